@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+namespace Vorn {
+
+class AttributeContainer;
+class Document;
+
+// Attribute: a named, typed value slot of a document object. The whole persistent
+// state of an object is its registered attributes.
+//
+// Two ways to change a value: the typed setters of each kind compare first and,
+// on a real change, notify the document before and after (which records undo,
+// stamps and announces); setValue() never notifies and is the restore path
+// (load, undo, paste, copies) and the way to fill objects that are in no document.
+class Attribute
+{
+public:
+    Attribute() = default;
+    virtual ~Attribute();
+    Attribute(const Attribute &) = delete;
+    Attribute &operator=(const Attribute &) = delete;
+
+    QString name() const { return m_name; }
+    void setName(const QString &name) { m_name = name; }
+    AttributeContainer *owner() const { return m_owner; }
+    void setOwner(AttributeContainer *owner) { m_owner = owner; }
+    // Whole seconds since 1970 UTC, low 32 bits; 0 means never stamped.
+    quint32 modifiedStamp() const { return m_modified; }
+    void setModifiedStamp(quint32 stamp) { m_modified = stamp; }
+
+    // The change protocol: the attribute must still hold its old value in
+    // notifyBeforeChange(), so the open transaction can record it.
+    void notifyBeforeChange();
+    void notifyAfterChange();
+
+    virtual QVariant value() const = 0;
+    virtual void setValue(const QVariant &value) = 0;
+    virtual QString typeName() const = 0;
+    // A new attribute of the same kind with the same value: no name, no owner, stamp 0.
+    virtual std::unique_ptr<Attribute> clone() const = 0;
+    virtual void resolveLinks(Document *document);
+    virtual void resolveTargets(Document *document);
+    virtual void registerLinks(Document *document);
+
+    // The owner's document, or null when the attribute is unregistered or its
+    // object belongs to no document.
+    Document *document() const;
+
+private:
+    QString m_name;
+    AttributeContainer *m_owner = nullptr;
+    quint32 m_modified = 0;
+};
+
+// Current time in whole seconds since the epoch, truncated to 32 bits (the stamp clock).
+quint32 currentAttributeStamp();
+
+class AttributeFloat final : public Attribute
+{
+public:
+    double get() const { return m_value; }
+    // Ordered equality: NaN always counts as a change, 0.0 and -0.0 as equal.
+    void set(double value);
+
+    QVariant value() const override { return QVariant(m_value); }
+    void setValue(const QVariant &value) override { m_value = value.toDouble(); }
+    QString typeName() const override { return QStringLiteral("AttributeFloat"); }
+    std::unique_ptr<Attribute> clone() const override;
+
+private:
+    double m_value = 0.0;
+};
+
+class AttributeInt final : public Attribute
+{
+public:
+    qint32 get() const { return m_value; }
+    void set(qint32 value);
+
+    QVariant value() const override { return QVariant(int(m_value)); }
+    void setValue(const QVariant &value) override { m_value = value.toInt(); }
+    QString typeName() const override { return QStringLiteral("AttributeInt"); }
+    std::unique_ptr<Attribute> clone() const override;
+
+private:
+    qint32 m_value = 0;
+};
+
+class AttributeBool final : public Attribute
+{
+public:
+    bool get() const { return m_value; }
+    void set(bool value);
+
+    QVariant value() const override { return QVariant(m_value); }
+    void setValue(const QVariant &value) override { m_value = value.toBool(); }
+    QString typeName() const override { return QStringLiteral("AttributeBool"); }
+    std::unique_ptr<Attribute> clone() const override;
+
+private:
+    bool m_value = false;
+};
+
+class AttributeString final : public Attribute
+{
+public:
+    const QString &get() const { return m_value; }
+    // Null and empty strings compare equal; the comparison is case-sensitive.
+    void set(const QString &value);
+
+    QVariant value() const override { return QVariant(m_value); }
+    void setValue(const QVariant &value) override { m_value = value.toString(); }
+    QString typeName() const override { return QStringLiteral("AttributeString"); }
+    std::unique_ptr<Attribute> clone() const override;
+
+private:
+    QString m_value;
+};
+
+} // namespace Vorn

@@ -1,0 +1,145 @@
+#include "scene/data/DocumentObject.h"
+
+#include "scene/data/EditableAttribute.h"
+#include "scene/data/LinkAttributes.h"
+
+#include <QDateTime>
+
+namespace Vorn {
+
+namespace {
+const QString kInstanceSchema = QStringLiteral("InstanceSchema");
+}
+
+DocumentObject::DocumentObject(QObject *parent)
+    : QObject(parent)
+    , m_id(UniqueId::create())
+{
+    setContainerObject(this);
+    registerAttribute(&m_label, QStringLiteral("Label"));
+    registerAttribute(&m_sortKey, QStringLiteral("SortKey"));
+    registerAttribute(&m_modifiedAt, QStringLiteral("ModifiedAt"));
+}
+
+DocumentObject::~DocumentObject()
+{
+    for (Attribute *attr : m_dynamicAttributes)
+        delete attr;
+}
+
+void DocumentObject::touchModifiedAt()
+{
+    m_modifiedAt.setValue(double(QDateTime::currentMSecsSinceEpoch()));
+}
+
+void DocumentObject::recompute() {}
+
+QVariantMap DocumentObject::properties() const
+{
+    return values();
+}
+
+QList<EditableAttribute> DocumentObject::editableAttributes() const
+{
+    return {};
+}
+
+bool DocumentObject::acceptsChild(DocumentObject *) const { return false; }
+bool DocumentObject::containsChild(DocumentObject *) const { return false; }
+void DocumentObject::addChild(DocumentObject *) {}
+void DocumentObject::removeChild(DocumentObject *) {}
+bool DocumentObject::isModelSpace() const { return true; }
+void DocumentObject::ensureSortKey() {}
+
+void DocumentObject::dropLinksTo(DocumentObject *removed)
+{
+    if (!removed)
+        return;
+    const UniqueId removedId = removed->id();
+    for (Attribute *attr : m_dynamicAttributes) {
+        if (auto *link = dynamic_cast<AttributeLink *>(attr)) {
+            if (link->targetId() == removedId)
+                link->clear();
+        } else if (auto *list = dynamic_cast<AttributeLinkList *>(attr)) {
+            // Take out every entry of the removed object, not just the first, so no
+            // entry is left pointing at an object the document is about to delete.
+            int guard = list->size();
+            while (list->containsId(removedId) && guard-- > 0) {
+                const int before = list->size();
+                list->remove(removed);
+                if (list->size() == before)
+                    break; // entry present by id only (never resolved): nothing to take out
+            }
+        }
+    }
+}
+
+// ---- Instance schema ------------------------------------------------------
+
+Attribute *DocumentObject::addDynamicAttribute(const AttributeDefinition &definition)
+{
+    if (definition.key.isEmpty() || attribute(definition.key))
+        return nullptr;
+    std::unique_ptr<Attribute> created = definition.createAttribute();
+    if (!created)
+        return nullptr;
+    Attribute *attr = created.release();
+    registerAttribute(attr, definition.key);
+    m_dynamicAttributes.push_back(attr);
+    return attr;
+}
+
+void DocumentObject::registerSchemaText()
+{
+    if (!attribute(kInstanceSchema))
+        registerAttribute(&m_schemaText, kInstanceSchema);
+}
+
+void DocumentObject::addDynamicLeaves(const std::vector<AttributeDefinition> &definitions, bool applyDefaults)
+{
+    for (const AttributeDefinition &def : definitions) {
+        if (def.isGroup()) {
+            addDynamicLeaves(def.children, applyDefaults);
+            continue;
+        }
+        Attribute *attr = addDynamicAttribute(def);
+        if (attr && applyDefaults)
+            applyDefinitionDefault(attr, def);
+    }
+}
+
+void DocumentObject::applySchema(const std::vector<AttributeDefinition> &definitions)
+{
+    registerSchemaText();
+    addDynamicLeaves(definitions, true);
+    m_instanceDefinitions = definitions;
+    m_schemaText.set(definitionsToJson(definitions));
+}
+
+void DocumentObject::materializeDynamicAttributes(const QVariantMap &stored)
+{
+    const QString text = stored.value(kInstanceSchema).toString();
+    if (text.isEmpty())
+        return;
+    registerSchemaText();
+    std::vector<AttributeDefinition> parsed = definitionsFromJson(text);
+    addDynamicLeaves(parsed, false);
+    m_instanceDefinitions = std::move(parsed);
+}
+
+std::vector<AttributeDefinition> DocumentObject::attributeDefinitions() const
+{
+    std::vector<AttributeDefinition> out;
+    const QList<EditableAttribute> rows = editableAttributes();
+    out.reserve(size_t(rows.size()) + m_instanceDefinitions.size());
+    for (const EditableAttribute &row : rows)
+        out.push_back(AttributeDefinition::fromEditableAttribute(row));
+    for (const AttributeDefinition &def : m_instanceDefinitions) {
+        AttributeDefinition copy = def;
+        copy.rowKind = def.editorKind();
+        out.push_back(std::move(copy));
+    }
+    return out;
+}
+
+} // namespace Vorn

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "scene/data/Attribute.h"
+#include "scene/data/AttributeContainer.h"
+#include "scene/data/AttributeDefinition.h"
+#include "scene/data/UniqueId.h"
+
+#include <QList>
+#include <QObject>
+
+#include <vector>
+
+namespace Vorn {
+
+struct EditableAttribute;
+
+// DocumentObject: the abstract base of everything a document holds. Gives each
+// object its id, its attribute container with "Label", "SortKey" and "ModifiedAt",
+// storage for dynamic attributes made from an instance schema, and the virtual
+// operations through which the document, the factory and the tools treat objects
+// alike. Destruction emits nothing and touches neither the document nor other objects.
+class DocumentObject : public QObject, public AttributeContainer
+{
+    Q_OBJECT
+
+public:
+    explicit DocumentObject(QObject *parent = nullptr);
+    ~DocumentObject() override;
+
+    UniqueId id() const { return m_id; }
+    // Plain assignment: only for objects that are in no document yet.
+    void setId(const UniqueId &id) { m_id = id; }
+    Document *document() const { return AttributeContainer::document(); }
+    void touchModifiedAt();
+
+    AttributeString &labelAttribute() { return m_label; }
+    AttributeString &sortKeyAttribute() { return m_sortKey; }
+    AttributeFloat &modifiedAtAttribute() { return m_modifiedAt; }
+    QString label() const { return m_label.get(); }
+    QString sortKey() const { return m_sortKey.get(); }
+
+    // Instance schema.
+    void applySchema(const std::vector<AttributeDefinition> &definitions);
+    Attribute *addDynamicAttribute(const AttributeDefinition &definition);
+    const std::vector<AttributeDefinition> &instanceDefinitions() const { return m_instanceDefinitions; }
+    const std::vector<Attribute *> &dynamicAttributes() const { return m_dynamicAttributes; }
+
+    virtual QString typeName() const = 0;
+    virtual void recompute();
+    virtual QVariantMap properties() const;
+    virtual QList<EditableAttribute> editableAttributes() const;
+    virtual std::vector<AttributeDefinition> attributeDefinitions() const;
+    virtual void materializeDynamicAttributes(const QVariantMap &stored);
+    virtual void dropLinksTo(DocumentObject *removed);
+    virtual bool acceptsChild(DocumentObject *object) const;
+    virtual bool containsChild(DocumentObject *object) const;
+    virtual void addChild(DocumentObject *object);
+    virtual void removeChild(DocumentObject *object);
+    virtual bool isModelSpace() const;
+    virtual void ensureSortKey();
+
+Q_SIGNALS:
+    void objectChanged();
+
+private:
+    void registerSchemaText();
+    void addDynamicLeaves(const std::vector<AttributeDefinition> &definitions, bool applyDefaults);
+
+    AttributeString m_label;
+    AttributeString m_sortKey;
+    AttributeFloat m_modifiedAt;
+    std::vector<Attribute *> m_dynamicAttributes; // owned
+    std::vector<AttributeDefinition> m_instanceDefinitions;
+    AttributeString m_schemaText; // registered as "InstanceSchema" on first use
+    UniqueId m_id;
+};
+
+} // namespace Vorn

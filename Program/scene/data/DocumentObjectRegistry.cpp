@@ -1,0 +1,11 @@
+#include "scene/data/DocumentObjectRegistry.h"
+
+#include "scene/data/DocumentObjectFactory.h"
+
+namespace Vorn {
+
+void registerDocumentObjectTypes()
+{
+}
+
+} // namespace Vorn

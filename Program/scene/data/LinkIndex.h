@@ -1,0 +1,30 @@
+#pragma once
+
+#include "scene/data/UniqueId.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+
+namespace Vorn {
+
+// LinkIndex: which objects link to which, by id only, in both directions.
+// Holds each (source, target) pair once; callers turn ids back into objects with
+// Document::findObject and skip ids that are gone. No order may be relied on.
+class LinkIndex
+{
+public:
+    void addLink(const UniqueId &source, const UniqueId &target);
+    void removeLink(const UniqueId &source, const UniqueId &target);
+    // Takes out every link in which the id is the source or the target.
+    void removeObject(const UniqueId &id);
+    QList<UniqueId> referrersOf(const UniqueId &id) const;
+    QList<UniqueId> targetsOf(const UniqueId &id) const;
+    bool isEmpty() const { return m_referrers.isEmpty() && m_targets.isEmpty(); }
+
+private:
+    QHash<UniqueId, QSet<UniqueId>> m_referrers; // target -> sources
+    QHash<UniqueId, QSet<UniqueId>> m_targets;   // source -> targets
+};
+
+} // namespace Vorn

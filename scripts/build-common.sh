@@ -1,0 +1,71 @@
+# shellcheck shell=bash
+# Shared by run.sh and test.sh (sourced, not executed): install what is
+# missing, configure once, build.
+
+VORN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+VORN_BUILD_DIR="$VORN_ROOT/build"
+
+# Everything the finished program and its tests need, installed up front so
+# later work adds no install step.
+VORN_PACKAGES=(
+  qt6-base-dev qt6-base-private-dev qt6-declarative-dev qt6-quick3d-dev
+  qt6-shadertools-dev qt6-svg-dev qt6-pdf-dev qt6-tools-dev qt6-l10n-tools
+  qml6-module-qtquick qml6-module-qtqml-workerscript libqt6sql6-sqlite
+  libassimp-dev pybind11-dev python3-dev libglm-dev libsqlite3-dev libgtest-dev libgmock-dev
+  libbenchmark-dev cmake ninja-build g++ ccache xvfb xauth libgl1-mesa-dri libegl-mesa0
+)
+
+# The cache lives outside the work tree so it survives fresh clones (CI
+# clones into another folder); BASEDIR makes absolute paths relative so
+# those clones still hit it. SLOPPINESS makes PCH compiles cacheable.
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/vorn-ccache}"
+export CCACHE_BASEDIR="$VORN_ROOT"
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+
+vorn_install_packages() {
+  # One dpkg-query for all packages: per-package calls cost a second per run.
+  local -A installed=()
+  local missing=() pkg status
+  while IFS=$'\t' read -r pkg status; do
+    if [[ "$status" == "install ok installed" ]]; then
+      installed["$pkg"]=1
+    fi
+  done < <(dpkg-query -W -f='${Package}\t${Status}\n' "${VORN_PACKAGES[@]}" 2>/dev/null || true)
+  for pkg in "${VORN_PACKAGES[@]}"; do
+    if [[ -z "${installed[$pkg]:-}" ]]; then
+      missing+=("$pkg")
+    fi
+  done
+  if ((${#missing[@]} == 0)); then
+    return 0
+  fi
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  if ((EUID != 0)); then
+    sudo=(sudo)
+  fi
+  # Wait for a concurrent apt/dpkg instead of failing on its lock.
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 \
+    install -y "${missing[@]}"
+}
+
+vorn_configure() {
+  # Once configured, Ninja re-runs CMake by itself whenever needed.
+  if [[ -f "$VORN_BUILD_DIR/build.ninja" ]]; then
+    return 0
+  fi
+  cmake -S "$VORN_ROOT" -B "$VORN_BUILD_DIR" -G Ninja \
+    --no-warn-unused-cli \
+    -DPython3_EXECUTABLE=/usr/bin/python3
+}
+
+vorn_build() {
+  cmake --build "$VORN_BUILD_DIR"
+}
+
+vorn_prepare() {
+  vorn_install_packages
+  vorn_configure
+  vorn_build
+}
