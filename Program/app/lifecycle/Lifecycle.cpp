@@ -4,7 +4,7 @@
 
 namespace Vorn {
 
-Q_LOGGING_CATEGORY(lcLifecycle, "vorn.lifecycle")
+Q_LOGGING_CATEGORY(lcLifecycle, "vorn.lifecycle", QtInfoMsg)
 
 namespace {
 QElapsedTimer &lifecycleClock()

@@ -35,6 +35,18 @@ quint32 currentAttributeStamp()
     return quint32(quint64(QDateTime::currentSecsSinceEpoch()));
 }
 
+QVariantList variantToList(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::QChar:
+        return {};
+    default:
+        return value.toList();
+    }
+}
+
 namespace {
 
 // Shared body of every typed scalar setter: compare, notify, store, notify.

@@ -60,6 +60,11 @@ private:
 // Current time in whole seconds since the epoch, truncated to 32 bits (the stamp clock).
 quint32 currentAttributeStamp();
 
+// The list form of a stored value, as QVariant::toList gives it, except that text is
+// no list: the platform would read a string as the list of its characters, so a
+// mistyped value would become one entry per character instead of an empty list.
+QVariantList variantToList(const QVariant &value);
+
 class AttributeFloat final : public Attribute
 {
 public:

@@ -219,14 +219,14 @@ AttributeDefinition AttributeDefinition::fromVariant(const QVariantMap &m)
     def.valueType = parseValueType(m.value(QStringLiteral("type")).toString());
     def.shape = parseShape(m.value(QStringLiteral("shape")).toString());
     def.quantity = parseQuantity(m.value(QStringLiteral("quantity")).toString());
-    def.options = m.value(QStringLiteral("options")).toList();
+    def.options = variantToList(m.value(QStringLiteral("options")));
     def.refCategory = m.value(QStringLiteral("refCategory")).toString();
     def.defaultValue = m.value(QStringLiteral("default"));
     def.desc = m.value(QStringLiteral("desc")).toString();
     def.editorVisible = m.value(QStringLiteral("editorVisible"), true).toBool();
     def.readOnly = m.value(QStringLiteral("readOnly")).toBool();
     def.category = m.value(QStringLiteral("category")).toBool();
-    def.children = definitionsFromVariant(m.value(QStringLiteral("children")).toList());
+    def.children = definitionsFromVariant(variantToList(m.value(QStringLiteral("children"))));
     return def;
 }
 

@@ -101,18 +101,18 @@ QVariantMap DocumentTransaction::toVariantMap() const
 std::unique_ptr<DocumentTransaction> DocumentTransaction::fromVariantMap(const QVariantMap &map)
 {
     auto t = std::make_unique<DocumentTransaction>(map.value(kName).toString());
-    for (const QVariant &element : map.value(kSnapshots).toList()) {
+    for (const QVariant &element : variantToList(map.value(kSnapshots))) {
         const QVariantMap m = element.toMap();
         t->m_snapshots.append(AttributeSnapshot{nullptr, m.value(kPriorValue), idOf(m, kObjectId),
                                                 m.value(kPropertyName).toString(),
                                                 m.value(kPriorModified).toUInt()});
     }
-    for (const QVariant &element : map.value(kCreations).toList()) {
+    for (const QVariant &element : variantToList(map.value(kCreations))) {
         const QVariantMap m = element.toMap();
         t->m_creations.append(
             CreationRecord{idOf(m, kObjectId), m.value(kTypeName).toString(), m.value(kFullState).toMap()});
     }
-    for (const QVariant &element : map.value(kDeletions).toList()) {
+    for (const QVariant &element : variantToList(map.value(kDeletions))) {
         const QVariantMap m = element.toMap();
         t->m_deletions.append(DeletionRecord{idOf(m, kObjectId), m.value(kTypeName).toString(),
                                              m.value(kFullState).toMap(), idOf(m, kLayerId)});

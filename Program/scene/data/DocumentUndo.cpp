@@ -10,12 +10,13 @@
 
 namespace Vorn {
 
-// Links whose values a replay put back; they are resolved once every object the
-// replay re-creates is in the document again.
+// Links whose values a replay put back, with the ids of their objects; they are
+// resolved once every object the replay re-creates is in the document again, and
+// only while their object is still there (a replay may remove it after noting it).
 struct Document::Replay
 {
-    std::vector<AttributeLink *> links;
-    std::vector<AttributeLinkList *> lists;
+    std::vector<std::pair<UniqueId, AttributeLink *>> links;
+    std::vector<std::pair<UniqueId, AttributeLinkList *>> lists;
     std::vector<DocumentObject *> recreated;
 };
 
@@ -116,8 +117,8 @@ void Document::abortTransaction()
     const auto &snapshots = m_openTransaction->snapshots();
     for (auto it = snapshots.crbegin(); it != snapshots.crend(); ++it) {
         if (Attribute *attr = snapshotTarget(*this, *it, true)) {
-            putBack(attr, it->priorValue, [&](AttributeLink *l) { replay.links.push_back(l); },
-                    [&](AttributeLinkList *l) { replay.lists.push_back(l); });
+            putBack(attr, it->priorValue, [&](AttributeLink *l) { replay.links.emplace_back(it->objectId, l); },
+                    [&](AttributeLinkList *l) { replay.lists.emplace_back(it->objectId, l); });
         }
         if (!it->objectId.isNull() && !seen.contains(it->objectId)) {
             seen.insert(it->objectId);
@@ -200,13 +201,16 @@ void Document::restoreSnapshots(const DocumentTransaction &from, DocumentTransac
             continue;
         into.recordAttributeChange(attr);
         attr->setModifiedStamp(it->priorModified);
-        putBack(attr, it->priorValue, [&](AttributeLink *l) { replay.links.push_back(l); },
-                [&](AttributeLinkList *l) { replay.lists.push_back(l); });
+        putBack(attr, it->priorValue, [&](AttributeLink *l) { replay.links.emplace_back(it->objectId, l); },
+                [&](AttributeLinkList *l) { replay.lists.emplace_back(it->objectId, l); });
     }
 }
 
 DocumentObject *Document::recreate(const UniqueId &id, const QString &typeName, const QVariantMap &state)
 {
+    // A record without an id (a damaged stored record) names no object.
+    if (id.isNull())
+        return nullptr;
     std::unique_ptr<DocumentObject> object(DocumentObjectFactory::create(typeName));
     if (!object)
         return nullptr;
@@ -240,10 +244,18 @@ void Document::resolveReplayLinks(const Replay &replay)
                 attr->resolveLinks(this);
         }
     }
-    for (AttributeLinkList *list : replay.lists)
-        list->resolveLinks(this);
-    for (AttributeLink *link : replay.links)
-        link->resolveLinks(this);
+    auto stillListed = [this](const UniqueId &ownerId, const Attribute *attr) {
+        const DocumentObject *object = findObject(ownerId);
+        return object && holdsAttribute(object, attr);
+    };
+    for (const auto &[ownerId, list] : replay.lists) {
+        if (stillListed(ownerId, list))
+            list->resolveLinks(this);
+    }
+    for (const auto &[ownerId, link] : replay.links) {
+        if (stillListed(ownerId, link))
+            link->resolveLinks(this);
+    }
 }
 
 void Document::announceChangedObjects(const DocumentTransaction &from, const QSet<UniqueId> &skip)
@@ -302,6 +314,18 @@ void Document::undo()
         r->recordDeletion(d.objectId, d.typeName, object->values(), d.layerId);
         replay.recreated.push_back(object);
     }
+    // Snapshots of objects that the undone step changed and then removed found no object
+    // above. They hold the values from before the step, while a deletion record holds the
+    // state at removal (after the step's own changes, such as links to other removed
+    // objects already dropped), so they are applied to the re-created objects now.
+    if (!replay.recreated.empty()) {
+        QSet<UniqueId> others;
+        for (const auto &s : t->snapshots())
+            others.insert(s.objectId);
+        for (const DocumentObject *object : replay.recreated)
+            others.remove(object->id());
+        restoreSnapshots(*t, *r, others, replay);
+    }
     resolveReplayLinks(replay);
     for (auto it = replay.recreated.rbegin(); it != replay.recreated.rend(); ++it)
         Q_EMIT objectAdded(*it);
@@ -344,6 +368,8 @@ void Document::redo()
         removed.insert(d.objectId);
         unindexForReplay(object);
     }
+    // A damaged record may re-create and remove the same object; it is gone now.
+    std::erase_if(replay.recreated, [&removed](const DocumentObject *o) { return removed.contains(o->id()); });
     deleteObjectsWithIds(removed);
 
     resolveReplayLinks(replay);

@@ -226,7 +226,7 @@ void AttributeLinkList::setValue(const QVariant &value)
     m_targets.clear();
     m_ids.clear();
     m_counts.clear();
-    const QVariantList list = value.toList();
+    const QVariantList list = variantToList(value);
     m_ids.reserve(size_t(list.size()));
     for (const QVariant &v : list) {
         const UniqueId id = UniqueId::fromString(v.toString());

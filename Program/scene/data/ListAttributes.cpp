@@ -57,7 +57,7 @@ template <typename T, typename Convert>
 void fillFromList(std::vector<T> &out, const QVariant &value, Convert convert)
 {
     out.clear();
-    const QVariantList list = value.toList();
+    const QVariantList list = variantToList(value);
     out.reserve(size_t(list.size()));
     for (const QVariant &v : list)
         out.push_back(convert(v));
@@ -153,7 +153,7 @@ QVariant AttributeVector::value() const { return vecToList(m_value); }
 
 void AttributeVector::setValue(const QVariant &value)
 {
-    listToVec(value.toList(), &m_value);
+    listToVec(variantToList(value), &m_value);
 }
 
 std::unique_ptr<Attribute> AttributeVector::clone() const { return cloneWith<AttributeVector>(value()); }
@@ -177,10 +177,10 @@ QVariant AttributeVectorList::value() const
 void AttributeVectorList::setValue(const QVariant &value)
 {
     m_value.clear();
-    const QVariantList list = value.toList();
+    const QVariantList list = variantToList(value);
     for (const QVariant &element : list) {
         glm::dvec3 v;
-        if (listToVec(element.toList(), &v))
+        if (listToVec(variantToList(element), &v))
             m_value.push_back(v);
     }
 }
@@ -244,8 +244,8 @@ QVariant AttributePlacement::value() const
 void AttributePlacement::setValue(const QVariant &value)
 {
     const QVariantMap map = value.toMap();
-    listToVec(map.value(QStringLiteral("position")).toList(), &m_position);
-    const QVariantList rot = map.value(QStringLiteral("rotation")).toList();
+    listToVec(variantToList(map.value(QStringLiteral("position"))), &m_position);
+    const QVariantList rot = variantToList(map.value(QStringLiteral("rotation")));
     if (rot.size() > 3)
         m_rotation = glm::dquat(rot.at(0).toDouble(), rot.at(1).toDouble(), rot.at(2).toDouble(), rot.at(3).toDouble());
 }

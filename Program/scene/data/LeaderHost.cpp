@@ -1,0 +1,7 @@
+#include "scene/data/LeaderHost.h"
+
+namespace Vorn {
+
+LeaderHost::~LeaderHost() = default;
+
+} // namespace Vorn
