@@ -20,6 +20,10 @@ class Document;
 class Attribute
 {
 public:
+    // Which family an attribute belongs to, so hot paths can tell the link kinds
+    // apart without a dynamic cast.
+    enum class Family : quint8 { Plain, Link, LinkList };
+
     Attribute() = default;
     virtual ~Attribute();
     Attribute(const Attribute &) = delete;
@@ -47,14 +51,20 @@ public:
     virtual void resolveTargets(Document *document);
     virtual void registerLinks(Document *document);
 
+    Family family() const { return m_family; }
+
     // The owner's document, or null when the attribute is unregistered or its
     // object belongs to no document.
     Document *document() const;
+
+protected:
+    explicit Attribute(Family family) : m_family(family) {}
 
 private:
     QString m_name;
     AttributeContainer *m_owner = nullptr;
     quint32 m_modified = 0;
+    Family m_family = Family::Plain;
 };
 
 // Current time in whole seconds since the epoch, truncated to 32 bits (the stamp clock).

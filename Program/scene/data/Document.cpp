@@ -251,7 +251,7 @@ void Document::removeFromContainers(DocumentObject *object)
 namespace {
 void setLinkByName(DocumentObject *object, const QString &name, DocumentObject *target)
 {
-    if (auto *link = dynamic_cast<AttributeLink *>(object->attribute(name)))
+    if (auto *link = asLink(object->attribute(name)))
         link->set(target);
 }
 } // namespace

@@ -57,10 +57,10 @@ void DocumentObject::dropLinksTo(DocumentObject *removed)
         return;
     const UniqueId removedId = removed->id();
     for (Attribute *attr : m_dynamicAttributes) {
-        if (auto *link = dynamic_cast<AttributeLink *>(attr)) {
+        if (auto *link = asLink(attr)) {
             if (link->targetId() == removedId)
                 link->clear();
-        } else if (auto *list = dynamic_cast<AttributeLinkList *>(attr)) {
+        } else if (auto *list = asLinkList(attr)) {
             // Take out every entry of the removed object, not just the first, so no
             // entry is left pointing at an object the document is about to delete.
             int guard = list->size();

@@ -106,7 +106,7 @@ ObjectType *Document::findChildObjectType(ObjectType *parent, const QString &nam
         const Attribute *nameAttr = object->attribute(kOrganisationName);
         if (!nameAttr || nameAttr->value().toString() != name)
             continue;
-        const auto *link = dynamic_cast<const AttributeLink *>(object->attribute(QStringLiteral("Parent")));
+        const auto *link = asLink(object->attribute(QStringLiteral("Parent")));
         const UniqueId storedParent = link ? link->targetId() : UniqueId();
         if (storedParent == parentId)
             return qobject_cast<ObjectType *>(object.get());

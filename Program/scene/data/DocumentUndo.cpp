@@ -46,14 +46,14 @@ Attribute *snapshotTarget(const Document &doc, const DocumentTransaction::Attrib
 template <typename NoteLink, typename NoteList>
 void putBack(Attribute *attr, const QVariant &prior, NoteLink noteLink, NoteList noteList)
 {
-    if (auto *link = dynamic_cast<AttributeLink *>(attr)) {
+    if (auto *link = asLink(attr)) {
         const bool hadTarget = link->target() != nullptr;
         const UniqueId oldTarget = link->targetId();
         link->setValue(prior);
         if (hadTarget)
             releaseLinkPair(link, oldTarget);
         noteLink(link);
-    } else if (auto *list = dynamic_cast<AttributeLinkList *>(attr)) {
+    } else if (auto *list = asLinkList(attr)) {
         const std::vector<UniqueId> before = list->idList();
         list->setValue(prior);
         for (const UniqueId &id : before) {
@@ -68,7 +68,7 @@ void putBack(Attribute *attr, const QVariant &prior, NoteLink noteLink, NoteList
 
 bool isLinkKind(const Attribute *attr)
 {
-    return dynamic_cast<const AttributeLink *>(attr) || dynamic_cast<const AttributeLinkList *>(attr);
+    return attr->family() != Attribute::Family::Plain;
 }
 
 } // namespace
@@ -238,10 +238,34 @@ void Document::unindexForReplay(DocumentObject *object)
 
 void Document::resolveReplayLinks(const Replay &replay)
 {
+    QSet<UniqueId> recreatedIds;
     for (DocumentObject *object : replay.recreated) {
+        recreatedIds.insert(object->id());
         for (Attribute *attr : object->attributes()) {
             if (isLinkKind(attr))
                 attr->resolveLinks(this);
+        }
+    }
+    // Links that other objects kept (not cleared) while their target was gone
+    // still hold its id; the removal took their pairs out of the index, so
+    // resolve and register them again now that the target is back.
+    if (!recreatedIds.isEmpty()) {
+        for (const auto &object : m_objects) {
+            if (recreatedIds.contains(object->id()))
+                continue;
+            for (Attribute *attr : object->attributes()) {
+                if (AttributeLink *link = asLink(attr)) {
+                    if (!link->target() && recreatedIds.contains(link->targetId()))
+                        link->resolveLinks(this);
+                } else if (AttributeLinkList *list = asLinkList(attr)) {
+                    for (const UniqueId &id : list->idList()) {
+                        if (recreatedIds.contains(id)) {
+                            list->resolveLinks(this);
+                            break;
+                        }
+                    }
+                }
+            }
         }
     }
     auto stillListed = [this](const UniqueId &ownerId, const Attribute *attr) {

@@ -31,10 +31,10 @@ void releaseLinkPair(const Attribute *changing, const UniqueId &targetId)
     if (!source)
         return;
     for (const Attribute *attr : source->attributes()) {
-        if (auto *link = dynamic_cast<const AttributeLink *>(attr)) {
+        if (auto *link = asLink(attr)) {
             if (link->target() && link->targetId() == targetId)
                 return;
-        } else if (auto *list = dynamic_cast<const AttributeLinkList *>(attr)) {
+        } else if (auto *list = asLinkList(attr)) {
             if (list->containsId(targetId))
                 return;
         }

@@ -20,6 +20,7 @@ class DocumentObject;
 class AttributeLink final : public Attribute
 {
 public:
+    AttributeLink() : Attribute(Family::Link) {}
     DocumentObject *target() const;
     UniqueId targetId() const { return m_targetId; }
 
@@ -48,6 +49,7 @@ private:
 class AttributeLinkList final : public Attribute
 {
 public:
+    AttributeLinkList() : Attribute(Family::LinkList) {}
     std::vector<UniqueId> ids() const { return m_ids; }
     const std::vector<UniqueId> &idList() const { return m_ids; }
     // The cached objects, one per resolved entry (null where an id has no object).
@@ -80,6 +82,24 @@ private:
     std::vector<UniqueId> m_ids;
     std::unordered_map<UniqueId, qint32> m_counts;
 };
+
+// Checked downcasts by family tag; null for any other kind (and for null).
+inline AttributeLink *asLink(Attribute *a)
+{
+    return a && a->family() == Attribute::Family::Link ? static_cast<AttributeLink *>(a) : nullptr;
+}
+inline const AttributeLink *asLink(const Attribute *a)
+{
+    return a && a->family() == Attribute::Family::Link ? static_cast<const AttributeLink *>(a) : nullptr;
+}
+inline AttributeLinkList *asLinkList(Attribute *a)
+{
+    return a && a->family() == Attribute::Family::LinkList ? static_cast<AttributeLinkList *>(a) : nullptr;
+}
+inline const AttributeLinkList *asLinkList(const Attribute *a)
+{
+    return a && a->family() == Attribute::Family::LinkList ? static_cast<const AttributeLinkList *>(a) : nullptr;
+}
 
 // Takes the pair (owner of `changing`, target) out of the document's link index
 // unless another link attribute or list entry of the same owner still points at

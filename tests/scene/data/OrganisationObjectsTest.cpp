@@ -479,6 +479,9 @@ TEST_F(OrganisationObjectsTest, RemovedParentIsNeverHandedOutAndIsFoundAfterUndo
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(restored, doc.findObject(parentId));
     EXPECT_EQ(child->path(), QStringLiteral("Parent-Child"));
+    // The kept link is back in the link index, so the tree is whole again.
+    EXPECT_EQ(restored->childTypes(), QList<ObjectType *>({child}));
+    EXPECT_EQ(child->parentAttribute().target(), restored);
 }
 
 TEST_F(OrganisationObjectsTest, AttributeSchemaIsStoredAsJsonAndRecorded)

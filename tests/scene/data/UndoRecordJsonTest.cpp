@@ -152,10 +152,11 @@ TEST_F(UndoRecordJsonTest, FractionsStayDoublesAndNaNBecomesNull)
         const QByteArray text = writeRecord(*doc.undoTransactionAt(int(doc.undoTexts().size()) - 1));
         EXPECT_TRUE(text.contains("\"priorValue\":" + c.written + ",")) << c.name << " " << text.constData();
         auto back = readRecord(text);
-        if (std::isnan(c.prior))
+        if (std::isnan(c.prior)) {
             EXPECT_TRUE(back->snapshots().at(0).priorValue.isNull()) << c.name;
-        else if (c.prior != std::floor(c.prior))
+        } else if (c.prior != std::floor(c.prior)) {
             EXPECT_EQ(back->snapshots().at(0).priorValue.typeId(), QMetaType::Double) << c.name;
+        }
         Document other;
         loadObjects(doc, other);
         other.pushUndoTransaction(std::move(back));
