@@ -1,8 +1,65 @@
 #include "scene/data/AttributeContainer.h"
 
 #include "scene/data/Attribute.h"
+#include "scene/data/DocumentObject.h"
+
+#include <QMetaObject>
+#include <QReadWriteLock>
+
+#include <map>
+#include <utility>
 
 namespace Vorn {
+
+// The registered names of one class's objects, in order, and where each name
+// last occurs (a repeated name finds its later registration).
+struct AttributeLayout
+{
+    std::vector<QString> names;
+    QHash<QString, int> positions;
+};
+
+namespace {
+
+struct AttributeLayoutRegistry
+{
+    QReadWriteLock lock;
+    // By class and attribute count: objects that carry dynamic attributes have
+    // more names than the plain objects of their class.
+    std::map<std::pair<const QMetaObject *, size_t>, std::shared_ptr<const AttributeLayout>> layouts;
+};
+
+AttributeLayoutRegistry &attributeLayoutRegistry()
+{
+    static AttributeLayoutRegistry registry;
+    return registry;
+}
+
+bool layoutMatches(const AttributeLayout &layout, const std::vector<Attribute *> &attributes)
+{
+    if (layout.names.size() != attributes.size())
+        return false;
+    for (size_t i = 0; i < attributes.size(); ++i) {
+        const QString name = attributes[i]->name();
+        if (name.constData() != layout.names[i].constData() && name != layout.names[i])
+            return false;
+    }
+    return true;
+}
+
+std::shared_ptr<const AttributeLayout> layoutOf(const std::vector<Attribute *> &attributes)
+{
+    auto layout = std::make_shared<AttributeLayout>();
+    layout->names.reserve(attributes.size());
+    layout->positions.reserve(qsizetype(attributes.size()));
+    for (size_t i = 0; i < attributes.size(); ++i) {
+        layout->names.push_back(attributes[i]->name());
+        layout->positions.insert(layout->names.back(), int(i));
+    }
+    return layout;
+}
+
+} // namespace
 
 AttributeContainer::~AttributeContainer() = default;
 
@@ -11,12 +68,50 @@ void AttributeContainer::registerAttribute(Attribute *attribute, const QString &
     attribute->setName(name);
     attribute->setOwner(this);
     m_attributes.push_back(attribute);
-    m_index.insert(name, attribute);
+    m_layout.reset();
+    if (m_ownIndex)
+        m_ownIndex->insert(name, attribute);
+}
+
+void AttributeContainer::buildIndex() const
+{
+    if (m_object) {
+        AttributeLayoutRegistry &registry = attributeLayoutRegistry();
+        const auto key = std::make_pair(m_object->metaObject(), m_attributes.size());
+        std::shared_ptr<const AttributeLayout> shared;
+        {
+            QReadLocker read(&registry.lock);
+            auto it = registry.layouts.find(key);
+            if (it != registry.layouts.end())
+                shared = it->second;
+        }
+        if (!shared) {
+            auto made = layoutOf(m_attributes);
+            QWriteLocker write(&registry.lock);
+            shared = registry.layouts.emplace(key, std::move(made)).first->second;
+        }
+        if (layoutMatches(*shared, m_attributes)) {
+            m_layout = std::move(shared);
+            return;
+        }
+    }
+    m_ownIndex = std::make_unique<QHash<QString, Attribute *>>();
+    m_ownIndex->reserve(qsizetype(m_attributes.size()));
+    for (Attribute *attr : m_attributes)
+        m_ownIndex->insert(attr->name(), attr);
 }
 
 Attribute *AttributeContainer::attribute(const QString &name) const
 {
-    return m_index.value(name, nullptr);
+    if (m_attributes.empty())
+        return nullptr;
+    if (!m_layout && !m_ownIndex)
+        buildIndex();
+    if (m_layout) {
+        auto it = m_layout->positions.constFind(name);
+        return it == m_layout->positions.cend() ? nullptr : m_attributes[size_t(*it)];
+    }
+    return m_ownIndex->value(name, nullptr);
 }
 
 QVariantMap AttributeContainer::values() const

@@ -4,11 +4,13 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <memory>
 #include <vector>
 
 namespace Vorn {
 
 class Attribute;
+struct AttributeLayout;
 class Document;
 class DocumentObject;
 
@@ -45,8 +47,15 @@ protected:
     void setContainerObject(DocumentObject *object) { m_object = object; }
 
 private:
+    void buildIndex() const;
+
     std::vector<Attribute *> m_attributes;
-    QHash<QString, Attribute *> m_index;
+    // The name index is built on the first lookup. Objects of one class register
+    // the same names in the same order, so they share one name-to-position table
+    // instead of each paying for a hash of its own; a container whose list differs
+    // from its class's table (dynamic attributes, repeated names) gets its own.
+    mutable std::shared_ptr<const AttributeLayout> m_layout;
+    mutable std::unique_ptr<QHash<QString, Attribute *>> m_ownIndex;
     Document *m_document = nullptr;
     DocumentObject *m_object = nullptr;
 };
