@@ -39,4 +39,10 @@ Asset::Asset()
     registerAttribute(&m_tagStyleRevision, QStringLiteral("TagStyleRevision"));
 }
 
+void Asset::markAsDataTagStyle(Asset *asset)
+{
+    if (asset)
+        asset->m_dataTagStyleFormat.set(1);
+}
+
 } // namespace Vorn

@@ -46,6 +46,10 @@ public:
     AttributeInt &tagStyleRevisionAttribute() { return m_tagStyleRevision; }
     QString name() const { return m_name.get(); }
 
+    // markAsDataTagStyle: stamps the style format (1) on a data-tag style through the
+    // recording setter; does nothing for null.
+    static void markAsDataTagStyle(Asset *asset);
+
 private:
     LeaderAttributes m_tagLeader;
     AttributeString m_name;

@@ -2,17 +2,36 @@
 
 #include "scene/data/Actor.h"
 #include "scene/data/Asset.h"
+#include "scene/data/ComputedGeometryObject.h"
 #include "scene/data/Connection.h"
+#include "scene/data/DataTag.h"
 #include "scene/data/Department.h"
+#include "scene/data/DimensionAlignedObject.h"
+#include "scene/data/DimensionLinearObject.h"
+#include "scene/data/DimensionRadiusObject.h"
 #include "scene/data/DesignLayer.h"
 #include "scene/data/DocumentObjectFactory.h"
 #include "scene/data/ObjectType.h"
 #include "scene/data/ProceduralActor.h"
 #include "scene/data/GeneralSceneDescription.h"
+#include "scene/data/HatchObject.h"
 #include "scene/data/PaperProperties.h"
+#include "scene/data/PolylineObject.h"
 #include "scene/data/ProjectInfo.h"
 #include "scene/data/SceneGroup.h"
+#include "scene/data/SplineObject.h"
+#include "scene/data/TextObject.h"
 #include "scene/data/TitleBlockLayout.h"
+#include "scene/data/Viewport.h"
+#include "scene/data/ArcObject.h"
+#include "scene/data/CircleObject.h"
+#include "scene/data/ConstructionLineObject.h"
+#include "scene/data/EllipseObject.h"
+#include "scene/data/LineObject.h"
+#include "scene/data/PdfObject.h"
+#include "scene/data/PointObject.h"
+#include "scene/data/RectangleObject.h"
+#include "scene/data/SphereObject.h"
 
 namespace Vorn {
 
@@ -28,8 +47,30 @@ void registerDocumentObjectTypes()
     DocumentObjectFactory::registerClass<PaperProperties>(QStringLiteral("PaperProperties"));
     DocumentObjectFactory::registerClass<ProjectInfo>(QStringLiteral("ProjectInfo"));
     DocumentObjectFactory::registerClass<SceneGroup>(QStringLiteral("SceneGroup"));
+    DocumentObjectFactory::registerClass<ComputedGeometryObject>(QStringLiteral("ComputedGeometryObject"));
+    // An older name of the same class: rows read under it are written back as
+    // "ComputedGeometryObject". Symdef stays unregistered: nothing creates one.
+    DocumentObjectFactory::registerClass<ComputedGeometryObject>(QStringLiteral("SceneObject2D3D"));
     DocumentObjectFactory::registerClass<Actor>(QStringLiteral("Actor"));
     DocumentObjectFactory::registerClass<TitleBlockLayout>(QStringLiteral("TitleBlockLayout"));
+    DocumentObjectFactory::registerClass<DimensionLinearObject>(QStringLiteral("DimensionLinearObject"));
+    DocumentObjectFactory::registerClass<DimensionAlignedObject>(QStringLiteral("DimensionAlignedObject"));
+    DocumentObjectFactory::registerClass<DimensionRadiusObject>(QStringLiteral("DimensionRadiusObject"));
+    DocumentObjectFactory::registerClass<Viewport>(QStringLiteral("Viewport"));
+    DocumentObjectFactory::registerClass<PolylineObject>(QStringLiteral("PolylineObject"));
+    DocumentObjectFactory::registerClass<SplineObject>(QStringLiteral("SplineObject"));
+    DocumentObjectFactory::registerClass<HatchObject>(QStringLiteral("HatchObject"));
+    DocumentObjectFactory::registerClass<TextObject>(QStringLiteral("TextObject"));
+    DocumentObjectFactory::registerClass<DataTag>(QStringLiteral("DataTag"));
+    DocumentObjectFactory::registerClass<LineObject>(QStringLiteral("LineObject"));
+    DocumentObjectFactory::registerClass<ConstructionLineObject>(QStringLiteral("ConstructionLineObject"));
+    DocumentObjectFactory::registerClass<PointObject>(QStringLiteral("PointObject"));
+    DocumentObjectFactory::registerClass<RectangleObject>(QStringLiteral("RectangleObject"));
+    DocumentObjectFactory::registerClass<CircleObject>(QStringLiteral("CircleObject"));
+    DocumentObjectFactory::registerClass<SphereObject>(QStringLiteral("SphereObject"));
+    DocumentObjectFactory::registerClass<EllipseObject>(QStringLiteral("EllipseObject"));
+    DocumentObjectFactory::registerClass<ArcObject>(QStringLiteral("ArcObject"));
+    DocumentObjectFactory::registerClass<PdfObject>(QStringLiteral("PdfObject"));
 }
 
 } // namespace Vorn

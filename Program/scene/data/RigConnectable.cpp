@@ -1,5 +1,7 @@
 #include "scene/data/RigConnectable.h"
 
+#include "scene/data/DocumentObject.h"
+
 namespace Vorn {
 
 RigConnectable::~RigConnectable() = default;
@@ -7,6 +9,11 @@ RigConnectable::~RigConnectable() = default;
 bool RigConnectable::usesAttachParent() const
 {
     return true;
+}
+
+RigConnectable *asRigConnectable(DocumentObject *object)
+{
+    return dynamic_cast<RigConnectable *>(object);
 }
 
 } // namespace Vorn

@@ -9,6 +9,8 @@
 
 namespace Vorn {
 
+class DocumentObject;
+
 // RigConnectable: the mix-in of objects that hang in the rig or that others hang
 // from. Holds no data. Implementing classes name it in Q_INTERFACES so that
 // qobject_cast reaches it; document code reaches it by dynamic_cast.
@@ -27,6 +29,10 @@ public:
     // about objects whose values are only half restored.
     virtual bool usesAttachParent() const;
 };
+
+// asRigConnectable: the object's rig interface; null for a null object or one
+// without it.
+RigConnectable *asRigConnectable(DocumentObject *object);
 
 } // namespace Vorn
 

@@ -1,5 +1,7 @@
 #include "scene/data/SceneObject2D.h"
 
+#include <cmath>
+
 namespace Vorn {
 
 SceneObject2D::SceneObject2D()
@@ -40,7 +42,7 @@ bool SceneObject2D::moveHandle(int, QPointF)
     return false;
 }
 
-bool SceneObject2D::moveEdge(int, QPointF, Qt::KeyboardModifiers)
+bool SceneObject2D::moveEdge(int, QPointF, QPointF)
 {
     return false;
 }
@@ -56,5 +58,32 @@ bool SceneObject2D::removeVertex(int)
 }
 
 void SceneObject2D::recenterOrigin() {}
+
+void SceneObject2D::shiftOrigin(QPointF offset)
+{
+    if (std::abs(offset.x()) <= 1e-12 && std::abs(offset.y()) <= 1e-12)
+        return;
+    const SceneTransform local = localTransform();
+    const glm::dvec3 shift = transformVector(local, glm::dvec3(offset.x(), offset.y(), 0.0));
+    locationAttribute().set(local.location + shift);
+}
+
+QStringList SceneObject2D::stretchBehaviorLabels()
+{
+    return {QStringLiteral("Default"), QStringLiteral("Stretch"), QStringLiteral("Pin to start"),
+            QStringLiteral("Pin to end"), QStringLiteral("Keep centred")};
+}
+
+double SceneObject2D::stretchLocationShift(qint32 behavior, double distance)
+{
+    switch (behavior) {
+    case StretchPinToEnd:
+        return distance;
+    case StretchKeepCentred:
+        return distance / 2.0;
+    default:
+        return 0.0;
+    }
+}
 
 } // namespace Vorn

@@ -205,13 +205,13 @@ TEST(ClassTreeTest, FactoryCreatesOnlyConcreteRegisteredTypes)
 {
     registerTreeTypes();
     const QStringList registered = DocumentObjectFactory::registeredTypes();
-    for (const char *name : {"SceneGroup", "Actor", "TitleBlockLayout"}) {
+    for (const char *name : {"SceneGroup", "Actor", "TitleBlockLayout", "ComputedGeometryObject"}) {
         EXPECT_TRUE(registered.contains(QString::fromLatin1(name))) << name;
         std::unique_ptr<DocumentObject> made(DocumentObjectFactory::create(QString::fromLatin1(name)));
         ASSERT_TRUE(made) << name;
         EXPECT_EQ(made->typeName(), QString::fromLatin1(name));
     }
-    for (const char *name : {"SceneObject", "SceneObject2D", "CompositeObject"})
+    for (const char *name : {"SceneObject", "SceneObject2D", "CompositeObject", "Symdef"})
         EXPECT_FALSE(registered.contains(QString::fromLatin1(name))) << name;
 }
 
@@ -234,7 +234,7 @@ TEST(ClassTreeTest, FamilyDefaultsOfferNothingAndRefuseEveryEdit)
     EXPECT_EQ(object->boundingRect(), QRectF(0, 0, 0, 0));
     EXPECT_TRUE(object->keyPoints().isEmpty());
     EXPECT_FALSE(object->moveHandle(0, QPointF(1, 1)));
-    EXPECT_FALSE(object->moveEdge(0, QPointF(1, 1), Qt::ShiftModifier));
+    EXPECT_FALSE(object->moveEdge(0, QPointF(1, 1), QPointF(2, 2)));
     EXPECT_FALSE(object->insertVertex(0, QPointF(1, 1)));
     EXPECT_FALSE(object->removeVertex(0));
     object->recenterOrigin();
@@ -617,7 +617,8 @@ TEST(ClassTreeTest, RelinkPointsCopiesAtCopiedHostsOnly)
     EXPECT_EQ(copyOf(device)->locationAttribute().get(), device->locationAttribute().get());
     EXPECT_EQ(copyOf(plain)->attachParentLink().target(), copyOf(host));
     EXPECT_EQ(copyOf(hoist)->attachParentLink().targetId(), hoistLinkBefore);
-    EXPECT_EQ(copyOf(elsewhere)->attachParentLink().target(), other);
+    // Cloning baked the uncopied host into the copy's placement; nothing to re-point.
+    EXPECT_EQ(copyOf(elsewhere)->attachParentLink().target(), nullptr);
     EXPECT_EQ(copyOf(host)->attachParentLink().target(), nullptr);
     EXPECT_EQ(device->attachParentLink().target(), host); // sources untouched
     EXPECT_EQ(copyOf(device)->followedAttachParent(), copyOf(host));

@@ -1,0 +1,198 @@
+#include "scene/data/SplineObject.h"
+
+#include "scene/data/CubicSpline.h"
+#include "scene/data/EditableAttribute.h"
+
+#include <QLineF>
+#include <QRectF>
+
+#include <algorithm>
+
+namespace Vorn {
+
+namespace {
+
+QPointF splinePlanPoint(const glm::dvec3 &v)
+{
+    return QPointF(v.x, v.y);
+}
+
+QPointF splineBezierPoint(const SplineSegment &s, double t)
+{
+    const double u = 1.0 - t;
+    return u * u * u * s.start + 3.0 * u * u * t * s.control1 + 3.0 * u * t * t * s.control2 + t * t * t * s.end;
+}
+
+} // namespace
+
+QList<QPointF> sampleSplineOutline(const QList<QPointF> &points, bool closed, QPointF startTangent,
+                                   QPointF endTangent, int steps)
+{
+    const std::vector<SplineSegment> segments = interpolatingCubicSpline(points, closed, startTangent, endTangent);
+    QList<QPointF> result;
+    if (segments.empty() || steps < 1)
+        return result;
+    result.reserve(qsizetype(segments.size()) * steps + 1);
+    result.append(segments.front().start);
+    for (const SplineSegment &segment : segments) {
+        for (int i = 1; i <= steps; ++i)
+            result.append(splineBezierPoint(segment, double(i) / steps));
+    }
+    return result;
+}
+
+SplineObject::SplineObject()
+{
+    labelAttribute().set(QStringLiteral("Spline"));
+    registerAttribute(&m_fitPoints, QStringLiteral("FitPts"));
+    registerAttribute(&m_beginTangent, QStringLiteral("BegTanVec"));
+    registerAttribute(&m_endTangent, QStringLiteral("EndTanVec"));
+}
+
+SplineObject::~SplineObject() = default;
+
+QString SplineObject::typeName() const
+{
+    return QStringLiteral("SplineObject");
+}
+
+QList<EditableAttribute> SplineObject::editableAttributes() const
+{
+    EditableAttribute closed;
+    closed.label = QStringLiteral("Closed");
+    closed.attribute = const_cast<AttributeBool *>(&strokeFill().isClosed);
+    closed.kind = EditableAttribute::Default;
+    return {closed};
+}
+
+QRectF SplineObject::boundingRect() const
+{
+    const std::vector<glm::dvec3> &points = m_fitPoints.get();
+    if (points.empty())
+        return QRectF(0.0, 0.0, 0.0, 0.0);
+    QPointF lo = mapToScene(splinePlanPoint(points.front()));
+    QPointF hi = lo;
+    for (const glm::dvec3 &v : points) {
+        const QPointF p = mapToScene(splinePlanPoint(v));
+        lo = QPointF(std::min(lo.x(), p.x()), std::min(lo.y(), p.y()));
+        hi = QPointF(std::max(hi.x(), p.x()), std::max(hi.y(), p.y()));
+    }
+    return QRectF(lo, hi);
+}
+
+QList<QPointF> SplineObject::keyPoints() const
+{
+    QList<QPointF> result;
+    result.reserve(qsizetype(m_fitPoints.get().size()));
+    for (const glm::dvec3 &v : m_fitPoints.get())
+        result.append(mapToScene(splinePlanPoint(v)));
+    return result;
+}
+
+QList<QPointF> SplineObject::outlinePoints(int segmentsPerTurn) const
+{
+    const std::vector<glm::dvec3> &fit = m_fitPoints.get();
+    const int n = int(fit.size());
+    if (n < 2)
+        return {};
+    const bool closed = isClosed();
+    // Derived from the fit point count even where coincident points leave the
+    // curve fewer segments, so the sample count does not jump while editing.
+    const int spans = std::max(1, closed ? n : n - 1);
+    const int perTurn = std::max(segmentsPerTurn, 8);
+    const int steps = std::clamp((spans + perTurn - 1) / spans, 3, 32);
+
+    QList<QPointF> points;
+    points.reserve(n);
+    for (const glm::dvec3 &v : fit)
+        points.append(splinePlanPoint(v));
+    const glm::dvec3 &begin = m_beginTangent.get();
+    const glm::dvec3 &end = m_endTangent.get();
+    QList<QPointF> result = sampleSplineOutline(points, closed, QPointF(begin.x, begin.y), QPointF(end.x, end.y), steps);
+    if (closed && !result.isEmpty())
+        result.removeLast();
+    return result;
+}
+
+QList<EditHandle> SplineObject::editHandles() const
+{
+    const std::vector<glm::dvec3> &fit = m_fitPoints.get();
+    const int n = int(fit.size());
+    const bool removable = isClosed() ? n > 3 : n > 2;
+    QList<EditHandle> handles;
+    handles.reserve(n);
+    for (int i = 0; i < n; ++i)
+        handles.append(EditHandle{i, splinePlanPoint(fit[size_t(i)]), removable});
+    return handles;
+}
+
+int SplineObject::edgeCount() const
+{
+    const int n = int(m_fitPoints.get().size());
+    if (n < 2)
+        return 0;
+    return (isClosed() && n > 2) ? n : n - 1;
+}
+
+QList<QLineF> SplineObject::edgeSegments() const
+{
+    const std::vector<glm::dvec3> &fit = m_fitPoints.get();
+    const int n = int(fit.size());
+    const int m = edgeCount();
+    QList<QLineF> edges;
+    edges.reserve(m);
+    for (int i = 0; i < m; ++i)
+        edges.append(QLineF(splinePlanPoint(fit[size_t(i)]), splinePlanPoint(fit[size_t((i + 1) % n)])));
+    return edges;
+}
+
+bool SplineObject::moveHandle(int index, QPointF position)
+{
+    std::vector<glm::dvec3> fit = m_fitPoints.get();
+    if (index < 0 || size_t(index) >= fit.size())
+        return false;
+    fit[size_t(index)].x = position.x();
+    fit[size_t(index)].y = position.y();
+    m_fitPoints.set(fit);
+    return true;
+}
+
+bool SplineObject::moveEdge(int edge, QPointF newStart, QPointF newEnd)
+{
+    if (edge < 0 || edge >= edgeCount())
+        return false;
+    std::vector<glm::dvec3> fit = m_fitPoints.get();
+    const size_t start = size_t(edge);
+    const size_t end = (start + 1) % fit.size();
+    fit[start].x = newStart.x();
+    fit[start].y = newStart.y();
+    fit[end].x = newEnd.x();
+    fit[end].y = newEnd.y();
+    m_fitPoints.set(fit);
+    return true;
+}
+
+bool SplineObject::insertVertex(int segment, QPointF position)
+{
+    if (segment < 0 || segment >= edgeCount())
+        return false;
+    std::vector<glm::dvec3> fit = m_fitPoints.get();
+    const double z = fit[size_t(segment)].z;
+    fit.insert(fit.begin() + segment + 1, glm::dvec3(position.x(), position.y(), z));
+    m_fitPoints.set(fit);
+    return true;
+}
+
+bool SplineObject::removeVertex(int index)
+{
+    std::vector<glm::dvec3> fit = m_fitPoints.get();
+    const int n = int(fit.size());
+    const bool closed = isClosed();
+    if (index < 0 || index >= n || (closed ? n <= 3 : n <= 2))
+        return false;
+    fit.erase(fit.begin() + index);
+    m_fitPoints.set(fit);
+    return true;
+}
+
+} // namespace Vorn

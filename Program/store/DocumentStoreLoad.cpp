@@ -1,0 +1,442 @@
+// DocumentStore: reading the open project file into a document.
+
+#include "store/DocumentStore.h"
+
+#include "scene/data/ComputedGeometryObject.h"
+#include "scene/data/Document.h"
+#include "scene/data/DocumentObject.h"
+#include "scene/data/DocumentObjectFactory.h"
+#include "scene/data/DocumentTransaction.h"
+#include "scene/data/SceneObject.h"
+#include "store/PerfCounters.h"
+#include "store/SqliteStatement.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QThreadPool>
+#include <QtConcurrentMap>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace Vorn {
+
+namespace {
+
+const QString kLoadCaptionReadDocument = QStringLiteral("Reading document\u2026");
+const QString kLoadCaptionReadObjects = QStringLiteral("Reading objects\u2026");
+const QString kLoadCaptionRebuildObjects = QStringLiteral("Rebuilding objects\u2026");
+const QString kLoadCaptionLink = QStringLiteral("Linking objects\u2026");
+const QString kLoadCaptionGeometry = QStringLiteral("Rebuilding geometry\u2026");
+const QString kLoadCaptionAssets = QStringLiteral("Loading embedded assets\u2026");
+
+// Parallel passes work in chunks with a progress report between them: sixteen
+// chunks for large loads, 2048 items otherwise.
+int documentStoreLoadChunk(int items)
+{
+    return items >= 32784 ? items / 16 : 2048;
+}
+
+// Chunks this small cost more to hand to the pool than to do inline.
+constexpr int kLoadInlineChunk = 256;
+
+// Sequential passes report after every k-th object: about 32 reports per pass.
+int documentStoreLoadEvery(int items)
+{
+    return items >= 64 ? items / 32 : 1;
+}
+
+template <typename Work>
+void documentStoreLoadRunChunk(int begin, int end, const Work &work)
+{
+    if (end - begin < kLoadInlineChunk) {
+        for (int i = begin; i < end; ++i)
+            work(i);
+        return;
+    }
+    std::vector<int> indices(size_t(end - begin));
+    std::iota(indices.begin(), indices.end(), begin);
+    QtConcurrent::blockingMap(QThreadPool::globalInstance(), indices, [&work](int i) { work(i); });
+}
+
+double documentStoreLoadFraction(qsizetype done, qsizetype of)
+{
+    return double(done) / double(std::max<qsizetype>(of, 1));
+}
+
+// Objects whose generated geometry is not stored are regenerated after a load; a
+// mesh taken from an embedded asset was loaded with its object and stays.
+void documentStoreLoadRebuildGeometry(DocumentObject *object)
+{
+    auto *computed = qobject_cast<ComputedGeometryObject *>(object);
+    if (!computed)
+        return;
+    SceneObject *mesh = computed->object3DMember();
+    if (!mesh)
+        return;
+    const Attribute *assetId = mesh->attribute(QStringLiteral("MeshAssetId"));
+    if (!assetId || assetId->value().toString().isEmpty())
+        computed->rebuildGeometry();
+}
+
+// The number truncated to an integer; a number outside the int range (whose
+// conversion would be undefined) leaves the value alone.
+void documentStoreLoadTruncate(double number, qint32 *value)
+{
+    if (std::isfinite(number) && number > double(std::numeric_limits<qint32>::min()) - 1.0
+        && number < double(std::numeric_limits<qint32>::max()) + 1.0)
+        *value = qint32(number);
+}
+
+ViewState documentStoreLoadViewFrame(const QJsonObject &frame)
+{
+    ViewState state;
+    state.valid = true;
+    state.is3D = frame.value(QStringLiteral("is3D")).toBool(false);
+    state.hasCam = frame.value(QStringLiteral("hasCam")).toBool(false);
+    state.ortho = frame.value(QStringLiteral("ortho")).toBool(false);
+    state.cx = frame.value(QStringLiteral("cx")).toDouble(0.0);
+    state.cy = frame.value(QStringLiteral("cy")).toDouble(0.0);
+    state.rot = frame.value(QStringLiteral("rot")).toDouble(0.0);
+    state.tx = frame.value(QStringLiteral("tx")).toDouble(0.0);
+    state.ty = frame.value(QStringLiteral("ty")).toDouble(0.0);
+    state.tz = frame.value(QStringLiteral("tz")).toDouble(0.0);
+    state.zoom = frame.value(QStringLiteral("zoom")).toDouble(1.0);
+    state.yaw = frame.value(QStringLiteral("yaw")).toDouble(45.0);
+    state.pitch = frame.value(QStringLiteral("pitch")).toDouble(-35.264);
+    state.dist = frame.value(QStringLiteral("dist")).toDouble(10000.0);
+    return state;
+}
+
+} // namespace
+
+bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLinkIndex)
+{
+    if (!m_database.isOpen()) {
+        m_lastError = QStringLiteral("No database open");
+        return false;
+    }
+    if (!document) {
+        m_lastError = QStringLiteral("No document");
+        return false;
+    }
+    qDebug() << "DocumentStore: loading" << m_path;
+    const bool trace = qEnvironmentVariableIntValue("VORN_TRACE_STORELOAD") != 0;
+    QElapsedTimer timer;
+    timer.start();
+
+    // ---- Phase 0: read every row. Nothing touches the document until all rows are in.
+    qint64 total = 0;
+    if (progressCallback) {
+        SqliteStatement count(m_database, QStringLiteral("SELECT COUNT(*) FROM objects"));
+        if (count.isValid() && count.step() == SqliteStatement::Row)
+            total = count.columnInt64(0);
+        report(0, 0.0, kLoadCaptionReadDocument);
+    }
+
+    const qint64 t0 = timer.nsecsElapsed();
+    std::vector<RawRow> rawRows;
+    {
+        SqliteStatement query(m_database, QStringLiteral("SELECT id, type_name, data FROM objects"));
+        if (!query.isValid()) {
+            m_lastError = query.lastError();
+            return false;
+        }
+        rawRows.reserve(size_t(std::clamp<qint64>(total, 0, 1 << 22)));
+        const qint64 reportEvery = total > 127 ? total / 64 : 1;
+        int step = SqliteStatement::StepError;
+        while ((step = query.step()) == SqliteStatement::Row) {
+            rawRows.push_back(RawRow{query.columnText(0), query.columnText(1), query.columnBlob(2)});
+            const qint64 read = qint64(rawRows.size());
+            if (total > 0 && read % reportEvery == 0)
+                report(0, std::min(1.0, double(read) / double(total)), kLoadCaptionReadDocument);
+        }
+        if (step == SqliteStatement::StepError) {
+            m_lastError = query.lastError();
+            return false;
+        }
+    }
+
+    // ---- Phase 1: decode on the pool; the ordered map keeps the file's row order.
+    const qint64 t1 = timer.nsecsElapsed();
+    report(1, 0.0, kLoadCaptionReadObjects);
+    const int rowCount = int(rawRows.size());
+    QList<ParsedRow> parsed;
+    parsed.reserve(rowCount);
+    const int rowChunk = documentStoreLoadChunk(rowCount);
+    for (int begin = 0; begin < rowCount; begin += rowChunk) {
+        const int end = std::min(rowCount, begin + rowChunk);
+        parsed.append(QtConcurrent::blockingMapped<QList<ParsedRow>>(
+            QThreadPool::globalInstance(), rawRows.cbegin() + begin, rawRows.cbegin() + end, &DocumentStore::parseRow));
+        if (end < rowCount)
+            report(1, documentStoreLoadFraction(end, rowCount), kLoadCaptionReadObjects);
+    }
+    const QList<ParsedRow> &parsedRows = parsed; // shared read-only with the pool threads
+
+    // ---- Phase 2: create on this thread, fill on the pool, then hand over in order.
+    const qint64 t2 = timer.nsecsElapsed();
+    report(2, 0.0, kLoadCaptionRebuildObjects);
+    std::vector<std::unique_ptr<DocumentObject>> created;
+    std::vector<int> rowIndex;
+    created.reserve(size_t(rowCount));
+    rowIndex.reserve(size_t(rowCount));
+    for (int r = 0; r < rowCount; ++r) {
+        const ParsedRow &row = parsedRows.at(r);
+        std::unique_ptr<DocumentObject> object(DocumentObjectFactory::create(row.typeName));
+        if (!object) {
+            qWarning() << "DocumentStore::load: skipping unknown type" << row.typeName;
+            continue;
+        }
+        UniqueId id = UniqueId::fromString(row.id);
+        if (id.isNull()) {
+            // A null id would stand for "no object" in every link; keep the object
+            // under an id of its own instead.
+            id = UniqueId::create();
+            qWarning() << "DocumentStore::load: unreadable object id" << row.id << "- loaded as" << id.toString();
+        }
+        object->setId(id);
+        created.push_back(std::move(object));
+        rowIndex.push_back(r);
+    }
+
+    const int createdCount = int(created.size());
+    const int objectChunk = documentStoreLoadChunk(createdCount);
+    for (int begin = 0; begin < createdCount; begin += objectChunk) {
+        const int end = std::min(createdCount, begin + objectChunk);
+        // Each task touches only its own object, none of which is in a document yet.
+        documentStoreLoadRunChunk(begin, end, [&created, &rowIndex, &parsedRows](int i) {
+            DocumentObject *object = created[size_t(i)].get();
+            const ParsedRow &row = parsedRows.at(rowIndex[size_t(i)]);
+            object->materializeDynamicAttributes(row.attributes);
+            object->setValues(row.attributes);
+            if (!row.attributeTimes.isEmpty())
+                object->setModifiedStamps(row.attributeTimes);
+        });
+        report(2, 0.05 + 0.65 * documentStoreLoadFraction(end, createdCount), kLoadCaptionRebuildObjects);
+    }
+
+    QHash<QString, qint64> countsByType;
+    const int addEvery = documentStoreLoadEvery(createdCount);
+    for (int i = 0; i < createdCount; ++i) {
+        countsByType[parsedRows.at(rowIndex[size_t(i)]).typeName] += 1;
+        document->addObject(std::move(created[size_t(i)]));
+        if ((i + 1) % addEvery == 0)
+            report(2, 0.7 + 0.3 * documentStoreLoadFraction(i + 1, createdCount), kLoadCaptionRebuildObjects);
+    }
+    for (auto it = countsByType.cbegin(); it != countsByType.cend(); ++it)
+        perf::addCount(QByteArrayLiteral("load.type.") + it.key().toLatin1(), it.value());
+
+    // ---- Phase 3: resolve links once every object is in, so forward links resolve.
+    const qint64 t3 = timer.nsecsElapsed();
+    report(3, 0.0, kLoadCaptionLink);
+    // Freeing every row copy and decoded map takes a while; the pool does it.
+    QThreadPool::globalInstance()->start(
+        [raw = std::move(rawRows), rows = std::move(parsed)]() mutable {
+            raw = {};
+            rows = {};
+        });
+
+    const qint64 t4 = timer.nsecsElapsed();
+    document->linkIndexStale = true;
+    std::vector<DocumentObject *> all;
+    all.reserve(document->objects().size());
+    for (const auto &object : document->objects())
+        all.push_back(object.get());
+    const int objectCount = int(all.size());
+    const int linkChunk = documentStoreLoadChunk(objectCount);
+    for (int begin = 0; begin < objectCount; begin += linkChunk) {
+        const int end = std::min(objectCount, begin + linkChunk);
+        // The tasks only read the document's id index, which stays still meanwhile.
+        documentStoreLoadRunChunk(begin, end, [&all, document](int i) {
+            for (Attribute *attribute : all[size_t(i)]->attributes()) {
+                if (attribute->family() != Attribute::Family::Plain)
+                    attribute->resolveTargets(document);
+            }
+        });
+        if (end < objectCount)
+            report(3, documentStoreLoadFraction(end, objectCount), kLoadCaptionLink);
+    }
+    if (rebuildLinkIndex)
+        document->rebuildLinkIndexIfDirty();
+    const qint64 t5 = timer.nsecsElapsed();
+
+    // ---- Phase 4: sort keys, generated geometry, assets, history, metadata.
+    report(4, 0.0, kLoadCaptionGeometry);
+    const qint64 t6 = timer.nsecsElapsed();
+    const int every = documentStoreLoadEvery(objectCount);
+    for (int i = 0; i < objectCount; ++i) {
+        all[size_t(i)]->ensureSortKey();
+        if ((i + 1) % every == 0)
+            report(4, 0.3 * documentStoreLoadFraction(i + 1, objectCount), kLoadCaptionGeometry);
+    }
+    const qint64 t7 = timer.nsecsElapsed();
+    {
+        // Regenerated geometry is not an edit: no undo entries, stamps or signals.
+        const bool wasReplaying = document->replaying;
+        document->replaying = true;
+        for (int i = 0; i < objectCount; ++i) {
+            if (i % every == 0)
+                report(4, 0.3 + 0.3 * documentStoreLoadFraction(i, objectCount), kLoadCaptionGeometry);
+            documentStoreLoadRebuildGeometry(all[size_t(i)]);
+        }
+        document->replaying = wasReplaying;
+    }
+
+    const qint64 t8 = timer.nsecsElapsed();
+    report(4, 0.6, kLoadCaptionAssets);
+    if (!m_assetStore.loadFromDatabase(m_database)) {
+        m_lastError = m_assetStore.lastError();
+        return false;
+    }
+    const qint64 t9 = timer.nsecsElapsed();
+    if (loadUndoStacks && !loadUndoRedoStacks(document))
+        return false;
+    const qint64 t10 = timer.nsecsElapsed();
+
+    readMetadata(document);
+
+    LoadTimings timings;
+    timings.sqlNs = t1 - t0;
+    timings.parseNs = t2 - t1;
+    timings.buildNs = t3 - t2;
+    timings.linkNs = t5 - t4;
+    timings.sortKeyNs = t7 - t6;
+    timings.assetNs = t9 - t8;
+    timings.stackNs = t10 - t9;
+    timings.objects = createdCount;
+    loadTimings = timings;
+
+    if (trace) {
+        const auto ms = [](qint64 ns) { return double(ns) / 1000000.0; };
+        qDebug().nospace() << "storeload sub-phases (" << timings.objects << " objs): sql(read) " << ms(timings.sqlNs)
+                           << " | parse(parallel) " << ms(timings.parseNs) << " | build " << ms(timings.buildNs)
+                           << " | link " << ms(timings.linkNs) << " | sortkey " << ms(timings.sortKeyNs)
+                           << " | asset " << ms(timings.assetNs) << " | undo/redo stack " << ms(timings.stackNs)
+                           << " ms";
+    }
+    qDebug() << "DocumentStore: load complete -" << document->objects().size() << "object(s),"
+             << m_assetStore.assetIds().size() << "asset(s)," << document->undoTexts().size() << "undo +"
+             << document->redoTexts().size() << "redo";
+
+    // Adding the objects marked the document modified; a freshly loaded one is not.
+    document->setModified(false);
+    return true;
+}
+
+bool DocumentStore::loadUndoRedoStacks(Document *document)
+{
+    if (!m_database.isOpen()) {
+        m_lastError = QStringLiteral("No database open");
+        return false;
+    }
+    if (!document) {
+        m_lastError = QStringLiteral("No document");
+        return false;
+    }
+    if (!readStack(QStringLiteral("undo_stack"), document, &Document::pushUndoTransaction))
+        return false;
+    return readStack(QStringLiteral("redo_stack"), document, &Document::pushRedoTransaction);
+}
+
+bool DocumentStore::readStack(const QString &table, Document *document, StackPush push)
+{
+    // The table names are the store's own constants, never outside input.
+    SqliteStatement query(m_database, QStringLiteral("SELECT data FROM %1 ORDER BY position ASC").arg(table));
+    if (!query.isValid()) {
+        m_lastError = query.lastError();
+        return false;
+    }
+    int step = SqliteStatement::StepError;
+    while ((step = query.step()) == SqliteStatement::Row) {
+        // Unreadable JSON gives an empty entry rather than a gap in the history.
+        const QJsonDocument json = QJsonDocument::fromJson(query.columnBlob(0));
+        (document->*push)(DocumentTransaction::fromVariantMap(json.object().toVariantMap()));
+    }
+    if (step == SqliteStatement::StepError) {
+        m_lastError = query.lastError();
+        return false;
+    }
+    return true;
+}
+
+void DocumentStore::readMetadata(Document *document)
+{
+    m_organisation.clear();
+    SqliteStatement query(m_database, QStringLiteral("SELECT key, value FROM metadata"));
+    if (!query.isValid())
+        return;
+
+    SavedView2D view2D;
+    SavedCamera3D view3D;
+    view3D.dist = 0.0;
+    bool has2D = false;
+    bool has3D = false;
+    // A stepping error ends the rows like their end: the views are extras.
+    while (query.step() == SqliteStatement::Row) {
+        const QString key = query.columnText(0);
+        const QString value = query.columnText(1);
+        if (key == QLatin1String("asset_catalog")) {
+            m_organisation.fromJson(value);
+            continue;
+        }
+        if (key == QLatin1String("view_frames")) {
+            const QJsonArray frames = QJsonDocument::fromJson(value.toUtf8()).array();
+            for (int i = 0; i < 4 && i < frames.size(); ++i) {
+                const QJsonObject frame = frames.at(i).toObject();
+                if (frame.value(QStringLiteral("valid")).toBool(false))
+                    document->setViewState(i, documentStoreLoadViewFrame(frame));
+            }
+            continue;
+        }
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        if (!ok)
+            continue;
+        if (key == QLatin1String("view_center_x")) {
+            view2D.centerX = number;
+        } else if (key == QLatin1String("view_center_y")) {
+            view2D.centerY = number;
+        } else if (key == QLatin1String("view_zoom")) {
+            view2D.zoom = number;
+            has2D = true;
+        } else if (key == QLatin1String("view_rotation")) {
+            view2D.rotation = number;
+        } else if (key == QLatin1String("view3d_target_x")) {
+            view3D.targetX = number;
+        } else if (key == QLatin1String("view3d_target_y")) {
+            view3D.targetY = number;
+        } else if (key == QLatin1String("view3d_target_z")) {
+            view3D.targetZ = number;
+        } else if (key == QLatin1String("view3d_yaw")) {
+            view3D.yaw = number;
+        } else if (key == QLatin1String("view3d_pitch")) {
+            view3D.pitch = number;
+        } else if (key == QLatin1String("view3d_dist")) {
+            view3D.dist = number;
+            has3D = true;
+        } else if (key == QLatin1String("view3d_ortho")) {
+            view3D.ortho = number != 0.0;
+        } else if (key == QLatin1String("view_split_layout")) {
+            documentStoreLoadTruncate(number, &document->splitLayout);
+        } else if (key == QLatin1String("view3d_render_mode")) {
+            // Written with the views, so it comes back with them.
+            documentStoreLoadTruncate(number, &document->renderMode3D);
+        }
+    }
+    if (has2D) {
+        view2D.valid = true;
+        document->savedView2D = view2D;
+    }
+    if (has3D && view3D.dist > 0.0) {
+        view3D.valid = true;
+        document->savedCamera3D = view3D;
+    }
+}
+
+} // namespace Vorn
