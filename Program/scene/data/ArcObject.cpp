@@ -1,6 +1,7 @@
 #include "scene/data/ArcObject.h"
 
 #include "scene/data/EditableAttribute.h"
+#include "scene/data/PlanBounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,15 +85,7 @@ QList<EditableAttribute> ArcObject::editableAttributes() const
 
 QRectF ArcObject::boundingRect() const
 {
-    // As for a circle: the mapped radii are conjugate half-diameters of the placed
-    // circle, which gives its exact box also under uneven scale and rotation.
-    const double r = m_radius.get();
-    const QPointF c = mapToScene(QPointF(0.0, 0.0));
-    const QPointF u = mapToScene(QPointF(r, 0.0)) - c;
-    const QPointF v = mapToScene(QPointF(0.0, r)) - c;
-    const double hw = std::hypot(u.x(), v.x());
-    const double hh = std::hypot(u.y(), v.y());
-    return QRectF(c.x() - hw, c.y() - hh, 2.0 * hw, 2.0 * hh);
+    return mappedEllipseBounds(*this, m_radius.get(), m_radius.get());
 }
 
 QList<QPointF> ArcObject::keyPoints() const

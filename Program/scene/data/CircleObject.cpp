@@ -1,5 +1,7 @@
 #include "scene/data/CircleObject.h"
 
+#include "scene/data/PlanBounds.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -29,16 +31,8 @@ QString CircleObject::typeName() const
 
 QRectF CircleObject::boundingRect() const
 {
-    // The mapped radii are conjugate half-diameters u, v of the placed curve (an
-    // ellipse under uneven scale); its half extents are hypot(u.x, v.x) and
-    // hypot(u.y, v.y). Unturned or evenly scaled this is |Sx|·r by |Sy|·r.
-    const double r = m_radius.get();
-    const QPointF c = mapToScene(QPointF(0.0, 0.0));
-    const QPointF u = mapToScene(QPointF(r, 0.0)) - c;
-    const QPointF v = mapToScene(QPointF(0.0, r)) - c;
-    const double hw = std::hypot(u.x(), v.x());
-    const double hh = std::hypot(u.y(), v.y());
-    return QRectF(c.x() - hw, c.y() - hh, 2.0 * hw, 2.0 * hh);
+    // Unturned or evenly scaled this is |Sx|·r by |Sy|·r.
+    return mappedEllipseBounds(*this, m_radius.get(), m_radius.get());
 }
 
 QList<QPointF> CircleObject::keyPoints() const

@@ -44,8 +44,6 @@ EditableAttribute dimensionRow(const char *label, Attribute &attribute, int kind
 DimensionObject::DimensionObject()
 {
     // Non-zero defaults go in before registration, so nothing can record them.
-    m_fontSize.set(12.0);
-    m_textColor.set(-1);
     m_arrowSize.set(1500.0);
     m_strokeColor.set(qint32(0xff000000u));
     m_unit.set(-1);
@@ -55,14 +53,7 @@ DimensionObject::DimensionObject()
     m_end2.valid.set(true);
 
     registerAttribute(&m_overrideText, QStringLiteral("OverrideText"));
-    registerAttribute(&m_fontSize, QStringLiteral("FontSize"));
-    registerAttribute(&m_fontFamily, QStringLiteral("FontFamily"));
-    registerAttribute(&m_fontBold, QStringLiteral("FontBold"));
-    registerAttribute(&m_fontItalic, QStringLiteral("FontItalic"));
-    registerAttribute(&m_fontUnderline, QStringLiteral("FontUnderline"));
-    registerAttribute(&m_fontStrikethrough, QStringLiteral("FontStrikethrough"));
-    registerAttribute(&m_textColor, QStringLiteral("TextColor"));
-    registerAttribute(&m_alignment, QStringLiteral("Alignment"));
+    registerTextStyleAttributes(*this, m_textStyle);
     registerAttribute(&m_arrowSize, QStringLiteral("ArrowSize"));
     registerAttribute(&m_strokeColor, QStringLiteral("StrokeColor"));
     registerAttribute(&m_unit, QStringLiteral("Unit"));
@@ -184,7 +175,7 @@ void DimensionObject::placeLabelChild(DocumentObject *part, QPointF position, do
     else if (degrees < -90.0)
         degrees += 180.0;
     const double b = qDegreesToRadians(degrees);
-    const double height = m_fontSize.get() > 0.0 ? m_fontSize.get() : 12.0;
+    const double height = m_textStyle.fontSize.get() > 0.0 ? m_textStyle.fontSize.get() : 12.0;
     const double lift = textSizeScale(this) * height * 0.7;
     const glm::dvec3 &offset = m_textOffset.get();
 
@@ -193,13 +184,13 @@ void DimensionObject::placeLabelChild(DocumentObject *part, QPointF position, do
     label->rotationAttribute().set(0.0, 0.0, b);
     label->richTextAttribute().set(QStringLiteral("<p>") + displayText().toHtmlEscaped() + QStringLiteral("</p>"));
     label->fontSizeAttribute().set(height);
-    label->fontFamilyAttribute().set(m_fontFamily.get());
-    label->fontBoldAttribute().set(m_fontBold.get());
-    label->fontItalicAttribute().set(m_fontItalic.get());
-    label->fontUnderlineAttribute().set(m_fontUnderline.get());
-    label->fontStrikethroughAttribute().set(m_fontStrikethrough.get());
-    label->textColorAttribute().set(m_textColor.get());
-    label->alignmentAttribute().set(std::clamp(m_alignment.get(), 0, 2));
+    label->fontFamilyAttribute().set(m_textStyle.fontFamily.get());
+    label->fontBoldAttribute().set(m_textStyle.fontBold.get());
+    label->fontItalicAttribute().set(m_textStyle.fontItalic.get());
+    label->fontUnderlineAttribute().set(m_textStyle.fontUnderline.get());
+    label->fontStrikethroughAttribute().set(m_textStyle.fontStrikethrough.get());
+    label->textColorAttribute().set(m_textStyle.textColor.get());
+    label->alignmentAttribute().set(std::clamp(m_textStyle.alignment.get(), 0, 2));
     label->verticalAnchorAttribute().set(1);
     label->isDynamicAttribute().set(false);
 }
@@ -286,14 +277,14 @@ QList<EditableAttribute> DimensionObject::editableAttributes() const
     using K = EditableAttribute;
     return {
         dimensionRow("Text Override", self.m_overrideText, K::Default),
-        dimensionRow("Font", self.m_fontFamily, K::FontFamily),
-        dimensionRow("Size", self.m_fontSize, K::Default),
-        dimensionRow("Bold", self.m_fontBold, K::Toggle),
-        dimensionRow("Italic", self.m_fontItalic, K::Toggle),
-        dimensionRow("Underline", self.m_fontUnderline, K::Toggle),
-        dimensionRow("Strikethrough", self.m_fontStrikethrough, K::Toggle),
-        dimensionRow("Colour", self.m_textColor, K::Colour),
-        dimensionRow("Alignment", self.m_alignment, K::HorizontalAlign),
+        dimensionRow("Font", self.m_textStyle.fontFamily, K::FontFamily),
+        dimensionRow("Size", self.m_textStyle.fontSize, K::Default),
+        dimensionRow("Bold", self.m_textStyle.fontBold, K::Toggle),
+        dimensionRow("Italic", self.m_textStyle.fontItalic, K::Toggle),
+        dimensionRow("Underline", self.m_textStyle.fontUnderline, K::Toggle),
+        dimensionRow("Strikethrough", self.m_textStyle.fontStrikethrough, K::Toggle),
+        dimensionRow("Colour", self.m_textStyle.textColor, K::Colour),
+        dimensionRow("Alignment", self.m_textStyle.alignment, K::HorizontalAlign),
         dimensionRow("Arrow Size", self.m_arrowSize, K::Length),
         dimensionRow("Line Colour", self.m_strokeColor, K::Colour),
         dimensionRow("Units", self.m_unit, K::DisplayUnit),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/data/CompositeObject.h"
+#include "scene/data/TextStyleAttributes.h"
 
 #include <QPointF>
 
@@ -62,14 +63,14 @@ public:
     QString formatMeasurement(double length) const;
 
     AttributeString &overrideTextAttribute() { return m_overrideText; }
-    AttributeFloat &fontSizeAttribute() { return m_fontSize; }
-    AttributeString &fontFamilyAttribute() { return m_fontFamily; }
-    AttributeBool &fontBoldAttribute() { return m_fontBold; }
-    AttributeBool &fontItalicAttribute() { return m_fontItalic; }
-    AttributeBool &fontUnderlineAttribute() { return m_fontUnderline; }
-    AttributeBool &fontStrikethroughAttribute() { return m_fontStrikethrough; }
-    AttributeInt &textColorAttribute() { return m_textColor; }
-    AttributeInt &alignmentAttribute() { return m_alignment; }
+    AttributeFloat &fontSizeAttribute() { return m_textStyle.fontSize; }
+    AttributeString &fontFamilyAttribute() { return m_textStyle.fontFamily; }
+    AttributeBool &fontBoldAttribute() { return m_textStyle.fontBold; }
+    AttributeBool &fontItalicAttribute() { return m_textStyle.fontItalic; }
+    AttributeBool &fontUnderlineAttribute() { return m_textStyle.fontUnderline; }
+    AttributeBool &fontStrikethroughAttribute() { return m_textStyle.fontStrikethrough; }
+    AttributeInt &textColorAttribute() { return m_textStyle.textColor; }
+    AttributeInt &alignmentAttribute() { return m_textStyle.alignment; }
     AttributeFloat &arrowSizeAttribute() { return m_arrowSize; }
     AttributeInt &strokeColorAttribute() { return m_strokeColor; }
     AttributeInt &unitAttribute() { return m_unit; }
@@ -125,14 +126,7 @@ private:
     void refreshEndpointValidity(Endpoint &end);
 
     AttributeString m_overrideText;
-    AttributeFloat m_fontSize;
-    AttributeString m_fontFamily;
-    AttributeBool m_fontBold;
-    AttributeBool m_fontItalic;
-    AttributeBool m_fontUnderline;
-    AttributeBool m_fontStrikethrough;
-    AttributeInt m_textColor;
-    AttributeInt m_alignment;
+    TextStyleAttributes m_textStyle;
     AttributeFloat m_arrowSize;
     AttributeInt m_strokeColor;
     AttributeInt m_unit;

@@ -5,12 +5,19 @@
 #include "scene/data/ComputedGeometryObject.h"
 #include "scene/data/Connection.h"
 #include "scene/data/DataTag.h"
+#include "scene/data/DataTagInstance.h"
 #include "scene/data/Department.h"
 #include "scene/data/DimensionAlignedObject.h"
 #include "scene/data/DimensionLinearObject.h"
 #include "scene/data/DimensionRadiusObject.h"
 #include "scene/data/DesignLayer.h"
 #include "scene/data/DocumentObjectFactory.h"
+#include "scene/data/EquipmentObject.h"
+#include "scene/data/HoistObject.h"
+#include "scene/data/RigMemberObject.h"
+#include "scene/data/SceneObject3D.h"
+#include "scene/data/SpeakerArrayObject.h"
+#include "scene/data/SpeakerObject.h"
 #include "scene/data/ObjectType.h"
 #include "scene/data/ProceduralActor.h"
 #include "scene/data/GeneralSceneDescription.h"
@@ -71,6 +78,13 @@ void registerDocumentObjectTypes()
     DocumentObjectFactory::registerClass<EllipseObject>(QStringLiteral("EllipseObject"));
     DocumentObjectFactory::registerClass<ArcObject>(QStringLiteral("ArcObject"));
     DocumentObjectFactory::registerClass<PdfObject>(QStringLiteral("PdfObject"));
+    DocumentObjectFactory::registerClass<SceneObject3D>(QStringLiteral("SceneObject3D"));
+    DocumentObjectFactory::registerClass<EquipmentObject>(QStringLiteral("EquipmentObject"));
+    DocumentObjectFactory::registerClass<RigMemberObject>(QStringLiteral("RigMemberObject"));
+    DocumentObjectFactory::registerClass<HoistObject>(QStringLiteral("HoistObject"));
+    DocumentObjectFactory::registerClass<SpeakerObject>(QStringLiteral("SpeakerObject"));
+    DocumentObjectFactory::registerClass<SpeakerArrayObject>(QStringLiteral("SpeakerArrayObject"));
+    DocumentObjectFactory::registerClass<DataTagInstance>(QStringLiteral("DataTagInstance"));
 }
 
 } // namespace Vorn

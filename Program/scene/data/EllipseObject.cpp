@@ -1,5 +1,7 @@
 #include "scene/data/EllipseObject.h"
 
+#include "scene/data/PlanBounds.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -29,14 +31,7 @@ QString EllipseObject::typeName() const
 
 QRectF EllipseObject::boundingRect() const
 {
-    // The mapped semi-axes are conjugate half-diameters u, v of the placed ellipse;
-    // its extent along x is hypot(u.x, v.x), along y hypot(u.y, v.y).
-    const QPointF c = mapToScene(QPointF(0.0, 0.0));
-    const QPointF u = mapToScene(QPointF(m_semiMajor.get(), 0.0)) - c;
-    const QPointF v = mapToScene(QPointF(0.0, m_semiMinor.get())) - c;
-    const double hw = std::hypot(u.x(), v.x());
-    const double hh = std::hypot(u.y(), v.y());
-    return QRectF(c.x() - hw, c.y() - hh, 2.0 * hw, 2.0 * hh);
+    return mappedEllipseBounds(*this, m_semiMajor.get(), m_semiMinor.get());
 }
 
 QList<QPointF> EllipseObject::keyPoints() const

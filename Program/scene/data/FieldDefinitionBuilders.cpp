@@ -54,6 +54,18 @@ AttributeDefinition makeGroupDefinition(const char *key, const char *label, std:
     return group;
 }
 
+AttributeDefinition hiddenFromEditor(AttributeDefinition definition)
+{
+    definition.editorVisible = false;
+    return definition;
+}
+
+AttributeDefinition readOnlyDefinition(AttributeDefinition definition)
+{
+    definition.readOnly = true;
+    return definition;
+}
+
 EquipmentTypeSchema makeEquipmentType(const char *name, const char *description,
                                       std::vector<AttributeDefinition> schema)
 {

@@ -30,6 +30,11 @@ AttributeDefinition makeSingleField(const char *key, const char *label, Attribut
 // A group: text, single, no quantity, holding the children in order.
 AttributeDefinition makeGroupDefinition(const char *key, const char *label, std::vector<AttributeDefinition> children,
                                         const char *desc = "");
+// The definition with the editor flag cleared: kept and shown in texts, not offered
+// in the attribute editor.
+AttributeDefinition hiddenFromEditor(AttributeDefinition definition);
+// The definition marked read-only: shown, never edited by hand.
+AttributeDefinition readOnlyDefinition(AttributeDefinition definition);
 // An entry without parent or behaviour.
 EquipmentTypeSchema makeEquipmentType(const char *name, const char *description,
                                       std::vector<AttributeDefinition> schema);

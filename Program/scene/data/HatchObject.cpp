@@ -1,5 +1,7 @@
 #include "scene/data/HatchObject.h"
 
+#include "scene/data/PlanBounds.h"
+
 #include <QRectF>
 
 #include <algorithm>
@@ -27,14 +29,7 @@ QRectF HatchObject::boundingRect() const
     const std::vector<glm::dvec3> &points = m_points.get();
     if (points.empty())
         return QRectF(mapToScene(QPointF(0.0, 0.0)), QSizeF(0.0, 0.0));
-    QPointF lo = mapToScene(QPointF(points.front().x, points.front().y));
-    QPointF hi = lo;
-    for (const glm::dvec3 &v : points) {
-        const QPointF p = mapToScene(QPointF(v.x, v.y));
-        lo = QPointF(std::min(lo.x(), p.x()), std::min(lo.y(), p.y()));
-        hi = QPointF(std::max(hi.x(), p.x()), std::max(hi.y(), p.y()));
-    }
-    return QRectF(lo, hi);
+    return mappedVertexBounds(*this, points);
 }
 
 QList<QList<QPointF>> HatchObject::drawnLoops() const

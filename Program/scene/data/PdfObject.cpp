@@ -1,6 +1,6 @@
 #include "scene/data/PdfObject.h"
 
-#include <algorithm>
+#include "scene/data/PlanBounds.h"
 
 namespace Vorn {
 
@@ -23,14 +23,7 @@ QString PdfObject::typeName() const
 
 QRectF PdfObject::boundingRect() const
 {
-    const QList<QPointF> points = keyPoints();
-    QPointF lo = points.first();
-    QPointF hi = lo;
-    for (const QPointF &p : points) {
-        lo = QPointF(std::min(lo.x(), p.x()), std::min(lo.y(), p.y()));
-        hi = QPointF(std::max(hi.x(), p.x()), std::max(hi.y(), p.y()));
-    }
-    return QRectF(lo, hi);
+    return planBoundsOf(keyPoints());
 }
 
 QList<QPointF> PdfObject::keyPoints() const

@@ -1,6 +1,8 @@
 #include "scene/data/PolylineObject.h"
 
 #include "scene/data/EditableAttribute.h"
+#include "scene/data/PlanBounds.h"
+#include "scene/data/VertexChain.h"
 
 #include <QLineF>
 #include <QRectF>
@@ -17,11 +19,6 @@ namespace {
 constexpr double kPolylineStraightBulge = 1e-9;
 constexpr double kPolylineTwoPi = 2.0 * std::numbers::pi;
 
-QPointF polylinePlanPoint(const glm::dvec3 &v)
-{
-    return QPointF(v.x, v.y);
-}
-
 double polylineWrapAngle(double angle)
 {
     double a = std::fmod(angle, kPolylineTwoPi);
@@ -33,15 +30,6 @@ double polylineWrapAngle(double angle)
 bool polylineIsArcBulge(double bulge)
 {
     return std::abs(bulge) > kPolylineStraightBulge;
-}
-
-// Grows [lo, hi] by one scene point.
-void polylineExtend(QPointF p, QPointF &lo, QPointF &hi)
-{
-    lo.setX(std::min(lo.x(), p.x()));
-    lo.setY(std::min(lo.y(), p.y()));
-    hi.setX(std::max(hi.x(), p.x()));
-    hi.setY(std::max(hi.y(), p.y()));
 }
 
 } // namespace
@@ -114,10 +102,10 @@ QRectF PolylineObject::boundingRect() const
     if (points.empty())
         return QRectF(0.0, 0.0, 0.0, 0.0);
 
-    QPointF lo = mapToScene(polylinePlanPoint(points.front()));
+    QPointF lo = mapToScene(planPoint(points.front()));
     QPointF hi = lo;
     for (const glm::dvec3 &v : points)
-        polylineExtend(mapToScene(polylinePlanPoint(v)), lo, hi);
+        extendPlanBounds(mapToScene(planPoint(v)), lo, hi);
 
     // mapToScene is affine, so an arc maps onto an ellipse arc: each scene axis
     // is extreme where the derivative of its coordinate along the circle is zero.
@@ -134,7 +122,7 @@ QRectF PolylineObject::boundingRect() const
         for (double candidate : candidates) {
             for (double angle : {candidate, candidate + std::numbers::pi}) {
                 if (arc.containsAngle(polylineWrapAngle(angle)))
-                    polylineExtend(mapToScene(arc.pointAt(angle)), lo, hi);
+                    extendPlanBounds(mapToScene(arc.pointAt(angle)), lo, hi);
             }
         }
     }
@@ -143,11 +131,7 @@ QRectF PolylineObject::boundingRect() const
 
 QList<QPointF> PolylineObject::keyPoints() const
 {
-    QList<QPointF> result;
-    result.reserve(qsizetype(m_points.get().size()));
-    for (const glm::dvec3 &v : m_points.get())
-        result.append(mapToScene(polylinePlanPoint(v)));
-    return result;
+    return mappedVertices(*this, m_points.get());
 }
 
 BulgeArc PolylineObject::segmentArc(int segment) const
@@ -157,8 +141,8 @@ BulgeArc PolylineObject::segmentArc(int segment) const
     const int n = int(points.size());
     if (segment < 0 || segment >= n || size_t(segment) >= bulges.size())
         return {};
-    return BulgeArc::fromBulge(polylinePlanPoint(points[size_t(segment)]),
-                               polylinePlanPoint(points[size_t((segment + 1) % n)]), bulges[size_t(segment)]);
+    return BulgeArc::fromBulge(planPoint(points[size_t(segment)]),
+                               planPoint(points[size_t((segment + 1) % n)]), bulges[size_t(segment)]);
 }
 
 QList<QPointF> PolylineObject::outlinePoints(int segmentsPerTurn) const
@@ -172,7 +156,7 @@ QList<QPointF> PolylineObject::outlinePoints(int segmentsPerTurn) const
     const bool closed = isClosed();
     const int segments = closed ? n : n - 1;
     for (int i = 0; i < segments; ++i) {
-        result.append(polylinePlanPoint(points[size_t(i)]));
+        result.append(planPoint(points[size_t(i)]));
         const BulgeArc arc = segmentArc(i);
         if (!arc.valid)
             continue;
@@ -181,66 +165,33 @@ QList<QPointF> PolylineObject::outlinePoints(int segmentsPerTurn) const
             result.append(arc.pointAt(arc.startAngle + arc.direction * arc.sweep * j / steps));
     }
     if (!closed)
-        result.append(polylinePlanPoint(points.back()));
+        result.append(planPoint(points.back()));
     return result;
 }
 
 QList<EditHandle> PolylineObject::editHandles() const
 {
-    const std::vector<glm::dvec3> &points = m_points.get();
-    const int n = int(points.size());
-    const bool removable = isClosed() ? n > 3 : n > 2;
-    QList<EditHandle> handles;
-    handles.reserve(n);
-    for (int i = 0; i < n; ++i)
-        handles.append(EditHandle{i, polylinePlanPoint(points[size_t(i)]), removable});
-    return handles;
+    return vertexChainHandles(m_points.get(), isClosed());
 }
 
 int PolylineObject::edgeCount() const
 {
-    const int n = int(m_points.get().size());
-    if (n < 2)
-        return 0;
-    return (isClosed() && n > 2) ? n : n - 1;
+    return vertexChainEdgeCount(m_points.get().size(), isClosed());
 }
 
 QList<QLineF> PolylineObject::edgeSegments() const
 {
-    const std::vector<glm::dvec3> &points = m_points.get();
-    const int n = int(points.size());
-    const int m = edgeCount();
-    QList<QLineF> edges;
-    edges.reserve(m);
-    for (int i = 0; i < m; ++i)
-        edges.append(QLineF(polylinePlanPoint(points[size_t(i)]), polylinePlanPoint(points[size_t((i + 1) % n)])));
-    return edges;
+    return vertexChainEdges(m_points.get(), isClosed());
 }
 
 bool PolylineObject::moveHandle(int index, QPointF position)
 {
-    std::vector<glm::dvec3> points = m_points.get();
-    if (index < 0 || size_t(index) >= points.size())
-        return false;
-    points[size_t(index)].x = position.x();
-    points[size_t(index)].y = position.y();
-    m_points.set(points);
-    return true;
+    return vertexChainMoveHandle(m_points, index, position);
 }
 
 bool PolylineObject::moveEdge(int edge, QPointF newStart, QPointF newEnd)
 {
-    if (edge < 0 || edge >= edgeCount())
-        return false;
-    std::vector<glm::dvec3> points = m_points.get();
-    const size_t start = size_t(edge);
-    const size_t end = (start + 1) % points.size();
-    points[start].x = newStart.x();
-    points[start].y = newStart.y();
-    points[end].x = newEnd.x();
-    points[end].y = newEnd.y();
-    m_points.set(points);
-    return true;
+    return vertexChainMoveEdge(m_points, isClosed(), edge, newStart, newEnd);
 }
 
 bool PolylineObject::insertVertex(int segment, QPointF position)
@@ -256,8 +207,8 @@ bool PolylineObject::insertVertex(int segment, QPointF position)
     double second = 0.0;
     if (s < bulges.size() && polylineIsArcBulge(bulges[s])) {
         const double b = bulges[s];
-        const BulgeArc arc = BulgeArc::fromBulge(polylinePlanPoint(points[s]),
-                                                 polylinePlanPoint(points[(s + 1) % points.size()]), b);
+        const BulgeArc arc = BulgeArc::fromBulge(planPoint(points[s]),
+                                                 planPoint(points[(s + 1) % points.size()]), b);
         if (arc.valid) {
             const QPointF offset = position - arc.centre;
             const double distance = std::hypot(offset.x(), offset.y());
@@ -289,7 +240,7 @@ bool PolylineObject::removeVertex(int index)
     std::vector<glm::dvec3> points = m_points.get();
     const int n = int(points.size());
     const bool closed = isClosed();
-    if (index < 0 || index >= n || (closed && n < 4) || (!closed && n < 3))
+    if (index < 0 || index >= n || !vertexChainRemovable(size_t(n), closed))
         return false;
 
     std::vector<double> bulges = m_bulges.get();

@@ -1,5 +1,7 @@
 #include "scene/data/RectangleObject.h"
 
+#include "scene/data/PlanBounds.h"
+
 #include <algorithm>
 
 namespace Vorn {
@@ -28,14 +30,7 @@ QList<QPointF> RectangleObject::corners() const
 
 QRectF RectangleObject::boundingRect() const
 {
-    const QList<QPointF> points = keyPoints();
-    QPointF lo = points.first();
-    QPointF hi = lo;
-    for (const QPointF &p : points) {
-        lo = QPointF(std::min(lo.x(), p.x()), std::min(lo.y(), p.y()));
-        hi = QPointF(std::max(hi.x(), p.x()), std::max(hi.y(), p.y()));
-    }
-    return QRectF(lo, hi);
+    return planBoundsOf(keyPoints());
 }
 
 QList<QPointF> RectangleObject::keyPoints() const

@@ -8,18 +8,6 @@ namespace Vorn {
 
 namespace {
 
-AttributeDefinition lightingSeedHidden(AttributeDefinition definition)
-{
-    definition.editorVisible = false;
-    return definition;
-}
-
-AttributeDefinition lightingSeedReadOnly(AttributeDefinition definition)
-{
-    definition.readOnly = true;
-    return definition;
-}
-
 EquipmentTypeSchema lightingDeviceSeedType()
 {
     using D = AttributeDefinition;
@@ -29,8 +17,8 @@ EquipmentTypeSchema lightingDeviceSeedType()
         makeSingleField("fixtureType", "Fixture Type", D::Text, D::NoQuantity, "Instrument type / model name (Lightwright)."),
         makeSingleField("gdtfDefinition", "GDTF Definition", D::Reference, D::NoQuantity, "Linked GDTF fixture definition.", {}, "GDTF Fixture Definition"),
         makeFieldDefinition("mode", "GDTF/DMX Mode", D::Text, D::Choice, D::NoQuantity, "Selected DMX mode from the GDTF definition."),
-        lightingSeedHidden(makeFieldDefinition("dmxModes", "DMX Modes", D::Text, D::List, D::NoQuantity, "All DMX mode names parsed from the GDTF definition — the option list behind the GDTF/DMX Mode choice.")),
-        lightingSeedHidden(makeFieldDefinition("modeFootprints", "Mode Footprints", D::Int, D::List, D::Count, "DMX channel footprint of each mode, parallel to DMX Modes; Channel Footprint follows the selected mode.")),
+        hiddenFromEditor(makeFieldDefinition("dmxModes", "DMX Modes", D::Text, D::List, D::NoQuantity, "All DMX mode names parsed from the GDTF definition — the option list behind the GDTF/DMX Mode choice.")),
+        hiddenFromEditor(makeFieldDefinition("modeFootprints", "Mode Footprints", D::Int, D::List, D::Count, "DMX channel footprint of each mode, parallel to DMX Modes; Channel Footprint follows the selected mode.")),
     });
 
     AttributeDefinition purpose = makeGroupDefinition("purpose", "Purpose", {
@@ -48,15 +36,15 @@ EquipmentTypeSchema lightingDeviceSeedType()
             makeSingleField("universe", "Universe", D::Int, D::Count, "DMX universe number (1-based; 0 = unpatched)."),
             makeSingleField("address", "Address", D::Int, D::Count, "Start channel (1-512) within the universe; 0 = unpatched. The fixture occupies [address, address + footprint - 1]."),
         }, "DMX patch slot — see scene/data/DmxPatch and the DMX Patch panel."),
-        lightingSeedReadOnly(makeSingleField("footprint", "Channel Footprint", D::Int, D::Count, "Number of DMX channels the selected mode occupies.")),
+        readOnlyDefinition(makeSingleField("footprint", "Channel Footprint", D::Int, D::Count, "Number of DMX channels the selected mode occupies.")),
     });
 
     AttributeDefinition beam = makeGroupDefinition("beam", "Beam", {
         makeSingleField("colour", "Colour / Gel", D::Text, D::NoQuantity, "Gel/colour string (e.g. R80); Lightwright colour column."),
         makeSingleField("gobo", "Gobo", D::Text, D::NoQuantity, "Gobo/pattern designation."),
         makeFloatField("beamAngle", "Beam Angle", D::Single, D::Angle, "Nominal beam angle from the GDTF Beam geometry."),
-        lightingSeedHidden(makeFloatField("lumens", "Luminous Flux", D::Single, D::NoQuantity, "Light output in lumens (GDTF Beam LuminousFlux).")),
-        lightingSeedHidden(makeFloatField("colorTemperature", "Colour Temperature", D::Single, D::Temperature, "Correlated colour temperature (K).")),
+        hiddenFromEditor(makeFloatField("lumens", "Luminous Flux", D::Single, D::NoQuantity, "Light output in lumens (GDTF Beam LuminousFlux).")),
+        hiddenFromEditor(makeFloatField("colorTemperature", "Colour Temperature", D::Single, D::Temperature, "Correlated colour temperature (K).")),
     });
 
     AttributeDefinition circuit = makeGroupDefinition("circuit", "Circuit", {
@@ -73,7 +61,7 @@ EquipmentTypeSchema lightingDeviceSeedType()
     AttributeDefinition mass = massTrait();
     mass.children[0].readOnly = true;
 
-    AttributeDefinition mounting = lightingSeedHidden(makeGroupDefinition("mounting", "Mounting", {
+    AttributeDefinition mounting = hiddenFromEditor(makeGroupDefinition("mounting", "Mounting", {
         makeSingleField("position", "Position", D::Reference, D::NoQuantity, "Hanging position the fixture is on.", {}, "Riggable Object"),
         makeFieldDefinition("accessories", "Accessories", D::Reference, D::List, D::NoQuantity, "Accessories fitted to this device.", {}, "Lighting Accessory"),
     }));

@@ -28,12 +28,6 @@ AttributeDefinition stagingSeedWalkwayFinish(const char *surfaceDescription)
     });
 }
 
-AttributeDefinition stagingSeedHidden(AttributeDefinition definition)
-{
-    definition.editorVisible = false;
-    return definition;
-}
-
 } // namespace
 
 void appendStagingSeedTypes(EquipmentSchemaCatalog &catalog)
@@ -60,7 +54,7 @@ void appendStagingSeedTypes(EquipmentSchemaCatalog &catalog)
     // The footprint is polygon JSON that the shape tools write; nobody types it.
     types.push_back(makeEquipmentType("Custom Stage Piece", "A stage built from a closed 2D shape: its face is the top surface.", {
         makeGroupDefinition("plug", "Stage", {
-            stagingSeedHidden(makeSingleField("footprint", "Footprint", D::Text, D::NoQuantity, "Top-surface outline, local-space polygon JSON.")),
+            hiddenFromEditor(makeSingleField("footprint", "Footprint", D::Text, D::NoQuantity, "Top-surface outline, local-space polygon JSON.")),
             makeFloatField("height", "Height", D::Single, D::Length, "Top surface height above the floor."),
             makeSingleField("legs", "Legs", D::Bool, D::NoQuantity, "Fit legs under the deck."),
             makeFloatField("legSpacing", "Leg Spacing", D::Single, D::Length, "Maximum spacing between legs."),

@@ -2,6 +2,8 @@
 
 #include "scene/data/CubicSpline.h"
 #include "scene/data/EditableAttribute.h"
+#include "scene/data/PlanBounds.h"
+#include "scene/data/VertexChain.h"
 
 #include <QLineF>
 #include <QRectF>
@@ -11,11 +13,6 @@
 namespace Vorn {
 
 namespace {
-
-QPointF splinePlanPoint(const glm::dvec3 &v)
-{
-    return QPointF(v.x, v.y);
-}
 
 QPointF splineBezierPoint(const SplineSegment &s, double t)
 {
@@ -67,26 +64,12 @@ QList<EditableAttribute> SplineObject::editableAttributes() const
 
 QRectF SplineObject::boundingRect() const
 {
-    const std::vector<glm::dvec3> &points = m_fitPoints.get();
-    if (points.empty())
-        return QRectF(0.0, 0.0, 0.0, 0.0);
-    QPointF lo = mapToScene(splinePlanPoint(points.front()));
-    QPointF hi = lo;
-    for (const glm::dvec3 &v : points) {
-        const QPointF p = mapToScene(splinePlanPoint(v));
-        lo = QPointF(std::min(lo.x(), p.x()), std::min(lo.y(), p.y()));
-        hi = QPointF(std::max(hi.x(), p.x()), std::max(hi.y(), p.y()));
-    }
-    return QRectF(lo, hi);
+    return mappedVertexBounds(*this, m_fitPoints.get());
 }
 
 QList<QPointF> SplineObject::keyPoints() const
 {
-    QList<QPointF> result;
-    result.reserve(qsizetype(m_fitPoints.get().size()));
-    for (const glm::dvec3 &v : m_fitPoints.get())
-        result.append(mapToScene(splinePlanPoint(v)));
-    return result;
+    return mappedVertices(*this, m_fitPoints.get());
 }
 
 QList<QPointF> SplineObject::outlinePoints(int segmentsPerTurn) const
@@ -105,7 +88,7 @@ QList<QPointF> SplineObject::outlinePoints(int segmentsPerTurn) const
     QList<QPointF> points;
     points.reserve(n);
     for (const glm::dvec3 &v : fit)
-        points.append(splinePlanPoint(v));
+        points.append(planPoint(v));
     const glm::dvec3 &begin = m_beginTangent.get();
     const glm::dvec3 &end = m_endTangent.get();
     QList<QPointF> result = sampleSplineOutline(points, closed, QPointF(begin.x, begin.y), QPointF(end.x, end.y), steps);
@@ -116,60 +99,27 @@ QList<QPointF> SplineObject::outlinePoints(int segmentsPerTurn) const
 
 QList<EditHandle> SplineObject::editHandles() const
 {
-    const std::vector<glm::dvec3> &fit = m_fitPoints.get();
-    const int n = int(fit.size());
-    const bool removable = isClosed() ? n > 3 : n > 2;
-    QList<EditHandle> handles;
-    handles.reserve(n);
-    for (int i = 0; i < n; ++i)
-        handles.append(EditHandle{i, splinePlanPoint(fit[size_t(i)]), removable});
-    return handles;
+    return vertexChainHandles(m_fitPoints.get(), isClosed());
 }
 
 int SplineObject::edgeCount() const
 {
-    const int n = int(m_fitPoints.get().size());
-    if (n < 2)
-        return 0;
-    return (isClosed() && n > 2) ? n : n - 1;
+    return vertexChainEdgeCount(m_fitPoints.get().size(), isClosed());
 }
 
 QList<QLineF> SplineObject::edgeSegments() const
 {
-    const std::vector<glm::dvec3> &fit = m_fitPoints.get();
-    const int n = int(fit.size());
-    const int m = edgeCount();
-    QList<QLineF> edges;
-    edges.reserve(m);
-    for (int i = 0; i < m; ++i)
-        edges.append(QLineF(splinePlanPoint(fit[size_t(i)]), splinePlanPoint(fit[size_t((i + 1) % n)])));
-    return edges;
+    return vertexChainEdges(m_fitPoints.get(), isClosed());
 }
 
 bool SplineObject::moveHandle(int index, QPointF position)
 {
-    std::vector<glm::dvec3> fit = m_fitPoints.get();
-    if (index < 0 || size_t(index) >= fit.size())
-        return false;
-    fit[size_t(index)].x = position.x();
-    fit[size_t(index)].y = position.y();
-    m_fitPoints.set(fit);
-    return true;
+    return vertexChainMoveHandle(m_fitPoints, index, position);
 }
 
 bool SplineObject::moveEdge(int edge, QPointF newStart, QPointF newEnd)
 {
-    if (edge < 0 || edge >= edgeCount())
-        return false;
-    std::vector<glm::dvec3> fit = m_fitPoints.get();
-    const size_t start = size_t(edge);
-    const size_t end = (start + 1) % fit.size();
-    fit[start].x = newStart.x();
-    fit[start].y = newStart.y();
-    fit[end].x = newEnd.x();
-    fit[end].y = newEnd.y();
-    m_fitPoints.set(fit);
-    return true;
+    return vertexChainMoveEdge(m_fitPoints, isClosed(), edge, newStart, newEnd);
 }
 
 bool SplineObject::insertVertex(int segment, QPointF position)
@@ -188,7 +138,7 @@ bool SplineObject::removeVertex(int index)
     std::vector<glm::dvec3> fit = m_fitPoints.get();
     const int n = int(fit.size());
     const bool closed = isClosed();
-    if (index < 0 || index >= n || (closed ? n <= 3 : n <= 2))
+    if (index < 0 || index >= n || !vertexChainRemovable(size_t(n), closed))
         return false;
     fit.erase(fit.begin() + index);
     m_fitPoints.set(fit);

@@ -1,6 +1,7 @@
 #include "scene/data/TextObject.h"
 
 #include "scene/data/EditableAttribute.h"
+#include "scene/data/PlanBounds.h"
 
 #include <algorithm>
 #include <array>
@@ -29,22 +30,12 @@ TextObject::TextObject()
     labelAttribute().set(QStringLiteral("Text"));
     strokeFill().fillOpacity.set(0.0);
     strokeFill().strokeColor.set(0);
-    // Non-default values go in before registration, so nothing can record them.
-    m_fontSize.set(12.0);
-    m_textColor.set(-1);
 
     registerAttribute(&m_topLeft, QStringLiteral("TopLeft"));
     registerAttribute(&m_width, QStringLiteral("Width"));
     registerAttribute(&m_height, QStringLiteral("Height"));
     registerAttribute(&m_richText, QStringLiteral("RichText"));
-    registerAttribute(&m_fontSize, QStringLiteral("FontSize"));
-    registerAttribute(&m_fontFamily, QStringLiteral("FontFamily"));
-    registerAttribute(&m_fontBold, QStringLiteral("FontBold"));
-    registerAttribute(&m_fontItalic, QStringLiteral("FontItalic"));
-    registerAttribute(&m_fontUnderline, QStringLiteral("FontUnderline"));
-    registerAttribute(&m_fontStrikethrough, QStringLiteral("FontStrikethrough"));
-    registerAttribute(&m_textColor, QStringLiteral("TextColor"));
-    registerAttribute(&m_alignment, QStringLiteral("Alignment"));
+    registerTextStyleAttributes(*this, m_textStyle);
     registerAttribute(&m_listType, QStringLiteral("ListType"));
     registerAttribute(&m_verticalAnchor, QStringLiteral("VerticalAnchor"));
     registerAttribute(&m_runsMetadata, QStringLiteral("RunsMetadata"));
@@ -68,7 +59,7 @@ QList<EditableAttribute> TextObject::editableAttributes() const
     // Rows hand out the attribute for editing; the object itself stays const here.
     auto *self = const_cast<TextObject *>(this);
     return {
-        textChoiceRow(QStringLiteral("Alignment"), &self->m_alignment, EditableAttribute::HorizontalAlign),
+        textChoiceRow(QStringLiteral("Alignment"), &self->m_textStyle.alignment, EditableAttribute::HorizontalAlign),
         textChoiceRow(QStringLiteral("List"), &self->m_listType, EditableAttribute::ListStyle),
         textChoiceRow(QStringLiteral("Vertical Align"), &self->m_verticalAnchor, EditableAttribute::VerticalAlign),
     };
@@ -92,14 +83,7 @@ QRectF TextObject::boundingRect() const
         mapToScene(QPointF(topLeft.x + w, topLeft.y + h)),
         mapToScene(QPointF(topLeft.x, topLeft.y + h)),
     };
-    double left = corners[0].x(), right = left, top = corners[0].y(), bottom = top;
-    for (const QPointF &corner : corners) {
-        left = std::min(left, corner.x());
-        right = std::max(right, corner.x());
-        top = std::min(top, corner.y());
-        bottom = std::max(bottom, corner.y());
-    }
-    return QRectF(QPointF(left, top), QPointF(right, bottom));
+    return planBoundsOf(corners);
 }
 
 QList<QPointF> TextObject::keyPoints() const

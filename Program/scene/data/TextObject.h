@@ -2,6 +2,7 @@
 
 #include "scene/data/SceneObject2D.h"
 #include "scene/data/TextRecords.h"
+#include "scene/data/TextStyleAttributes.h"
 
 #include <QList>
 
@@ -59,14 +60,14 @@ public:
     AttributeFloat &widthAttribute() { return m_width; }
     AttributeFloat &heightAttribute() { return m_height; }
     AttributeString &richTextAttribute() { return m_richText; }
-    AttributeFloat &fontSizeAttribute() { return m_fontSize; }
-    AttributeString &fontFamilyAttribute() { return m_fontFamily; }
-    AttributeBool &fontBoldAttribute() { return m_fontBold; }
-    AttributeBool &fontItalicAttribute() { return m_fontItalic; }
-    AttributeBool &fontUnderlineAttribute() { return m_fontUnderline; }
-    AttributeBool &fontStrikethroughAttribute() { return m_fontStrikethrough; }
-    AttributeInt &textColorAttribute() { return m_textColor; }
-    AttributeInt &alignmentAttribute() { return m_alignment; }
+    AttributeFloat &fontSizeAttribute() { return m_textStyle.fontSize; }
+    AttributeString &fontFamilyAttribute() { return m_textStyle.fontFamily; }
+    AttributeBool &fontBoldAttribute() { return m_textStyle.fontBold; }
+    AttributeBool &fontItalicAttribute() { return m_textStyle.fontItalic; }
+    AttributeBool &fontUnderlineAttribute() { return m_textStyle.fontUnderline; }
+    AttributeBool &fontStrikethroughAttribute() { return m_textStyle.fontStrikethrough; }
+    AttributeInt &textColorAttribute() { return m_textStyle.textColor; }
+    AttributeInt &alignmentAttribute() { return m_textStyle.alignment; }
     AttributeInt &listTypeAttribute() { return m_listType; }
     AttributeInt &verticalAnchorAttribute() { return m_verticalAnchor; }
     AttributeString &runsMetadataAttribute() { return m_runsMetadata; }
@@ -81,9 +82,9 @@ public:
     const AttributeFloat &widthAttribute() const { return m_width; }
     const AttributeFloat &heightAttribute() const { return m_height; }
     const AttributeString &richTextAttribute() const { return m_richText; }
-    const AttributeFloat &fontSizeAttribute() const { return m_fontSize; }
-    const AttributeInt &textColorAttribute() const { return m_textColor; }
-    const AttributeInt &alignmentAttribute() const { return m_alignment; }
+    const AttributeFloat &fontSizeAttribute() const { return m_textStyle.fontSize; }
+    const AttributeInt &textColorAttribute() const { return m_textStyle.textColor; }
+    const AttributeInt &alignmentAttribute() const { return m_textStyle.alignment; }
     const AttributeInt &listTypeAttribute() const { return m_listType; }
     const AttributeInt &verticalAnchorAttribute() const { return m_verticalAnchor; }
 
@@ -96,14 +97,7 @@ private:
     AttributeFloat m_width;
     AttributeFloat m_height;
     AttributeString m_richText;
-    AttributeFloat m_fontSize;
-    AttributeString m_fontFamily;
-    AttributeBool m_fontBold;
-    AttributeBool m_fontItalic;
-    AttributeBool m_fontUnderline;
-    AttributeBool m_fontStrikethrough;
-    AttributeInt m_textColor;      // ARGB; -1 is opaque white
-    AttributeInt m_alignment;      // 0 left, 1 centre, 2 right, 3 justify
+    TextStyleAttributes m_textStyle;
     AttributeInt m_listType;       // 0 none, 1 ordered, 2 unordered
     AttributeInt m_verticalAnchor; // 0 top, 1 middle, 2 bottom
     AttributeString m_runsMetadata;

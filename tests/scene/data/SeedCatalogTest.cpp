@@ -232,8 +232,9 @@ TEST(SeedCatalog, FlagsCategoriesAndDefaults)
             mvrEnders.append(type.name);
         forEachSeedDefinition(type.schema, QString(), [&](const D &definition, const QString &path) {
             const QString where = type.name + QLatin1Char(':') + path;
-            if (!definition.isGroup())
+            if (!definition.isGroup()) {
                 EXPECT_FALSE(definition.category) << qPrintable(where);
+            }
             if (path.startsWith(QLatin1String("mvr")))
                 return; // the MVR group's own flags are checked below
             if (!definition.editorVisible)

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "scene/data/UniqueId.h"
+
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+
+#include <glm/vec3.hpp>
+
+#include <optional>
+#include <vector>
+
+namespace Vorn {
+
+class Document;
+class HoistObject;
+class RigMemberObject;
+class SceneObject;
+struct RigDropTarget;
+
+// RigMemberCache: the ids of one document's rig members and hoists, so that
+// searches at mouse speed do not scan the whole document. Holds ids, not
+// pointers: removed objects simply stop resolving. Rebuilt after an addition of
+// a member or hoist, a bulk addition or any removal.
+class RigMemberCache : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit RigMemberCache(QObject *parent = nullptr);
+    ~RigMemberCache() override;
+
+    std::vector<RigMemberObject *> rigMembers(Document *document);
+    std::vector<HoistObject *> hoists(Document *document);
+
+private:
+    void ensureDocument(Document *document);
+    void refresh();
+
+    QPointer<Document> m_document;
+    std::vector<QMetaObject::Connection> m_connections;
+    bool m_dirty = true;
+    std::vector<UniqueId> m_memberIds;
+    std::vector<UniqueId> m_hoistIds;
+};
+
+// attachToRigMember: hangs the object on the rig member that the target names,
+// at the target point. With `lift` the object's "Location" z first becomes the
+// target point's z. The attachment point in the object's frame is `localOffset`
+// when given, else the target point mapped into the object's plan frame with
+// z 0. Does nothing unless the host is a rig member; opens no transaction.
+void attachToRigMember(SceneObject *object, const RigDropTarget &target, Document *document, bool lift,
+                       const std::optional<glm::dvec3> &localOffset);
+
+} // namespace Vorn
