@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 
+#include <algorithm>
+#include <iterator>
+
 namespace Vorn {
 
 namespace {
@@ -53,11 +56,18 @@ void documentStoreRenameKey(QVariantMap &map, const QString &from, const QString
     map.remove(from);
 }
 
+// The types whose rows of earlier versions are brought up to date when read.
+constexpr QLatin1String kDocumentStoreViewportType("Viewport");
+constexpr QLatin1String kDocumentStoreDataTagType("DataTag");
+constexpr QLatin1String kDocumentStoreAnnotationType("Annotation");
+constexpr QLatin1String kDocumentStoreMigratedTypes[] = {kDocumentStoreViewportType, kDocumentStoreDataTagType,
+                                                         kDocumentStoreAnnotationType};
+
 void documentStoreMigrate(const QString &typeName, QVariantMap &map)
 {
-    if (typeName == QLatin1String("Viewport")) {
+    if (typeName == kDocumentStoreViewportType) {
         documentStoreRenameKey(map, QStringLiteral("ClassVisibility"), QStringLiteral("ObjectTypeVisibility"));
-    } else if (typeName == QLatin1String("DataTag")) {
+    } else if (typeName == kDocumentStoreDataTagType) {
         documentStoreRenameKey(map, QStringLiteral("PropertyName"), QStringLiteral("AttributeName"));
         const QString textHeight = QStringLiteral("TextHeight");
         if (map.contains(textHeight)) {
@@ -67,7 +77,7 @@ void documentStoreMigrate(const QString &typeName, QVariantMap &map)
                 map.insert(QStringLiteral("FontSize"), height / 254.0);
             map.remove(textHeight);
         }
-    } else if (typeName == QLatin1String("Annotation")) {
+    } else if (typeName == kDocumentStoreAnnotationType) {
         const QString objectEnd = QStringLiteral("LeaderObjectEnd");
         if (!map.contains(objectEnd))
             map.insert(objectEnd, map.value(QStringLiteral("Shape")).toInt() == 3 ? 1 : 0);
@@ -179,6 +189,12 @@ DocumentStore::ParsedRow DocumentStore::parseRow(const RawRow &row)
     parsed.attributeTimes = parsed.attributes.take(QStringLiteral("@ptimes")).toMap();
     documentStoreMigrate(row.typeName, parsed.attributes);
     return parsed;
+}
+
+bool DocumentStore::typeHasMigrations(const QString &typeName)
+{
+    return std::any_of(std::begin(kDocumentStoreMigratedTypes), std::end(kDocumentStoreMigratedTypes),
+                       [&typeName](QLatin1String migrated) { return typeName == migrated; });
 }
 
 void DocumentStore::report(int phase, double fraction, const QString &caption) const

@@ -121,6 +121,8 @@ public:
     // renames of earlier versions applied. Never fails (undecodable data gives an
     // empty map); pure, so the load runs it on pool threads.
     static ParsedRow parseRow(const RawRow &row);
+    // Rows of these types are renamed by parseRow, so the load leaves them to it.
+    static bool typeHasMigrations(const QString &typeName);
 
     DocumentAssetStore &assetStore() { return m_assetStore; }
     const DocumentAssetStore &assetStore() const { return m_assetStore; }

@@ -10,13 +10,17 @@
 #include "scene/data/SceneObject.h"
 #include "store/PerfCounters.h"
 #include "store/SqliteStatement.h"
+#include "store/LoadedObjectRow.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QFuture>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
+#include <QStringList>
 #include <QThreadPool>
 #include <QtConcurrentMap>
 
@@ -63,6 +67,25 @@ void documentStoreLoadRunChunk(int begin, int end, const Work &work)
     std::vector<int> indices(size_t(end - begin));
     std::iota(indices.begin(), indices.end(), begin);
     QtConcurrent::blockingMap(QThreadPool::globalInstance(), indices, [&work](int i) { work(i); });
+}
+
+// How many rows the factory can make objects of: the object count of the load,
+// needed for its chunks before the objects are made.
+int documentStoreLoadCreatableRows(const std::vector<DocumentStore::RawRow> &rows)
+{
+    const QStringList types = DocumentObjectFactory::registeredTypes();
+    const QSet<QString> known(types.cbegin(), types.cend());
+    int count = 0;
+    const QString *last = nullptr;
+    bool lastKnown = false;
+    for (const DocumentStore::RawRow &row : rows) {
+        if (!last || row.typeName != *last) {
+            last = &row.typeName;
+            lastKnown = known.contains(row.typeName);
+        }
+        count += lastKnown ? 1 : 0;
+    }
+    return count;
 }
 
 double documentStoreLoadFraction(qsizetype done, qsizetype of)
@@ -163,68 +186,86 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
         }
     }
 
-    // ---- Phase 1: decode on the pool; the ordered map keeps the file's row order.
+    // ---- Phase 1: decode on the pool. Each row's result has its own slot, so the
+    // file's row order holds whichever thread finishes first.
     const qint64 t1 = timer.nsecsElapsed();
     report(1, 0.0, kLoadCaptionReadObjects);
     const int rowCount = int(rawRows.size());
-    QList<ParsedRow> parsed;
-    parsed.reserve(rowCount);
+    std::vector<LoadedObjectRow> decoded(static_cast<size_t>(rowCount));
     const int rowChunk = documentStoreLoadChunk(rowCount);
     for (int begin = 0; begin < rowCount; begin += rowChunk) {
         const int end = std::min(rowCount, begin + rowChunk);
-        parsed.append(QtConcurrent::blockingMapped<QList<ParsedRow>>(
-            QThreadPool::globalInstance(), rawRows.cbegin() + begin, rawRows.cbegin() + end, &DocumentStore::parseRow));
+        QtConcurrent::blockingMap(QThreadPool::globalInstance(), decoded.begin() + begin, decoded.begin() + end,
+                                  [&rawRows, first = decoded.data()](LoadedObjectRow &row) {
+                                      row.decode(rawRows[size_t(&row - first)]);
+                                  });
         if (end < rowCount)
             report(1, documentStoreLoadFraction(end, rowCount), kLoadCaptionReadObjects);
     }
-    const QList<ParsedRow> &parsedRows = parsed; // shared read-only with the pool threads
 
     // ---- Phase 2: create on this thread, fill on the pool, then hand over in order.
+    // While the pool fills one chunk, this thread creates the objects of the next:
+    // the creating hides behind the filling, and the filling finds its objects
+    // still in the cache.
     const qint64 t2 = timer.nsecsElapsed();
     report(2, 0.0, kLoadCaptionRebuildObjects);
     std::vector<std::unique_ptr<DocumentObject>> created;
     std::vector<int> rowIndex;
+    // Reserved in full: the pool reads objects through these while more are appended.
     created.reserve(size_t(rowCount));
     rowIndex.reserve(size_t(rowCount));
-    for (int r = 0; r < rowCount; ++r) {
-        const ParsedRow &row = parsedRows.at(r);
-        std::unique_ptr<DocumentObject> object(DocumentObjectFactory::create(row.typeName));
-        if (!object) {
-            qWarning() << "DocumentStore::load: skipping unknown type" << row.typeName;
-            continue;
+    int nextRow = 0;
+    const auto createUpTo = [&](int count) {
+        for (; nextRow < rowCount && int(created.size()) < count; ++nextRow) {
+            const RawRow &row = rawRows[size_t(nextRow)];
+            std::unique_ptr<DocumentObject> object(DocumentObjectFactory::create(row.typeName));
+            if (!object) {
+                qWarning() << "DocumentStore::load: skipping unknown type" << row.typeName;
+                continue;
+            }
+            UniqueId id = UniqueId::fromString(row.id);
+            if (id.isNull()) {
+                // A null id would stand for "no object" in every link; keep the object
+                // under an id of its own instead.
+                id = UniqueId::create();
+                qWarning() << "DocumentStore::load: unreadable object id" << row.id << "- loaded as" << id.toString();
+            }
+            object->setId(id);
+            created.push_back(std::move(object));
+            rowIndex.push_back(nextRow);
         }
-        UniqueId id = UniqueId::fromString(row.id);
-        if (id.isNull()) {
-            // A null id would stand for "no object" in every link; keep the object
-            // under an id of its own instead.
-            id = UniqueId::create();
-            qWarning() << "DocumentStore::load: unreadable object id" << row.id << "- loaded as" << id.toString();
+    };
+    // Each task touches only its own object, none of which is in a document yet.
+    const auto fill = [objects = created.data(), rows = rowIndex.data(), &decoded, &rawRows](int i) {
+        const auto row = size_t(rows[size_t(i)]);
+        decoded[row].apply(objects[size_t(i)].get(), rawRows[row]);
+    };
+    // The chunks follow from the number of objects, known before they exist.
+    const int expected = documentStoreLoadCreatableRows(rawRows);
+    const int objectChunk = documentStoreLoadChunk(expected);
+    createUpTo(objectChunk);
+    for (int begin = 0; begin < int(created.size()); begin += objectChunk) {
+        const int end = std::min(int(created.size()), begin + objectChunk);
+        std::vector<int> indices;
+        QFuture<void> filling;
+        if (end - begin < kLoadInlineChunk) {
+            for (int i = begin; i < end; ++i)
+                fill(i);
+        } else {
+            indices.resize(size_t(end - begin));
+            std::iota(indices.begin(), indices.end(), begin);
+            filling = QtConcurrent::map(QThreadPool::globalInstance(), indices.begin(), indices.end(), fill);
         }
-        object->setId(id);
-        created.push_back(std::move(object));
-        rowIndex.push_back(r);
+        createUpTo(end + objectChunk);
+        filling.waitForFinished();
+        report(2, 0.05 + 0.65 * documentStoreLoadFraction(end, expected), kLoadCaptionRebuildObjects);
     }
-
     const int createdCount = int(created.size());
-    const int objectChunk = documentStoreLoadChunk(createdCount);
-    for (int begin = 0; begin < createdCount; begin += objectChunk) {
-        const int end = std::min(createdCount, begin + objectChunk);
-        // Each task touches only its own object, none of which is in a document yet.
-        documentStoreLoadRunChunk(begin, end, [&created, &rowIndex, &parsedRows](int i) {
-            DocumentObject *object = created[size_t(i)].get();
-            const ParsedRow &row = parsedRows.at(rowIndex[size_t(i)]);
-            object->materializeDynamicAttributes(row.attributes);
-            object->setValues(row.attributes);
-            if (!row.attributeTimes.isEmpty())
-                object->setModifiedStamps(row.attributeTimes);
-        });
-        report(2, 0.05 + 0.65 * documentStoreLoadFraction(end, createdCount), kLoadCaptionRebuildObjects);
-    }
 
     QHash<QString, qint64> countsByType;
     const int addEvery = documentStoreLoadEvery(createdCount);
     for (int i = 0; i < createdCount; ++i) {
-        countsByType[parsedRows.at(rowIndex[size_t(i)]).typeName] += 1;
+        countsByType[rawRows[size_t(rowIndex[size_t(i)])].typeName] += 1;
         document->addObject(std::move(created[size_t(i)]));
         if ((i + 1) % addEvery == 0)
             report(2, 0.7 + 0.3 * documentStoreLoadFraction(i + 1, createdCount), kLoadCaptionRebuildObjects);
@@ -235,12 +276,11 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
     // ---- Phase 3: resolve links once every object is in, so forward links resolve.
     const qint64 t3 = timer.nsecsElapsed();
     report(3, 0.0, kLoadCaptionLink);
-    // Freeing every row copy and decoded map takes a while; the pool does it.
-    QThreadPool::globalInstance()->start(
-        [raw = std::move(rawRows), rows = std::move(parsed)]() mutable {
-            raw = {};
-            rows = {};
-        });
+    // Freeing every row copy and decoded value takes a while; the pool does it. The
+    // task must be copyable, so the buffers travel behind a shared pointer.
+    auto buffers = std::make_shared<std::pair<std::vector<RawRow>, std::vector<LoadedObjectRow>>>(
+        std::move(rawRows), std::move(decoded));
+    QThreadPool::globalInstance()->start([buffers = std::move(buffers)]() mutable { buffers.reset(); });
 
     const qint64 t4 = timer.nsecsElapsed();
     document->linkIndexStale = true;

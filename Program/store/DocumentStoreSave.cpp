@@ -6,8 +6,8 @@
 #include "scene/data/DocumentObject.h"
 #include "scene/data/DocumentTransaction.h"
 #include "store/SqliteStatement.h"
+#include "store/StoredRowEncoder.h"
 
-#include <QCborValue>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -96,7 +96,7 @@ bool DocumentStore::save(Document *document)
             timings.mapBuildNs += part.nsecsElapsed();
 
             part.start();
-            const QByteArray data = QCborValue::fromVariant(state).toCbor();
+            const QByteArray data = encodeStoredRow(state);
             timings.jsonEncNs += part.nsecsElapsed();
 
             part.start();

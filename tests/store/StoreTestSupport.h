@@ -17,11 +17,15 @@
 
 #include "../scene/data/DocumentState.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QMap>
 #include <QString>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -254,6 +258,55 @@ inline QString storeWriteRow(const QString &path, const QString &id, const QStri
     if (!bound || !insert.execute())
         return insert.lastError();
     return {};
+}
+
+// Every row of the test's own query, each column as the bytes SQLite gives for it
+// (numbers as their text), rows sorted so that unordered tables compare.
+inline std::vector<std::vector<QByteArray>> storeRows(const QString &path, const QString &sql, int columns)
+{
+    std::vector<std::vector<QByteArray>> rows;
+    SqliteDatabase db;
+    if (!db.open(path))
+        return rows;
+    SqliteStatement query(db, sql);
+    while (query.step() == SqliteStatement::Row) {
+        std::vector<QByteArray> row;
+        for (int c = 0; c < columns; ++c)
+            row.push_back(query.columnBlob(c));
+        rows.push_back(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// The application object that pixmaps need; made once, kept for the whole run.
+inline void storeGuiApplication()
+{
+    static int argc = 1;
+    static char name[] = "test_store";
+    static char *argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QGuiApplication(argc, argv);
+}
+
+// A picture with a pattern of its own for each seed, and the same as file bytes.
+inline QImage storePicture(int width, int height, int seed)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgba((x * 7 + seed * 40) & 255, (y * 5 + seed) & 255, (x + y) & 255, 255 - seed));
+    }
+    return image;
+}
+
+inline QByteArray storeEncoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
 }
 
 inline QByteArray storeFileBytes(const QString &path)

@@ -1,0 +1,411 @@
+#include "store/StoredRowDecoder.h"
+
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace Vorn {
+
+namespace {
+
+// Deeper nesting than any attribute value has is left to the general decoder.
+constexpr int kStoredRowMaxDepth = 32;
+constexpr char kStoredRowStamps[] = "@ptimes";
+constexpr char kStoredRowSchema[] = "InstanceSchema";
+
+// The same few dozen names repeat in every row. Each decoding thread keeps its own
+// table of them, so no two threads touch the reference count of one name and a row
+// makes no strings for its keys. Open addressing; a table half full starts afresh
+// (the names handed out before are shared copies or no longer in use).
+class StoredRowKeyTable
+{
+public:
+    const QString &name(const char *bytes, qsizetype size)
+    {
+        quint32 hash = 2166136261u; // FNV-1a
+        for (qsizetype i = 0; i < size; ++i)
+            hash = (hash ^ uchar(bytes[i])) * 16777619u;
+        for (quint32 probe = hash;; ++probe) {
+            Slot &slot = m_slots[probe % kSlots];
+            if (slot.name.isNull())
+                break;
+            if (slot.bytes.size() == size && std::memcmp(slot.bytes.constData(), bytes, size_t(size)) == 0)
+                return slot.name;
+        }
+        if (m_used >= kSlots / 2) {
+            for (Slot &slot : m_slots)
+                slot = Slot();
+            m_used = 0;
+        }
+        quint32 probe = hash;
+        while (!m_slots[probe % kSlots].name.isNull())
+            ++probe;
+        Slot &slot = m_slots[probe % kSlots];
+        slot.bytes = QByteArray(bytes, size);
+        slot.name = QString::fromLatin1(bytes, size);
+        if (slot.name.isNull()) // the empty name: not null, so the slot counts as taken
+            slot.name = QLatin1String("");
+        ++m_used;
+        return slot.name;
+    }
+
+private:
+    static constexpr quint32 kSlots = 1024;
+    struct Slot
+    {
+        QByteArray bytes;
+        QString name;
+    };
+    Slot m_slots[kSlots];
+    quint32 m_used = 0;
+};
+
+// The name for ASCII key bytes; valid until the thread's next call.
+const QString &storedRowKey(const char *bytes, qsizetype size)
+{
+    static thread_local StoredRowKeyTable table;
+    return table.name(bytes, size);
+}
+
+bool storedRowIsAscii(const uchar *bytes, qsizetype size)
+{
+    for (qsizetype i = 0; i < size; ++i) {
+        if (bytes[i] >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF): what the
+// platform's CBOR reader accepts as a text string.
+bool storedRowIsUtf8(const uchar *p, qsizetype size)
+{
+    const uchar *end = p + size;
+    while (p < end) {
+        const uchar c = *p++;
+        if (c < 0x80)
+            continue;
+        int more = 0;
+        uchar low = 0x80;
+        uchar high = 0xbf;
+        if (c >= 0xc2 && c <= 0xdf) {
+            more = 1;
+        } else if (c >= 0xe0 && c <= 0xef) {
+            more = 2;
+            if (c == 0xe0)
+                low = 0xa0;
+            else if (c == 0xed)
+                high = 0x9f;
+        } else if (c >= 0xf0 && c <= 0xf4) {
+            more = 3;
+            if (c == 0xf0)
+                low = 0x90;
+            else if (c == 0xf4)
+                high = 0x8f;
+        } else {
+            return false;
+        }
+        if (end - p < more || p[0] < low || p[0] > high)
+            return false;
+        for (int i = 1; i < more; ++i) {
+            if (p[i] < 0x80 || p[i] > 0xbf)
+                return false;
+        }
+        p += more;
+    }
+    return true;
+}
+
+bool storedRowKeyIs(const uchar *key, qsizetype size, const char *name)
+{
+    return size_t(size) == std::strlen(name) && std::memcmp(key, name, size_t(size)) == 0;
+}
+
+bool storedRowKeyAfter(const uchar *previous, qsizetype previousSize, const uchar *key, qsizetype size)
+{
+    const int order = std::memcmp(previous, key, size_t(std::min(previousSize, size)));
+    return order < 0 || (order == 0 && previousSize < size);
+}
+
+// Walks the bytes once. With Build false it only checks them; with Build true it
+// also makes the values, as QCborValue::fromCbor followed by toVariant would.
+template <bool Build>
+class StoredRowReader
+{
+public:
+    StoredRowReader(const uchar *begin, const uchar *end) : m_p(begin), m_end(end) {}
+
+    bool atEnd() const { return m_p == m_end; }
+    qsizetype remaining() const { return m_end - m_p; }
+
+    // The initial byte's major type and its argument; false for indefinite lengths,
+    // reserved encodings and truncated data.
+    bool head(int *major, quint64 *argument, int *info)
+    {
+        if (m_p >= m_end)
+            return false;
+        const uchar initial = *m_p++;
+        *major = initial >> 5;
+        *info = initial & 0x1f;
+        if (*info < 24) {
+            *argument = quint64(*info);
+            return true;
+        }
+        int bytes = 0;
+        switch (*info) {
+        case 24: bytes = 1; break;
+        case 25: bytes = 2; break;
+        case 26: bytes = 4; break;
+        case 27: bytes = 8; break;
+        default: return false;
+        }
+        if (m_end - m_p < bytes)
+            return false;
+        quint64 value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value = (value << 8) | m_p[i];
+        m_p += bytes;
+        *argument = value;
+        return true;
+    }
+
+    // The bytes of a definite-length string whose head was read.
+    bool take(quint64 size, const uchar **bytes)
+    {
+        if (size > quint64(m_end - m_p))
+            return false;
+        *bytes = m_p;
+        m_p += size;
+        return true;
+    }
+
+    // A text string whose head was read; ASCII texts are taken from the name table
+    // when intern is set.
+    bool text(quint64 size, QString *out, bool intern)
+    {
+        const uchar *bytes = nullptr;
+        if (!take(size, &bytes))
+            return false;
+        const auto length = qsizetype(size);
+        const auto *chars = reinterpret_cast<const char *>(bytes);
+        if (storedRowIsAscii(bytes, length)) {
+            if constexpr (Build)
+                *out = intern ? storedRowKey(chars, length) : QString::fromLatin1(chars, length);
+            return true;
+        }
+        if (!storedRowIsUtf8(bytes, length))
+            return false;
+        if constexpr (Build)
+            *out = QString::fromUtf8(chars, length);
+        return true;
+    }
+
+    bool value(QVariant *out, int depth)
+    {
+        int major = 0;
+        int info = 0;
+        quint64 argument = 0;
+        if (depth > kStoredRowMaxDepth || !head(&major, &argument, &info))
+            return false;
+        switch (major) {
+        case 0:
+            if (argument > quint64(std::numeric_limits<qint64>::max()))
+                return false;
+            if constexpr (Build)
+                *out = QVariant(qint64(argument));
+            return true;
+        case 1:
+            if (argument > quint64(std::numeric_limits<qint64>::max()))
+                return false;
+            if constexpr (Build)
+                *out = QVariant(qint64(-1) - qint64(argument));
+            return true;
+        case 2: {
+            const uchar *bytes = nullptr;
+            if (!take(argument, &bytes))
+                return false;
+            if constexpr (Build)
+                *out = QVariant(QByteArray(reinterpret_cast<const char *>(bytes), qsizetype(argument)));
+            return true;
+        }
+        case 3: {
+            QString string;
+            if (!text(argument, &string, false))
+                return false;
+            if constexpr (Build)
+                *out = QVariant(string);
+            return true;
+        }
+        case 4:
+            return list(argument, out, depth);
+        case 5: {
+            QVariantMap map;
+            if (!mapEntries(argument, Build ? &map : nullptr, depth + 1))
+                return false;
+            if constexpr (Build)
+                *out = QVariant(map);
+            return true;
+        }
+        case 7:
+            return simple(info, argument, out);
+        default: // tags
+            return false;
+        }
+    }
+
+    // A nested map: text keys only; a repeated key keeps its last value, as the
+    // conversion to a variant map does.
+    bool mapEntries(quint64 count, QVariantMap *out, int depth)
+    {
+        // Every entry takes at least two bytes: a count beyond the data is damage.
+        if (count > quint64(remaining()))
+            return false;
+        for (quint64 i = 0; i < count; ++i) {
+            int major = 0;
+            int info = 0;
+            quint64 argument = 0;
+            QString key;
+            if (!head(&major, &argument, &info) || major != 3 || !text(argument, &key, true))
+                return false;
+            QVariant entry;
+            if (!value(&entry, depth))
+                return false;
+            if constexpr (Build)
+                out->insert(key, entry);
+        }
+        return true;
+    }
+
+private:
+    bool list(quint64 count, QVariant *out, int depth)
+    {
+        // Every entry takes at least one byte: a count beyond the data is damage.
+        if (count > quint64(remaining()))
+            return false;
+        if constexpr (Build) {
+            QVariantList entries;
+            entries.resize(qsizetype(count));
+            for (QVariant &entry : entries) {
+                if (!value(&entry, depth + 1))
+                    return false;
+            }
+            *out = QVariant(entries);
+        } else {
+            for (quint64 i = 0; i < count; ++i) {
+                if (!value(out, depth + 1))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    bool simple(int info, quint64 argument, QVariant *out)
+    {
+        switch (info) {
+        case 20:
+        case 21:
+            if constexpr (Build)
+                *out = QVariant(info == 21);
+            return true;
+        case 22:
+            if constexpr (Build)
+                *out = QVariant::fromValue(nullptr);
+            return true;
+        case 23:
+            if constexpr (Build)
+                *out = QVariant();
+            return true;
+        case 26:
+            if constexpr (Build) {
+                const auto bits = quint32(argument);
+                float number = 0.0f;
+                std::memcpy(&number, &bits, sizeof number);
+                *out = QVariant(double(number));
+            }
+            return true;
+        case 27:
+            if constexpr (Build) {
+                double number = 0.0;
+                std::memcpy(&number, &argument, sizeof number);
+                *out = QVariant(number);
+            }
+            return true;
+        default: // half floats and the other simple values
+            return false;
+        }
+    }
+
+    const uchar *m_p;
+    const uchar *m_end;
+};
+
+// The top-level map. Keys must be ASCII and strictly ascending: the order and
+// uniqueness of a variant map, so handing them out in this order is what setting
+// the decoded map would do.
+template <bool Build>
+bool storedRowWalk(const QByteArray &data, StoredRowShape *shape, StoredRowSink *sink)
+{
+    const auto *begin = reinterpret_cast<const uchar *>(data.constData());
+    StoredRowReader<Build> reader(begin, begin + data.size());
+    int major = 0;
+    int info = 0;
+    quint64 count = 0;
+    if (data.isEmpty() || !reader.head(&major, &count, &info) || major != 5 || count > quint64(reader.remaining()))
+        return false;
+
+    const uchar *previousKey = nullptr;
+    qsizetype previousSize = 0;
+    QVariant value;
+    for (quint64 i = 0; i < count; ++i) {
+        quint64 keySize = 0;
+        const uchar *keyBytes = nullptr;
+        if (!reader.head(&major, &keySize, &info) || major != 3 || !reader.take(keySize, &keyBytes))
+            return false;
+        const auto size = qsizetype(keySize);
+        if (!storedRowIsAscii(keyBytes, size)
+            || (previousKey && !storedRowKeyAfter(previousKey, previousSize, keyBytes, size)))
+            return false;
+        previousKey = keyBytes;
+        previousSize = size;
+
+        if (storedRowKeyIs(keyBytes, size, kStoredRowStamps)) {
+            quint64 stampCount = 0;
+            QVariantMap stamps;
+            if (!reader.head(&major, &stampCount, &info) || major != 5
+                || !reader.mapEntries(stampCount, Build ? &stamps : nullptr, 1))
+                return false;
+            if constexpr (Build) {
+                for (auto it = stamps.cbegin(); it != stamps.cend(); ++it)
+                    sink->stamp(it.key(), it.value());
+            }
+            continue;
+        }
+        if constexpr (!Build) {
+            if (storedRowKeyIs(keyBytes, size, kStoredRowSchema))
+                shape->hasSchema = true;
+        }
+        if (!reader.value(&value, 1))
+            return false;
+        if constexpr (Build)
+            sink->attribute(storedRowKey(reinterpret_cast<const char *>(keyBytes), size), value);
+    }
+    return reader.atEnd();
+}
+
+} // namespace
+
+bool scanStoredRow(const QByteArray &data, StoredRowShape *shape)
+{
+    *shape = StoredRowShape();
+    return storedRowWalk<false>(data, shape, nullptr);
+}
+
+void readStoredRow(const QByteArray &data, StoredRowSink &sink)
+{
+    (void)storedRowWalk<true>(data, nullptr, &sink);
+}
+
+} // namespace Vorn

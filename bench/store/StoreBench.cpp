@@ -1,0 +1,269 @@
+// Document store benchmarks: saving and loading a project of 100,000 drawing
+// objects (lines, arcs, polylines, texts and circles in turn, each with at least
+// ten attributes away from their defaults and a link to a design layer), with the
+// load's thread pool limited to 1, 2 and all threads (argument 0). Run by hand,
+// never by ctest.
+//
+// Counters: objects/s is the rate of the timed operation. BM_StoreLoad also reads
+// the same rows with plain SQLite (prepare and step over the objects table,
+// touching every column) and reports plain_read_ms and load/plain_read, the load's
+// wall time over that plain read. Save does not use the pool; its thread argument
+// only shows that.
+
+#include "scene/data/Attribute.h"
+#include "scene/data/DesignLayer.h"
+#include "scene/data/Document.h"
+#include "scene/data/DocumentObjectFactory.h"
+#include "scene/data/DocumentObjectRegistry.h"
+#include "store/DocumentStore.h"
+
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
+#include <QVariantList>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using StoreBenchClock = std::chrono::steady_clock;
+
+constexpr int kStoreBenchObjects = 100000;
+
+double storeBenchSeconds(StoreBenchClock::time_point since)
+{
+    return std::chrono::duration<double>(StoreBenchClock::now() - since).count();
+}
+
+QVariantList storeBenchPoint(double x, double y)
+{
+    return {x, y, 0.0};
+}
+
+void storeBenchSet(Vorn::DocumentObject &object, const char *name, const QVariant &value)
+{
+    if (Vorn::Attribute *attribute = object.attribute(QString::fromLatin1(name)))
+        attribute->setValue(value);
+    else
+        std::fprintf(stderr, "bench_store: no attribute %s on %s\n", name, qPrintable(object.typeName()));
+}
+
+// The attributes every drawing object gets, then those of its own type.
+std::unique_ptr<Vorn::DocumentObject> storeBenchObject(int i, const QString &layerId)
+{
+    static const QString kTypes[] = {QStringLiteral("LineObject"), QStringLiteral("ArcObject"),
+                                     QStringLiteral("PolylineObject"), QStringLiteral("TextObject"),
+                                     QStringLiteral("CircleObject")};
+    const int kind = i % 5;
+    std::unique_ptr<Vorn::DocumentObject> object(Vorn::DocumentObjectFactory::create(kTypes[kind]));
+    Vorn::DocumentObject &o = *object;
+    const double x = (i % 400) * 250.0;
+    const double y = (i / 400) * 250.0;
+    storeBenchSet(o, "Label", QStringLiteral("%1 %2").arg(kTypes[kind]).arg(i));
+    storeBenchSet(o, "Location", storeBenchPoint(x, y));
+    storeBenchSet(o, "Rotation", QVariantList{0.0, 0.0, (i % 360) * 0.0174533});
+    storeBenchSet(o, "Scale", QVariantList{1.0, 1.0 + (i % 3) * 0.5, 1.0});
+    storeBenchSet(o, "DesignLayer", layerId);
+    storeBenchSet(o, "StrokeColor", 0xff000000 | (i * 2654435761u & 0xffffffu));
+    storeBenchSet(o, "StrokeWidth", 0.25 + (i % 8) * 0.05);
+    storeBenchSet(o, "FillColor", 0x80000000 | (i * 40503u & 0xffffffu));
+    storeBenchSet(o, "ExtrudeHeight", double(i % 100));
+    switch (kind) {
+    case 0:
+        storeBenchSet(o, "StartPoint", storeBenchPoint(-100.0 - i % 7, 0.0));
+        storeBenchSet(o, "EndPoint", storeBenchPoint(100.0 + i % 11, 20.0));
+        break;
+    case 1:
+        storeBenchSet(o, "Center", storeBenchPoint(1.0, 2.0));
+        storeBenchSet(o, "Radius", 50.0 + i % 13);
+        storeBenchSet(o, "StartAngle", 0.25);
+        storeBenchSet(o, "EndAngle", 2.5);
+        break;
+    case 2: {
+        QVariantList points;
+        QVariantList bulges;
+        for (int p = 0; p < 8; ++p) {
+            points.append(QVariant(storeBenchPoint(p * 30.0, (p % 2) * 40.0 + i % 5)));
+            bulges.append(p % 3 == 0 ? 0.5 : 0.0);
+        }
+        storeBenchSet(o, "Points", points);
+        storeBenchSet(o, "Bulges", bulges);
+        storeBenchSet(o, "IsClosed", i % 2 == 0);
+        break;
+    }
+    case 3:
+        storeBenchSet(o, "TopLeft", storeBenchPoint(-40.0, 10.0));
+        storeBenchSet(o, "Width", 80.0);
+        storeBenchSet(o, "Height", 20.0);
+        storeBenchSet(o, "RichText", QStringLiteral("Truss %1 \u2013 lighting position").arg(i));
+        storeBenchSet(o, "FontSize", 0.125);
+        storeBenchSet(o, "FontFamily", QStringLiteral("Sans"));
+        storeBenchSet(o, "FontBold", i % 2 == 1);
+        break;
+    default:
+        storeBenchSet(o, "Center", storeBenchPoint(0.0, 0.0));
+        storeBenchSet(o, "Radius", 25.0 + i % 17);
+        break;
+    }
+    return object;
+}
+
+// The project file, written once per run and shared by the benchmarks.
+class StoreBenchProject
+{
+public:
+    static StoreBenchProject &get()
+    {
+        static StoreBenchProject project;
+        return project;
+    }
+
+    Vorn::Document document;
+    QString path;
+
+private:
+    StoreBenchProject()
+    {
+        // The store's per-load debug lines and the lifecycle lines would drown the table.
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\nvorn.lifecycle.info=false"));
+        Vorn::registerDocumentObjectTypes();
+        const QString layerId = document.addDesignLayer(QStringLiteral("Plot"))->id().toString();
+        for (int i = 0; i < kStoreBenchObjects; ++i)
+            document.addObject(storeBenchObject(i, layerId));
+        path = m_dir.filePath(QStringLiteral("bench.VORN"));
+        Vorn::DocumentStore store;
+        if (!store.open(path) || !store.save(&document))
+            std::fprintf(stderr, "bench_store: cannot write %s: %s\n", qPrintable(path), qPrintable(store.lastError()));
+    }
+
+    QTemporaryDir m_dir;
+};
+
+// Limits the pool to the benchmark's thread count and opens the project file.
+bool storeBenchOpen(benchmark::State &state, Vorn::DocumentStore &store)
+{
+    const int threads = int(state.range(0));
+    QThreadPool::globalInstance()->setMaxThreadCount(threads > 0 ? threads : QThread::idealThreadCount());
+    if (store.open(StoreBenchProject::get().path))
+        return true;
+    state.SkipWithError("cannot open the project file");
+    return false;
+}
+
+// Prepare and step over the objects rows, touching every column as the load does.
+// Returns the seconds taken, or a negative value on failure.
+double storeBenchPlainRead(const QString &path, qint64 *bytesOut)
+{
+    const auto start = StoreBenchClock::now();
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return -1.0;
+    }
+    sqlite3_stmt *statement = nullptr;
+    qint64 bytes = 0;
+    if (sqlite3_prepare_v2(db, "SELECT id, type_name, data FROM objects", -1, &statement, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            const unsigned char *id = sqlite3_column_text(statement, 0);
+            bytes += sqlite3_column_bytes(statement, 0) + (id ? id[0] : 0);
+            const unsigned char *type = sqlite3_column_text(statement, 1);
+            bytes += sqlite3_column_bytes(statement, 1) + (type ? type[0] : 0);
+            const auto *data = static_cast<const unsigned char *>(sqlite3_column_blob(statement, 2));
+            const int size = sqlite3_column_bytes(statement, 2);
+            bytes += size + (data && size > 0 ? data[size - 1] : 0);
+        }
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    *bytesOut = bytes;
+    return storeBenchSeconds(start);
+}
+
+void BM_StoreSave(benchmark::State &state)
+{
+    StoreBenchProject &project = StoreBenchProject::get();
+    Vorn::DocumentStore store;
+    if (!storeBenchOpen(state, store))
+        return;
+    for (auto _ : state) {
+        const auto start = StoreBenchClock::now();
+        if (!store.save(&project.document)) {
+            state.SkipWithError("save failed");
+            return;
+        }
+        state.SetIterationTime(storeBenchSeconds(start));
+    }
+    state.counters["objects/s"] =
+        benchmark::Counter(double(kStoreBenchObjects) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["serialize_ms"] = double(store.saveTimings.serializeNs) / 1e6;
+    state.counters["write_ms"] = double(store.saveTimings.writeNs) / 1e6;
+    state.counters["commit_ms"] = double(store.saveTimings.commitNs) / 1e6;
+}
+
+void BM_StoreLoad(benchmark::State &state)
+{
+    StoreBenchProject &project = StoreBenchProject::get();
+    Vorn::DocumentStore store;
+    if (!storeBenchOpen(state, store))
+        return;
+    double loadSeconds = 0.0;
+    for (auto _ : state) {
+        auto loaded = std::make_unique<Vorn::Document>();
+        const auto start = StoreBenchClock::now();
+        if (!store.load(loaded.get(), false, true) || loaded->objects().size() != size_t(kStoreBenchObjects + 1)) {
+            state.SkipWithError("load failed");
+            return;
+        }
+        const double seconds = storeBenchSeconds(start);
+        loadSeconds += seconds;
+        state.SetIterationTime(seconds);
+        loaded.reset(); // not timed
+    }
+    // The plain read of the same rows, best of three, outside the timed loop.
+    double plain = 1e9;
+    qint64 bytes = 0;
+    for (int run = 0; run < 3; ++run)
+        plain = std::min(plain, storeBenchPlainRead(project.path, &bytes));
+    benchmark::DoNotOptimize(bytes);
+    const double meanLoad = loadSeconds / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["objects/s"] =
+        benchmark::Counter(double(kStoreBenchObjects) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["plain_read_ms"] = plain * 1e3;
+    state.counters["load/plain_read"] = plain > 0.0 ? meanLoad / plain : 0.0;
+    const Vorn::DocumentStore::LoadTimings &t = store.loadTimings;
+    state.counters["sql_ms"] = double(t.sqlNs) / 1e6;
+    state.counters["parse_ms"] = double(t.parseNs) / 1e6;
+    state.counters["build_ms"] = double(t.buildNs) / 1e6;
+    state.counters["link_ms"] = double(t.linkNs) / 1e6;
+}
+
+void BM_StorePlainRead(benchmark::State &state)
+{
+    StoreBenchProject &project = StoreBenchProject::get();
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const double seconds = storeBenchPlainRead(project.path, &bytes);
+        if (seconds < 0.0) {
+            state.SkipWithError("cannot read the project file");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    benchmark::DoNotOptimize(bytes);
+    state.counters["objects/s"] =
+        benchmark::Counter(double(kStoreBenchObjects) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["MB"] = double(bytes) / 1e6;
+}
+
+BENCHMARK(BM_StorePlainRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StoreSave)->Arg(1)->Arg(2)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StoreLoad)->Arg(1)->Arg(2)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
