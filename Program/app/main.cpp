@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "render2d/CanvasSurface.h"
 #include "scene/data/DocumentObjectRegistry.h"
 
 int qMain(int argc, char **argv);
@@ -24,6 +25,11 @@ int qMain(int argc, char **argv)
 
     // Before any command-line mode runs: files, undo and scripts create objects by type name.
     Vorn::registerDocumentObjectTypes();
+
+    // The GPU canvas smoke test replaces the main window when asked for.
+    const int canvasTest = qEnvironmentVariableIntValue("VORN_CANVAS_TEST");
+    if (canvasTest != 0)
+        return Vorn::runCanvasSurfaceTest(canvasTest);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

@@ -1,0 +1,464 @@
+#include "render2d/Scene2DRenderer.h"
+
+#include "render2d/Camera2D.h"
+#include "render2d/FramePassState.h"
+#include "render2d/GeometryBuild.h"
+#include "render2d/GridCoordinates.h"
+#include "render2d/RhiObjectRelease.h"
+#include "render2d/TessellationTrace.h"
+
+#include <QElapsedTimer>
+#include <QTextStream>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+namespace Vorn {
+
+namespace {
+
+// Zoom callbacks and texture re-uploads share this much time per frame.
+constexpr qint64 kFrameWorkBudgetNs = 6000000;
+
+// frameMeets: the closed overlap test of the visible-tile query and culling.
+bool frameMeets(const QRectF &b, const QRectF &v)
+{
+    return b.x() <= v.x() + v.width() && b.x() + b.width() >= v.x() && b.y() <= v.y() + v.height()
+        && b.y() + b.height() >= v.y();
+}
+
+// frameTooSmall: less than one logical pixel across on screen.
+bool frameTooSmall(const QRectF &bounds, double zoom)
+{
+    return std::max(bounds.width(), bounds.height()) * zoom < 1.0;
+}
+
+bool frameIsTexturedItem(const Renderable2D *r)
+{
+    return r->fillMode == 3 && r->texture && r->textureBindings && r->imageQuadBuffer
+        && !r->stencilFill.indices.isEmpty();
+}
+
+bool frameOversizedHasContent(const TileBatch &t)
+{
+    return t.fillIndexCount > 0 || t.strokeIndexCount > 0 || !t.arenaMembers.isEmpty()
+        || !t.liveRenderables.isEmpty();
+}
+
+Ubuf frameBlock(const QMatrix4x4 &mvp, const QSize &target, float halfWidthPx, float zoom)
+{
+    Ubuf block;
+    block.setMvp(mvp);
+    block.viewportPx[0] = float(target.width());
+    block.viewportPx[1] = float(target.height());
+    block.halfWidthPx = halfWidthPx;
+    block.zoom = zoom;
+    return block;
+}
+
+double frameMs(qint64 ns)
+{
+    return double(ns) / 1e6;
+}
+
+// frameFirstFrameReport: prints the timing line of the first big full
+// rebuild, once per process, when VORN_PERF_FIRSTFRAME asks for it.
+void frameFirstFrameReport(const Scene2DRenderer::FrameStats &s)
+{
+    static const bool wanted = qEnvironmentVariableIntValue("VORN_PERF_FIRSTFRAME") != 0;
+    static bool printed = false;
+    if (!wanted || printed || s.fullRebuild == 0 || s.renderables <= 1000)
+        return;
+    QTextStream out(stdout);
+    out.setRealNumberNotation(QTextStream::FixedNotation);
+    out.setRealNumberPrecision(1);
+    out << "[firstframe] render() cpu_total " << frameMs(s.cpuTotalNs) << " ms = tileRebuild "
+        << frameMs(s.tileRebuildNs) << " + cull " << frameMs(s.cullNs) << " + sort " << frameMs(s.sortNs)
+        << " + uniform " << frameMs(s.uniformNs) << " + record " << frameMs(s.recordNs) << " + upload "
+        << frameMs(s.uploadNs) << "  (draw_calls " << s.drawCalls << ")\n";
+    out.flush();
+    printed = true;
+}
+
+} // namespace
+
+void Scene2DRenderer::render(QRhiCommandBuffer *cb, QRhiRenderTarget *rt, const Camera2D &camera,
+                             const QColor &clearColor, const QSize &pixelSize, double pixelRatio,
+                             const QList<ChromeShape> &chrome, const QList<ChromeShape> &background)
+{
+    // 1. Preconditions.
+    if (!rhi || !pipelines.ready || !cb || !rt)
+        return;
+
+    // 2. Switches and the projection-depth debug scene.
+    ensureEnvironmentSwitches();
+    if (projDepthDebug)
+        ensureProjDepthDebugScene();
+
+    // 3. Frame start.
+    devicePixelRatio = pixelRatio > 0.0 ? pixelRatio : 1.0;
+    frameStats = FrameStats();
+    frameStats.gpuNs = -1;
+    frameStats.renderables = qint32(renderables.size());
+    if (tileDebugEnabled) {
+        drawnTileKeys.clear();
+        rebuiltTileKeys.clear();
+        oversizedDrawn = false;
+        oversizedRebuilt = false;
+    }
+    QElapsedTimer timer;
+    timer.start();
+
+    // 4. Prepare: one batch carries every upload of the frame.
+    releaseChromeBuffers();
+    QRhiResourceUpdateBatch *updates = rhi->nextResourceUpdateBatch();
+    qint64 mark = timer.nsecsElapsed();
+    const QRectF visible = camera.visibleWorldRect();
+    updateTiles(updates, pixelRatio, visible);
+    uploadArenas(updates);
+    rebuildSelectionHighlight(updates);
+    updateProjectionInk(updates, pixelRatio);
+    frameStats.ensureNs = timer.nsecsElapsed() - mark;
+
+    // 5. Visible tiles.
+    mark = timer.nsecsElapsed();
+    std::vector<const TileBatch *> keptTiles;
+    const auto keep = [&](qint64 key, const TileBatch &tile) {
+        keptTiles.push_back(&tile);
+        if (tileDebugEnabled)
+            drawnTileKeys.insert(key);
+    };
+    if (tileSize > 0.0) {
+        if (noCull) {
+            for (const auto &entry : tiles)
+                keep(entry.first, entry.second);
+        } else {
+            const QRectF v = visible.normalized();
+            const qint64 x0 = qint64(std::floor(v.x() / tileSize)) - 1;
+            const qint64 x1 = qint64(std::floor((v.x() + v.width()) / tileSize)) + 1;
+            const qint64 y0 = qint64(std::floor(v.y() / tileSize)) - 1;
+            const qint64 y1 = qint64(std::floor((v.y() + v.height()) / tileSize)) + 1;
+            const double cells = double(x1 - x0 + 1) * double(y1 - y0 + 1);
+            if (cells < 1.0 || cells > double(tiles.size())) {
+                for (const auto &entry : tiles) {
+                    const QRectF &b = entry.second.bounds;
+                    if ((b.width() == 0.0 && b.height() == 0.0) || frameMeets(b, v))
+                        keep(entry.first, entry.second);
+                }
+            } else {
+                for (qint64 y = y0; y <= y1; ++y) {
+                    for (qint64 x = x0; x <= x1; ++x) {
+                        const qint64 key = packGridKey(qint32(x), qint32(y));
+                        const auto found = tiles.find(key);
+                        if (found != tiles.end())
+                            keep(key, found->second);
+                    }
+                }
+            }
+        }
+    }
+    const bool drawOversized = frameOversizedHasContent(oversizedTile);
+    frameStats.visibleTiles = qint32(keptTiles.size()) + (drawOversized ? 1 : 0);
+    if (tileDebugEnabled)
+        oversizedDrawn = drawOversized;
+    frameStats.cullNs = timer.nsecsElapsed() - mark;
+    mark = timer.nsecsElapsed();
+    buildArenaIndexBuffers(updates, keptTiles);
+    frameStats.tileRebuildNs += timer.nsecsElapsed() - mark;
+    if (std::FILE *trace = tessTraceFile()) {
+        static int traceFrame = 0;
+        std::fprintf(trace, "--- frame %d: %d visible tiles of %d (%d renderables) ---\n", traceFrame++,
+                     int(keptTiles.size()), int(tiles.size()), int(renderables.size()));
+        std::fflush(trace);
+    }
+
+    // 6. Draw list: the individually drawn renderables that pass culling.
+    const qint64 sortStart = timer.nsecsElapsed();
+    const double zoom = camera.zoom;
+    drawList.clear();
+    const auto collect = [&](const TileBatch &tile, bool oversized) {
+        for (Renderable2D *r : tile.liveRenderables) {
+            if (r->lifted)
+                continue;
+            if (!noCull && ((oversized && !frameMeets(r->bounds, visible)) || frameTooSmall(r->bounds, zoom))) {
+                ++frameStats.culled;
+                continue;
+            }
+            drawList.append(r);
+        }
+    };
+    for (const TileBatch *tile : keptTiles)
+        collect(*tile, false);
+    if (drawOversized)
+        collect(oversizedTile, true);
+    if (liftApplied) {
+        for (Renderable2D *r : liftedRenderables) {
+            if (r->fillMode != 3 || !r->isDrawable())
+                continue;
+            const QRectF mapped = liftTransform.mapRect(r->bounds);
+            if (noCull || (frameMeets(mapped, visible) && !frameTooSmall(r->bounds, zoom)))
+                drawList.append(r);
+            else
+                ++frameStats.culled;
+        }
+    }
+
+    // 7. Zoom callbacks, buffers and textures, under the frame budget.
+    repaintRequested = false;
+    const bool zoomChanged = zoom != lastZoom;
+    lastZoom = zoom;
+    qint64 spent = 0;
+    int texturedItems = 0;
+    for (Renderable2D *r : std::as_const(drawList)) {
+        if (!r->isDrawable())
+            continue;
+        if (r->zoomCallback && (r->zoomCallbackPending || r->zoomCallbackAlways)) {
+            if (!zoomChanged && spent < kFrameWorkBudgetNs) {
+                QElapsedTimer call;
+                call.start();
+                r->zoomCallback(devicePixelRatio * zoom);
+                r->zoomCallbackPending = false;
+                spent += call.nsecsElapsed();
+            } else {
+                ++frameStats.deferredRasterizations;
+                repaintRequested = true;
+            }
+        }
+        traceTessellation(*this, r);
+        if (r->gpuDirty)
+            uploadRenderableBuffers(r, updates);
+        if (r->fillMode == 3 && r->textureDirty && r->texture && !r->image.isNull() && spent >= kFrameWorkBudgetNs) {
+            ++frameStats.deferredTextureUploads;
+        } else {
+            QElapsedTimer upload;
+            upload.start();
+            uploadTexture(r, updates);
+            spent += upload.nsecsElapsed();
+        }
+        if (frameIsTexturedItem(r))
+            ++texturedItems;
+    }
+    frameStats.drawn = qint32(drawList.size());
+
+    // 8. Sort by z, then creation order, so the order is total.
+    if (!noSort) {
+        sortScratch.clear();
+        sortScratch.reserve(drawList.size());
+        for (Renderable2D *r : std::as_const(drawList))
+            sortScratch.append({r->z, r});
+        std::sort(sortScratch.begin(), sortScratch.end(), [](const auto &a, const auto &b) {
+            if (a.first != b.first)
+                return a.first < b.first;
+            return a.second->sequence < b.second->sequence;
+        });
+        for (qsizetype i = 0; i < sortScratch.size(); ++i)
+            drawList[i] = sortScratch[i].second;
+    }
+    frameStats.sortNs = timer.nsecsElapsed() - sortStart;
+
+    // 9. Uniforms.
+    mark = timer.nsecsElapsed();
+    int shapeFills = 0;
+    int shapeStrokes = 0;
+    const QList<ChromeMesh> chromeMeshes = buildChromeMeshes(chrome, &shapeFills, &shapeStrokes);
+    const QList<ChromeMesh> backgroundMeshes = buildChromeMeshes(background, &shapeFills, &shapeStrokes);
+    const bool haveUniforms = pipelines.ensureUniformCapacity(std::max(shapeFills + shapeStrokes + 3 + texturedItems, 1));
+    for (Renderable2D *r : std::as_const(drawList)) {
+        if (!r->textureBindings || r->bindingsGeneration == pipelines.uniformGeneration)
+            continue;
+        releaseRhiObject(r->textureBindings);
+        if (r->texture)
+            r->textureBindings = pipelines.makeTextureBindings(r->texture);
+        r->bindingsGeneration = pipelines.uniformGeneration;
+    }
+    frameStats.overlayNs = timer.nsecsElapsed() - mark;
+
+    mark = timer.nsecsElapsed();
+    // The correction is the identity on OpenGL; on back ends whose clip
+    // space is Y-down it keeps the canvas the right way up.
+    const QMatrix4x4 cameraMatrix = rhi->clipSpaceCorrMatrix() * camera.projectionMatrix();
+    const QMatrix4x4 liftMatrix = cameraMatrix * liftTransform;
+    const float pixelZoom = float(pixelRatio * zoom);
+    qint32 nextUniformSlot = 0;
+    imageUniformSlots.clear();
+    QList<qint32> entrySlots(drawList.size(), -1);
+    for (qsizetype i = 0; i < drawList.size(); ++i) {
+        const Renderable2D *r = drawList[i];
+        if (!r->isDrawable() || !frameIsTexturedItem(r))
+            continue;
+        ImageUniformKey key;
+        key.mode = r->lifted ? 3 : 2;
+        key.alpha = float(r->effectiveOpacity() * r->fillOpacity);
+        key.depth = r->depth;
+        const auto found = imageUniformSlots.constFind(key);
+        if (found != imageUniformSlots.cend()) {
+            entrySlots[i] = found.value();
+            continue;
+        }
+        Ubuf block = frameBlock(r->lifted ? liftMatrix : cameraMatrix, QSize(0, 0), r->depth, 0.0f);
+        block.color[0] = block.color[1] = block.color[2] = 1.0f;
+        block.color[3] = key.alpha;
+        pipelines.writeUniform(updates, nextUniformSlot, block);
+        imageUniformSlots.insert(key, nextUniformSlot);
+        entrySlots[i] = nextUniformSlot++;
+    }
+    const qint32 baseSlot = nextUniformSlot++;
+    pipelines.writeUniform(updates, baseSlot, frameBlock(cameraMatrix, pixelSize, 0.0f, pixelZoom));
+    qint32 liftSlot = baseSlot;
+    if (liftApplied) {
+        liftSlot = nextUniformSlot++;
+        pipelines.writeUniform(updates, liftSlot, frameBlock(liftMatrix, pixelSize, 0.0f, pixelZoom));
+    }
+    const bool drawHighlight = highlightIndexCount > 0 && highlightVertexBuffer && highlightIndexBuffer;
+    qint32 highlightSlot = -1;
+    if (drawHighlight) {
+        highlightSlot = nextUniformSlot++;
+        Ubuf block = frameBlock(liftMatrix, pixelSize, float(selectionWidth * 0.5 * pixelRatio), pixelZoom);
+        block.setColor(selectionColor);
+        pipelines.writeUniform(updates, highlightSlot, block);
+    }
+    ChromeUploadContext shapes;
+    shapes.batch = updates;
+    shapes.cameraMatrix = cameraMatrix;
+    shapes.nextSlot = nextUniformSlot;
+    shapes.targetSize = pixelSize;
+    shapes.devicePixelRatio = pixelRatio;
+    shapes.pixelZoom = pixelZoom;
+    uploadChrome(backgroundMeshes, backgroundDraws, shapes);
+    uploadChrome(chromeMeshes, chromeDraws, shapes);
+    frameStats.uniformBlocks = shapes.nextSlot;
+    frameStats.uniformNs = timer.nsecsElapsed() - mark;
+
+    // 10 and 11. The pass. Without a uniform buffer the uploads still go out
+    // with a cleared pass, but nothing can be drawn.
+    mark = timer.nsecsElapsed();
+    cb->beginPass(rt, clearColor, {1.0f, 0}, updates);
+    if (haveUniforms) {
+        FramePassState pass(cb, pipelines, pixelSize);
+        const quint32 stride = pipelines.uniformStride;
+        const auto drawBatch = [&](QRhiBuffer *vertexBuffer, QRhiBuffer *indexBuffer, qint32 indexCount,
+                                   DrawBucket bucket, qint32 slot) {
+            if (!vertexBuffer || !indexBuffer || indexCount <= 0)
+                return;
+            pass.bindUniforms(pipelines.plainBindings, quint32(slot) * stride);
+            const QRhiCommandBuffer::VertexInput input(vertexBuffer, 0);
+            cb->setVertexInput(0, 1, &input, indexBuffer, 0, QRhiCommandBuffer::IndexUInt32);
+            cb->drawIndexed(quint32(indexCount));
+            ++frameStats.drawCalls;
+            DrawBucketStats &b = frameStats.buckets[int(bucket)];
+            ++b.drawCalls;
+            b.triangles += indexCount / 3;
+        };
+        const auto timed = [&](DrawBucket bucket, const auto &block) {
+            const qint64 start = timer.nsecsElapsed();
+            block();
+            frameStats.buckets[int(bucket)].nanoseconds += timer.nsecsElapsed() - start;
+        };
+
+        timed(DrawBucket::GridBackground, [&] { drawChrome(backgroundDraws, DrawBucket::GridBackground, pass); });
+        timed(DrawBucket::OpaqueTileFills, [&] {
+            pass.bindPipeline(pipelines.fillBatchedOpaque);
+            for (const TileBatch *t : keptTiles)
+                drawBatch(t->fillVertexBuffer, t->fillIndexBuffer, t->fillIndexCount, DrawBucket::OpaqueTileFills,
+                          baseSlot);
+            if (drawOversized)
+                drawBatch(oversizedTile.fillVertexBuffer, oversizedTile.fillIndexBuffer, oversizedTile.fillIndexCount,
+                          DrawBucket::OpaqueTileFills, baseSlot);
+            if (liftApplied)
+                drawBatch(liftedBatch.fillVertexBuffer, liftedBatch.fillIndexBuffer, liftedBatch.fillIndexCount,
+                          DrawBucket::OpaqueTileFills, liftSlot);
+        });
+        timed(DrawBucket::OpaqueTileStrokes, [&] {
+            pass.bindPipeline(pipelines.strokeBatchedOpaque);
+            for (const TileBatch *t : keptTiles)
+                drawBatch(t->strokeVertexBuffer, t->strokeIndexBuffer, t->strokeIndexCount,
+                          DrawBucket::OpaqueTileStrokes, baseSlot);
+            if (drawOversized)
+                drawBatch(oversizedTile.strokeVertexBuffer, oversizedTile.strokeIndexBuffer,
+                          oversizedTile.strokeIndexCount, DrawBucket::OpaqueTileStrokes, baseSlot);
+            if (liftApplied)
+                drawBatch(liftedBatch.strokeVertexBuffer, liftedBatch.strokeIndexBuffer, liftedBatch.strokeIndexCount,
+                          DrawBucket::OpaqueTileStrokes, liftSlot);
+        });
+        timed(DrawBucket::TranslucentTileFills, [&] {
+            pass.bindPipeline(pipelines.fillBatchedTranslucent);
+            drawBatch(fillArenaBuffer, arenaFillIndexBuffer, arenaFillIndexCount, DrawBucket::TranslucentTileFills,
+                      baseSlot);
+        });
+        timed(DrawBucket::TranslucentTileStrokes, [&] {
+            pass.bindPipeline(pipelines.strokeBatchedTranslucent);
+            drawBatch(strokeArenaBuffer, arenaStrokeIndexBuffer, arenaStrokeIndexCount,
+                      DrawBucket::TranslucentTileStrokes, baseSlot);
+        });
+        if (inkFillIndexCount > 0 || inkStrokeIndexCount > 0) {
+            // The ink lives in its own depth band of the viewport.
+            const QRhiViewport &full = pass.initialViewport();
+            const std::array<float, 4> r = full.viewport();
+            pass.setViewport(QRhiViewport(r[0], r[1], r[2], r[3], inkDepthLow, inkDepthHigh));
+            if (projDepth && inkFillIndexCount > 0) {
+                timed(DrawBucket::ProjectionDepthPrepass, [&] {
+                    pass.bindPipeline(pipelines.fillBatchedDepthOnly);
+                    drawBatch(inkFillVertexBuffer, inkFillIndexBuffer, inkFillIndexCount,
+                              DrawBucket::ProjectionDepthPrepass, baseSlot);
+                });
+            }
+            timed(DrawBucket::ProjectionInk, [&] {
+                if (inkFillIndexCount > 0) {
+                    pass.bindPipeline(pipelines.fillBatchedTranslucent);
+                    drawBatch(inkFillVertexBuffer, inkFillIndexBuffer, inkFillIndexCount, DrawBucket::ProjectionInk,
+                              baseSlot);
+                }
+                if (inkStrokeIndexCount > 0) {
+                    pass.bindPipeline(pipelines.strokeBatchedTranslucent);
+                    drawBatch(inkStrokeVertexBuffer, inkStrokeIndexBuffer, inkStrokeIndexCount,
+                              DrawBucket::ProjectionInk, baseSlot);
+                }
+            });
+            pass.setViewport(full);
+        }
+        timed(DrawBucket::TextureTextGradient, [&] {
+            for (qsizetype i = 0; i < drawList.size(); ++i) {
+                Renderable2D *r = drawList[i];
+                if (entrySlots[i] < 0 || !r->imageQuadBuffer || !r->textureBindings || !r->stencilVertexBuffer
+                    || !r->stencilIndexBuffer)
+                    continue;
+                const quint32 offset = quint32(entrySlots[i]) * stride;
+                // Stencil of the outline, then the image where it is odd.
+                pass.bindPipeline(pipelines.fillStencil);
+                cb->setStencilRef(0);
+                drawBatch(r->stencilVertexBuffer, r->stencilIndexBuffer, r->stencilIndexCount,
+                          DrawBucket::TextureTextGradient, entrySlots[i]);
+                pass.bindPipeline(pipelines.texQuad);
+                pass.bindUniforms(r->textureBindings, offset);
+                cb->setStencilRef(0);
+                const QRhiCommandBuffer::VertexInput quad(r->imageQuadBuffer, 0);
+                cb->setVertexInput(0, 1, &quad);
+                cb->draw(4);
+                ++frameStats.drawCalls;
+                DrawBucketStats &b = frameStats.buckets[int(DrawBucket::TextureTextGradient)];
+                ++b.drawCalls;
+                b.triangles += 2;
+            }
+        });
+        if (drawHighlight) {
+            timed(DrawBucket::SelectionHighlight, [&] {
+                pass.bindPipeline(pipelines.stroke);
+                drawBatch(highlightVertexBuffer, highlightIndexBuffer, highlightIndexCount,
+                          DrawBucket::SelectionHighlight, highlightSlot);
+            });
+        }
+        timed(DrawBucket::OverlayChrome, [&] { drawChrome(chromeDraws, DrawBucket::OverlayChrome, pass); });
+    }
+    cb->endPass();
+    frameStats.recordNs = timer.nsecsElapsed() - mark;
+
+    // 12. Frame end. Qt 6.4 reports no GPU time, so gpuNs stays -1.
+    frameStats.cpuTotalNs = timer.nsecsElapsed();
+
+    // 13. First-frame report.
+    frameFirstFrameReport(frameStats);
+}
+
+} // namespace Vorn

@@ -1,0 +1,95 @@
+#include "render2d/Scene2DRenderer.h"
+
+#include "render2d/GeometryBuild.h"
+#include "render2d/RhiObjectRelease.h"
+#include "render2d/RhiStaticBuffer.h"
+
+#include <QPainterPath>
+
+namespace Vorn {
+
+namespace {
+
+// highlightProjectedPath: the projected edges that carry the selection
+// outline: the marked ones when any segment is marked, else all of them.
+QPainterPath highlightProjectedPath(const ProjectedGeometry &projected)
+{
+    bool anyMarked = false;
+    for (const ProjectedSegment &segment : projected.segments)
+        anyMarked = anyMarked || segment.selectionEdge;
+    QPainterPath path;
+    for (const ProjectedSegment &segment : projected.segments) {
+        if (anyMarked && !segment.selectionEdge)
+            continue;
+        path.moveTo(segment.a.x, segment.a.y);
+        path.lineTo(segment.b.x, segment.b.y);
+    }
+    return path;
+}
+
+} // namespace
+
+void Scene2DRenderer::releaseSelectionHighlight()
+{
+    releaseRhiObjects(highlightVertexBuffer, highlightIndexBuffer);
+    highlightIndexCount = 0;
+    selectionDirty = true;
+}
+
+void Scene2DRenderer::rebuildSelectionHighlight(QRhiResourceUpdateBatch *updates)
+{
+    // Without a GPU the request stays pending for the first frame that has one.
+    if (!selectionDirty || !rhi || !updates)
+        return;
+    selectionDirty = false;
+    releaseRhiObjects(highlightVertexBuffer, highlightIndexBuffer);
+    highlightIndexCount = 0;
+    if (selectedIds.empty())
+        return;
+
+    QList<StrokeVertex> vertices;
+    QList<quint32> indices;
+    for (const UniqueId &id : selectedIds) {
+        const auto found = renderables.find(id);
+        if (found == renderables.end() || found->second->selectionOutlineHidden)
+            continue;
+        Renderable2D *r = found->second;
+
+        StrokeGeometry built;
+        const StrokeGeometry *piece = &built;
+        if (r->hasProjectedContent()) {
+            const QPainterPath edges = highlightProjectedPath(*r->projected);
+            if (edges.isEmpty())
+                continue;
+            built = buildStrokeGeometry(edges);
+        } else if (r->path.isEmpty()) {
+            continue;
+        } else if (r->strokeEnabled) {
+            // The record's own stroke mesh is the outline; reuse it.
+            traceTessellation(*this, r);
+            piece = &r->strokeMesh;
+            if (piece->vertices.isEmpty())
+                continue;
+        } else {
+            built = buildStrokeGeometry(r->path);
+        }
+
+        const auto base = quint32(vertices.size());
+        vertices.append(piece->vertices);
+        indices.reserve(indices.size() + piece->indices.size());
+        for (quint32 index : piece->indices)
+            indices.append(index + base);
+    }
+    if (indices.isEmpty())
+        return;
+
+    const auto vertexBytes = quint32(vertices.size() * sizeof(StrokeVertex));
+    const auto indexBytes = quint32(indices.size() * sizeof(quint32));
+    if (!createMeshBuffers(rhi, updates, QRhiBuffer::Immutable, vertices.constData(), vertexBytes,
+                           indices.constData(), indexBytes, highlightVertexBuffer, highlightIndexBuffer))
+        return;
+    highlightIndexCount = qint32(indices.size());
+    frameStats.uploadedBytes += qint64(indexBytes) + qint64(vertexBytes);
+}
+
+} // namespace Vorn

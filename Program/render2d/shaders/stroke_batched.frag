@@ -1,0 +1,9 @@
+#version 440
+layout(location = 0) in vec4 vColor;
+layout(location = 1) in float vArcPx;
+layout(location = 0) out vec4 fragColor;
+
+void main()
+{
+    fragColor = vec4(vColor.rgb * vColor.a, vColor.a);
+}

@@ -1,0 +1,220 @@
+// Frame recording: nothing is recorded without a QRhi, ready pipelines or a
+// command buffer; an empty frame still takes the base uniform slot; live
+// renderables under one logical pixel are culled unless culling is off;
+// equal z draws in creation order; zoom callbacks wait for the zoom to
+// settle. On OpenGL a whole frame shows baked fills, a stencil-clipped
+// image, the selection outline and the chrome on top.
+
+#include "GpuTestSupport.h"
+#include "RenderTestSupport.h"
+
+#include "render2d/Camera2D.h"
+#include "render2d/Scene2DRenderer.h"
+
+#include <QPainterPath>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FrameRecordingTest : public ::testing::Test
+{
+protected:
+    // start: binds the renderer; a GL target must already exist.
+    bool start(bool gl)
+    {
+        if (!gl && !target.makeNull())
+            return false;
+        renderer.initResources(target.rhi.get(), target.renderPass, 1);
+        // Fixed switches: the environment of the test run must not leak in.
+        renderer.switchesRead = true;
+        return true;
+    }
+    void TearDown() override { renderer.releaseResources(); }
+
+    bool frame(double zoom = 1.0, const QList<Vorn::ChromeShape> &chrome = {})
+    {
+        const double size = GpuTest::Target::kSize;
+        const Vorn::Camera2D camera = RenderTest::camera(QPointF(size / 2 / zoom, size / 2 / zoom), zoom, 0.0, size,
+                                                         size);
+        QRhiCommandBuffer *cb = nullptr;
+        if (target.rhi->beginOffscreenFrame(&cb) != QRhi::FrameOpSuccess)
+            return false;
+        renderer.render(cb, target.rt, camera, Qt::white, QSize(int(size), int(size)), 1.0, chrome, {});
+        return target.rhi->endOffscreenFrame() == QRhi::FrameOpSuccess;
+    }
+
+    // image: a textured record (drawn one by one) of one colour.
+    Vorn::Renderable2D *image(const QRectF &rect, const QColor &colour, double z = 0.0)
+    {
+        Vorn::Renderable2D *rec = RenderTest::makeRecord(renderer, rect, z, 3);
+        QImage img(8, 8, QImage::Format_RGBA8888);
+        img.fill(colour);
+        rec->setImage(img);
+        return rec;
+    }
+
+    GpuTest::Target target;
+    Vorn::Scene2DRenderer renderer;
+};
+
+TEST_F(FrameRecordingTest, NothingIsRecordedWithoutTheGpuState)
+{
+    ASSERT_TRUE(start(false));
+    renderer.frameStats.drawCalls = 42;
+    QRhiCommandBuffer *cb = nullptr;
+    ASSERT_EQ(target.rhi->beginOffscreenFrame(&cb), QRhi::FrameOpSuccess);
+    const Vorn::Camera2D camera = RenderTest::camera(QPointF(0, 0), 1.0, 0.0, 64, 64);
+    renderer.render(nullptr, target.rt, camera, Qt::white, QSize(64, 64), 1.0, {}, {});
+    renderer.render(cb, nullptr, camera, Qt::white, QSize(64, 64), 1.0, {}, {});
+    ASSERT_EQ(target.rhi->endOffscreenFrame(), QRhi::FrameOpSuccess);
+    EXPECT_EQ(renderer.frameStats.drawCalls, 42);
+
+    Vorn::Scene2DRenderer unbound;
+    unbound.frameStats.drawCalls = 7;
+    ASSERT_EQ(target.rhi->beginOffscreenFrame(&cb), QRhi::FrameOpSuccess);
+    unbound.render(cb, target.rt, camera, Qt::white, QSize(64, 64), 1.0, {}, {});
+    ASSERT_EQ(target.rhi->endOffscreenFrame(), QRhi::FrameOpSuccess);
+    EXPECT_EQ(unbound.frameStats.drawCalls, 7);
+}
+
+TEST_F(FrameRecordingTest, EmptyFrameUsesTheBaseSlot)
+{
+    ASSERT_TRUE(start(false));
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(renderer.frameStats.uniformBlocks, 1);
+    EXPECT_EQ(renderer.frameStats.gpuNs, -1);
+    EXPECT_EQ(renderer.frameStats.drawCalls, 0);
+    EXPECT_EQ(renderer.frameStats.renderables, 0);
+}
+
+TEST_F(FrameRecordingTest, SubPixelLiveRenderablesAreCulledUnlessCullingIsOff)
+{
+    ASSERT_TRUE(start(false));
+    image(QRectF(10, 10, 0.9, 0.5), Qt::red);
+    image(QRectF(20, 20, 4, 4), Qt::red);
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(renderer.frameStats.drawn, 1);
+    EXPECT_EQ(renderer.frameStats.culled, 1);
+
+    renderer.noCull = true;
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(renderer.frameStats.drawn, 2);
+    EXPECT_EQ(renderer.frameStats.culled, 0);
+}
+
+TEST_F(FrameRecordingTest, EqualZDrawsInCreationOrder)
+{
+    ASSERT_TRUE(start(false));
+    Vorn::Renderable2D *top = image(QRectF(0, 0, 8, 8), Qt::red, 5.0);
+    Vorn::Renderable2D *first = image(QRectF(10, 0, 8, 8), Qt::red, 1.0);
+    Vorn::Renderable2D *second = image(QRectF(20, 0, 8, 8), Qt::red, 1.0);
+    ASSERT_TRUE(frame());
+    ASSERT_EQ(renderer.drawList.size(), 3);
+    EXPECT_EQ(renderer.drawList[0], first);
+    EXPECT_EQ(renderer.drawList[1], second);
+    EXPECT_EQ(renderer.drawList[2], top);
+    // Distinct depths: one image slot each, plus the base slot.
+    EXPECT_EQ(renderer.frameStats.uniformBlocks, 4);
+    // fill_stencil + texquad per image.
+    EXPECT_EQ(renderer.frameStats.buckets[int(Vorn::DrawBucket::TextureTextGradient)].drawCalls, 6);
+}
+
+TEST_F(FrameRecordingTest, ZoomCallbacksWaitForTheZoomToSettle)
+{
+    ASSERT_TRUE(start(false));
+    Vorn::Renderable2D *rec = image(QRectF(0, 0, 16, 16), Qt::red);
+    int calls = 0;
+    double lastPixelZoom = 0.0;
+    rec->zoomCallback = [&](double pixelZoom) {
+        ++calls;
+        lastPixelZoom = pixelZoom;
+    };
+    rec->zoomCallbackPending = true;
+
+    const double zooms[] = {1.0, 1.5, 2.0};
+    for (double z : zooms) { // the first frame counts as a change too
+        ASSERT_TRUE(frame(z));
+        EXPECT_EQ(calls, 0) << z;
+        EXPECT_EQ(renderer.frameStats.deferredRasterizations, 1) << z;
+        EXPECT_TRUE(renderer.repaintRequested) << z;
+    }
+    ASSERT_TRUE(frame(2.0));
+    EXPECT_EQ(calls, 1);
+    EXPECT_DOUBLE_EQ(lastPixelZoom, 2.0);
+    EXPECT_FALSE(renderer.repaintRequested);
+    EXPECT_FALSE(rec->zoomCallbackPending);
+}
+
+TEST_F(FrameRecordingTest, ImageWithoutStencilFillIsNotDrawn)
+{
+    ASSERT_TRUE(start(false));
+    // A bare line has no ring to fill: a quad buffer but no stencil mesh.
+    Vorn::Renderable2D *rec = image(QRectF(0, 0, 20, 20), Qt::red);
+    QPainterPath line;
+    line.moveTo(0, 0);
+    line.lineTo(20, 20);
+    rec->setPath(line);
+    renderer.renderableChanged(rec->id);
+    ASSERT_TRUE(frame());
+    EXPECT_NE(rec->imageQuadBuffer, nullptr);
+    EXPECT_EQ(rec->stencilVertexBuffer, nullptr);
+    EXPECT_EQ(renderer.frameStats.buckets[int(Vorn::DrawBucket::TextureTextGradient)].drawCalls, 0);
+}
+
+TEST_F(FrameRecordingTest, FirstFrameAfterReinitialisingUploadsAgain)
+{
+    ASSERT_TRUE(start(false));
+    Vorn::Renderable2D *rec = image(QRectF(0, 0, 16, 16), Qt::red);
+    renderer.setSelectionHighlight({rec->id}, Qt::blue, 2.0);
+    ASSERT_TRUE(frame());
+    ASSERT_GT(renderer.highlightIndexCount, 0);
+    ASSERT_EQ(renderer.frameStats.textureUploads, 1);
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(renderer.frameStats.bufferUploads, 0);
+    EXPECT_EQ(renderer.frameStats.textureUploads, 0);
+
+    renderer.releaseResources();
+    renderer.initResources(target.rhi.get(), target.renderPass, 1);
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(renderer.frameStats.bufferUploads, 1);
+    EXPECT_EQ(renderer.frameStats.textureUploads, 1);
+    EXPECT_GT(renderer.highlightIndexCount, 0);
+    EXPECT_EQ(renderer.frameStats.buckets[int(Vorn::DrawBucket::SelectionHighlight)].drawCalls, 1);
+    EXPECT_EQ(renderer.frameStats.buckets[int(Vorn::DrawBucket::TextureTextGradient)].drawCalls, 2);
+}
+
+TEST_F(FrameRecordingTest, WholeFrameOnOpenGl)
+{
+    if (!target.makeGl())
+        GTEST_SKIP() << "no OpenGL 3.3 context (needs an X server, e.g. xvfb-run)";
+    ASSERT_TRUE(start(true));
+    ASSERT_TRUE(renderer.pipelines.ready);
+
+    Vorn::Renderable2D *solid = RenderTest::makeRecord(renderer, QRectF(0, 0, 32, 32), 0.0, 1);
+    solid->fillColor = Qt::red;
+    renderer.renderableChanged(solid->id);
+    image(QRectF(32, 0, 32, 32), Qt::blue, 1.0);
+    Vorn::Renderable2D *outlined = RenderTest::makeRecord(renderer, QRectF(8, 40, 16, 16), 0.0, 0);
+    outlined->strokeEnabled = true;
+    outlined->strokeColor = Qt::black;
+    outlined->strokeWidth = 2.0;
+    renderer.renderableChanged(outlined->id);
+    renderer.setSelectionHighlight({outlined->id}, Qt::green, 4.0);
+
+    Vorn::ChromeShape mark;
+    mark.path.addRect(QRectF(48, 48, 8, 8));
+    mark.colour = Qt::magenta;
+    mark.filled = true;
+    ASSERT_TRUE(frame(1.0, {mark}));
+    const QImage img = target.image();
+    EXPECT_EQ(img.pixelColor(16, 16), QColor(Qt::red));
+    EXPECT_EQ(img.pixelColor(48, 16), QColor(Qt::blue));
+    EXPECT_EQ(img.pixelColor(16, 40), QColor(Qt::green)); // highlight over the outline
+    EXPECT_EQ(img.pixelColor(16, 48), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(52, 52), QColor(Qt::magenta));
+    EXPECT_EQ(renderer.frameStats.buckets[int(Vorn::DrawBucket::SelectionHighlight)].drawCalls, 1);
+    EXPECT_EQ(renderer.frameStats.buckets[int(Vorn::DrawBucket::OverlayChrome)].drawCalls, 2);
+}
+
+} // namespace
