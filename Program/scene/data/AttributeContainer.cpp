@@ -21,6 +21,9 @@ struct AttributeLayout
 
 namespace {
 
+// Room for the attributes of every built-in object class in one allocation.
+constexpr size_t kObjectAttributeCapacity = 64;
+
 struct AttributeLayoutRegistry
 {
     QReadWriteLock lock;
@@ -67,6 +70,11 @@ void AttributeContainer::registerAttribute(Attribute *attribute, const QString &
 {
     attribute->setName(name);
     attribute->setOwner(this);
+    // Document objects register 6 to 57 attributes in their constructors: growing
+    // step by step costs up to seven allocations and six frees per object, which a
+    // load of many objects pays on its calling thread.
+    if (m_object && m_attributes.capacity() == 0)
+        m_attributes.reserve(kObjectAttributeCapacity);
     m_attributes.push_back(attribute);
     m_layout.reset();
     if (m_ownIndex)

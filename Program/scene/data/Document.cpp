@@ -309,9 +309,13 @@ void Document::rebuildLinkIndexIfDirty()
     if (!linkIndexStale)
         return;
     linkIndexStale = false;
+    // Only the link kinds register anything; the family test spares a virtual
+    // call on every plain attribute of every object.
     for (const auto &object : m_objects) {
-        for (Attribute *attr : object->attributes())
-            attr->registerLinks(this);
+        for (Attribute *attr : object->attributes()) {
+            if (attr->family() != Attribute::Family::Plain)
+                attr->registerLinks(this);
+        }
     }
 }
 

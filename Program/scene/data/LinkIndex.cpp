@@ -1,21 +1,39 @@
 #include "scene/data/LinkIndex.h"
 
+#include <algorithm>
+
 namespace Vorn {
 
 namespace {
 
-// Removes value from the set under key, and the key once its set is empty.
-void eraseFrom(QHash<UniqueId, QSet<UniqueId>> &map, const UniqueId &key, const UniqueId &value)
+// Removes value from the set under key, and the key once its set is empty; false
+// when the set did not hold it.
+bool linkIndexEraseFromSet(QHash<UniqueId, QSet<UniqueId>> &map, const UniqueId &key, const UniqueId &value)
+{
+    auto it = map.find(key);
+    if (it == map.end() || !it->remove(value))
+        return false;
+    if (it->isEmpty())
+        map.erase(it);
+    return true;
+}
+
+// The same for a list without repeats.
+void linkIndexEraseFromList(QHash<UniqueId, std::vector<UniqueId>> &map, const UniqueId &key, const UniqueId &value)
 {
     auto it = map.find(key);
     if (it == map.end())
         return;
-    it->remove(value);
-    if (it->isEmpty())
+    auto found = std::find(it->begin(), it->end(), value);
+    if (found == it->end())
+        return;
+    it->erase(found);
+    if (it->empty())
         map.erase(it);
 }
 
-QList<UniqueId> copyOf(const QHash<UniqueId, QSet<UniqueId>> &map, const UniqueId &key)
+template <typename Map>
+QList<UniqueId> linkIndexCopyOf(const Map &map, const UniqueId &key)
 {
     auto it = map.constFind(key);
     if (it == map.cend())
@@ -27,14 +45,17 @@ QList<UniqueId> copyOf(const QHash<UniqueId, QSet<UniqueId>> &map, const UniqueI
 
 void LinkIndex::addLink(const UniqueId &source, const UniqueId &target)
 {
-    m_referrers[target].insert(source);
-    m_targets[source].insert(target);
+    QSet<UniqueId> &sources = m_referrers[target];
+    const qsizetype before = sources.size();
+    sources.insert(source);
+    if (sources.size() != before)
+        m_targets[source].push_back(target);
 }
 
 void LinkIndex::removeLink(const UniqueId &source, const UniqueId &target)
 {
-    eraseFrom(m_referrers, target, source);
-    eraseFrom(m_targets, source, target);
+    if (linkIndexEraseFromSet(m_referrers, target, source))
+        linkIndexEraseFromList(m_targets, source, target);
 }
 
 void LinkIndex::removeObject(const UniqueId &id)
@@ -44,25 +65,25 @@ void LinkIndex::removeObject(const UniqueId &id)
         const QSet<UniqueId> sources = *refs;
         m_referrers.erase(refs);
         for (const UniqueId &source : sources)
-            eraseFrom(m_targets, source, id);
+            linkIndexEraseFromList(m_targets, source, id);
     }
     auto tgts = m_targets.find(id);
     if (tgts != m_targets.end()) {
-        const QSet<UniqueId> targets = *tgts;
+        const std::vector<UniqueId> targets = *tgts;
         m_targets.erase(tgts);
         for (const UniqueId &target : targets)
-            eraseFrom(m_referrers, target, id);
+            linkIndexEraseFromSet(m_referrers, target, id);
     }
 }
 
 QList<UniqueId> LinkIndex::referrersOf(const UniqueId &id) const
 {
-    return copyOf(m_referrers, id);
+    return linkIndexCopyOf(m_referrers, id);
 }
 
 QList<UniqueId> LinkIndex::targetsOf(const UniqueId &id) const
 {
-    return copyOf(m_targets, id);
+    return linkIndexCopyOf(m_targets, id);
 }
 
 } // namespace Vorn

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QSet>
 
+#include <vector>
+
 namespace Vorn {
 
 // LinkIndex: which objects link to which, by id only, in both directions.
@@ -24,7 +26,10 @@ public:
 
 private:
     QHash<UniqueId, QSet<UniqueId>> m_referrers; // target -> sources
-    QHash<UniqueId, QSet<UniqueId>> m_targets;   // source -> targets
+    // source -> targets. Both maps hold the same pairs, so the referrer sets keep
+    // the lists free of repeats. Most objects link to one or two others, for which
+    // a short list costs one small block where a set costs about a kilobyte.
+    QHash<UniqueId, std::vector<UniqueId>> m_targets;
 };
 
 } // namespace Vorn
