@@ -263,6 +263,7 @@ void QuickCanvasItem::markContentDirty()
 
 void QuickCanvasItem::requestFrame()
 {
+    polish();
     update();
 }
 

@@ -11,6 +11,7 @@
 
 #include <vector>
 
+class QQuickTextNode;
 class QSGClipNode;
 class QSGGeometryNode;
 class QSGTexture;
@@ -29,7 +30,7 @@ struct QuickStrokeVertex;
 
 // QuickCanvasItem: shows the renderables of one Scene2DRenderer inside a Qt
 // Quick scene (QML type SceneCanvas of Vorn.Canvas 1.0). The item draws fills,
-// strokes and images through the scene graph; grid, chrome and selection
+// strokes, images and text through the scene graph; grid, chrome and selection
 // outline go to QML as world-space shape lists drawn under the same camera
 // matrix, so pan and zoom change transforms only and never tessellate again.
 //
@@ -112,6 +113,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void hoverMoveEvent(QHoverEvent *event) override;
+    // updatePolish: lays out the text documents on the GUI thread, which owns
+    // them; the render thread only reads the finished layouts.
+    void updatePolish() override;
     QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
 
 public:
@@ -120,6 +124,7 @@ public:
     [[nodiscard]] bool appendUnplaced();
     [[nodiscard]] bool refreshInPlace(const std::vector<UniqueId> &ids);
     void syncImageNodes(QSGNode *root);
+    void syncTextNodes(QSGNode *root);
     void dropOverlayNodes();
     void dropNodesOfIds(const std::vector<UniqueId> &ids);
     void forgetSceneGraph();
@@ -166,6 +171,9 @@ public:
     QHash<UniqueId, QSGTexture *> imageTextures;
     QHash<UniqueId, QSGClipNode *> clipNodes;
     QHash<UniqueId, double> imageZ;
+    // Text renderables drawn as Qt Quick's own text nodes (glyph runs under
+    // the camera matrix); each node carries its renderable's text transform.
+    QHash<UniqueId, QQuickTextNode *> textNodes;
     QHash<UniqueId, Placement> placements;
     int placedCount = 0;
     std::vector<Placement> pendingPlacements;

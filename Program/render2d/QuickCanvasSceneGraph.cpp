@@ -1,6 +1,7 @@
 // Scene-graph side of QuickCanvasItem: eight batched geometry nodes for all
 // fills and strokes (primary: the last full rebuild; secondary: renderables
-// added since), plus one textured node per image renderable. Painter order is
+// added since), plus one textured node per image renderable and one text node
+// per text renderable (QuickCanvasTextNodes.cpp). Painter order is
 // a depth baked into every vertex, so each node draws as one batch.
 #include "render2d/QuickCanvasItem.h"
 
@@ -12,6 +13,7 @@
 #include "render2d/Tessellation.h"
 
 #include <QQuickWindow>
+#include <QtQuick/private/qquicktextnode_p.h>
 #include <QSGClipNode>
 #include <QSGGeometryNode>
 #include <QSGTexture>
@@ -250,6 +252,7 @@ QSGNode *QuickCanvasItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData 
         if (overlaysInvalid)
             dropOverlayNodes();
         syncImageNodes(root);
+        syncTextNodes(root);
         renderer->quickChangedIds.clear();
         renderer->quickFullSync = false;
         renderer->quickMembershipChanged = false;
@@ -590,6 +593,7 @@ void QuickCanvasItem::dropNodesOfIds(const std::vector<UniqueId> &ids)
         }
         delete imageTextures.take(id);
         imageZ.remove(id);
+        delete textNodes.take(id);
     }
 }
 
@@ -601,6 +605,8 @@ void QuickCanvasItem::dropOverlayNodes()
     }
     qDeleteAll(clipNodes);
     qDeleteAll(imageTextures);
+    qDeleteAll(textNodes);
+    textNodes.clear();
     imageNodes.clear();
     clipNodes.clear();
     imageTextures.clear();
@@ -611,6 +617,7 @@ void QuickCanvasItem::forgetSceneGraph()
 {
     imageNodes.clear();
     clipNodes.clear();
+    textNodes.clear();
     imageZ.clear();
     qDeleteAll(imageTextures);
     imageTextures.clear();

@@ -4,7 +4,8 @@
 // one and a translucent fill of lower z stays beneath both; a Dotted stroke
 // is 2 pixels on, 3 off along its length whatever its width; an image whose
 // outline is its bounding rectangle is drawn unclipped, an elliptic one is
-// clipped to its outline.
+// clipped to its outline; text renderables are drawn as glyphs where their
+// text transform puts them.
 
 #include "GpuTestSupport.h"
 #include "QuickCanvasTestSupport.h"
@@ -13,6 +14,7 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QSurfaceFormat>
+#include <QTextDocument>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -149,6 +151,53 @@ TEST(QuickCanvasRender, ImagesClipToOutlinesThatAreNotTheirBounds)
     EXPECT_EQ(at(12, 12), QColor(255, 0, 255)); // square image
     EXPECT_EQ(at(49, 49), QColor(255, 0, 255)); // ellipse centre
     EXPECT_EQ(at(38, 38), QColor(255, 255, 255)); // inside the bounds, outside the ellipse
+}
+
+TEST(QuickCanvasRender, TextIsDrawnWhereItsTransformPutsIt)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || !GpuTest::guiApp())
+        GTEST_SKIP() << "Qt Quick needs an X server (e.g. xvfb-run)";
+
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    QFont font = document.defaultFont();
+    font.setPixelSize(20);
+    font.setBold(true);
+    document.setDefaultFont(font);
+    document.setPlainText(QStringLiteral("HH"));
+    Vorn::Scene2DRenderer renderer;
+    Vorn::Renderable2D *text = renderer.getRenderable(Vorn::UniqueId::create(), true);
+    text->vectorText = true;
+    text->textDocument = &document;
+    text->textTransform = QTransform::fromTranslate(2, 4); // world (2, 4) is pixel (34, 36)
+    text->textColor = QColor(0, 0, 255);
+    renderer.renderableChanged(text->id);
+
+    const std::unique_ptr<QQuickWindow> window = makeQuickWindow();
+    Vorn::QuickCanvasItem *item = addCanvas(*window, renderer);
+    const QImage image = grabbed(*window);
+    if (image.isNull())
+        GTEST_SKIP() << "no OpenGL scene graph available";
+
+    EXPECT_EQ(item->textNodes.size(), 1);
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const double scale = rgb.width() / 64.0;
+    int inked = 0;
+    int stray = 0;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const QColor c(rgb.pixel(int(x * scale), int(y * scale)));
+            if (c.red() > 200 && c.blue() > 200)
+                continue; // white ground
+            const bool bluish = c.blue() > 200 && c.red() < 100;
+            if (x >= 34 && y >= 36)
+                inked += bluish ? 1 : 0;
+            else
+                ++stray;
+        }
+    }
+    EXPECT_GT(inked, 40); // two bold 20-pixel letters
+    EXPECT_EQ(stray, 0);
 }
 
 } // namespace
