@@ -1,5 +1,3 @@
-#include "render2d/GeometryBuild.h"
-
 #include "render2d/Scene2DRenderer.h"
 
 #include "render2d/TessellationTrace.h"
@@ -23,8 +21,9 @@ bool geometryBuildBoundsMeet(const QRectF &rect, const QRectF &b)
 
 } // namespace
 
-bool buildCpuGeometry(Scene2DRenderer &renderer, double zoom, const QRectF &visibleWorld)
+bool Scene2DRenderer::buildCpuGeometry(double zoom, const QRectF &visibleWorld)
 {
+    Scene2DRenderer &renderer = *this;
     const bool limited = visibleWorld.width() > 0.0 && visibleWorld.height() > 0.0;
 
     std::vector<Renderable2D *> dirty;
@@ -57,8 +56,9 @@ bool buildCpuGeometry(Scene2DRenderer &renderer, double zoom, const QRectF &visi
     return !dirty.empty();
 }
 
-void traceTessellation(Scene2DRenderer &renderer, Renderable2D *r)
+void Scene2DRenderer::traceTessellation(Renderable2D *r)
 {
+    Scene2DRenderer &renderer = *this;
     if (!r->geometryDirty)
         return;
     QElapsedTimer timer;

@@ -6,7 +6,6 @@
 #include "render2d/QuickCanvasItem.h"
 
 #include "render2d/BatchVertex.h"
-#include "render2d/GeometryBuild.h"
 #include "render2d/QuickCanvasMaterials.h"
 #include "render2d/Renderable2D.h"
 #include "render2d/Scene2DRenderer.h"
@@ -226,16 +225,16 @@ QSGNode *QuickCanvasItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData 
     bool overlaysInvalid = false;
     bool fullPathTaken = true;
     if (sceneDirty) {
-        buildCpuGeometry(*renderer, camera.zoom, visible);
+        renderer->buildCpuGeometry(camera.zoom, visible);
         rebuildGeometry();
         overlaysInvalid = true;
     } else if (renderer->quickFullSync) {
-        buildCpuGeometry(*renderer, camera.zoom, visible);
+        renderer->buildCpuGeometry(camera.zoom, visible);
         overlaysInvalid = renderer->quickMembershipChanged;
         if (renderer->quickMembershipChanged || !appendUnplaced())
             rebuildGeometry();
     } else if (contentDirty) {
-        buildCpuGeometry(*renderer, camera.zoom, visible);
+        renderer->buildCpuGeometry(camera.zoom, visible);
         const std::vector<UniqueId> changed(renderer->quickChangedIds.begin(), renderer->quickChangedIds.end());
         if (refreshInPlace(changed)) {
             dropNodesOfIds(changed);

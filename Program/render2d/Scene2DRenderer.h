@@ -123,6 +123,20 @@ public:
     Scene2DRenderer(const Scene2DRenderer &) = delete;
     Scene2DRenderer &operator=(const Scene2DRenderer &) = delete;
 
+    // --- Parallel geometry build (GeometryBuild.cpp) ---
+    // buildCpuGeometry: brings every record up to date before a frame. First
+    // the zoom callbacks of the records whose bounds meet the visible world
+    // rectangle (touching counts; a rectangle without positive width and
+    // height limits nothing) run with the device zoom on this thread; then
+    // every record whose geometryDirty is set is tessellated, on the global
+    // thread pool for 64 or more of them, and this call blocks until all are
+    // done. Returns whether anything was tessellated.
+    bool buildCpuGeometry(double zoom, const QRectF &visibleWorld);
+    // traceTessellation: tessellates one dirty record on this (GUI) thread,
+    // counted and timed in frameStats and, when the trace file is open,
+    // bracketed by BEGIN and END lines there. A clean record is left alone.
+    void traceTessellation(Renderable2D *r);
+
     // --- Scene index (Scene2DRendererIndex.cpp) ---
     // getRenderable: the record of id; with create, a new one when missing.
     Renderable2D *getRenderable(const UniqueId &id, bool create);

@@ -2,7 +2,6 @@
 
 #include "render2d/Camera2D.h"
 #include "render2d/FramePassState.h"
-#include "render2d/GeometryBuild.h"
 #include "render2d/GridCoordinates.h"
 #include "render2d/RhiObjectRelease.h"
 #include "render2d/TessellationTrace.h"
@@ -226,7 +225,7 @@ void Scene2DRenderer::render(QRhiCommandBuffer *cb, QRhiRenderTarget *rt, const 
                 repaintRequested = true;
             }
         }
-        traceTessellation(*this, r);
+        traceTessellation(r);
         if (r->gpuDirty)
             uploadRenderableBuffers(r, updates);
         if (r->fillMode == 3 && r->textureDirty && r->texture && !r->image.isNull() && spent >= kFrameWorkBudgetNs) {

@@ -1,6 +1,5 @@
 #include "render2d/Scene2DRenderer.h"
 
-#include "render2d/GeometryBuild.h"
 #include "render2d/RhiObjectRelease.h"
 #include "render2d/RhiStaticBuffer.h"
 
@@ -66,7 +65,7 @@ void Scene2DRenderer::rebuildSelectionHighlight(QRhiResourceUpdateBatch *updates
             continue;
         } else if (r->strokeEnabled) {
             // The record's own stroke mesh is the outline; reuse it.
-            traceTessellation(*this, r);
+            traceTessellation(r);
             piece = &r->strokeMesh;
             if (piece->vertices.isEmpty())
                 continue;

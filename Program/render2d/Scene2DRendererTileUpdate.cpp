@@ -1,7 +1,6 @@
 #include "render2d/Scene2DRenderer.h"
 
 #include "render2d/BakeRules.h"
-#include "render2d/GeometryBuild.h"
 #include "render2d/RhiObjectRelease.h"
 
 #include <QElapsedTimer>
@@ -177,7 +176,7 @@ void Scene2DRenderer::updateOversizedInPlace(QRhiResourceUpdateBatch *updates, d
         return;
     }
     for (Renderable2D *r : changedOversized) {
-        traceTessellation(*this, r);
+        traceTessellation(r);
         if (!slicesStillValid(r)) {
             giveUp();
             frameStats.tileRebuildNs += timer.nsecsElapsed();
@@ -239,7 +238,7 @@ void Scene2DRenderer::rebuildDirtyTiles(QRhiResourceUpdateBatch *updates, double
 
     std::unordered_map<qint64, BakeSize> sizes;
     for (Renderable2D *r : rebuildScratch) {
-        traceTessellation(*this, r);
+        traceTessellation(r);
         sizes[r->tileKey].add(*r);
     }
     TileGeometry oversizedGeometry;
@@ -340,7 +339,7 @@ void Scene2DRenderer::applyPreviewLift(QRhiResourceUpdateBatch *updates, double 
     for (Renderable2D *r : liftedRenderables) {
         if (!isLiftBakeable(r))
             continue;
-        traceTessellation(*this, r);
+        traceTessellation(r);
         bakeRenderable(r, geometry, devicePixelRatio);
     }
     liftedBatch.release();

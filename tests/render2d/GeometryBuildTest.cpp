@@ -6,7 +6,6 @@
 // run once, "always" callbacks every build. The trace writes one BEGIN/END
 // pair per traced tessellation and nothing for clean renderables.
 
-#include "render2d/GeometryBuild.h"
 #include "render2d/Scene2DRenderer.h"
 #include "render2d/TessellationTrace.h"
 
@@ -81,7 +80,7 @@ TEST(GeometryBuild, ParallelResultEqualsTessellatingEachAlone)
         }
         EXPECT_EQ(Vorn::tessellatesOnPool(count), count >= 64 && !Vorn::serialTessellationRequested());
 
-        EXPECT_TRUE(Vorn::buildCpuGeometry(renderer, 1.0, QRectF()));
+        EXPECT_TRUE(renderer.buildCpuGeometry(1.0, QRectF()));
         for (const auto &expected : alone) {
             const Vorn::Renderable2D *r = renderer.getRenderable(expected->id, false);
             ASSERT_NE(r, nullptr);
@@ -97,7 +96,7 @@ TEST(GeometryBuild, ParallelResultEqualsTessellatingEachAlone)
             EXPECT_EQ(r->strokeIndexCount, expected->strokeIndexCount);
         }
         // Nothing changed since: nothing to do.
-        EXPECT_FALSE(Vorn::buildCpuGeometry(renderer, 1.0, QRectF()));
+        EXPECT_FALSE(renderer.buildCpuGeometry(1.0, QRectF()));
     }
 }
 
@@ -121,7 +120,7 @@ TEST(GeometryBuild, RenderablesSharingOneOutlineBuildAlike)
     reference.strokeEnabled = true;
     reference.tessellate();
 
-    ASSERT_TRUE(Vorn::buildCpuGeometry(renderer, 1.0, QRectF()));
+    ASSERT_TRUE(renderer.buildCpuGeometry(1.0, QRectF()));
     for (const Vorn::Renderable2D *r : records) {
         if (r->fillMode == 1)
             EXPECT_EQ(r->solidFill.vertices, reference.solidFill.vertices);
@@ -165,7 +164,7 @@ TEST(GeometryBuild, ZoomCallbacksFollowTheVisibleRectangle)
         p.r->zoomCallbackPending = true;
     }
 
-    EXPECT_TRUE(Vorn::buildCpuGeometry(renderer, 2.5, visible));
+    EXPECT_TRUE(renderer.buildCpuGeometry(2.5, visible));
     EXPECT_EQ(probes[0].calls, 1);
     EXPECT_EQ(probes[0].zoom, 2.5);
     EXPECT_FALSE(probes[0].r->zoomCallbackPending);
@@ -179,7 +178,7 @@ TEST(GeometryBuild, ZoomCallbacksFollowTheVisibleRectangle)
 
     // Pending callbacks are disarmed after their run; an empty rectangle
     // makes the out-of-view one eligible.
-    EXPECT_FALSE(Vorn::buildCpuGeometry(renderer, 3.0, QRectF()));
+    EXPECT_FALSE(renderer.buildCpuGeometry(3.0, QRectF()));
     EXPECT_EQ(probes[0].calls, 1);
     EXPECT_EQ(probes[1].calls, 1);
     EXPECT_EQ(probes[1].zoom, 3.0);
@@ -190,7 +189,7 @@ TEST(GeometryBuild, AlwaysCallbacksRunEveryBuildAndMayChangeTheOutline)
 {
     Vorn::Scene2DRenderer renderer;
     Vorn::Renderable2D *r = geometryBuildAdd(renderer, QRectF(0, 0, 10, 10));
-    ASSERT_TRUE(Vorn::buildCpuGeometry(renderer, 1.0, QRectF()));
+    ASSERT_TRUE(renderer.buildCpuGeometry(1.0, QRectF()));
 
     int calls = 0;
     r->zoomCallbackAlways = true;
@@ -201,11 +200,11 @@ TEST(GeometryBuild, AlwaysCallbacksRunEveryBuildAndMayChangeTheOutline)
         p.addRect(0, 0, 10 / zoom, 10 / zoom);
         r->setPath(p);
     };
-    EXPECT_TRUE(Vorn::buildCpuGeometry(renderer, 2.0, QRectF(-100, -100, 200, 200)));
+    EXPECT_TRUE(renderer.buildCpuGeometry(2.0, QRectF(-100, -100, 200, 200)));
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(r->geometryDirty);
     EXPECT_FLOAT_EQ(r->strokeMesh.vertices.at(2).segB[0], 5.0f);
-    EXPECT_TRUE(Vorn::buildCpuGeometry(renderer, 4.0, QRectF(-100, -100, 200, 200)));
+    EXPECT_TRUE(renderer.buildCpuGeometry(4.0, QRectF(-100, -100, 200, 200)));
     EXPECT_EQ(calls, 2);
     EXPECT_FLOAT_EQ(r->strokeMesh.vertices.at(2).segB[0], 2.5f);
 }
@@ -215,7 +214,7 @@ TEST(GeometryBuild, PendingRequestWithoutCallbackStaysArmed)
     Vorn::Scene2DRenderer renderer;
     Vorn::Renderable2D *r = geometryBuildAdd(renderer, QRectF(0, 0, 10, 10));
     r->zoomCallbackPending = true;
-    Vorn::buildCpuGeometry(renderer, 1.0, QRectF());
+    renderer.buildCpuGeometry(1.0, QRectF());
     EXPECT_TRUE(r->zoomCallbackPending);
 }
 
@@ -223,8 +222,8 @@ TEST(GeometryBuild, TraceTessellationCountsOnlyDirtyRenderables)
 {
     Vorn::Scene2DRenderer renderer;
     Vorn::Renderable2D *r = geometryBuildAdd(renderer, QRectF(0, 0, 10, 10));
-    Vorn::traceTessellation(renderer, r);
-    Vorn::traceTessellation(renderer, r);
+    renderer.traceTessellation(r);
+    renderer.traceTessellation(r);
     EXPECT_FALSE(r->geometryDirty);
     EXPECT_EQ(renderer.frameStats.tessellated, 1);
     EXPECT_EQ(r->strokeIndexCount, 4 * 6 + 4 * 18);
@@ -258,8 +257,8 @@ TEST_F(GeometryBuildChildProcess, TraceWritesOneBeginAndEndPerTessellation)
             Vorn::Scene2DRenderer renderer;
             Vorn::Renderable2D *r = geometryBuildAdd(renderer, QRectF(0, 0, 10, 10));
             r->fillMode = 3;
-            Vorn::traceTessellation(renderer, r);
-            Vorn::traceTessellation(renderer, r); // clean now: writes nothing
+            renderer.traceTessellation(r);
+            renderer.traceTessellation(r); // clean now: writes nothing
 
             QFile file(dir.filePath(QStringLiteral("vorn-tess-trace.log")));
             if (!file.open(QIODevice::ReadOnly))
@@ -297,7 +296,7 @@ TEST_F(GeometryBuildChildProcess, SerialSwitchKeepsEveryBuildInline)
             Vorn::Scene2DRenderer renderer;
             for (int i = 0; i < 100; ++i)
                 geometryBuildAdd(renderer, QRectF(i * 20, 0, 10, 10));
-            const bool built = Vorn::buildCpuGeometry(renderer, 1.0, QRectF());
+            const bool built = renderer.buildCpuGeometry(1.0, QRectF());
             geometryBuildExit(serial && built, "serial switch ignored");
         },
         testing::ExitedWithCode(0), "");

@@ -171,8 +171,9 @@ TEST_F(ObjectTypeResolution, ChildTypesCopyTheParentOrTakeThePalette)
         const quint32 fill = childTypePalette[size_t(expectedOrder[i])];
         EXPECT_EQ(resolvedColour(fixture->fillColourAttribute()), fill) << i;
         EXPECT_EQ(resolvedColour(fixture->strokeColourAttribute()), derivedStrokeColour(fill)) << i;
-        if (i < 2)
+        if (i < 2) {
             EXPECT_EQ(derivedStrokeColour(fill), expectedStroke[i]);
+        }
     }
 
     // Only the exact parent name picks the palette.

@@ -130,8 +130,9 @@ TEST(SortKeyTest, RepeatedInsertionBelowOneKeyIsBoundedAt66Characters)
         const QString next = sortKeyBetween(key, upper);
         ASSERT_LT(next, upper) << i;
         ASSERT_LE(next.size(), 66) << i;
-        if (next.size() < 66)
+        if (next.size() < 66) {
             ASSERT_LT(key, next) << i; // every key before the cut moves strictly up
+        }
         longest = std::max(longest, next.size());
         if (next.size() == 66 && next.endsWith(QLatin1Char('i')))
             cut = true;
