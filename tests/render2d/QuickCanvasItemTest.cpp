@@ -266,7 +266,25 @@ TEST_F(QuickCanvasItemTest, RegisteredForQml)
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->property("sgLayerEnabled").isValid());
     EXPECT_EQ(item->property("cameraMatrix").value<QMatrix4x4>(), item->cameraMatrix());
-    EXPECT_TRUE(QFile::exists(QStringLiteral(":/vorn_quick/Canvas.qml")));
+}
+
+TEST_F(QuickCanvasItemTest, HostSceneLoadsWithItsLayers)
+{
+    Vorn::registerQuickCanvasItem();
+    QQmlEngine engine;
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/vorn_quick/Canvas.qml")));
+    std::unique_ptr<QObject> root(component.create());
+    ASSERT_TRUE(root) << component.errorString().toStdString();
+    auto *canvas = root->findChild<Vorn::QuickCanvasItem *>();
+    ASSERT_NE(canvas, nullptr);
+    // Stroke widths are pixels: divided by the layer's scale, whatever the turn.
+    QVariant width;
+    QMatrix4x4 zoomed;
+    zoomed.rotate(30, 0, 0, 1);
+    zoomed.scale(4);
+    ASSERT_TRUE(QMetaObject::invokeMethod(root.get(), "cosmeticWidth", Q_RETURN_ARG(QVariant, width),
+                                          Q_ARG(QVariant, 2.0), Q_ARG(QVariant, QVariant::fromValue(zoomed))));
+    EXPECT_NEAR(width.toDouble(), 0.5, 1e-6); // the matrix holds floats
 }
 
 TEST_F(QuickCanvasItemTest, LayerSwitchesFromEnvironment)

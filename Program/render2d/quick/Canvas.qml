@@ -9,6 +9,14 @@ Item {
     id: rootCanvas
     anchors.fill: parent
 
+    // Strokes stay a fixed number of pixels wide at every zoom. Qt 6.4's
+    // ShapePath has no cosmetic strokes, so the width is divided by the
+    // layer's scale (the length of the matrix's first column).
+    function cosmeticWidth(width, m) {
+        const scale = Math.sqrt(m.m11 * m.m11 + m.m21 * m.m21)
+        return scale > 0 ? width / scale : width
+    }
+
     function strokeStyleFor(dash) {
         return dash === 0 ? ShapePath.SolidLine : ShapePath.DashLine
     }
@@ -33,8 +41,7 @@ Item {
             delegate: Shape {
                 ShapePath {
                     strokeColor: modelData.stroke
-                    strokeWidth: modelData.width
-                    cosmeticStroke: true
+                    strokeWidth: rootCanvas.cosmeticWidth(modelData.width, scene.cameraMatrix)
                     fillColor: "transparent"
                     capStyle: ShapePath.FlatCap
                     PathSvg { path: modelData.svg }
@@ -65,8 +72,7 @@ Item {
                 asynchronous: true
                 ShapePath {
                     strokeColor: modelData.stroke
-                    strokeWidth: modelData.width
-                    cosmeticStroke: true
+                    strokeWidth: rootCanvas.cosmeticWidth(modelData.width, scene.selectionMatrix)
                     fillColor: "transparent"
                     joinStyle: ShapePath.RoundJoin
                     capStyle: ShapePath.RoundCap
@@ -86,9 +92,8 @@ Item {
             delegate: Shape {
                 ShapePath {
                     strokeColor: modelData.stroke
-                    strokeWidth: modelData.width
+                    strokeWidth: rootCanvas.cosmeticWidth(modelData.width, scene.cameraMatrix)
                     fillColor: modelData.fill
-                    cosmeticStroke: true
                     joinStyle: ShapePath.RoundJoin
                     capStyle: ShapePath.RoundCap
                     strokeStyle: rootCanvas.strokeStyleFor(modelData.dash)
