@@ -46,8 +46,8 @@
 namespace Vorn {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kTol = 1e-9;
+constexpr double kSceneTestPi = std::numbers::pi;
+constexpr double kSceneTestTol = 1e-9;
 
 const QString kSceneTestShapeType = QStringLiteral("SceneTestShape");
 const QString kSceneTestMeshType = QStringLiteral("SceneTestMesh");
@@ -120,7 +120,7 @@ SceneTransform place(glm::dvec3 location, glm::dvec3 rotation = {0, 0, 0}, glm::
 
 ::testing::AssertionResult nearVec(const glm::dvec3 &actual, const glm::dvec3 &expected)
 {
-    if (glm::length(actual - expected) <= kTol)
+    if (glm::length(actual - expected) <= kSceneTestTol)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z
                                          << ") != (" << expected.x << ", " << expected.y << ", " << expected.z
@@ -129,7 +129,7 @@ SceneTransform place(glm::dvec3 location, glm::dvec3 rotation = {0, 0, 0}, glm::
 
 ::testing::AssertionResult nearPoint(const QPointF &actual, const QPointF &expected)
 {
-    if (std::hypot(actual.x() - expected.x(), actual.y() - expected.y()) <= kTol)
+    if (std::hypot(actual.x() - expected.x(), actual.y() - expected.y()) <= kSceneTestTol)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "(" << actual.x() << ", " << actual.y() << ") != (" << expected.x()
                                          << ", " << expected.y() << ")";
@@ -139,7 +139,7 @@ SceneTransform place(glm::dvec3 location, glm::dvec3 rotation = {0, 0, 0}, glm::
 {
     for (int c = 0; c < 4; ++c) {
         for (int r = 0; r < 4; ++r) {
-            if (std::abs(actual[c][r] - expected[c][r]) > kTol)
+            if (std::abs(actual[c][r] - expected[c][r]) > kSceneTestTol)
                 return ::testing::AssertionFailure() << "element [" << c << "][" << r << "]: " << actual[c][r]
                                                      << " != " << expected[c][r];
         }
@@ -159,15 +159,15 @@ TEST(SceneObjectTest, TransformMatrixComposesTranslateRotateZYXScale)
     struct Case { const char *name; SceneTransform t; glm::dvec3 point; glm::dvec3 expected; };
     const Case cases[] = {
         {"translate only", place({10, 20, 30}), {1, 2, 3}, {11, 22, 33}},
-        {"z turns x to y", place({0, 0, 0}, {0, 0, kPi / 2}), {1, 0, 0}, {0, 1, 0}},
-        {"y turns z to x", place({0, 0, 0}, {0, kPi / 2, 0}), {0, 0, 1}, {1, 0, 0}},
-        {"x turns y to z", place({0, 0, 0}, {kPi / 2, 0, 0}), {0, 1, 0}, {0, 0, 1}},
+        {"z turns x to y", place({0, 0, 0}, {0, 0, kSceneTestPi / 2}), {1, 0, 0}, {0, 1, 0}},
+        {"y turns z to x", place({0, 0, 0}, {0, kSceneTestPi / 2, 0}), {0, 0, 1}, {1, 0, 0}},
+        {"x turns y to z", place({0, 0, 0}, {kSceneTestPi / 2, 0, 0}), {0, 1, 0}, {0, 0, 1}},
         // x first, then y: y -> z -> x (the other order would leave it at z).
-        {"x before y", place({0, 0, 0}, {kPi / 2, kPi / 2, 0}), {0, 1, 0}, {1, 0, 0}},
+        {"x before y", place({0, 0, 0}, {kSceneTestPi / 2, kSceneTestPi / 2, 0}), {0, 1, 0}, {1, 0, 0}},
         // y first, then z: z -> x -> y.
-        {"y before z", place({0, 0, 0}, {0, kPi / 2, kPi / 2}), {0, 0, 1}, {0, 1, 0}},
-        {"scale before rotation", place({5, 0, 0}, {0, 0, kPi / 2}, {2, 3, 4}), {1, 1, 1}, {2, 2, 4}},
-        {"mirror", place({0, 0, 0}, {0, 0, kPi / 2}, {-1, 1, 1}), {1, 0, 0}, {0, -1, 0}},
+        {"y before z", place({0, 0, 0}, {0, kSceneTestPi / 2, kSceneTestPi / 2}), {0, 0, 1}, {0, 1, 0}},
+        {"scale before rotation", place({5, 0, 0}, {0, 0, kSceneTestPi / 2}, {2, 3, 4}), {1, 1, 1}, {2, 2, 4}},
+        {"mirror", place({0, 0, 0}, {0, 0, kSceneTestPi / 2}, {-1, 1, 1}), {1, 0, 0}, {0, -1, 0}},
     };
     for (const Case &c : cases)
         EXPECT_TRUE(nearVec(applyPoint(transformMatrix(c.t), c.point), c.expected)) << c.name;
@@ -214,15 +214,15 @@ TEST(SceneObjectTest, WorldPlacementFollowsTheParentRule)
     const Case cases[] = {
         {"group turned a quarter",
          [](Document &doc) {
-             auto *group = addScene<SceneGroup>(doc, "g", place({1000, 0, 0}, {0, 0, kPi / 2}));
+             auto *group = addScene<SceneGroup>(doc, "g", place({1000, 0, 0}, {0, 0, kSceneTestPi / 2}));
              auto *child = addScene<SceneObject2D>(doc, "c", place({100, 0, 0}));
              group->appendChild(child);
              return child;
          },
-         place({1000, 100, 0}, {0, 0, kPi / 2}), QPointF(10, 0), QPointF(1000, 110)},
+         place({1000, 100, 0}, {0, 0, kSceneTestPi / 2}), QPointF(10, 0), QPointF(1000, 110)},
         {"attach parent wins over group",
          [](Document &doc) {
-             auto *group = addScene<SceneGroup>(doc, "g", place({1000, 0, 0}, {0, 0, kPi / 2}));
+             auto *group = addScene<SceneGroup>(doc, "g", place({1000, 0, 0}, {0, 0, kSceneTestPi / 2}));
              auto *host = addScene<SceneObject2D>(doc, "h");
              auto *child = addScene<SceneObject2D>(doc, "c", place({100, 0, 0}));
              group->appendChild(child);
@@ -233,11 +233,11 @@ TEST(SceneObjectTest, WorldPlacementFollowsTheParentRule)
         {"scaled parent",
          [](Document &doc) {
              auto *host = addScene<SceneObject2D>(doc, "h", place({0, 0, 0}, {0, 0, 0}, {2, 2, 2}));
-             auto *child = addScene<SceneObject2D>(doc, "c", place({10, 0, 0}, {0, 0, kPi / 2}));
+             auto *child = addScene<SceneObject2D>(doc, "c", place({10, 0, 0}, {0, 0, kSceneTestPi / 2}));
              child->attachParentLink().set(host);
              return child;
          },
-         place({20, 0, 0}, {0, 0, kPi / 2}, {2, 2, 2}), QPointF(1, 0), QPointF(20, 2)},
+         place({20, 0, 0}, {0, 0, kSceneTestPi / 2}, {2, 2, 2}), QPointF(1, 0), QPointF(20, 2)},
         {"mirrored child",
          [](Document &doc) {
              auto *host = addScene<SceneObject2D>(doc, "h", place({5, 5, 0}));
@@ -249,7 +249,7 @@ TEST(SceneObjectTest, WorldPlacementFollowsTheParentRule)
          QPointF(5 - 2 * std::cos(0.3), 5 - 2 * std::sin(0.3))},
         {"nested groups, host in a group",
          [](Document &doc) {
-             auto *outer = addScene<SceneGroup>(doc, "outer", place({100, 0, 0}, {0, 0, kPi / 2}));
+             auto *outer = addScene<SceneGroup>(doc, "outer", place({100, 0, 0}, {0, 0, kSceneTestPi / 2}));
              auto *inner = addScene<SceneGroup>(doc, "inner", place({0, 50, 0}, {0, 0, 0}, {2, 2, 2}));
              auto *host = addScene<SceneObject2D>(doc, "host", place({10, 0, 0}));
              auto *child = addScene<SceneObject2D>(doc, "c", place({0, 0, 3}));
@@ -259,7 +259,7 @@ TEST(SceneObjectTest, WorldPlacementFollowsTheParentRule)
              return child;
          },
          // inner maps (10, 0, 3) to (20, 50, 6); outer turns that to (-50, 20, 6) + (100, 0, 0).
-         place({50, 20, 6}, {0, 0, kPi / 2}, {2, 2, 2}), QPointF(1, 0), QPointF(50, 22)},
+         place({50, 20, 6}, {0, 0, kSceneTestPi / 2}, {2, 2, 2}), QPointF(1, 0), QPointF(50, 22)},
     };
     for (const Case &c : cases) {
         Document doc;
@@ -297,17 +297,17 @@ TEST(SceneObjectTest, ParentlessObjectsKeepTheirStoredAnglesAndCyclesEnd)
 TEST(SceneObjectTest, PlanMappingSignConventionAndTilt)
 {
     Document doc;
-    auto *turned = addScene<SceneObject2D>(doc, "turned", place({0, 0, 0}, {0, 0, kPi / 2}));
+    auto *turned = addScene<SceneObject2D>(doc, "turned", place({0, 0, 0}, {0, 0, kSceneTestPi / 2}));
     EXPECT_TRUE(nearPoint(turned->mapToScene(QPointF(10, 0)), QPointF(0, 10))); // counter-clockwise
 
-    auto *tilted = addScene<SceneObject2D>(doc, "tilted", place({100, 0, 50}, {kPi / 2, kPi / 3, 0}));
+    auto *tilted = addScene<SceneObject2D>(doc, "tilted", place({100, 0, 50}, {kSceneTestPi / 2, kSceneTestPi / 3, 0}));
     EXPECT_TRUE(nearPoint(tilted->mapToScene(QPointF(10, 10)), QPointF(110, 10))); // tilt ignored
     // The x tilt stands local y up, then the y tilt leans it towards +x by sin(pi/3);
     // local x keeps cos(pi/3) of its length in plan.
-    EXPECT_TRUE(nearPoint(tilted->mapToScene3D(QPointF(0, 10)), QPointF(100 + 10 * std::sin(kPi / 3), 0)));
+    EXPECT_TRUE(nearPoint(tilted->mapToScene3D(QPointF(0, 10)), QPointF(100 + 10 * std::sin(kSceneTestPi / 3), 0)));
     EXPECT_TRUE(nearPoint(tilted->mapToScene3D(QPointF(10, 0)), QPointF(105, 0)));
 
-    auto *flat = addScene<SceneObject2D>(doc, "flat", place({10, 0, 0}, {0, 0, kPi / 2}, {0, 2, 1}));
+    auto *flat = addScene<SceneObject2D>(doc, "flat", place({10, 0, 0}, {0, 0, kSceneTestPi / 2}, {0, 2, 1}));
     // Scale x of 0 is not divided by: the rotated offset's x comes back as it is.
     EXPECT_TRUE(nearPoint(flat->mapFromScene(QPointF(10, 5)), QPointF(5, 0)));
 }
@@ -321,11 +321,11 @@ TEST(SceneObjectTest, DragStepsStartFromTheSnapshotAndRecordOnlyChanges)
     const SceneTransform snapshot = object->transformSnapshot();
 
     doc.openTransaction(QStringLiteral("Rotate"));
-    object->rotateFrom(snapshot, kPi / 4, 0, 0);
-    object->rotateFrom(snapshot, kPi / 2, 0, 0); // the second step replaces the first
+    object->rotateFrom(snapshot, kSceneTestPi / 4, 0, 0);
+    object->rotateFrom(snapshot, kSceneTestPi / 2, 0, 0); // the second step replaces the first
     doc.commitTransaction();
     EXPECT_TRUE(nearVec(object->locationAttribute().get(), {0, 100, 7}));
-    EXPECT_TRUE(nearVec(object->rotationAttribute().get(), {0.1, 0.2, 0.5 + kPi / 2}));
+    EXPECT_TRUE(nearVec(object->rotationAttribute().get(), {0.1, 0.2, 0.5 + kSceneTestPi / 2}));
 
     doc.openTransaction(QStringLiteral("Scale"));
     object->scaleFrom(object->transformSnapshot(), 2, 0, 50);
@@ -356,7 +356,7 @@ TEST(SceneObjectTest, UndoAndRedoOfAParentTransformMoveTheChild)
     const glm::dmat4 before = child->worldMatrix();
 
     doc.openTransaction(QStringLiteral("Rotate"));
-    group->rotateFrom(group->transformSnapshot(), kPi / 2, 0, 0);
+    group->rotateFrom(group->transformSnapshot(), kSceneTestPi / 2, 0, 0);
     doc.commitTransaction();
     const glm::dmat4 after = child->worldMatrix();
     EXPECT_TRUE(nearVec(applyPoint(after, {0, 0, 0}), {0, 15, 0}));
@@ -418,7 +418,7 @@ TEST(SceneObjectTest, CloneOfAnAttachedObjectStandsAloneInTheSamePlace)
     registerSceneTestTypes();
     Document doc;
     auto *group = addScene<SceneGroup>(doc, "group", place({0, 0, 0}, {0, 0, 0.2}, {1, 1, 1}));
-    auto *truss = addScene<SceneTestShape>(doc, "truss", place({500, 200, 300}, {0, 0, kPi / 2}));
+    auto *truss = addScene<SceneTestShape>(doc, "truss", place({500, 200, 300}, {0, 0, kSceneTestPi / 2}));
     auto *source = addScene<SceneTestShape>(doc, "source", place({10, 20, 0}, {0.1, 0, 0.4}, {1, 2, 1}));
     auto *layer = Testing::addTestObject<DesignLayer>(doc, QStringLiteral("layer"));
     group->appendChild(source);
@@ -522,7 +522,7 @@ TEST(SceneObjectTest, RemovingTheAttachParentKeepsTheWorldPlacement)
     registerSceneTestTypes();
     Document doc;
     auto *group = addScene<SceneGroup>(doc, "group", place({40, 0, 0}, {0, 0, 0.5}, {2, 2, 2}));
-    auto *host = addScene<SceneTestShape>(doc, "host", place({100, 50, 30}, {0, 0, kPi / 3}));
+    auto *host = addScene<SceneTestShape>(doc, "host", place({100, 50, 30}, {0, 0, kSceneTestPi / 3}));
     auto *loose = addScene<SceneTestShape>(doc, "loose", place({10, 0, 0}, {0, 0, 0.25}));
     auto *grouped = addScene<SceneTestShape>(doc, "grouped", place({-5, 5, 0}, {0, 0, -0.5}));
     loose->attachParentLink().set(host);
@@ -728,7 +728,7 @@ TEST(SceneObjectTest, ComputedGeometryCloneNamesItsOwnMembers)
 TEST(SceneObjectTest, ShiftOriginMovesLocationThroughRotationAndScale)
 {
     Document doc;
-    auto *object = addScene<SceneObject2D>(doc, "o", place({7, 8, 9}, {0, 0, kPi / 2}, {2, 2, 1}));
+    auto *object = addScene<SceneObject2D>(doc, "o", place({7, 8, 9}, {0, 0, kSceneTestPi / 2}, {2, 2, 1}));
     doc.openTransaction(QStringLiteral("Edit Vertex"));
     object->shiftOrigin(QPointF(1e-13, -1e-13));
     EXPECT_TRUE(doc.openTransactionRecord()->isEmpty());
