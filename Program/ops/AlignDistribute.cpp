@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 #include <utility>
 
 namespace Vorn::Ops {
@@ -45,10 +46,21 @@ QList<SceneObject *> alignDistinctObjects(const QList<SceneObject *> &objects)
 
 void alignPlanAxis(const QList<SceneObject *> &objects, int axis, int mode, AlignPlan &plan)
 {
+    // Each extent is measured once: polyline bounds walk every vertex.
+    struct Extent
+    {
+        SceneObject *object;
+        double lo;
+        double hi;
+        double centre() const { return (lo + hi) / 2.0; }
+    };
+    std::vector<Extent> extents;
+    extents.reserve(size_t(objects.size()));
     double min = std::numeric_limits<double>::infinity();
     double max = -std::numeric_limits<double>::infinity();
-    for (const SceneObject *object : objects) {
+    for (SceneObject *object : objects) {
         const auto [lo, hi] = alignExtent(object, axis);
+        extents.push_back({object, lo, hi});
         min = std::min(min, lo);
         max = std::max(max, hi);
     }
@@ -57,44 +69,38 @@ void alignPlanAxis(const QList<SceneObject *> &objects, int axis, int mode, Alig
 
     const auto align = static_cast<AlignMode>(mode);
     if (align == AlignMode::AlignMin || align == AlignMode::AlignCentre || align == AlignMode::AlignMax) {
-        for (SceneObject *object : objects) {
-            const auto [lo, hi] = alignExtent(object, axis);
-            double shift = (min + max) / 2.0 - (lo + hi) / 2.0;
+        for (const Extent &e : extents) {
+            double shift = (min + max) / 2.0 - e.centre();
             if (align == AlignMode::AlignMin)
-                shift = min - lo;
+                shift = min - e.lo;
             else if (align == AlignMode::AlignMax)
-                shift = max - hi;
-            plan[object][axis] += shift;
+                shift = max - e.hi;
+            plan[e.object][axis] += shift;
         }
         return;
     }
 
-    QList<SceneObject *> sorted = objects;
-    std::stable_sort(sorted.begin(), sorted.end(), [axis](const SceneObject *a, const SceneObject *b) {
-        return axisCentre(a, axis) < axisCentre(b, axis);
-    });
-    const qsizetype n = sorted.size();
+    const size_t n = extents.size();
     if (n < 3)
         return;
+    std::stable_sort(extents.begin(), extents.end(),
+                     [](const Extent &a, const Extent &b) { return a.centre() < b.centre(); });
     if (align == AlignMode::DistributeSpacing) {
         double sum = 0.0;
-        for (const SceneObject *object : std::as_const(sorted)) {
-            const auto [lo, hi] = alignExtent(object, axis);
-            sum += hi - lo;
-        }
+        for (const Extent &e : extents)
+            sum += e.hi - e.lo;
         const double gap = (max - min - sum) / double(n - 1);
         double cursor = min;
-        for (SceneObject *object : std::as_const(sorted)) {
-            const auto [lo, hi] = alignExtent(object, axis);
-            plan[object][axis] += cursor - lo;
-            cursor += (hi - lo) + gap;
+        for (const Extent &e : extents) {
+            plan[e.object][axis] += cursor - e.lo;
+            cursor += (e.hi - e.lo) + gap;
         }
         return;
     }
-    const double c0 = axisCentre(sorted.first(), axis);
-    const double c1 = axisCentre(sorted.last(), axis);
-    for (qsizetype i = 0; i < n; ++i)
-        plan[sorted[i]][axis] += c0 + double(i) * (c1 - c0) / double(n - 1) - axisCentre(sorted[i], axis);
+    const double c0 = extents.front().centre();
+    const double c1 = extents.back().centre();
+    for (size_t i = 0; i < n; ++i)
+        plan[extents[i].object][axis] += c0 + double(i) * (c1 - c0) / double(n - 1) - extents[i].centre();
 }
 
 } // namespace

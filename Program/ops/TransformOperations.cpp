@@ -113,9 +113,7 @@ void applyWorldMatrix(SceneObject *object, const glm::dmat4 &matrix)
 {
     if (!object)
         return;
-    const SceneObject *parent = object->placementParent();
-    const glm::dmat4 parentWorld = parent ? parent->worldMatrix() : glm::dmat4(1.0);
-    object->setLocalTransform(decomposeTransform(glm::inverse(parentWorld) * matrix * object->worldMatrix()));
+    object->setWorldMatrix(matrix * object->worldMatrix());
 }
 
 glm::dmat4 reflectionMatrix(const glm::dvec3 &planePoint, const glm::dvec3 &planeNormal)

@@ -3,6 +3,7 @@
 // added since), plus one textured node per image renderable and one text node
 // per text renderable (QuickCanvasTextNodes.cpp). Painter order is
 // a depth baked into every vertex, so each node draws as one batch.
+#include "render2d/BakeRules.h"
 #include "render2d/QuickCanvasItem.h"
 
 #include "render2d/BatchVertex.h"
@@ -33,7 +34,6 @@ namespace {
 
 constexpr int kQuickSceneParallelFrom = 64;
 constexpr int kQuickSceneMaxAppend = 2048;
-constexpr double kQuickSceneOpaque = 0.999;
 
 bool quickSceneHasFill(const Renderable2D &r)
 {
@@ -45,17 +45,15 @@ bool quickSceneHasStroke(const Renderable2D &r)
     return r.strokeEnabled && !r.strokeMesh.indices.isEmpty();
 }
 
+// Opaque parts (class 0) and translucent ones (class 1) by the tiles' rule.
 int quickSceneFillClass(const Renderable2D &r)
 {
-    const bool opaque = r.effectiveOpacity() >= kQuickSceneOpaque && r.fillOpacity >= kQuickSceneOpaque
-                        && r.fillColor.alphaF() >= kQuickSceneOpaque;
-    return opaque ? 0 : 1;
+    return fillOpaque(r) ? 0 : 1;
 }
 
 int quickSceneStrokeClass(const Renderable2D &r)
 {
-    const bool translucent = r.strokeColor.alphaF() < kQuickSceneOpaque || r.effectiveOpacity() < kQuickSceneOpaque;
-    return translucent ? 1 : 0;
+    return strokeOpaque(r) ? 0 : 1;
 }
 
 int quickSceneFillVertexCount(const Renderable2D &r)

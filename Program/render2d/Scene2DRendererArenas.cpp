@@ -92,10 +92,8 @@ void arenasUploadIndices(QRhi *rhi, QRhiResourceUpdateBatch *updates, const std:
 
 void arenasAppendIndices(std::vector<quint32> &out, qint32 offset, const QList<quint32> &relative)
 {
-    if (offset < 0)
-        return;
-    for (quint32 i : relative)
-        out.push_back(quint32(offset) + i);
+    if (offset >= 0)
+        appendOffsetIndices(out, relative, offset);
 }
 
 } // namespace

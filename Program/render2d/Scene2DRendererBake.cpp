@@ -1,3 +1,4 @@
+#include "render2d/RhiStaticBuffer.h"
 #include "render2d/Scene2DRenderer.h"
 
 #include "render2d/BakeRules.h"
@@ -28,7 +29,7 @@ void bakePlacePart(std::vector<Vertex> &arena, const std::vector<Vertex> &vertic
 }
 
 // Creates one static vertex buffer and one immutable index buffer for a
-// baked part and queues their uploads; a failed buffer is dropped, and the
+// baked part and queues their uploads; a failed pair is dropped, and the
 // part then has nothing to draw. Without a QRhi no frame is ever recorded,
 // so the count then tells what the tile would draw (diagnostics read it).
 template <typename Vertex>
@@ -44,21 +45,11 @@ void bakeCreateBuffers(QRhi *rhi, QRhiResourceUpdateBatch *updates, const QList<
         return;
     }
     const quint32 vertexBytes = quint32(vertices.size() * qsizetype(sizeof(Vertex)));
-    vertexBuffer = rhi->newBuffer(QRhiBuffer::Static, QRhiBuffer::VertexBuffer, vertexBytes);
-    if (vertexBuffer->create()) {
-        updates->uploadStaticBuffer(vertexBuffer, vertices.constData());
-        uploadedBytes += vertexBytes;
-    } else {
-        releaseRhiObject(vertexBuffer);
-    }
     const quint32 indexBytes = quint32(indices.size() * 4);
-    indexBuffer = rhi->newBuffer(QRhiBuffer::Immutable, QRhiBuffer::IndexBuffer, indexBytes);
-    if (indexBuffer->create()) {
-        updates->uploadStaticBuffer(indexBuffer, indices.constData());
-        uploadedBytes += indexBytes;
-        indexCount = vertexBuffer ? qint32(indices.size()) : 0;
-    } else {
-        releaseRhiObject(indexBuffer);
+    if (createMeshBuffers(rhi, updates, QRhiBuffer::Static, vertices.constData(), vertexBytes, indices.constData(),
+                          indexBytes, vertexBuffer, indexBuffer)) {
+        uploadedBytes += vertexBytes + indexBytes;
+        indexCount = qint32(indices.size());
     }
 }
 

@@ -1,3 +1,4 @@
+#include "render2d/BakeRules.h"
 #include "render2d/Scene2DRenderer.h"
 
 #include "render2d/RhiObjectRelease.h"
@@ -73,11 +74,9 @@ void Scene2DRenderer::rebuildSelectionHighlight(QRhiResourceUpdateBatch *updates
             built = buildStrokeGeometry(r->path);
         }
 
-        const auto base = quint32(vertices.size());
+        const qsizetype base = vertices.size();
         vertices.append(piece->vertices);
-        indices.reserve(indices.size() + piece->indices.size());
-        for (quint32 index : piece->indices)
-            indices.append(index + base);
+        appendOffsetIndices(indices, piece->indices, base);
     }
     if (indices.isEmpty())
         return;

@@ -432,20 +432,16 @@ bool Scene2DRenderer::slicesStillValid(const Renderable2D *r) const
     const double e = r->effectiveOpacity();
     if (!r->visible || !(e > 0.0))
         return false;
-    const bool projectedContent = r->hasProjectedContent();
-
     bool fillValid = r->fillSlice.count == 0;
-    if (!projectedContent && r->fillMode == 1 && !r->solidFill.indices.isEmpty()) {
-        const bool opaque = e >= 0.999 && r->fillOpacity >= 0.999 && r->fillColor.alphaF() >= 0.999f;
+    if (fillBakeable(*r)) {
         fillValid = r->fillSlice.offset >= 0 && r->fillSlice.count == r->solidFill.vertices.size() / 2
-            && r->fillSlice.inTile == opaque && indexHash(r->solidFill.indices) == r->fillIndexHash;
+            && r->fillSlice.inTile == fillOpaque(*r) && indexHash(r->solidFill.indices) == r->fillIndexHash;
     }
 
     bool strokeValid = r->strokeSlice.count == 0;
-    if (!projectedContent && r->strokeEnabled && !r->strokeMesh.indices.isEmpty()) {
-        const bool opaque = r->strokeColor.alphaF() >= 0.999f && e >= 0.999;
+    if (strokeBakeable(*r)) {
         strokeValid = r->strokeSlice.offset >= 0 && r->strokeSlice.count == r->strokeMesh.vertices.size()
-            && r->strokeSlice.inTile == opaque;
+            && r->strokeSlice.inTile == strokeOpaque(*r);
     }
     return fillValid && strokeValid;
 }

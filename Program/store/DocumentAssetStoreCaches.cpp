@@ -111,7 +111,6 @@ bool DocumentAssetStore::saveRenderCaches(SqliteDatabase &database)
             const QByteArray png = render.pngBytes();
             if (png.isEmpty())
                 return true;
-            insert.reset();
             return insert.bindText(1, viewportId) && insert.bindText(2, render.stateKey)
                    && insert.bindText(3, documentAssetCachesRect(render.sourceRect))
                    && insert.bindText(4, documentAssetCachesJoin(render.visibleIds))
@@ -137,7 +136,6 @@ bool DocumentAssetStore::saveRenderCaches(SqliteDatabase &database)
         const QByteArray png = it->pngBytes();
         if (png.isEmpty())
             continue;
-        insert.reset();
         if (!insert.bindText(1, it.key()) || !insert.bindBlob(2, png) || !insert.execute())
             return failWith(insert.lastError());
     }

@@ -65,7 +65,6 @@ bool DocumentAssetStore::saveToDatabase(SqliteDatabase &database)
         if (!insert.isValid())
             return failWith(insert.lastError());
         for (const AssetRecord &record : std::as_const(m_registry)) {
-            insert.reset();
             if (!insert.bindText(1, record.id) || !insert.bindText(2, record.type) || !insert.bindText(3, record.name)
                 || !insert.execute())
                 return failWith(insert.lastError());
@@ -80,7 +79,6 @@ bool DocumentAssetStore::saveToDatabase(SqliteDatabase &database)
             const auto *image = dynamic_cast<const ImageAsset *>(held.get());
             if (!image)
                 continue;
-            insert.reset();
             if (!insert.bindText(1, image->id()) || !insert.bindText(2, image->mimeType())
                 || !insert.bindInt64(3, image->width()) || !insert.bindInt64(4, image->height())
                 || !insert.bindBlob(5, image->data()) || !insert.execute())

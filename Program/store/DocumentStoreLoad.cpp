@@ -195,10 +195,9 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
     const int rowChunk = documentStoreLoadChunk(rowCount);
     for (int begin = 0; begin < rowCount; begin += rowChunk) {
         const int end = std::min(rowCount, begin + rowChunk);
-        QtConcurrent::blockingMap(QThreadPool::globalInstance(), decoded.begin() + begin, decoded.begin() + end,
-                                  [&rawRows, first = decoded.data()](LoadedObjectRow &row) {
-                                      row.decode(rawRows[size_t(&row - first)]);
-                                  });
+        documentStoreLoadRunChunk(begin, end, [&decoded, &rawRows](int i) {
+            decoded[size_t(i)].decode(rawRows[size_t(i)]);
+        });
         if (end < rowCount)
             report(1, documentStoreLoadFraction(end, rowCount), kLoadCaptionReadObjects);
     }

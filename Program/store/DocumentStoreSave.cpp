@@ -100,7 +100,6 @@ bool DocumentStore::save(Document *document)
             timings.jsonEncNs += part.nsecsElapsed();
 
             part.start();
-            insert.reset();
             if (!insert.bindText(1, object->id().toString()) || !insert.bindText(2, object->typeName())
                 || !insert.bindBlob(3, data) || !insert.execute())
                 return failSave(insert.lastError());
@@ -166,7 +165,6 @@ bool DocumentStore::writeStack(Document *document, const QString &table, bool un
             continue;
         const QByteArray json =
             QJsonDocument::fromVariant(transaction->toVariantMap()).toJson(QJsonDocument::Compact);
-        insert.reset();
         if (!insert.bindInt64(1, position) || !insert.bindText(2, QString::fromUtf8(json)) || !insert.execute())
             return failSave(m_database.lastError());
         ++position;
@@ -182,7 +180,6 @@ bool DocumentStore::writeMetadata(Document *document)
     if (!insert.isValid())
         return failSave(insert.lastError());
     const auto write = [&insert](const char *key, const QString &value) {
-        insert.reset();
         return insert.bindText(1, QString::fromLatin1(key)) && insert.bindText(2, value) && insert.execute();
     };
 

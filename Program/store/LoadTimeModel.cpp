@@ -3,6 +3,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <numeric>
 
 namespace Vorn {
 
@@ -108,10 +109,8 @@ LoadPhaseTimes LoadTimeModel::predictPhaseShares(const DocumentStore::FileStatis
     }
     const auto a = loadTimeModelFeatures(features);
     for (int p = 0; p < LoadPhaseTimes::kPhases; ++p) {
-        double t = 0.0;
-        for (int i = 0; i < kWeights; ++i)
-            t += m_weights[size_t(p)][size_t(i)] * a[size_t(i)];
-        times[p] = std::max(0.0, t);
+        const auto &w = m_weights[size_t(p)];
+        times[p] = std::max(0.0, std::inner_product(w.begin(), w.end(), a.begin(), 0.0));
     }
     return times;
 }
@@ -142,9 +141,7 @@ void LoadTimeModel::learn(const DocumentStore::FileStatistics &features, const L
         if (!(measured[p] > 0.0))
             continue;
         auto &w = m_weights[size_t(p)];
-        double y = 0.0;
-        for (int i = 0; i < kWeights; ++i)
-            y += w[size_t(i)] * a[size_t(i)];
+        const double y = std::inner_product(w.begin(), w.end(), a.begin(), 0.0);
         const double d = (measured[p] - y) * kLoadTimeModelRate / n;
         for (int i = 0; i < kWeights; ++i) {
             const double next = w[size_t(i)] + d * a[size_t(i)];

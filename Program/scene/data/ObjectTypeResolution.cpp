@@ -9,7 +9,6 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -53,9 +52,8 @@ public:
     void track(QObject *object)
     {
         auto *type = qobject_cast<ObjectType *>(object);
-        if (!type || tracked.contains(type))
+        if (!type || order.contains(type))
             return;
-        tracked.insert(type);
         order.insert(type, nextOrder++);
         connect(type, &DocumentObject::objectChanged, this, [this, type] { reindex(type); });
         // By the time `destroyed` fires the type is half destroyed: it serves only as a key.
@@ -84,7 +82,6 @@ public:
         if (!name.isEmpty())
             removeFromName(name, type);
         order.remove(type);
-        tracked.remove(type);
     }
 
     void removeFromName(const QString &name, const ObjectType *type)
@@ -104,8 +101,7 @@ public:
 private:
     QHash<QString, QList<QPointer<ObjectType>>> byName;
     QHash<const ObjectType *, QString> nameOf;
-    QHash<const ObjectType *, quint64> order;
-    QSet<const ObjectType *> tracked;
+    QHash<const ObjectType *, quint64> order; // also the set of tracked types
     quint64 nextOrder = 0;
 };
 

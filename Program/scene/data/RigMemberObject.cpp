@@ -230,8 +230,7 @@ void RigMemberObject::attachEnd(int end, const RigDropTarget &target, int mode)
     wanted.location = (moved + fixed) / 2.0;
     wanted.rotation = glm::dvec3(current.rotation.x, -pitch, heading);
     wanted.scale = current.scale;
-    const glm::dmat4 parentFrame = worldMatrix() * glm::inverse(transformMatrix(localTransform()));
-    setPlacementFromMatrix(this, glm::inverse(parentFrame) * transformMatrix(wanted));
+    setWorldMatrix(transformMatrix(wanted));
     if (EquipmentObject *equip = equipment())
         equip->setNumberParameter(QStringLiteral("length"), distance);
     rebuildGeometry();

@@ -15,16 +15,10 @@ namespace Vorn {
 
 namespace {
 
-glm::dmat4 riggingParentWorld(const SceneObject &object)
-{
-    const SceneObject *parent = object.placementParent();
-    return parent ? parent->worldMatrix() : glm::dmat4(1.0);
-}
-
 // A scene point taken into the object's parent space.
 glm::dvec3 riggingToParentSpace(const SceneObject &object, const glm::dvec3 &scenePoint)
 {
-    return glm::dvec3(glm::inverse(riggingParentWorld(object)) * glm::dvec4(scenePoint, 1.0));
+    return glm::dvec3(glm::inverse(object.parentWorldMatrix()) * glm::dvec4(scenePoint, 1.0));
 }
 
 bool riggingAttachedToRig(const SceneObject &object)
@@ -152,7 +146,7 @@ void detachKeepingWorldPlacement(SceneObject *object)
         object->parentGroupLink().clear();
     }
     object->attachParentLink().clear();
-    setPlacementFromMatrix(object, glm::inverse(riggingParentWorld(*object)) * world);
+    object->setWorldMatrix(world);
 }
 
 Connection *setRiggingAttachment(Document *document, SceneObject *object, const RigDropTarget &target,
@@ -200,7 +194,7 @@ Connection *setRiggingAttachment(Document *document, SceneObject *object, const 
             riggingLeaveGroup(*object);
             object->parentGroupLink().clear();
             object->attachParentLink().set(host);
-            setPlacementFromMatrix(object, glm::inverse(host->worldMatrix()) * world);
+            object->setWorldMatrix(world); // under the host now
         }
         if (placeAtTarget)
             placeLocalPointAt(object, localHangPoint, target.localPosition);

@@ -45,13 +45,6 @@ public:
     SceneObjectNestedCloneScope &operator=(const SceneObjectNestedCloneScope &) = delete;
 };
 
-// The world matrix of the object's parent; the identity at the top.
-glm::dmat4 sceneObjectParentWorld(const SceneObject &object)
-{
-    const SceneObject *parent = object.placementParent();
-    return parent ? parent->worldMatrix() : glm::dmat4(1.0);
-}
-
 } // namespace
 
 SceneObject::SceneObject()
@@ -161,6 +154,17 @@ glm::dmat4 SceneObject::worldMatrix() const
     return world;
 }
 
+glm::dmat4 SceneObject::parentWorldMatrix() const
+{
+    const SceneObject *parent = placementParent();
+    return parent ? parent->worldMatrix() : glm::dmat4(1.0);
+}
+
+void SceneObject::setWorldMatrix(const glm::dmat4 &world)
+{
+    setLocalTransform(decomposeTransform(glm::inverse(parentWorldMatrix()) * world));
+}
+
 SceneTransform SceneObject::worldTransform() const
 {
     if (!placementParent())
@@ -253,7 +257,7 @@ void SceneObject::dropLinksTo(DocumentObject *removed)
     m_attachParent.clear();
     // A group that still holds the object becomes its parent: re-express the
     // placement relative to it, so the object does not jump.
-    setLocalTransform(decomposeTransform(glm::inverse(sceneObjectParentWorld(*this)) * world));
+    setWorldMatrix(world);
 }
 
 // ---- Following the attach parent ------------------------------------------

@@ -66,6 +66,11 @@ public:
     // The parent by the rule above; null at the top.
     SceneObject *placementParent() const;
     glm::dmat4 worldMatrix() const;
+    // The world matrix of placementParent(); the identity at the top.
+    glm::dmat4 parentWorldMatrix() const;
+    // Writes the placement that puts the object at `world` under its current
+    // parent (recorded): re-parenting keeps an object in place through this.
+    void setWorldMatrix(const glm::dmat4 &world);
     // Without a parent the stored values exactly (angles are not wrapped);
     // otherwise the decomposition of the world matrix.
     SceneTransform worldTransform() const;

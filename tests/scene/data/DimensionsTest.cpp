@@ -29,13 +29,10 @@
 #include "scene/data/Viewport.h"
 
 #include "DocumentState.h"
+#include "FieldTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QSettings>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <climits>
 #include <cmath>
@@ -189,18 +186,11 @@ TEST_F(DimensionsTest, OverrideTextReplacesTheWholeMeasurement)
     EXPECT_EQ(dim.displayText(), QStringLiteral("<1 & 2>"));
 }
 
-// The display unit is process-wide and saved: the settings store is pointed at a
-// temporary directory for this test and the unit is put back afterwards.
+// The display unit is process-wide and saved: the scope keeps the setting in a
+// temporary store and puts the unit back afterwards.
 TEST_F(DimensionsTest, UnitOutsideTheRangeUsesTheCurrentDisplayUnit)
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString previousPath = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    const QString previousOrganisation = QCoreApplication::organizationName();
-    QCoreApplication::setOrganizationName(QStringLiteral("VornDimensionsTest"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-    const int previousUnit = SceneUnits::instance().unit();
+    Testing::DisplayUnitScope scope(SceneUnits::Centimetres);
 
     DimensionLinearObject dim;
     dim.point2Attribute().set(1234.0, 0.0, 0.0);
@@ -217,11 +207,6 @@ TEST_F(DimensionsTest, UnitOutsideTheRangeUsesTheCurrentDisplayUnit)
     SceneUnits::instance().setUnit(SceneUnits::Centimetres);
     dim.unitAttribute().set(-1);
     EXPECT_EQ(dim.valueText(), QStringLiteral("12.34"));
-
-    SceneUnits::instance().setUnit(previousUnit);
-    QSettings().clear();
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, previousPath);
-    QCoreApplication::setOrganizationName(previousOrganisation);
 }
 
 // ---- Measured values ------------------------------------------------------------
