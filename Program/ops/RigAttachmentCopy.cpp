@@ -101,21 +101,33 @@ QList<RigAttachmentRecord> collectRigAttachments(Document *document, const QList
     QSet<const SceneObject *> visited;
     for (SceneObject *object : objects)
         rigCopyCollectConnectable(object, ids, visited);
-    QSet<const Connection *> seen;
-    // Walk in the objects' order so the records come out the same on every run.
+    // One walk in the document's order: the copied objects, and the
+    // connections between them listed under both ends, so the records come
+    // out the same on every run without a document scan per object.
     QList<UniqueId> ordered;
+    QHash<UniqueId, QList<Connection *>> byEnd;
     for (const auto &object : document->objects()) {
         if (ids.contains(object->id()))
             ordered.append(object->id());
+        auto *connection = qobject_cast<Connection *>(object.get());
+        if (!connection)
+            continue;
+        const UniqueId from = connection->fromObjectAttribute().targetId();
+        const UniqueId to = connection->toObjectAttribute().targetId();
+        if (!ids.contains(from) || !ids.contains(to))
+            continue;
+        byEnd[from].append(connection);
+        if (to != from)
+            byEnd[to].append(connection);
     }
+    QSet<const Connection *> seen;
     for (const UniqueId &id : std::as_const(ordered)) {
-        for (Connection *connection : connectionsOf(document, id)) {
-            const UniqueId from = connection->fromObjectAttribute().targetId();
-            const UniqueId to = connection->toObjectAttribute().targetId();
-            if (seen.contains(connection) || !ids.contains(from) || !ids.contains(to))
+        for (Connection *connection : byEnd.value(id)) {
+            if (seen.contains(connection))
                 continue;
             seen.insert(connection);
-            out.append({from, to, connection->connectionTypeAttribute().get(), connection->label(),
+            out.append({connection->fromObjectAttribute().targetId(), connection->toObjectAttribute().targetId(),
+                        connection->connectionTypeAttribute().get(), connection->label(),
                         connection->fromPointAttribute().get(), connection->toPointAttribute().get()});
         }
     }

@@ -159,15 +159,18 @@ QPointF DataTagInstance::targetAnchorPoint() const
 
 QPointF DataTagInstance::positionFromOffset(QPointF offset) const
 {
-    const std::optional<Anchor> a = anchor();
-    if (!a) {
-        const glm::dvec3 location = locationAttribute().get();
-        return QPointF(location.x, location.y);
-    }
+    if (const std::optional<Anchor> a = anchor())
+        return placeFromAnchor(*a, offset);
+    const glm::dvec3 location = locationAttribute().get();
+    return QPointF(location.x, location.y);
+}
+
+QPointF DataTagInstance::placeFromAnchor(const Anchor &a, QPointF offset) const
+{
     const double k = baseScale();
-    const double c = std::cos(a->angle);
-    const double s = std::sin(a->angle);
-    return a->point + k * QPointF(offset.x() * c - offset.y() * s, offset.x() * s + offset.y() * c);
+    const double c = std::cos(a.angle);
+    const double s = std::sin(a.angle);
+    return a.point + k * QPointF(offset.x() * c - offset.y() * s, offset.x() * s + offset.y() * c);
 }
 
 glm::dvec3 DataTagInstance::locationForOffset(const glm::dvec3 &offset) const
@@ -178,13 +181,16 @@ glm::dvec3 DataTagInstance::locationForOffset(const glm::dvec3 &offset) const
 
 void DataTagInstance::setOffsetFromPoint(QPointF scenePoint)
 {
-    const std::optional<Anchor> a = anchor();
-    if (!a)
-        return;
-    const QPointF d = scenePoint - a->point;
+    if (const std::optional<Anchor> a = anchor())
+        setOffsetFromAnchor(*a, scenePoint);
+}
+
+void DataTagInstance::setOffsetFromAnchor(const Anchor &a, QPointF scenePoint)
+{
+    const QPointF d = scenePoint - a.point;
     const double k = baseScale();
-    const double c = std::cos(a->angle);
-    const double s = std::sin(a->angle);
+    const double c = std::cos(a.angle);
+    const double s = std::sin(a.angle);
     m_tagOffset.set((d.x() * c + d.y() * s) / k, (-d.x() * s + d.y() * c) / k, 0.0);
 }
 
@@ -203,9 +209,9 @@ bool DataTagInstance::followTarget(double tolerance)
     const glm::dvec3 offset = m_tagOffset.get();
     if (m_placement.get() == WithLeader && offset.x == 0.0 && offset.y == 0.0
         && (std::abs(location.x - a->point.x()) > tolerance || std::abs(location.y - a->point.y()) > tolerance))
-        captureOffset();
+        setOffsetFromAnchor(*a, QPointF(location.x, location.y)); // what captureOffset does
     const glm::dvec3 current = m_tagOffset.get();
-    const QPointF p = positionFromOffset(QPointF(current.x, current.y));
+    const QPointF p = placeFromAnchor(*a, QPointF(current.x, current.y));
     const double r = m_textUpright.get() ? 0.0 : a->angle;
     const glm::dvec3 rotation = rotationAttribute().get();
     if (std::abs(location.x - p.x()) < tolerance && std::abs(location.y - p.y()) < tolerance

@@ -87,6 +87,10 @@ private:
         double angle = 0.0;
     };
     std::optional<Anchor> anchor() const;
+    // The tag's place for an offset from the anchor, and back; followTarget
+    // works out the anchor once and uses both.
+    QPointF placeFromAnchor(const Anchor &a, QPointF offset) const;
+    void setOffsetFromAnchor(const Anchor &a, QPointF scenePoint);
 
     LeaderAttributes m_leader;
     AttributeLink m_styleLink;
