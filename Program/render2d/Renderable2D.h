@@ -25,6 +25,13 @@ class QTextDocument;
 
 namespace Vorn {
 
+// uniteBounds: grows acc by r, where a 0 x 0 acc means "nothing yet" (so
+// the origin is not pulled in).
+inline void uniteBounds(QRectF &acc, const QRectF &r)
+{
+    acc = acc.width() == 0.0 && acc.height() == 0.0 ? r : acc.united(r);
+}
+
 // rectUnitedWithPoint: the smallest rectangle holding both the rectangle and
 // the point; an empty rectangle still counts with its position.
 inline QRectF rectUnitedWithPoint(const QRectF &rect, const QPointF &point)

@@ -72,10 +72,7 @@ void Scene2DRenderer::bakeRenderable(Renderable2D *r, TileGeometry &geometry, do
         return;
     }
 
-    if (geometry.bounds.width() == 0.0 && geometry.bounds.height() == 0.0)
-        geometry.bounds = r->bounds;
-    else
-        geometry.bounds = geometry.bounds | r->bounds;
+    uniteBounds(geometry.bounds, r->bounds);
 
     const float code = bakeDepthCode(*r);
     bool needsArena = false;

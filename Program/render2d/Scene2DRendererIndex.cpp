@@ -20,10 +20,7 @@ void indexAddLive(TileBatch &tile, Renderable2D *r)
 {
     if (!tile.liveRenderables.contains(r))
         tile.liveRenderables.append(r);
-    if (tile.bounds.width() == 0.0 && tile.bounds.height() == 0.0)
-        tile.bounds = r->bounds;
-    else
-        tile.bounds = tile.bounds.united(r->bounds);
+    uniteBounds(tile.bounds, r->bounds);
 }
 
 void indexRemoveFromBatch(TileBatch &tile, const Renderable2D *r)
@@ -523,10 +520,7 @@ QRectF Scene2DRenderer::sceneBounds() const
         const Renderable2D *r = entry.second;
         if (!r->isDrawable() || !(r->bounds.width() > 0.0) || !(r->bounds.height() > 0.0))
             continue;
-        if (united.width() == 0.0 && united.height() == 0.0)
-            united = r->bounds;
-        else
-            united = united.united(r->bounds);
+        uniteBounds(united, r->bounds);
     }
     return united;
 }

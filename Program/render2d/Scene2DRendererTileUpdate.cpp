@@ -152,10 +152,7 @@ void Scene2DRenderer::patchMovedRenderables(QRhiResourceUpdateBatch *updates, do
         TileBatch *batch = batchOf(r);
         if (!batch)
             continue;
-        if (batch->bounds.width() == 0.0 && batch->bounds.height() == 0.0)
-            batch->bounds = r->bounds;
-        else
-            batch->bounds = batch->bounds | r->bounds;
+        uniteBounds(batch->bounds, r->bounds);
         if (!rewriteInPlace(r, *batch, updates, devicePixelRatio))
             markTileOfDirty(r);
     }
