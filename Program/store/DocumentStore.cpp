@@ -1,6 +1,6 @@
 #include "store/DocumentStore.h"
 
-#include "app/lifecycle/Lifecycle.h"
+#include "diagnostics/Lifecycle.h"
 #include "store/SqliteStatement.h"
 
 #include <QCborValue>

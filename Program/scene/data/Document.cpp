@@ -1,7 +1,7 @@
 #include "scene/data/Document.h"
 
 #include "scene/data/LinkAttributes.h"
-#include "app/lifecycle/Lifecycle.h"
+#include "diagnostics/Lifecycle.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 #include "scene/data/Document.h"
 #include "scene/data/ViewState.h"
 
-#include "app/lifecycle/Lifecycle.h"
+#include "diagnostics/Lifecycle.h"
 
 #include "SignalRecorder.h"
 #include "TestObjects.h"

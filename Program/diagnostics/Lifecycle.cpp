@@ -1,4 +1,4 @@
-#include "app/lifecycle/Lifecycle.h"
+#include "diagnostics/Lifecycle.h"
 
 #include <cstdio>
 
