@@ -1,0 +1,37 @@
+#pragma once
+
+// TestProfile: keeps every test process (and the child processes it starts)
+// away from the user's real settings, data and documents. The first call
+// points HOME and the XDG configuration, data, cache and state folders at a
+// fresh temporary folder that lives until the process ends; call it before the
+// application object and before any QSettings exists.
+
+#include <QByteArray>
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace VornTest {
+
+inline QString useTemporaryProfile()
+{
+    static QTemporaryDir root(QDir::tempPath() + QStringLiteral("/vorn-test-profile-XXXXXX"));
+    static const bool prepared = [] {
+        const QString base = root.path();
+        const char *const folders[][2] = {{"HOME", "/home"},
+                                          {"XDG_CONFIG_HOME", "/home/.config"},
+                                          {"XDG_DATA_HOME", "/home/.local/share"},
+                                          {"XDG_CACHE_HOME", "/home/.cache"},
+                                          {"XDG_STATE_HOME", "/home/.local/state"}};
+        for (const auto &folder : folders) {
+            const QString path = base + QString::fromLatin1(folder[1]);
+            QDir().mkpath(path);
+            qputenv(folder[0], path.toLocal8Bit());
+        }
+        return true;
+    }();
+    Q_UNUSED(prepared);
+    return root.path();
+}
+
+} // namespace VornTest
