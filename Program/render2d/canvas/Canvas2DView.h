@@ -9,6 +9,7 @@
 #include "render2d/canvas/SnapEngine.h"
 #include "render2d/canvas/SnapResult.h"
 #include "render2d/canvas/SnapSettings.h"
+#include "scene/data/DocumentObject.h"
 #include "scene/data/SceneTransform.h"
 #include "scene/data/UniqueId.h"
 
