@@ -12,6 +12,7 @@
 #include "render2d/PublishedDocumentStore.h"
 #include "render2d/RectangleViewProvider.h"
 #include "render2d/SplineViewProvider.h"
+#include "render2d/TextViewProvider.h"
 #include "scene/data/DocumentObject.h"
 
 #include <QHash>
@@ -66,6 +67,7 @@ const QHash<QString, ProviderFactoryMaker> &providerFactoryTable()
         {QStringLiteral("PointObject"), providerFactoryOf<PointViewProvider>()},
         {QStringLiteral("ConstructionLineObject"), providerFactoryOf<ConstructionLineViewProvider>()},
         {QStringLiteral("HatchObject"), providerFactoryOf<HatchViewProvider>()},
+        {QStringLiteral("TextObject"), providerFactoryOf<TextViewProvider>()},
     };
     return table;
 }
