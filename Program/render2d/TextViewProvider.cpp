@@ -4,6 +4,7 @@
 #include "render2d/PlacementTransform2D.h"
 #include "render2d/Renderable2D.h"
 #include "render2d/Scene2DRenderer.h"
+#include "render2d/TextDocumentSetup.h"
 #include "render2d/ViewProviderStyle.h"
 #include "scene/data/PartFields.h"
 #include "scene/data/TextObject.h"
@@ -26,35 +27,9 @@ namespace Vorn {
 
 namespace {
 
-// Layout units per size unit: a size s is laid out at a font pixel size of s x 254.
-constexpr double kTextLayoutUnits = 254.0;
-constexpr double kTextDefaultSize = 12.0;
 constexpr double kTextMinPixels = 192.0;
 constexpr double kTextMaxPixels = 1536.0;
 constexpr int kTextMaxImageSide = 4096;
-
-double textSizeOf(const TextObject &text)
-{
-    const double size = text.fontSizeAttribute().get();
-    return size > 0.0 ? size : kTextDefaultSize;
-}
-
-Qt::Alignment textAlignmentOf(const TextObject &text)
-{
-    switch (std::clamp(int(text.alignmentAttribute().get()), 0, 2)) {
-    case 1:
-        return Qt::AlignHCenter;
-    case 2:
-        return Qt::AlignRight;
-    default:
-        return Qt::AlignLeft;
-    }
-}
-
-int textPixelSize(double size)
-{
-    return std::max(1, int(size * kTextLayoutUnits));
-}
 
 } // namespace
 
@@ -125,7 +100,7 @@ void TextViewProvider::layoutPlaceholder()
     if (!text || !r)
         return;
     const double fontSize = text->fontSizeAttribute().get();
-    const double f = (fontSize > 0.0 ? fontSize * kTextLayoutUnits : kTextDefaultSize * kTextLayoutUnits) * m_pointScale;
+    const double f = (fontSize > 0.0 ? fontSize * kTextLayoutUnitsPerSize : kTextDefaultFontSize * kTextLayoutUnitsPerSize) * m_pointScale;
     const double w = text->widthAttribute().get();
     const double h = text->heightAttribute().get();
     double width = 0.0;
@@ -168,8 +143,8 @@ void TextViewProvider::rasterise(double p)
     const TextObject *text = textObject();
     if (!r || !text)
         return;
-    const double s = textSizeOf(*text);
-    const double f = s * kTextLayoutUnits * m_pointScale;
+    const double s = textFontSize(*text);
+    const double f = s * kTextLayoutUnitsPerSize * m_pointScale;
     const glm::dvec3 scale = text->worldTransform().scale;
     const double k = std::sqrt(std::abs(scale.x * scale.y));
     double wanted = k > 1e-9 ? k * f * p : f * p;
@@ -258,7 +233,7 @@ void TextViewProvider::greek()
     r->vectorText = false;
     r->textDocument = nullptr;
     if (m_geometryPending) {
-        const double f = textSizeOf(*text) * kTextLayoutUnits * m_pointScale;
+        const double f = textFontSize(*text) * kTextLayoutUnitsPerSize * m_pointScale;
         const QSizeF natural = measureNaturalSize(f);
         const double w = text->widthAttribute().get();
         const double h = text->heightAttribute().get();
@@ -384,24 +359,9 @@ double TextViewProvider::layoutDocument(double size)
     const TextObject *text = textObject();
     if (!text)
         return 0.0;
-    const Qt::Alignment alignment = textAlignmentOf(*text);
-    const QString &family = text->fontFamilyAttribute().get();
-    const bool bold = text->fontBoldAttribute().get();
-    const bool italic = text->fontItalicAttribute().get();
-    const bool underline = text->fontUnderlineAttribute().get();
-    const bool strike = text->fontStrikethroughAttribute().get();
-
-    QFont font;
-    if (!family.isEmpty())
-        font.setFamily(family);
-    font.setPixelSize(textPixelSize(size));
-    font.setWeight(bold ? QFont::Bold : QFont::Normal);
-    font.setItalic(italic);
-    font.setUnderline(underline);
-    font.setStrikeOut(strike);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    m_document->setDefaultFont(font);
-    m_document->setIndentWidth(2.0 * kTextLayoutUnits * size);
+    const Qt::Alignment alignment = textAlignment(*text);
+    m_document->setDefaultFont(textDefaultFont(*text, size));
+    m_document->setIndentWidth(2.0 * kTextLayoutUnitsPerSize * size);
     QTextOption option = m_document->defaultTextOption();
     option.setAlignment(alignment);
     m_document->setDefaultTextOption(option);
@@ -410,13 +370,7 @@ double TextViewProvider::layoutDocument(double size)
     const double width = text->widthAttribute().get();
     m_document->setTextWidth(width > 0.0 ? width / m_pointScale : -1.0);
 
-    QTextCharFormat format;
-    format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
-    format.setFontItalic(italic);
-    format.setUnderlineStyle(underline ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline);
-    format.setFontStrikeOut(strike);
-    if (!family.isEmpty())
-        format.setFontFamilies(QStringList{family});
+    const QTextCharFormat format = textWholeFormat(*text);
     QTextCursor whole(m_document);
     whole.select(QTextCursor::Document);
     whole.mergeCharFormat(format);
@@ -430,7 +384,7 @@ double TextViewProvider::layoutDocument(double size)
         cursor.setBlockFormat(blockFormat);
         cursor.setBlockCharFormat(blockChar);
     }
-    applyFragmentPixelSizes(size);
+    applyTextFragmentPixelSizes(m_document, size);
 
     for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
         if (QTextList *list = block.textList())
@@ -453,35 +407,6 @@ double TextViewProvider::layoutDocument(double size)
     applyRunsMetadata();
     applyBlocksMetadata();
     return m_pointScale * m_document->documentLayout()->documentSize().height();
-}
-
-void TextViewProvider::applyFragmentPixelSizes(double size)
-{
-    struct Span
-    {
-        int position;
-        int length;
-        QTextCharFormat format;
-    };
-    QList<Span> spans;
-    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (fragment.isValid())
-                spans.append({fragment.position(), fragment.length(), fragment.charFormat()});
-        }
-    }
-    for (Span &span : spans) {
-        const double points = span.format.hasProperty(QTextFormat::FontPointSize) ? span.format.fontPointSize() : 0.0;
-        const double q = points > 0.0 ? points : size;
-        span.format.clearProperty(QTextFormat::FontPointSize);
-        span.format.setProperty(QTextFormat::FontPixelSize, textPixelSize(q));
-        span.format.setFontHintingPreference(QFont::PreferNoHinting);
-        QTextCursor cursor(m_document);
-        cursor.setPosition(span.position);
-        cursor.setPosition(span.position + span.length, QTextCursor::KeepAnchor);
-        cursor.setCharFormat(span.format);
-    }
 }
 
 void TextViewProvider::applyRunsMetadata()

@@ -74,7 +74,6 @@ protected:
 
 private:
     void layoutPlaceholder();
-    void applyFragmentPixelSizes(double size);
     void applyRunsMetadata();
     void applyBlocksMetadata();
     QSizeF measureNaturalSize(double pixelSize) const;
