@@ -17,10 +17,12 @@ namespace VornTest {
 
 inline QString useTemporaryProfile()
 {
-    static QTemporaryDir temporary(QDir::tempPath() + QStringLiteral("/vorn-test-profile-XXXXXX"));
-    static const QString base = qEnvironmentVariableIsEmpty("VORN_TEST_PROFILE_ROOT")
-        ? temporary.path()
-        : qEnvironmentVariable("VORN_TEST_PROFILE_ROOT");
+    static const QString base = [] {
+        if (!qEnvironmentVariableIsEmpty("VORN_TEST_PROFILE_ROOT"))
+            return qEnvironmentVariable("VORN_TEST_PROFILE_ROOT");
+        static QTemporaryDir temporary(QDir::tempPath() + QStringLiteral("/vorn-test-profile-XXXXXX"));
+        return temporary.path();
+    }();
     static const bool prepared = [] {
         const char *const folders[][2] = {{"HOME", "/home"},
                                           {"XDG_CONFIG_HOME", "/home/.config"},
