@@ -1,0 +1,56 @@
+#pragma once
+
+// Helpers of the application services tests: one QApplication for the process
+// over a temporary profile (settings, data and documents never touch the
+// user's own), and a fresh configuration folder per test where it matters.
+
+#include "TestProfile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+namespace ServicesTest {
+
+inline QApplication *app()
+{
+    if (!QCoreApplication::instance()) {
+        VornTest::useTemporaryProfile();
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QCoreApplication::setOrganizationName(QStringLiteral("MirlowApp"));
+        QCoreApplication::setApplicationName(QStringLiteral("MirlowApp"));
+        static int argc = 1;
+        static char name[] = "test_app_services";
+        static char *argv[] = {name, nullptr};
+        new QApplication(argc, argv); // lives until the process ends
+    }
+    return qobject_cast<QApplication *>(QCoreApplication::instance());
+}
+
+// Empties the application configuration folder (config.ini and its siblings).
+inline QString freshConfigFolder()
+{
+    app();
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    return folder;
+}
+
+inline void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+}
+
+inline QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace ServicesTest

@@ -1,0 +1,197 @@
+// Theme manager: the palette chosen at construction from "theme/name" (only
+// the exact names count, nothing is written), switches that store the name
+// and signal once, the Paperwork tint on the working copy only, the installed
+// QPalette, and real widgets restyled in both themes.
+
+#include "UiKitTestSupport.h"
+#include "ui/kit/FontManager.h"
+#include "ui/kit/ThemeManager.h"
+
+#include <QLabel>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+using Vorn::ThemeManager;
+namespace UiTheme = Vorn::UiTheme;
+
+// Runs in a child process only (hence disabled): stores the requested value
+// (or nothing), builds the manager and reports what it chose and what is
+// stored afterwards.
+TEST(ThemeManagerChild, DISABLED_ReportsConstruction)
+{
+    UiKitTest::app();
+    if (qEnvironmentVariableIsSet("VORN_TEST_THEME_STORED"))
+        QSettings().setValue(QStringLiteral("theme/name"), qEnvironmentVariable("VORN_TEST_THEME_STORED"));
+    ThemeManager *manager = ThemeManager::instance();
+    QSettings settings;
+    std::printf("THEME=%s STORED=%s\n", qPrintable(QString(manager->palette.name)),
+                settings.contains(QStringLiteral("theme/name"))
+                    ? qPrintable(QLatin1Char('[') + settings.value(QStringLiteral("theme/name")).toString() + QLatin1Char(']'))
+                    : "absent");
+}
+
+TEST(ThemeManager, ConstructionChoosesFromStoredName)
+{
+    UiKitTest::app();
+    struct Case
+    {
+        const char *stored; // null: no value stored
+        const char *expected;
+    };
+    const Case cases[] = {
+        {nullptr, "THEME=Light STORED=absent"}, {"Dark", "THEME=Dark STORED=[Dark]"},
+        {"Light", "THEME=Light STORED=[Light]"}, {"dark", "THEME=Light STORED=[dark]"},
+        {"Dark ", "THEME=Light STORED=[Dark ]"}, {"", "THEME=Light STORED=[]"},
+    };
+    for (const Case &c : cases) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (c.stored)
+            env.insert(QStringLiteral("VORN_TEST_THEME_STORED"), QString::fromLatin1(c.stored));
+        else
+            env.remove(QStringLiteral("VORN_TEST_THEME_STORED"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_also_run_disabled_tests"),
+                     QStringLiteral("--gtest_filter=ThemeManagerChild.DISABLED_ReportsConstruction")});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const QString out = QString::fromUtf8(child.readAllStandardOutput());
+        EXPECT_TRUE(out.contains(QString::fromLatin1(c.expected)))
+            << "stored " << (c.stored ? c.stored : "(none)") << ":\n" << out.toStdString();
+    }
+}
+
+TEST(ThemeManager, SwitchStoresNameAndSignalsOnce)
+{
+    ThemeManager *manager = UiKitTest::theme("Light");
+    QSignalSpy spy(manager, &ThemeManager::themeChanged);
+    QSettings().remove(QStringLiteral("theme/name"));
+
+    manager->setTheme("Light");
+    manager->setTheme("dark");
+    manager->setTheme("Dark ");
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_FALSE(QSettings().contains(QStringLiteral("theme/name")));
+
+    manager->setTheme("Dark");
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(QSettings().value(QStringLiteral("theme/name")).toString(), QStringLiteral("Dark"));
+    EXPECT_EQ(QString(manager->palette.name), QStringLiteral("Dark"));
+    EXPECT_EQ(manager->palette.windowBackground, UiTheme::Dark.windowBackground);
+
+    manager->setTheme("Light");
+    EXPECT_EQ(spy.count(), 2);
+    EXPECT_EQ(QSettings().value(QStringLiteral("theme/name")).toString(), QStringLiteral("Light"));
+}
+
+TEST(ThemeManager, TintChangesWorkingCopyButNotInstalledSheet)
+{
+    ThemeManager *manager = UiKitTest::theme("Dark");
+    const QString sheetBefore = qApp->styleSheet();
+    QSignalSpy spy(manager, &ThemeManager::themeChanged);
+
+    manager->setModeTint(true);
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(manager->palette.windowBackground, QColor(22, 23, 29));
+    EXPECT_EQ(manager->palette.danger, QColor(212, 87, 92));
+    EXPECT_EQ(manager->palette.textOnAccent, QColor(250, 250, 255));
+    EXPECT_EQ(manager->palette.hoverOverlay, QColor(250, 250, 255, 24));
+    EXPECT_EQ(manager->palette.shadowColor, QColor(0, 0, 0, 153));
+    EXPECT_EQ(qApp->styleSheet(), sheetBefore);
+    manager->setModeTint(true);
+    EXPECT_EQ(spy.count(), 1);
+
+    // A font change rebuilds the installed sheet from the tinted copy.
+    Vorn::FontManager *fonts = Vorn::FontManager::instance();
+    const QString family = fonts->family();
+    fonts->setFamily(QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(spy.count(), 2);
+    EXPECT_TRUE(qApp->styleSheet().startsWith(QStringLiteral("QWidget { background-color: rgba(22,23,29,255); }")));
+    fonts->setFamily(family);
+
+    // Switching while tinted gives the tinted form of the other palette.
+    manager->setTheme("Light");
+    EXPECT_EQ(manager->palette.accent, QColor(41, 108, 176));
+    manager->setModeTint(false);
+    EXPECT_EQ(manager->palette.accent, UiTheme::Light.accent);
+}
+
+TEST(ThemeManager, CssRgbaWritesFourIntegers)
+{
+    EXPECT_EQ(ThemeManager::cssRgba(UiTheme::Dark.selectionTint), QStringLiteral("rgba(59,130,196,71)"));
+    EXPECT_EQ(ThemeManager::cssRgba(QColor(255, 255, 255)), QStringLiteral("rgba(255,255,255,255)"));
+    EXPECT_EQ(ThemeManager::cssRgba(QColor(10, 20, 30, 0)), QStringLiteral("rgba(10,20,30,0)"));
+    EXPECT_EQ(ThemeManager::px(14), QStringLiteral("14px"));
+}
+
+TEST(ThemeManager, InstallsApplicationPalette)
+{
+    for (const UiTheme::Palette *p : {&UiTheme::Dark, &UiTheme::Light}) {
+        UiKitTest::theme(std::string_view(p->name.data(), size_t(p->name.size())));
+        const QPalette installed = QApplication::palette();
+        EXPECT_EQ(installed.color(QPalette::Active, QPalette::Window), p->windowBackground);
+        EXPECT_EQ(installed.color(QPalette::Active, QPalette::Base), p->baseBackground);
+        EXPECT_EQ(installed.color(QPalette::Active, QPalette::Highlight), p->accent);
+        EXPECT_EQ(installed.color(QPalette::Active, QPalette::Mid), p->borderColor);
+        EXPECT_EQ(installed.color(QPalette::Active, QPalette::Text), p->textPrimary);
+        EXPECT_EQ(installed.color(QPalette::Disabled, QPalette::Text), p->textDisabled);
+        EXPECT_EQ(installed.color(QPalette::Disabled, QPalette::WindowText), p->textDisabled);
+    }
+}
+
+TEST(ThemeManager, StyleSheetBlocks)
+{
+    ThemeManager *manager = UiKitTest::theme("Dark");
+    const QString sheet = manager->applicationStyleSheet();
+    EXPECT_TRUE(sheet.startsWith(QStringLiteral("QWidget { background-color: rgba(26,27,29,255); }")));
+    EXPECT_EQ(sheet.count(QLatin1Char('\n')), 8);
+    EXPECT_TRUE(sheet.section(QLatin1Char('\n'), 8).endsWith(
+        QStringLiteral("QFrame#vorn-h-separator    { color: rgba(58,61,64,255); background: transparent; }")));
+    EXPECT_EQ(sheet, qApp->styleSheet());
+}
+
+// Real widgets: the window, an ordinary and a primary button and a label take
+// the colours of the active theme, and an open window follows a switch at once.
+TEST(ThemeManager, RealWidgetsFollowTheTheme)
+{
+    UiKitTest::theme("Light");
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *label = new QLabel(QStringLiteral("\u2588\u2588\u2588\u2588"));
+    auto *plain = new QPushButton(QStringLiteral(" "));
+    auto *primary = new QPushButton(QStringLiteral(" "));
+    primary->setObjectName(QStringLiteral("vorn-primary"));
+    for (QWidget *w : {static_cast<QWidget *>(label), static_cast<QWidget *>(plain), static_cast<QWidget *>(primary)}) {
+        w->setFixedSize(120, 30);
+        layout->addWidget(w);
+    }
+    window.resize(200, 150);
+    ASSERT_TRUE(UiKitTest::showAndWait(window));
+
+    for (const UiTheme::Palette *p : {&UiTheme::Light, &UiTheme::Dark}) {
+        UiKitTest::theme(std::string_view(p->name.data(), size_t(p->name.size())));
+        QCoreApplication::processEvents();
+        const QImage image = window.grab().toImage();
+        const QString themeName = p->name;
+        EXPECT_EQ(UiKitTest::pixel(image, 190, 140), p->windowBackground) << themeName.toStdString();
+        const QPoint plainCentre = plain->geometry().center();
+        const QPoint primaryCentre = primary->geometry().center();
+        EXPECT_EQ(UiKitTest::pixel(image, plainCentre.x(), plainCentre.y()), p->surfaceBackground)
+            << themeName.toStdString();
+        EXPECT_EQ(UiKitTest::pixel(image, primaryCentre.x(), primaryCentre.y()), p->accent) << themeName.toStdString();
+        // The label's full-block glyphs are drawn in textPrimary.
+        const QRect labelRect = label->geometry();
+        bool foundText = false;
+        for (int x = labelRect.left(); x < labelRect.left() + 40 && !foundText; ++x)
+            foundText = UiKitTest::pixel(image, x, labelRect.center().y()) == p->textPrimary;
+        EXPECT_TRUE(foundText) << themeName.toStdString();
+    }
+}
