@@ -57,66 +57,66 @@ QString formatSplayAngles(const QList<double> &angles)
 
 SpeakerArraySpec speakerArrayLayout(const EquipmentObject *equipment)
 {
-    SpeakerArraySpec spec;
+    SpeakerArraySpec layout;
     if (!equipment)
-        return spec;
-    spec.cabinet = speakerCabinetSpec(equipment);
+        return layout;
+    layout.cabinet = speakerCabinetSpec(equipment);
     if (const auto *count = dynamic_cast<const AttributeInt *>(equipment->attribute(QStringLiteral("cabinetCount"))))
-        spec.cabinetCount = std::clamp(count->get(), 0, kSpeakerArrayMaxCabinets);
+        layout.cabinetCount = std::clamp(count->get(), 0, kSpeakerArrayMaxCabinets);
     if (const auto *angle = dynamic_cast<const AttributeFloat *>(equipment->attribute(QStringLiteral("topAngle"))))
-        spec.topAngle = std::isfinite(angle->get()) ? angle->get() : 0.0;
-    spec.splayAngles = parseSplayAngles(equipment->stringParameter(QStringLiteral("splayAngles")),
-                                        std::max(0, spec.cabinetCount - 1));
-    spec.hasFlybar = !equipment->stringParameter(QStringLiteral("flybarModel")).isEmpty();
-    if (spec.hasFlybar) {
-        spec.flybar.cabinetKind = SpeakerCabinetKind::Flybar;
-        spec.flybar.width = equipment->numberParameter(QStringLiteral("flybarWidth"), spec.cabinet.width);
-        spec.flybar.height = equipment->numberParameter(QStringLiteral("flybarHeight"), 800.0);
-        spec.flybar.rearHeight = spec.flybar.height;
-        spec.flybar.depth = equipment->numberParameter(QStringLiteral("flybarDepth"), spec.cabinet.depth);
+        layout.topAngle = std::isfinite(angle->get()) ? angle->get() : 0.0;
+    layout.splayAngles = parseSplayAngles(equipment->stringParameter(QStringLiteral("splayAngles")),
+                                        std::max(0, layout.cabinetCount - 1));
+    layout.hasFlybar = !equipment->stringParameter(QStringLiteral("flybarModel")).isEmpty();
+    if (layout.hasFlybar) {
+        layout.flybar.cabinetKind = SpeakerCabinetKind::Flybar;
+        layout.flybar.width = equipment->numberParameter(QStringLiteral("flybarWidth"), layout.cabinet.width);
+        layout.flybar.height = equipment->numberParameter(QStringLiteral("flybarHeight"), 800.0);
+        layout.flybar.rearHeight = layout.flybar.height;
+        layout.flybar.depth = equipment->numberParameter(QStringLiteral("flybarDepth"), layout.cabinet.depth);
     }
-    return spec;
+    return layout;
 }
 
-SpeakerArrayPoses speakerArrayPoses(const SpeakerArraySpec &spec)
+SpeakerArrayPoses speakerArrayPoses(const SpeakerArraySpec &layout)
 {
     SpeakerArrayPoses poses;
-    double angle = spec.topAngle;
+    double angle = layout.topAngle;
     glm::dvec3 hangPoint(0.0);
-    if (spec.hasFlybar) {
-        const double fh = spec.flybar.height;
+    if (layout.hasFlybar) {
+        const double fh = layout.flybar.height;
         poses.flybarPose = CabinetPose{angle, glm::dvec3(0.0, 0.0, fh), glm::dvec3(0.0)};
         hangPoint = poses.flybarPose.map(glm::dvec3(0.0));
     }
-    if (spec.cabinetCount <= 0)
+    if (layout.cabinetCount <= 0)
         return poses;
-    const double h = spec.cabinet.height;
-    const double frontX = spec.cabinet.depth / 2.0;
-    poses.cabinetPoses.reserve(size_t(spec.cabinetCount));
+    const double h = layout.cabinet.height;
+    const double frontX = layout.cabinet.depth / 2.0;
+    poses.cabinetPoses.reserve(size_t(layout.cabinetCount));
     poses.cabinetPoses.push_back(CabinetPose{angle, glm::dvec3(0.0, 0.0, h), glm::dvec3(hangPoint.x, 0.0, hangPoint.z)});
-    for (int i = 1; i < spec.cabinetCount; ++i) {
-        angle += spec.splayAngles.value(i - 1, 0.0) * kSpeakerArrayDegree;
+    for (int i = 1; i < layout.cabinetCount; ++i) {
+        angle += layout.splayAngles.value(i - 1, 0.0) * kSpeakerArrayDegree;
         const glm::dvec3 hinge = poses.cabinetPoses.back().map(glm::dvec3(frontX, 0.0, 0.0));
         poses.cabinetPoses.push_back(CabinetPose{angle, glm::dvec3(frontX, 0.0, h), hinge});
     }
     return poses;
 }
 
-void speakerArrayMesh(const SpeakerArraySpec &spec, std::vector<glm::dvec3> &triangles,
+void speakerArrayMesh(const SpeakerArraySpec &layout, std::vector<glm::dvec3> &triangles,
                       std::vector<glm::dvec3> &edges)
 {
-    const SpeakerArrayPoses poses = speakerArrayPoses(spec);
+    const SpeakerArrayPoses poses = speakerArrayPoses(layout);
     triangles.reserve(triangles.size() + 36 * (poses.cabinetPoses.size() + 1));
     edges.reserve(edges.size() + 24 * (poses.cabinetPoses.size() + 1));
-    if (spec.hasFlybar)
-        speakerCabinetMesh(spec.flybar, poses.flybarPose, triangles, edges);
+    if (layout.hasFlybar)
+        speakerCabinetMesh(layout.flybar, poses.flybarPose, triangles, edges);
     for (const CabinetPose &pose : poses.cabinetPoses)
-        speakerCabinetMesh(spec.cabinet, pose, triangles, edges);
+        speakerCabinetMesh(layout.cabinet, pose, triangles, edges);
 }
 
-QRectF speakerArrayBounds(const SpeakerArraySpec &spec)
+QRectF speakerArrayBounds(const SpeakerArraySpec &layout)
 {
-    const SpeakerArrayPoses poses = speakerArrayPoses(spec);
+    const SpeakerArrayPoses poses = speakerArrayPoses(layout);
     double lo = 0.0, hi = 0.0;
     bool measured = false;
     auto measure = [&](const SpeakerProfile &body, const CabinetPose &pose) {
@@ -127,21 +127,21 @@ QRectF speakerArrayBounds(const SpeakerArraySpec &spec)
             measured = true;
         }
     };
-    if (spec.hasFlybar)
-        measure(spec.flybar, poses.flybarPose);
+    if (layout.hasFlybar)
+        measure(layout.flybar, poses.flybarPose);
     for (const CabinetPose &pose : poses.cabinetPoses)
-        measure(spec.cabinet, pose);
+        measure(layout.cabinet, pose);
     if (!measured)
-        return QRectF(-spec.cabinet.depth / 2.0, -spec.cabinet.width / 2.0, spec.cabinet.depth, spec.cabinet.width);
-    const double width = std::max(spec.cabinet.width, spec.hasFlybar ? spec.flybar.width : 0.0);
+        return QRectF(-layout.cabinet.depth / 2.0, -layout.cabinet.width / 2.0, layout.cabinet.depth, layout.cabinet.width);
+    const double width = std::max(layout.cabinet.width, layout.hasFlybar ? layout.flybar.width : 0.0);
     return QRectF(lo, -width / 2.0, hi - lo, width);
 }
 
-QList<double> speakerArrayOutline(const SpeakerArraySpec &spec)
+QList<double> speakerArrayOutline(const SpeakerArraySpec &layout)
 {
     QList<double> out;
-    for (const CabinetPose &pose : speakerArrayPoses(spec).cabinetPoses)
-        out.append(pose.map(glm::dvec3(spec.cabinet.depth / 2.0, 0.0, 0.0)).x);
+    for (const CabinetPose &pose : speakerArrayPoses(layout).cabinetPoses)
+        out.append(pose.map(glm::dvec3(layout.cabinet.depth / 2.0, 0.0, 0.0)).x);
     return out;
 }
 

@@ -54,19 +54,19 @@ struct SpeakerArrayPoses
 // mesh that exhausts memory. Real arrays stay far below it.
 inline constexpr qint32 kSpeakerArrayMaxCabinets = 1000;
 
-// speakerArrayLayout: the spec of an array equipment; all defaults (no flybar,
+// speakerArrayLayout: the array as read back from its equipment; all defaults (no flybar,
 // no cabinets) for null.
 SpeakerArraySpec speakerArrayLayout(const EquipmentObject *equipment);
-SpeakerArrayPoses speakerArrayPoses(const SpeakerArraySpec &spec);
+SpeakerArrayPoses speakerArrayPoses(const SpeakerArraySpec &layout);
 // speakerArrayMesh: appends the flybar body and every cabinet body, top down.
-void speakerArrayMesh(const SpeakerArraySpec &spec, std::vector<glm::dvec3> &triangles,
+void speakerArrayMesh(const SpeakerArraySpec &layout, std::vector<glm::dvec3> &triangles,
                       std::vector<glm::dvec3> &edges);
 // speakerArrayBounds: the plan extent of the array seen from above; the
 // cabinet's own rectangle when there is neither flybar nor cabinet.
-QRectF speakerArrayBounds(const SpeakerArraySpec &spec);
+QRectF speakerArrayBounds(const SpeakerArraySpec &layout);
 // speakerArrayOutline: per cabinet, top down, the X of the bottom edge of its
 // front face: the joints drawn across the plan bounds.
-QList<double> speakerArrayOutline(const SpeakerArraySpec &spec);
+QList<double> speakerArrayOutline(const SpeakerArraySpec &layout);
 
 // parseSplayAngles: the numbers of the text (parts split at commas, semicolons
 // and white space, degree signs removed, unreadable parts skipped), padded with

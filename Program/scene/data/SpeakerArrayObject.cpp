@@ -74,11 +74,11 @@ void SpeakerArrayObject::updateWeights()
     EquipmentObject *equip = equipment();
     if (!equip)
         return;
-    const SpeakerArraySpec spec = speakerArrayLayout(equip);
-    const double flybar = spec.hasFlybar ? equip->numberParameter(QStringLiteral("flybarWeight"), 0.0) : 0.0;
+    const SpeakerArraySpec layout = speakerArrayLayout(equip);
+    const double flybar = layout.hasFlybar ? equip->numberParameter(QStringLiteral("flybarWeight"), 0.0) : 0.0;
     const double cabinet = equip->numberParameter(QStringLiteral("cabinetWeight"), 0.0);
     speakerArraySetWeight(*equip, QStringLiteral("selfWeight"), flybar);
-    speakerArraySetWeight(*equip, QStringLiteral("totalWeight"), double(spec.cabinetCount) * cabinet + flybar);
+    speakerArraySetWeight(*equip, QStringLiteral("totalWeight"), double(layout.cabinetCount) * cabinet + flybar);
 }
 
 SpeakerArrayObject *SpeakerArrayObject::create(Document *document, ObjectType *type,
