@@ -74,3 +74,95 @@ private:
 };
 
 } // namespace Vorn::Testing
+
+#include "tools/Tool.h"
+
+#include <QThread>
+
+namespace Vorn::Testing {
+
+// ToolDriver: forwards synthesized mouse and key events to a tool the way the
+// canvas does, with one scene unit per pixel: the widget position of an event
+// is its scene point.
+class ToolDriver
+{
+public:
+    ToolDriver(Tool &tool, Document *document)
+        : m_tool(tool)
+        , m_document(document)
+    {
+    }
+
+    bool press(QPointF p, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {})
+    {
+        QMouseEvent e = toolMouse(QEvent::MouseButtonPress, p, button, modifiers);
+        prepare(p);
+        return m_tool.mousePressEvent(&e, p, m_document);
+    }
+    bool doubleClick(QPointF p, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QMouseEvent e = toolMouse(QEvent::MouseButtonDblClick, p, button);
+        prepare(p);
+        return m_tool.mouseDoubleClickEvent(&e, p, m_document);
+    }
+    bool move(QPointF p, Qt::MouseButton held = Qt::NoButton, Qt::KeyboardModifiers modifiers = {})
+    {
+        QMouseEvent e(QEvent::MouseMove, p, p, p, Qt::NoButton, Qt::MouseButtons(held), modifiers,
+                      QPointingDevice::primaryPointingDevice());
+        prepare(p);
+        return m_tool.mouseMoveEvent(&e, p, m_document);
+    }
+    bool release(QPointF p, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {})
+    {
+        QMouseEvent e = toolMouse(QEvent::MouseButtonRelease, p, button, modifiers);
+        prepare(p);
+        return m_tool.mouseReleaseEvent(&e, p, m_document);
+    }
+    bool click(QPointF p)
+    {
+        press(p);
+        return release(p);
+    }
+    // A press, a drag through the midpoint and a release after `holdMs`.
+    bool drag(QPointF from, QPointF to, int holdMs = 220)
+    {
+        press(from);
+        move((from + to) / 2.0, Qt::LeftButton);
+        move(to, Qt::LeftButton);
+        if (holdMs > 0)
+            QThread::msleep(holdMs);
+        return release(to);
+    }
+    bool key(int key, const QString &text = QString(), Qt::KeyboardModifiers modifiers = {})
+    {
+        QKeyEvent e = toolKey(key, text, modifiers);
+        return m_tool.keyPressEvent(&e, m_document);
+    }
+    bool keyRelease(int key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QKeyEvent e(QEvent::KeyRelease, key, modifiers);
+        return m_tool.keyReleaseEvent(&e, m_document);
+    }
+    // Types the characters one key at a time through the tool's key handler.
+    void type(const QString &text)
+    {
+        for (QChar c : text)
+            key(c.isDigit() ? Qt::Key_0 + c.digitValue() : 0, QString(c));
+    }
+    bool enter() { return key(Qt::Key_Return, QStringLiteral("\r")); }
+    bool escape() { return key(Qt::Key_Escape, QStringLiteral("\x1b")); }
+
+private:
+    void prepare(QPointF p)
+    {
+        m_tool.viewScale = 1.0;
+        m_tool.cursorPosition = p;
+        m_tool.rawCursorPosition = p;
+        m_tool.rawCursorValid = true;
+    }
+
+    Tool &m_tool;
+    Document *m_document;
+};
+
+} // namespace Vorn::Testing
