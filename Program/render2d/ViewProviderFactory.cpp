@@ -1,5 +1,6 @@
 #include "render2d/ViewProviderFactory.h"
 
+#include "render2d/ActorViewProvider.h"
 #include "render2d/ArcViewProvider.h"
 #include "render2d/CircleViewProvider.h"
 #include "render2d/ConstructionLineViewProvider.h"
@@ -68,6 +69,7 @@ const QHash<QString, ProviderFactoryMaker> &providerFactoryTable()
         {QStringLiteral("ConstructionLineObject"), providerFactoryOf<ConstructionLineViewProvider>()},
         {QStringLiteral("HatchObject"), providerFactoryOf<HatchViewProvider>()},
         {QStringLiteral("TextObject"), providerFactoryOf<TextViewProvider>()},
+        {QStringLiteral("Actor"), providerFactoryOf<ActorViewProvider>()},
     };
     return table;
 }
