@@ -4,6 +4,8 @@
 #include "render2d/ArcViewProvider.h"
 #include "render2d/CircleViewProvider.h"
 #include "render2d/ConstructionLineViewProvider.h"
+#include "render2d/DataTagInstanceViewProvider.h"
+#include "render2d/DataTagViewProvider.h"
 #include "render2d/EllipseViewProvider.h"
 #include "render2d/GroupViewProvider.h"
 #include "render2d/HatchViewProvider.h"
@@ -14,6 +16,7 @@
 #include "render2d/RectangleViewProvider.h"
 #include "render2d/SplineViewProvider.h"
 #include "render2d/TextViewProvider.h"
+#include "scene/data/DataTagInstance.h"
 #include "scene/data/DocumentObject.h"
 
 #include <QHash>
@@ -51,6 +54,8 @@ const QSet<QString> &providerFactoryGroupTypes()
 // The composite factory: the provider class follows the object's class.
 ViewProvider *providerFactoryComposite(DocumentObject *object, Scene2DRenderer *renderer)
 {
+    if (qobject_cast<DataTagInstance *>(object))
+        return new DataTagInstanceViewProvider(object, renderer, nullptr);
     return new GroupViewProvider(object, renderer, nullptr);
 }
 
@@ -70,6 +75,7 @@ const QHash<QString, ProviderFactoryMaker> &providerFactoryTable()
         {QStringLiteral("HatchObject"), providerFactoryOf<HatchViewProvider>()},
         {QStringLiteral("TextObject"), providerFactoryOf<TextViewProvider>()},
         {QStringLiteral("Actor"), providerFactoryOf<ActorViewProvider>()},
+        {QStringLiteral("DataTag"), providerFactoryOf<DataTagViewProvider>()},
     };
     return table;
 }
