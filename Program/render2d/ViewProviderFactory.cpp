@@ -11,6 +11,7 @@
 #include "render2d/HatchViewProvider.h"
 #include "render2d/LineViewProvider.h"
 #include "render2d/PaperworkViewProviders.h"
+#include "render2d/PdfViewProvider.h"
 #include "render2d/PointViewProvider.h"
 #include "render2d/PolylineViewProvider.h"
 #include "render2d/PublishedDocumentStore.h"
@@ -95,6 +96,7 @@ const QHash<QString, ProviderFactoryMaker> &providerFactoryTable()
         {QStringLiteral("TextObject"), providerFactoryOf<TextViewProvider>()},
         {QStringLiteral("Actor"), providerFactoryOf<ActorViewProvider>()},
         {QStringLiteral("DataTag"), providerFactoryOf<DataTagViewProvider>()},
+        {QStringLiteral("PdfObject"), providerFactoryOf<PdfViewProvider>()},
     };
     return table;
 }
