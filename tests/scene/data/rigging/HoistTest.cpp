@@ -203,15 +203,16 @@ TEST_F(HoistTest, RemovedHostsAndCyclesOfHosts)
 
     // Removing the host leaves no dangling link and the hoist where it is.
     const glm::dvec3 before = h->locationAttribute().get();
+    const UniqueId trussId = truss->id();
     doc.openTransaction(QStringLiteral("Delete Truss"));
-    doc.removeObject(truss->id());
+    doc.removeObject(trussId);
     doc.commitTransaction();
     EXPECT_TRUE(connection->toObjectAttribute().targetId().isNull());
     h->recompute();
     EXPECT_EQ(h->locationAttribute().get(), before);
     EXPECT_TRUE(h->attachParentLink().targetId().isNull());
     doc.undo();
-    EXPECT_EQ(connection->toObjectAttribute().targetId(), truss->id());
+    EXPECT_EQ(connection->toObjectAttribute().targetId(), trussId);
 }
 
 TEST_F(HoistTest, AStrayAttachParentIsBakedIn)
