@@ -21,7 +21,7 @@ int qMain(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("MirlowApp"));
     QApplication::setOrganizationName(QStringLiteral("MirlowApp"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vorn Mirlow"));
-    QApplication::setApplicationVersion(QStringLiteral(VORN_VERSION));
+    QApplication::setApplicationVersion(QStringLiteral(VORN_APP_VERSION));
 
     // Before any command-line mode runs: files, undo and scripts create objects by type name.
     Vorn::registerDocumentObjectTypes();
