@@ -4,6 +4,7 @@
 #include "tools/SelectTool.h"
 
 #include "tools/MoveNudgeTool.h"
+#include "tools/VertexEdgeDrag.h"
 
 #include "scene/data/DimensionObject.h"
 #include "scene/data/Document.h"
@@ -246,35 +247,11 @@ void SelectTool::applyVertexOrEdge()
     if (!transformActive || !m_dragObject)
         return;
     if (m_dragMode == DragMode::VertexDrag) {
-        QPointF target;
-        QPointF typed;
-        if (typedEntryOn() && typedDelta(&typed))
-            target = m_vertexStart + typed;
-        else if (typedEntryOn())
-            target = m_vertexStart;
-        else
-            target = QPointF(m_vertexStart.x() + snapValue(m_cursorPoint.x() - m_pressPoint.x()),
-                             m_vertexStart.y() + snapValue(m_cursorPoint.y() - m_pressPoint.y()));
+        const QPointF target = vertexDragTarget(*this, m_vertexStart, m_pressPoint, m_cursorPoint);
         m_dragObject->moveHandle(m_dragIndex, m_dragObject->mapFromScene(target));
     } else if (m_dragMode == DragMode::EdgeDrag) {
-        QPointF delta;
-        m_edgePerpendicular = false;
-        if (typedEntryOn()) {
-            typedDelta(&delta);
-        } else {
-            const QPointF d = m_cursorPoint - m_pressPoint;
-            const QPointF ab = m_edgeStartB - m_edgeStartA;
-            const double length = std::hypot(ab.x(), ab.y());
-            delta = QPointF(snapValue(d.x()), snapValue(d.y()));
-            if (length > 1e-9) {
-                const QPointF u = ab / length;
-                if (std::abs(QPointF::dotProduct(u, d)) <= 10.0 / (viewScale > 0.0 ? viewScale : 1.0)) {
-                    const QPointF n(-u.y(), u.x());
-                    delta = snapValue(QPointF::dotProduct(d, n)) * n;
-                    m_edgePerpendicular = true;
-                }
-            }
-        }
+        const QPointF delta =
+            edgeDragDelta(*this, m_edgeStartA, m_edgeStartB, m_pressPoint, m_cursorPoint, &m_edgePerpendicular);
         m_edgeOffset = delta;
         m_dragObject->moveEdge(m_dragIndex, m_dragObject->mapFromScene(m_edgeStartA + delta),
                                m_dragObject->mapFromScene(m_edgeStartB + delta));

@@ -4,6 +4,7 @@
 #include "tools/SelectTool.h"
 
 #include "tools/MoveNudgeTool.h"
+#include "tools/VertexEdgeDrag.h"
 
 #include "render2d/LeaderPath.h"
 
@@ -23,17 +24,6 @@ namespace Vorn {
 namespace {
 
 constexpr int kSelectToolHandleCap = 300;
-
-double selectToolSegmentDistance(QPointF p, QPointF a, QPointF b)
-{
-    const QPointF ab = b - a;
-    const double length2 = QPointF::dotProduct(ab, ab);
-    if (length2 < 1e-12)
-        return std::hypot(p.x() - a.x(), p.y() - a.y());
-    const double t = std::clamp(QPointF::dotProduct(p - a, ab) / length2, 0.0, 1.0);
-    const QPointF q = a + t * ab;
-    return std::hypot(p.x() - q.x(), p.y() - q.y());
-}
 
 double selectToolDistance(QPointF a, QPointF b)
 {
@@ -124,7 +114,7 @@ std::optional<SelectTool::EdgeHit> SelectTool::edgeAt(QPointF point) const
     const QList<QLineF> edges = shape->edgeSegments();
     for (int i = 0; i < edges.size(); ++i) {
         const QLineF &e = edges.at(i);
-        const double d = selectToolSegmentDistance(point, shape->mapToScene3D(e.p1()), shape->mapToScene3D(e.p2()));
+        const double d = segmentDistance(point, shape->mapToScene3D(e.p1()), shape->mapToScene3D(e.p2()));
         if (d <= limit) {
             limit = d;
             best = EdgeHit{shape, i, e};
