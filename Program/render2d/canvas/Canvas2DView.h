@@ -8,7 +8,9 @@
 #include "render2d/canvas/RulerGuide.h"
 #include "render2d/canvas/SnapEngine.h"
 #include "render2d/canvas/SnapResult.h"
-#include "render2d/canvas/SnapSettings.h"
+#include "app/services/SnapSettings.h"
+#include "scene/data/Asset.h"
+#include "scene/data/DocumentObject.h"
 #include "scene/data/SceneTransform.h"
 #include "scene/data/UniqueId.h"
 

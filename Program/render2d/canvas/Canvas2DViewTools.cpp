@@ -1,4 +1,7 @@
 #include "render2d/canvas/Canvas2DView.h"
+
+#include "ui/kit/InputHintHub.h"
+
 #include <QGuiApplication>
 
 namespace Vorn {
@@ -58,6 +61,7 @@ void Canvas2DView::publishInputHints()
     if (hints == publishedHints)
         return;
     publishedHints = hints;
+    InputHintHub::instance()->publish(this, hints);
     emit inputHintsPublished(hints);
 }
 
