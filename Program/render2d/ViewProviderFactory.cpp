@@ -1,0 +1,94 @@
+#include "render2d/ViewProviderFactory.h"
+
+#include "render2d/ArcViewProvider.h"
+#include "render2d/CircleViewProvider.h"
+#include "render2d/ConstructionLineViewProvider.h"
+#include "render2d/EllipseViewProvider.h"
+#include "render2d/GroupViewProvider.h"
+#include "render2d/HatchViewProvider.h"
+#include "render2d/LineViewProvider.h"
+#include "render2d/PointViewProvider.h"
+#include "render2d/PolylineViewProvider.h"
+#include "render2d/PublishedDocumentStore.h"
+#include "render2d/RectangleViewProvider.h"
+#include "render2d/SplineViewProvider.h"
+#include "render2d/TextViewProvider.h"
+#include "scene/data/DocumentObject.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+namespace Vorn {
+
+namespace {
+
+using ProviderFactoryMaker = std::function<ViewProvider *(DocumentObject *, Scene2DRenderer *)>;
+
+template <typename P>
+ProviderFactoryMaker providerFactoryOf()
+{
+    return [](DocumentObject *object, Scene2DRenderer *renderer) -> ViewProvider * {
+        return new P(object, renderer, nullptr);
+    };
+}
+
+const QSet<QString> &providerFactoryGroupTypes()
+{
+    static const QSet<QString> types{
+        QStringLiteral("SceneGroup"), QStringLiteral("ComputedGeometryObject"), QStringLiteral("RigMemberObject"),
+        QStringLiteral("StageObject"), QStringLiteral("HoistObject"), QStringLiteral("LightingDevice"),
+        QStringLiteral("SoftGoodsObject"), QStringLiteral("LeaderObject"), QStringLiteral("DimensionLinearObject"),
+        QStringLiteral("DimensionAlignedObject"), QStringLiteral("DimensionRadiusObject"),
+        QStringLiteral("TitleBlock"), QStringLiteral("TitleBlockInstance"), QStringLiteral("ScheduleTable"),
+        QStringLiteral("DataTagInstance"), QStringLiteral("Annotation"), QStringLiteral("ScaleBar")};
+    return types;
+}
+
+// The composite factory: the provider class follows the object's class.
+ViewProvider *providerFactoryComposite(DocumentObject *object, Scene2DRenderer *renderer)
+{
+    return new GroupViewProvider(object, renderer, nullptr);
+}
+
+const QHash<QString, ProviderFactoryMaker> &providerFactoryTable()
+{
+    static const QHash<QString, ProviderFactoryMaker> table{
+        {QStringLiteral("LineObject"), providerFactoryOf<LineViewProvider>()},
+        {QStringLiteral("PolylineObject"), providerFactoryOf<PolylineViewProvider>()},
+        {QStringLiteral("SplineObject"), providerFactoryOf<SplineViewProvider>()},
+        {QStringLiteral("ArcObject"), providerFactoryOf<ArcViewProvider>()},
+        {QStringLiteral("CircleObject"), providerFactoryOf<CircleViewProvider>()},
+        {QStringLiteral("SphereObject"), providerFactoryOf<CircleViewProvider>()},
+        {QStringLiteral("EllipseObject"), providerFactoryOf<EllipseViewProvider>()},
+        {QStringLiteral("RectangleObject"), providerFactoryOf<RectangleViewProvider>()},
+        {QStringLiteral("PointObject"), providerFactoryOf<PointViewProvider>()},
+        {QStringLiteral("ConstructionLineObject"), providerFactoryOf<ConstructionLineViewProvider>()},
+        {QStringLiteral("HatchObject"), providerFactoryOf<HatchViewProvider>()},
+        {QStringLiteral("TextObject"), providerFactoryOf<TextViewProvider>()},
+    };
+    return table;
+}
+
+} // namespace
+
+bool isGroupLikeType(const QString &typeName)
+{
+    return providerFactoryGroupTypes().contains(typeName);
+}
+
+ViewProvider *createViewProvider(DocumentObject *object, Scene2DRenderer *renderer, DocumentStore *store)
+{
+    if (!object)
+        return nullptr;
+    DocumentStorePublication publication(store);
+    const QString type = object->typeName();
+    if (isGroupLikeType(type))
+        return providerFactoryComposite(object, renderer);
+    const auto found = providerFactoryTable().constFind(type);
+    return found == providerFactoryTable().constEnd() ? nullptr : found.value()(object, renderer);
+}
+
+} // namespace Vorn
