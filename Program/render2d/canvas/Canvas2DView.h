@@ -23,6 +23,8 @@
 #include <QSet>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -38,6 +40,7 @@ class Document;
 class DocumentObject;
 class DocumentStore;
 class GeneralSceneDescription;
+class InlineTextEditor;
 class PaperProperties;
 class SceneGroup;
 class SceneObject;
@@ -370,6 +373,12 @@ private:
     void setProviderSelected(const UniqueId &id, bool selected);
     void clearGroupProviderChildren(const QList<UniqueId> &ids);
     void applyEditScopeOpacity();
+    ViewProvider *makeProvider(DocumentObject *object);
+    // Provided by the text editing (Canvas2DViewText.cpp).
+    [[nodiscard]] InlineTextEditor *textEditorForProviders();
+    void finishTextEditingOf(const UniqueId &id);
+    void notifyToolObjectAboutToBeRemoved(DocumentObject *object);
+    void notifyToolObjectRemoved(const UniqueId &id);
     [[nodiscard]] bool isStackableObject(SceneObject *object) const;
     void notifyToolSelection();
     [[nodiscard]] double objectCategoryOpacity(SceneObject *object) const;
@@ -401,6 +410,10 @@ private:
     CanvasRenderWindow *renderSurface = nullptr;
     QWidget *renderWidget = nullptr;
 };
+
+// providerBuildProgressHook: called with (done, total) while a canvas builds
+// its providers in bulk; the file-open road of the main window installs it.
+std::function<void(int, int)> &providerBuildProgressHook();
 
 // renderableIntersectsRect: the crossing test of a box selection.
 [[nodiscard]] bool renderableIntersectsRect(const Renderable2D *r, const QRectF &rect, double zoom);

@@ -134,3 +134,24 @@ bool Canvas2DView::forwardWheelToTool(QWheelEvent *)
 }
 
 } // namespace Vorn
+
+namespace Vorn {
+
+void Canvas2DView::notifyToolObjectAboutToBeRemoved(DocumentObject *)
+{
+}
+
+void Canvas2DView::notifyToolObjectRemoved(const UniqueId &)
+{
+}
+
+InlineTextEditor *Canvas2DView::textEditorForProviders()
+{
+    return nullptr;
+}
+
+void Canvas2DView::finishTextEditingOf(const UniqueId &)
+{
+}
+
+} // namespace Vorn
