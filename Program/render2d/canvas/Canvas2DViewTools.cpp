@@ -155,3 +155,11 @@ void Canvas2DView::finishTextEditingOf(const UniqueId &)
 }
 
 } // namespace Vorn
+
+namespace Vorn {
+
+void Canvas2DView::notifyToolSelection()
+{
+}
+
+} // namespace Vorn
