@@ -393,6 +393,8 @@ private:
     [[nodiscard]] bool toolAnchor(QPointF *anchor) const;
     [[nodiscard]] bool toolDrawsGrips() const;
     void prepareToolForSnap();
+    // takeSnap: a search result as the marker (with updateMarker) and the point.
+    QPointF takeSnap(const SnapResult &result, const QPointF &point, bool updateMarker);
     [[nodiscard]] bool hasActiveTool() const;
     bool toolMousePress(QMouseEvent *event, const QPointF &world);
     void toolMouseMove(QMouseEvent *event, const QPointF &world);
