@@ -4,7 +4,9 @@
 // away from the user's real settings, data and documents. The first call
 // points HOME and the XDG configuration, data, cache and state folders at a
 // fresh temporary folder that lives until the process ends; call it before the
-// application object and before any QSettings exists.
+// application object and before any QSettings exists. A test that starts a
+// child process and reads its files afterwards passes the child a folder of
+// its own in VORN_TEST_PROFILE_ROOT, which the child uses and leaves in place.
 
 #include <QByteArray>
 #include <QDir>
@@ -15,9 +17,13 @@ namespace VornTest {
 
 inline QString useTemporaryProfile()
 {
-    static QTemporaryDir root(QDir::tempPath() + QStringLiteral("/vorn-test-profile-XXXXXX"));
+    static const QString base = [] {
+        if (!qEnvironmentVariableIsEmpty("VORN_TEST_PROFILE_ROOT"))
+            return qEnvironmentVariable("VORN_TEST_PROFILE_ROOT");
+        static QTemporaryDir temporary(QDir::tempPath() + QStringLiteral("/vorn-test-profile-XXXXXX"));
+        return temporary.path();
+    }();
     static const bool prepared = [] {
-        const QString base = root.path();
         const char *const folders[][2] = {{"HOME", "/home"},
                                           {"XDG_CONFIG_HOME", "/home/.config"},
                                           {"XDG_DATA_HOME", "/home/.local/share"},
@@ -31,7 +37,7 @@ inline QString useTemporaryProfile()
         return true;
     }();
     Q_UNUSED(prepared);
-    return root.path();
+    return base;
 }
 
 } // namespace VornTest

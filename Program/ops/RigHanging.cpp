@@ -208,7 +208,7 @@ bool hangOnTruss(Document *document, SceneObject *object, const RigDropTarget &t
     RigConnectable *rig = asRigConnectable(object);
     const std::vector<RigConnectionPoint> points = rig ? rig->connectionPoints() : std::vector<RigConnectionPoint>();
     if (const RigConnectionPoint *point = rigHangingFirstHangPoint(points, false))
-        rig->attachEnd(point->end, onHost, 1);
+        rig->attachEnd(point->end, onHost, true);
     else
         setRiggingAttachment(document, object, onHost, glm::dvec3(0.0), false, {});
     step.commit();
@@ -225,7 +225,7 @@ bool unhang(Document *document, SceneObject *object)
     RigDropTarget free;
     if (const RigConnectionPoint *point = rigHangingFirstHangPoint(points, true)) {
         free.position = point->position;
-        rig->attachEnd(point->end, free, 1);
+        rig->attachEnd(point->end, free, true);
     } else {
         free.position = object->worldTransform().location;
         setRiggingAttachment(document, object, free, glm::dvec3(0.0), false, {});

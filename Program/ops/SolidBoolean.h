@@ -3,6 +3,7 @@
 #include "scene/data/UniqueId.h"
 
 #include <QList>
+#include <QString>
 
 #include <glm/vec3.hpp>
 
@@ -20,12 +21,14 @@ class SceneObject3D;
 using TriangleMesh = std::vector<glm::dvec3>;
 
 // SolidBooleanResult: what the solid kernel gives back: the result mesh and its
-// feature edges (two points per edge).
+// feature edges (two points per edge); when not ok, a sentence for the user
+// saying why, where the kernel knows.
 struct SolidBooleanResult
 {
     bool ok = false;
     TriangleMesh triangles;
     std::vector<glm::dvec3> edges;
+    QString error;
 };
 
 // SolidBooleanKernel: the BSP solid kernel of the 3D tools. It lives above the

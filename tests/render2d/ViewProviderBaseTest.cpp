@@ -168,7 +168,7 @@ TEST(ViewProviderBaseTest, StrokeAndFillStyleTable)
     // A highlight changes the stroke only, and goes back.
     auto *provider = scene.providers.provider(box->id());
     provider->setHighlighted(true);
-    EXPECT_EQ(r->strokeColor, QColor(0xE8, 0xEA, 0xED));
+    EXPECT_EQ(r->strokeColor, QColor(0x1B, 0x1D, 0x1F)); // no widget application: the Light palette
     EXPECT_EQ(r->fillColor, QColor(0, 255, 0));
     provider->setHighlighted(false);
     EXPECT_EQ(r->strokeColor, QColor(255, 0, 0));

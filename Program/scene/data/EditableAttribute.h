@@ -19,6 +19,7 @@ struct EditableAttribute
         Default = 0,          // the editor follows the attribute's kind
         Colour = 1,
         Angle = 2,
+        Number = 3,           // a plain number row, optionally with a range
         Length = 4,           // scene units, shown and typed in the display unit
         Text = 5,
         FontFamily = 6,

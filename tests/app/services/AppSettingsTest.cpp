@@ -289,8 +289,9 @@ TEST(AppPaths, TemplatesAndTheirCopies)
     EXPECT_TRUE(first.startsWith(documents + QStringLiteral("/A ")));
     EXPECT_NE(first, second);
     // In the same minute the second copy takes the next free number.
-    if (second.left(first.size() - 5) == first.left(first.size() - 5))
+    if (second.left(first.size() - 5) == first.left(first.size() - 5)) {
         EXPECT_EQ(second, first.left(first.size() - 5) + QStringLiteral(" (2).VORN"));
+    }
     EXPECT_TRUE(QFileInfo(first).isWritable());
 
     const QString kept = Vorn::copyTemplateToDocuments(Vorn::exampleProjectPath(), true);

@@ -8,7 +8,9 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -120,13 +122,17 @@ TEST(CrashChild, DISABLED_CrashesAfterAWarning)
 TEST(CrashReporting, CrashingChildLeavesOneReadableReport)
 {
     ServicesTest::app();
+    QTemporaryDir profile;
     QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VORN_TEST_PROFILE_ROOT"), profile.path());
+    child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_also_run_disabled_tests"),
                  QStringLiteral("--gtest_filter=CrashChild.DISABLED_CrashesAfterAWarning")});
     ASSERT_TRUE(child.waitForFinished(60000));
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
-    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
     const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("REPORTS=(.*)\n")).match(out);
     ASSERT_TRUE(match.hasMatch()) << out.toStdString();
     const QDir reports(match.captured(1));
@@ -144,8 +150,4 @@ TEST(CrashReporting, CrashingChildLeavesOneReadableReport)
     EXPECT_TRUE(report.contains(QStringLiteral("[warning] about to open ~/plots/show.VORN")));
     // The child's crash did not land in this process's folder.
     EXPECT_NE(reports.absolutePath(), QDir(Vorn::crash::reportsPath()).absolutePath());
-    // A crashed child cannot remove its temporary profile itself.
-    const QString profile = reports.absolutePath().section(QStringLiteral("/home/"), 0, 0);
-    if (profile.contains(QStringLiteral("vorn-test-profile-")))
-        QDir(profile).removeRecursively();
 }

@@ -63,7 +63,7 @@ TEST(ThemeManager, ConstructionChoosesFromStoredName)
                     {QStringLiteral("--gtest_also_run_disabled_tests"),
                      QStringLiteral("--gtest_filter=ThemeManagerChild.DISABLED_ReportsConstruction")});
         ASSERT_TRUE(child.waitForFinished(60000));
-        const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+        const QString out = QString::fromUtf8(child.readAllStandardOutput());
         EXPECT_TRUE(out.contains(QString::fromLatin1(c.expected)))
             << "stored " << (c.stored ? c.stored : "(none)") << ":\n" << out.toStdString();
     }
