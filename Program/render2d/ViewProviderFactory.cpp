@@ -1,18 +1,30 @@
 #include "render2d/ViewProviderFactory.h"
 
+#include "render2d/ActorViewProvider.h"
 #include "render2d/ArcViewProvider.h"
 #include "render2d/CircleViewProvider.h"
 #include "render2d/ConstructionLineViewProvider.h"
+#include "render2d/DataTagInstanceViewProvider.h"
+#include "render2d/DataTagViewProvider.h"
 #include "render2d/EllipseViewProvider.h"
 #include "render2d/GroupViewProvider.h"
 #include "render2d/HatchViewProvider.h"
 #include "render2d/LineViewProvider.h"
+#include "render2d/PaperworkViewProviders.h"
+#include "render2d/PdfViewProvider.h"
 #include "render2d/PointViewProvider.h"
 #include "render2d/PolylineViewProvider.h"
 #include "render2d/PublishedDocumentStore.h"
 #include "render2d/RectangleViewProvider.h"
 #include "render2d/SplineViewProvider.h"
 #include "render2d/TextViewProvider.h"
+#include "scene/data/Annotation.h"
+#include "scene/data/DataTagInstance.h"
+#include "scene/data/DimensionObject.h"
+#include "scene/data/ScaleBar.h"
+#include "scene/data/ScheduleTableObject.h"
+#include "scene/data/TitleBlock.h"
+#include "scene/data/TitleBlockInstance.h"
 #include "scene/data/DocumentObject.h"
 
 #include <QHash>
@@ -50,6 +62,20 @@ const QSet<QString> &providerFactoryGroupTypes()
 // The composite factory: the provider class follows the object's class.
 ViewProvider *providerFactoryComposite(DocumentObject *object, Scene2DRenderer *renderer)
 {
+    if (qobject_cast<TitleBlock *>(object))
+        return new TitleBlockViewProvider(object, renderer, nullptr);
+    if (qobject_cast<TitleBlockInstance *>(object))
+        return new TitleBlockInstanceViewProvider(object, renderer, nullptr);
+    if (qobject_cast<DataTagInstance *>(object))
+        return new DataTagInstanceViewProvider(object, renderer, nullptr);
+    if (qobject_cast<ScheduleTableObject *>(object))
+        return new ScheduleTableViewProvider(object, renderer, nullptr);
+    if (qobject_cast<Annotation *>(object))
+        return new AnnotationViewProvider(object, renderer, nullptr);
+    if (qobject_cast<ScaleBar *>(object))
+        return new ScaleBarViewProvider(object, renderer, nullptr);
+    if (qobject_cast<DimensionObject *>(object))
+        return new DimensionViewProvider(object, renderer, nullptr);
     return new GroupViewProvider(object, renderer, nullptr);
 }
 
@@ -68,6 +94,9 @@ const QHash<QString, ProviderFactoryMaker> &providerFactoryTable()
         {QStringLiteral("ConstructionLineObject"), providerFactoryOf<ConstructionLineViewProvider>()},
         {QStringLiteral("HatchObject"), providerFactoryOf<HatchViewProvider>()},
         {QStringLiteral("TextObject"), providerFactoryOf<TextViewProvider>()},
+        {QStringLiteral("Actor"), providerFactoryOf<ActorViewProvider>()},
+        {QStringLiteral("DataTag"), providerFactoryOf<DataTagViewProvider>()},
+        {QStringLiteral("PdfObject"), providerFactoryOf<PdfViewProvider>()},
     };
     return table;
 }

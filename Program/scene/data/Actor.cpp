@@ -22,6 +22,13 @@ QString Actor::typeName() const
     return QStringLiteral("Actor");
 }
 
+void Actor::dropLinksTo(DocumentObject *removed)
+{
+    SceneObject::dropLinksTo(removed);
+    if (removed && m_assetDef.targetId() == removed->id())
+        m_assetDef.clear();
+}
+
 QList<EditableAttribute> Actor::editableAttributes() const
 {
     return {};

@@ -202,6 +202,11 @@ void HoistObject::applyInsertHeight()
     if (dropChanged) {
         const glm::dvec3 stored = m_chainEnd.get();
         m_chainEnd.set(stored.x, stored.y, -wantedDrop);
+    } else if (drop && !(glm::length(m_chainEnd.get()) > 1e-6)) {
+        // A chain end that follows the drop by default has just moved with it
+        // without the hoist changing; storing it makes the hoist announce the
+        // move, so whatever hangs on the chain follows.
+        m_chainEnd.set(chainEnd());
     }
     rebuildGeometry();
     m_syncing = false;

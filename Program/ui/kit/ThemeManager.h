@@ -57,6 +57,7 @@ private:
     void recomputeColours();
     void installApplicationPalette() const;
     void installStyleSheet() const;
+    QString indicatorRules() const;
 
     const UiTheme::Palette *m_active = nullptr;
     bool m_modeTint = false;

@@ -21,6 +21,24 @@ QString ThemeManager::fontCss(int role)
     return css;
 }
 
+// The transparent background that check boxes and radio buttons need on
+// panels of any colour also hides the platform style's indicator (it draws
+// with the now transparent palette), so the indicators are drawn here.
+QString ThemeManager::indicatorRules() const
+{
+    const UiTheme::Palette &p = palette;
+    return QStringLiteral(
+               "QCheckBox::indicator, QRadioButton::indicator { border: 1px solid %1; background: %2; }"
+               "QCheckBox::indicator { border-radius: 2px; }QRadioButton::indicator { border-radius: 7px; }"
+               "QCheckBox::indicator:checked { background: %3; border-color: %3; "
+               "image: url(:/icons/ui/check-mark.svg); }"
+               "QRadioButton::indicator:checked { border-color: %3; background: qradialgradient(cx:0.5, cy:0.5, "
+               "radius:0.5, fx:0.5, fy:0.5, stop:0 %4, stop:0.4 %4, stop:0.5 %3, stop:1 %3); }"
+               "QCheckBox::indicator:disabled, QRadioButton::indicator:disabled { border-color: %5; }")
+        .arg(cssRgba(p.borderColor), cssRgba(p.baseBackground), cssRgba(p.accent), cssRgba(p.textOnAccent),
+             cssRgba(p.textDisabled));
+}
+
 QString ThemeManager::applicationStyleSheet() const
 {
     const UiTheme::Palette &p = palette;
@@ -91,7 +109,8 @@ QString ThemeManager::applicationStyleSheet() const
                   "QCheckBox::indicator { width: 13px; height: 13px; }"
                   "QRadioButton { color: %2; spacing: %6; background: transparent; }")
                   .arg(c(p.baseBackground), c(p.textPrimary), c(p.hoverOverlay), c(p.selectionBackground), px(2),
-                       px(4), c(p.surfaceBackground));
+                       px(4), c(p.surfaceBackground))
+              + indicatorRules();
 
     blocks << QStringLiteral(
                   "QSplitter::handle { background-color: %1; }"

@@ -7,7 +7,9 @@
 #include "ui/kit/FontManager.h"
 #include "ui/kit/ThemeManager.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
@@ -193,5 +195,38 @@ TEST(ThemeManager, RealWidgetsFollowTheTheme)
         for (int x = labelRect.left(); x < labelRect.left() + 40 && !foundText; ++x)
             foundText = UiKitTest::pixel(image, x, labelRect.center().y()) == p->textPrimary;
         EXPECT_TRUE(foundText) << themeName.toStdString();
+    }
+}
+
+// Check boxes and radio buttons inside a window show their indicators in both
+// themes: an outlined box, filled with the accent once ticked.
+TEST(ThemeManager, IndicatorsStayVisible)
+{
+    for (const UiTheme::Palette *p : {&UiTheme::Light, &UiTheme::Dark}) {
+        UiKitTest::theme(std::string_view(p->name.data(), size_t(p->name.size())));
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *open = new QCheckBox(QStringLiteral("Open"));
+        auto *ticked = new QCheckBox(QStringLiteral("Ticked"));
+        ticked->setChecked(true);
+        auto *radio = new QRadioButton(QStringLiteral("On"));
+        radio->setChecked(true);
+        layout->addWidget(open);
+        layout->addWidget(ticked);
+        layout->addWidget(radio);
+        ASSERT_TRUE(UiKitTest::showAndWait(window));
+        const QImage image = window.grab().toImage();
+        const auto indicatorHas = [&image, &window](QWidget *box, const QColor &colour) {
+            const QPoint origin = box->mapTo(&window, QPoint(0, 0));
+            for (int x = origin.x(); x < origin.x() + 16; ++x)
+                for (int y = origin.y(); y < origin.y() + box->height(); ++y)
+                    if (UiKitTest::pixel(image, x, y) == colour)
+                        return true;
+            return false;
+        };
+        const std::string name = QString(p->name).toStdString();
+        EXPECT_TRUE(indicatorHas(open, p->borderColor)) << name;
+        EXPECT_TRUE(indicatorHas(ticked, p->accent)) << name;
+        EXPECT_TRUE(indicatorHas(radio, p->accent)) << name;
     }
 }
