@@ -33,7 +33,7 @@ bool ScheduleQuery::includes(const ScheduleObject *schedule, const DocumentObjec
     const QString wanted = schedule->objectTypeAttribute().get().trimmed();
     if (schedule->sourceKindAttribute().get() != 0 || wanted.isEmpty())
         return true;
-    return objectTypeNameOf(scene) == wanted;
+    return scene->objectTypeName() == wanted;
 }
 
 ScheduleResult ScheduleQuery::run(const ScheduleObject *schedule, Document *document,
