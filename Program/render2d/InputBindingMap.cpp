@@ -21,6 +21,15 @@ const InputBindingMap::Action *InputBindingMap::findAction(qint32 id) const
     return nullptr;
 }
 
+bool InputBindingMap::passesModifiers(const InputBinding &binding, qint32 eventModifiers)
+{
+    const qint32 held = eventModifiers & InputBinding::ModifierMask;
+    const qint32 required = binding.modifiers & InputBinding::ModifierMask;
+    if (binding.allowExtraModifiers)
+        return (held & required) == required;
+    return held == required;
+}
+
 template <typename Fits>
 bool InputBindingMap::matches(qint32 id, qint32 modifiers, const Fits &fits) const
 {
@@ -28,7 +37,7 @@ bool InputBindingMap::matches(qint32 id, qint32 modifiers, const Fits &fits) con
     if (!action)
         return false;
     for (const InputBinding &binding : action->bindings) {
-        if (fits(binding) && binding.passesModifiers(modifiers))
+        if (fits(binding) && passesModifiers(binding, modifiers))
             return true;
     }
     return false;

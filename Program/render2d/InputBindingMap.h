@@ -1,7 +1,7 @@
 #pragma once
 
-#include "render2d/InputBinding.h"
-#include "render2d/InputHint.h"
+#include "ui/kit/InputBinding.h"
+#include "ui/kit/InputHint.h"
 
 #include <QList>
 #include <QString>
@@ -50,6 +50,11 @@ public:
     // hintFor: the action's bindings with the label (the action's name when
     // empty); an empty hint for an unknown id.
     [[nodiscard]] InputHint hintFor(qint32 id, bool active, const QString &label = QString()) const;
+    // passesModifiers: the modifier rule. With extra modifiers allowed every
+    // required bit must be held; otherwise the held bits must equal the
+    // required ones exactly (both masked with InputBinding::ModifierMask).
+    [[nodiscard]] static bool passesModifiers(const InputBinding &binding, qint32 eventModifiers);
+
     // appendHint: appends hintFor only for an action with at least one binding.
     void appendHint(InputHints &hints, qint32 id, bool active, const QString &label = QString()) const;
 

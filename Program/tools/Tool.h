@@ -1,7 +1,7 @@
 #pragma once
 
 #include "render2d/InputBindingMap.h"
-#include "render2d/InputHint.h"
+#include "ui/kit/InputHint.h"
 #include "tools/ToolRecords.h"
 
 #include "scene/data/UniqueId.h"

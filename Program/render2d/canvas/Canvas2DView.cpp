@@ -8,6 +8,9 @@
 #include "scene/data/GeneralSceneDescription.h"
 #include "scene/data/PaperProperties.h"
 #include "scene/data/SceneUnits.h"
+#include "app/services/GridSettings.h"
+#include "ui/kit/InputHintHub.h"
+#include "ui/kit/ThemeManager.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -58,6 +61,15 @@ Canvas2DView::Canvas2DView(QWidget *parent)
     camera.viewportHeight = std::max(1, height());
 
     backgroundColour = canvasPaletteRole(1);
+    connect(ThemeManager::instance(), &ThemeManager::themeChanged, this, [this] {
+        backgroundColour = canvasPaletteRole(1);
+        scheduleRepaint();
+    });
+    gridVisible = GridSettings::instance()->visible();
+    connect(GridSettings::instance(), &GridSettings::changed, this, [this] {
+        gridVisible = GridSettings::instance()->visible();
+        scheduleRepaint();
+    });
     connect(&SceneUnits::instance(), &SceneUnits::changed, this, &Canvas2DView::scheduleRepaint);
 
     acquireDwellTimer = new QTimer(this);
@@ -70,6 +82,7 @@ Canvas2DView::Canvas2DView(QWidget *parent)
 
 Canvas2DView::~Canvas2DView()
 {
+    InputHintHub::instance()->clearSource(this);
     // The canvas window releases its GPU resources through this view, so it
     // goes first, while the view is whole.
     delete renderWidget;

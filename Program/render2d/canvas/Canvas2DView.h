@@ -8,7 +8,8 @@
 #include "render2d/canvas/RulerGuide.h"
 #include "render2d/canvas/SnapEngine.h"
 #include "render2d/canvas/SnapResult.h"
-#include "render2d/canvas/SnapSettings.h"
+#include "app/services/SnapSettings.h"
+#include "scene/data/Asset.h"
 #include "scene/data/DocumentObject.h"
 #include "scene/data/SceneTransform.h"
 #include "scene/data/UniqueId.h"
@@ -21,6 +22,8 @@
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
+
+#include <functional>
 
 class QLabel;
 class QMenu;
@@ -37,6 +40,7 @@ class Document;
 class DocumentObject;
 class DocumentStore;
 class GeneralSceneDescription;
+class InlineTextEditor;
 class PaperProperties;
 class SceneGroup;
 class SceneObject;
@@ -369,6 +373,12 @@ private:
     void setProviderSelected(const UniqueId &id, bool selected);
     void clearGroupProviderChildren(const QList<UniqueId> &ids);
     void applyEditScopeOpacity();
+    ViewProvider *makeProvider(DocumentObject *object);
+    // Provided by the text editing (Canvas2DViewText.cpp).
+    [[nodiscard]] InlineTextEditor *textEditorForProviders();
+    void finishTextEditingOf(const UniqueId &id);
+    void notifyToolObjectAboutToBeRemoved(DocumentObject *object);
+    void notifyToolObjectRemoved(const UniqueId &id);
     [[nodiscard]] bool isStackableObject(SceneObject *object) const;
     void notifyToolSelection();
     [[nodiscard]] double objectCategoryOpacity(SceneObject *object) const;
@@ -383,6 +393,8 @@ private:
     [[nodiscard]] bool toolAnchor(QPointF *anchor) const;
     [[nodiscard]] bool toolDrawsGrips() const;
     void prepareToolForSnap();
+    // takeSnap: a search result as the marker (with updateMarker) and the point.
+    QPointF takeSnap(const SnapResult &result, const QPointF &point, bool updateMarker);
     [[nodiscard]] bool hasActiveTool() const;
     bool toolMousePress(QMouseEvent *event, const QPointF &world);
     void toolMouseMove(QMouseEvent *event, const QPointF &world);
@@ -400,6 +412,10 @@ private:
     CanvasRenderWindow *renderSurface = nullptr;
     QWidget *renderWidget = nullptr;
 };
+
+// providerBuildProgressHook: called with (done, total) while a canvas builds
+// its providers in bulk; the file-open road of the main window installs it.
+std::function<void(int, int)> &providerBuildProgressHook();
 
 // renderableIntersectsRect: the crossing test of a box selection.
 [[nodiscard]] bool renderableIntersectsRect(const Renderable2D *r, const QRectF &rect, double zoom);

@@ -2,6 +2,7 @@
 
 #include "scene/data/Document.h"
 #include "scene/data/SceneObject.h"
+#include "ui/kit/InputHintHub.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -321,6 +322,7 @@ void Canvas2DView::leaveEvent(QEvent *event)
         snapMarkerVisible = false;
         scheduleRepaint();
     }
+    InputHintHub::instance()->clearSource(this);
     QWidget::leaveEvent(event);
 }
 

@@ -7,6 +7,22 @@
 
 namespace Vorn {
 
+QPointF Canvas2DView::takeSnap(const SnapResult &result, const QPointF &point, bool updateMarker)
+{
+    if (!result.isNone()) {
+        if (updateMarker) {
+            currentSnap = result;
+            snapMarkerVisible = true;
+        }
+        return result.point;
+    }
+    if (updateMarker && snapMarkerVisible) {
+        snapMarkerVisible = false;
+        scheduleRepaint();
+    }
+    return point;
+}
+
 QPointF Canvas2DView::resolveSnap(const QPointF &point, bool updateMarker, SnapEngine::SnapStats *stats,
                                   const QSet<UniqueId> *excludedIds)
 {
@@ -23,38 +39,18 @@ QPointF Canvas2DView::resolveSnap(const QPointF &point, bool updateMarker, SnapE
         if (traceInteract)
             recordInteractTiming(snapTraceCount, snapTraceTotalMs, snapTraceMaxMs, QStringLiteral("snap"),
                                  double(timer.nsecsElapsed()) / 1e6);
-        if (!result.isNone()) {
-            if (updateMarker) {
-                currentSnap = result;
-                snapMarkerVisible = true;
-            }
-            return result.point;
-        }
+        return takeSnap(result, point, updateMarker);
     }
-    if (updateMarker && snapMarkerVisible) {
-        snapMarkerVisible = false;
-        scheduleRepaint();
-    }
-    return point;
+    return takeSnap(SnapResult(), point, updateMarker);
 }
 
 QPointF Canvas2DView::resolveAxisSnap(const QPointF &point, bool updateMarker)
 {
     if (document && snapSettings.enabled) {
         const SnapResult result = SnapEngine::snapToAxisExtensions(snapSettings, point, camera.zoom, 12);
-        if (!result.isNone()) {
-            if (updateMarker) {
-                currentSnap = result;
-                snapMarkerVisible = true;
-            }
-            return result.point;
-        }
+        return takeSnap(result, point, updateMarker);
     }
-    if (updateMarker && snapMarkerVisible) {
-        snapMarkerVisible = false;
-        scheduleRepaint();
-    }
-    return point;
+    return takeSnap(SnapResult(), point, updateMarker);
 }
 
 QPointF Canvas2DView::constrainToAxis(const QPointF &point, bool updateMarker)

@@ -1,4 +1,7 @@
 #include "render2d/canvas/Canvas2DView.h"
+
+#include "ui/kit/InputHintHub.h"
+
 #include <QGuiApplication>
 
 namespace Vorn {
@@ -58,6 +61,7 @@ void Canvas2DView::publishInputHints()
     if (hints == publishedHints)
         return;
     publishedHints = hints;
+    InputHintHub::instance()->publish(this, hints);
     emit inputHintsPublished(hints);
 }
 
@@ -127,6 +131,35 @@ bool Canvas2DView::toolKeyRelease(QKeyEvent *)
 bool Canvas2DView::forwardWheelToTool(QWheelEvent *)
 {
     return false;
+}
+
+} // namespace Vorn
+
+namespace Vorn {
+
+void Canvas2DView::notifyToolObjectAboutToBeRemoved(DocumentObject *)
+{
+}
+
+void Canvas2DView::notifyToolObjectRemoved(const UniqueId &)
+{
+}
+
+InlineTextEditor *Canvas2DView::textEditorForProviders()
+{
+    return nullptr;
+}
+
+void Canvas2DView::finishTextEditingOf(const UniqueId &)
+{
+}
+
+} // namespace Vorn
+
+namespace Vorn {
+
+void Canvas2DView::notifyToolSelection()
+{
 }
 
 } // namespace Vorn

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "render2d/canvas/SnapResult.h"
-#include "render2d/canvas/SnapSettings.h"
+#include "app/services/SnapSettings.h"
 #include "scene/data/UniqueId.h"
 
 #include <QList>

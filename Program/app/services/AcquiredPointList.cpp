@@ -1,4 +1,4 @@
-#include "render2d/canvas/AcquiredPointList.h"
+#include "app/services/AcquiredPointList.h"
 
 namespace Vorn {
 

@@ -15,6 +15,8 @@ struct AcquiredPoint
     double strength = 0.0;
     UniqueId firstObjectId;
     UniqueId secondObjectId;
+
+    friend bool operator==(const AcquiredPoint &, const AcquiredPoint &) = default;
 };
 
 // AcquiredPointList: the acquired points of one view, oldest first, never
@@ -34,6 +36,8 @@ public:
     [[nodiscard]] const QList<AcquiredPoint> &points() const { return m_points; }
     [[nodiscard]] int size() const { return int(m_points.size()); }
     [[nodiscard]] bool isEmpty() const { return m_points.isEmpty(); }
+
+    friend bool operator==(const AcquiredPointList &a, const AcquiredPointList &b) { return a.m_points == b.m_points; }
 
 private:
     QList<AcquiredPoint> m_points;
