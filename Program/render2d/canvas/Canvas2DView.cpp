@@ -1,6 +1,7 @@
 #include "render2d/canvas/Canvas2DView.h"
 
 #include "diagnostics/Lifecycle.h"
+#include "render2d/CategoryFilterSettings.h"
 #include "render2d/canvas/CanvasPalette.h"
 #include "render2d/canvas/CanvasRenderWindow.h"
 #include "render2d/canvas/SelectionModel.h"
@@ -71,6 +72,9 @@ Canvas2DView::Canvas2DView(QWidget *parent)
         scheduleRepaint();
     });
     connect(&SceneUnits::instance(), &SceneUnits::changed, this, &Canvas2DView::scheduleRepaint);
+    connect(CategoryFilterSettings::instance(), &CategoryFilterSettings::changed, this,
+            &Canvas2DView::refreshCategoryView);
+    qApp->installEventFilter(this);
 
     acquireDwellTimer = new QTimer(this);
     acquireDwellTimer->setSingleShot(true);
