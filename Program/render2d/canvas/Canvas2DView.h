@@ -9,8 +9,10 @@
 #include "render2d/canvas/SnapEngine.h"
 #include "render2d/canvas/SnapResult.h"
 #include "app/services/SnapSettings.h"
+#include "scene/data/Actor.h"
 #include "scene/data/Asset.h"
 #include "scene/data/DocumentObject.h"
+#include "scene/data/SceneObject.h"
 #include "scene/data/SceneTransform.h"
 #include "scene/data/UniqueId.h"
 
@@ -233,6 +235,8 @@ public:
     // ---- Input
     [[nodiscard]] bool isSelectToolActive() const;
     bool buildContextMenu(const QPoint &globalPos, const UniqueId &blocked);
+    [[nodiscard]] DataTagInstance *enclosingDataTagInstance(DocumentObject *object) const;
+    void selectDetachedTags();
     void publishInputHints();
     [[nodiscard]] InputHints currentInputHints() const;
 
@@ -397,6 +401,11 @@ Q_SIGNALS:
     void contextMenuAboutToShow(QMenu *menu);
     void textEditingStarted(Vorn::TextViewProvider *provider);
     void tagFieldEditRequested(Vorn::DataTagInstance *tag, Vorn::TextObject *text);
+    void viewportSetupRequested(Vorn::Viewport *viewport);
+    void titleBlockPartCreated(Vorn::DocumentObject *part, Vorn::DocumentObject *actor);
+    void findInLibraryRequested(const QString &itemId);
+    void replaceSymbolRequested(const QList<Vorn::Actor *> &actors);
+    void createViewportRequested(const QPainterPath &crop, const QList<Vorn::SceneObject *> &objects);
     void numberingPreviewChanged();
     void toolWarningChanged(const QString &text);
 
@@ -414,6 +423,8 @@ public Q_SLOTS:
     void stackBringForward();
     void stackSendBackward();
     void stackSendToBack();
+    void clipSelectionToTopShape();
+    void releaseClipOnSelection();
     void onAcquireDwellTimeout();
     void onObjectRemoved(const Vorn::UniqueId &id);
     void onPreviewChanged();

@@ -197,7 +197,8 @@ TEST_F(CanvasWindowTest, ContextMenuOffersTheEntriesForTheClickedObject)
     QTest::qWait(50);
     EXPECT_EQ(selection(), QList<UniqueId>{a->id()}) << "the right-clicked object became the selection";
     EXPECT_EQ(entries, QStringList({QStringLiteral("Bring to Front"), QStringLiteral("Bring Forward"),
-                                    QStringLiteral("Send Backward"), QStringLiteral("Send to Back")}));
+                                    QStringLiteral("Send Backward"), QStringLiteral("Send to Back"),
+                                    QStringLiteral("Create Viewport")}));
 
     entries.clear();
     drag(QPointF(-120, -50), QPointF(130, 50));
