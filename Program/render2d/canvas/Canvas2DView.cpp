@@ -4,6 +4,8 @@
 #include "render2d/CategoryFilterSettings.h"
 #include "render2d/canvas/CanvasPalette.h"
 #include "render2d/canvas/CanvasRenderWindow.h"
+#include "render2d/canvas/CanvasTextEditor.h"
+#include "tools/Tool.h"
 #include "render2d/canvas/SelectionModel.h"
 #include "scene/data/Document.h"
 #include "scene/data/GeneralSceneDescription.h"
@@ -80,6 +82,9 @@ Canvas2DView::Canvas2DView(QWidget *parent)
     acquireDwellTimer->setSingleShot(true);
     acquireDwellTimer->setInterval(450);
     connect(acquireDwellTimer, &QTimer::timeout, this, &Canvas2DView::onAcquireDwellTimeout);
+
+    textEditor = new CanvasTextEditor(this);
+    connect(this, &Canvas2DView::viewTransformChanged, textEditor, &CanvasTextEditor::updateEditorGeometry);
 
     fillInputBindings();
 }
@@ -222,6 +227,9 @@ bool Canvas2DView::event(QEvent *event)
 
 void Canvas2DView::setDocument(Document *doc)
 {
+    finishTextEditing(false);
+    if (activeTool)
+        activeTool->selectionChanged({});
     abortPendingDrag();
     exitAllContainerEdits();
     if (document)

@@ -8,6 +8,10 @@
 #include "render2d/canvas/RulerGuide.h"
 #include "render2d/canvas/SnapEngine.h"
 #include "render2d/canvas/SnapResult.h"
+#include "render2d/TextViewProvider.h"
+#include "scene/data/DataTagInstance.h"
+#include "scene/data/TextObject.h"
+#include "scene/data/Viewport.h"
 #include "app/services/SnapSettings.h"
 #include "scene/data/Actor.h"
 #include "scene/data/Asset.h"
@@ -38,6 +42,7 @@ namespace Vorn {
 class Actor;
 class Asset;
 class CanvasRenderWindow;
+class CanvasTextEditor;
 class DataTagInstance;
 class TextObject;
 class Document;
@@ -346,6 +351,9 @@ public:
     QPushButton *editModeToggle = nullptr;
     QWidget *overlayHost = nullptr;
     InputHints publishedHints;
+
+    // In-place text editing (created with the view, lives as long).
+    CanvasTextEditor *textEditor = nullptr;
 
     // Tool hosting.
     Tool *activeTool = nullptr;
