@@ -1,8 +1,11 @@
 #include "render2d/canvas/Canvas2DView.h"
 
 #include "diagnostics/Lifecycle.h"
+#include "render2d/CategoryFilterSettings.h"
 #include "render2d/canvas/CanvasPalette.h"
 #include "render2d/canvas/CanvasRenderWindow.h"
+#include "render2d/canvas/CanvasTextEditor.h"
+#include "tools/Tool.h"
 #include "render2d/canvas/SelectionModel.h"
 #include "scene/data/Document.h"
 #include "scene/data/GeneralSceneDescription.h"
@@ -71,11 +74,17 @@ Canvas2DView::Canvas2DView(QWidget *parent)
         scheduleRepaint();
     });
     connect(&SceneUnits::instance(), &SceneUnits::changed, this, &Canvas2DView::scheduleRepaint);
+    connect(CategoryFilterSettings::instance(), &CategoryFilterSettings::changed, this,
+            &Canvas2DView::refreshCategoryView);
+    qApp->installEventFilter(this);
 
     acquireDwellTimer = new QTimer(this);
     acquireDwellTimer->setSingleShot(true);
     acquireDwellTimer->setInterval(450);
     connect(acquireDwellTimer, &QTimer::timeout, this, &Canvas2DView::onAcquireDwellTimeout);
+
+    textEditor = new CanvasTextEditor(this);
+    connect(this, &Canvas2DView::viewTransformChanged, textEditor, &CanvasTextEditor::updateEditorGeometry);
 
     fillInputBindings();
 }
@@ -218,6 +227,9 @@ bool Canvas2DView::event(QEvent *event)
 
 void Canvas2DView::setDocument(Document *doc)
 {
+    finishTextEditing(false);
+    if (activeTool)
+        activeTool->selectionChanged({});
     abortPendingDrag();
     exitAllContainerEdits();
     if (document)

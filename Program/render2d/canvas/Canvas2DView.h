@@ -8,9 +8,15 @@
 #include "render2d/canvas/RulerGuide.h"
 #include "render2d/canvas/SnapEngine.h"
 #include "render2d/canvas/SnapResult.h"
+#include "render2d/TextViewProvider.h"
+#include "scene/data/DataTagInstance.h"
+#include "scene/data/TextObject.h"
+#include "scene/data/Viewport.h"
 #include "app/services/SnapSettings.h"
+#include "scene/data/Actor.h"
 #include "scene/data/Asset.h"
 #include "scene/data/DocumentObject.h"
+#include "scene/data/SceneObject.h"
 #include "scene/data/SceneTransform.h"
 #include "scene/data/UniqueId.h"
 
@@ -36,6 +42,9 @@ namespace Vorn {
 class Actor;
 class Asset;
 class CanvasRenderWindow;
+class CanvasTextEditor;
+class DataTagInstance;
+class TextObject;
 class Document;
 class DocumentObject;
 class DocumentStore;
@@ -45,7 +54,10 @@ class PaperProperties;
 class SceneGroup;
 class SceneObject;
 class SelectionModel;
+class TextViewProvider;
+class Tool;
 class ViewProvider;
+class Viewport;
 
 // Canvas2DView: the drafting view. A widget that shows one canvas of one
 // document (model space, or the scene of one sheet) through its own 2D GPU
@@ -165,6 +177,13 @@ public:
     [[nodiscard]] bool hasViewProvider(DocumentObject *object) const;
     void refreshCategoryView();
 
+    // ---- Category view modes
+    void reportObjectTypeFiltering(DocumentObject *object);
+    void reportSelectionBlocked(const UniqueId &blocked);
+    // forceSelect: makes the object's faded organisation items active and
+    // selects it (the context menu's "Force Select").
+    void forceSelect(const UniqueId &id);
+
     // ---- Container editing
     void pushContainerEdit(const ContainerEditEntry &entry);
     void enterGroupEdit(SceneGroup *group);
@@ -180,13 +199,49 @@ public:
     void openContainer(DocumentObject *object);
     [[nodiscard]] QString updateEditBanner() const;
     void updateEditModeChrome();
+    void enterAssetEdit(Asset *asset, Actor *instance);
+    void enterAssetEditForSelection(Asset *asset);
+    [[nodiscard]] Actor *actorForAsset(Asset *asset) const;
+    [[nodiscard]] Asset *editedAsset() const;
+    // showEditedAssetParts: providers for the edited asset's parts, drawn
+    // through the edit's placement while the level is open.
+    void showEditedAssetParts();
+    void addSelectionToContainer(const QList<DocumentObject *> &objects, bool joinLastStep);
+    void addSelectionToContainer(DocumentObject *object, bool joinLastStep);
+    // redirectToTagFieldEdit: text inside a data tag instance is edited in the
+    // tag field editor instead of in place (announced by tagFieldEditRequested).
+    bool redirectToTagFieldEdit(TextViewProvider *provider);
+    void editTextObject(DocumentObject *object);
+
+    // ---- Sheet viewports and their view editing
+    [[nodiscard]] bool viewportCropEditActive() const;
+    [[nodiscard]] bool viewportCameraEditActive() const;
+    void selectEditedViewport();
 
     // ---- Tool hosting
+    // setActiveTool: the tool that receives the canvas's events (null for
+    // none). The view never owns it; a 3D-only tool leaves the canvas without one.
+    void setActiveTool(Tool *tool);
+    void cancelActiveTool();
     [[nodiscard]] QTransform activeToolPreviewTransform() const;
+    void updateMoveReadout();
+    void setNumberingPreview(const QList<DocumentObject *> &objects);
+    // confirmPointFromKeyboard: replays the pointer to a drawing tool that has
+    // placed its first point (after an axis key or a snap settings change).
+    void confirmPointFromKeyboard();
+    // pickObjectForTool: the object a tool means at a world point: seen through
+    // a sheet viewport there, else the pick target; never a paperwork object.
+    [[nodiscard]] DocumentObject *pickObjectForTool(const QPointF &world);
+    void updateToolWarning();
+    [[nodiscard]] Viewport *viewportAt(const QPointF &world);
+    [[nodiscard]] Viewport *selectedViewportAt(const QPointF &world) const;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // ---- Input
     [[nodiscard]] bool isSelectToolActive() const;
     bool buildContextMenu(const QPoint &globalPos, const UniqueId &blocked);
+    [[nodiscard]] DataTagInstance *enclosingDataTagInstance(DocumentObject *object) const;
+    void selectDetachedTags();
     void publishInputHints();
     [[nodiscard]] InputHints currentInputHints() const;
 
@@ -297,6 +352,36 @@ public:
     QWidget *overlayHost = nullptr;
     InputHints publishedHints;
 
+    // In-place text editing (created with the view, lives as long).
+    CanvasTextEditor *textEditor = nullptr;
+
+    // Tool hosting.
+    Tool *activeTool = nullptr;
+    QList<QMetaObject::Connection> toolConnections;
+    QLabel *moveReadout = nullptr;
+    QList<UniqueId> numberingPreviewIds;
+    QString toolWarning;
+
+    // Viewport, gradient and guide pointer edits.
+    struct PendingViewportClick
+    {
+        bool armed = false;
+        UniqueId viewport;
+        UniqueId object;
+        QPoint pixel{0, 0};
+    };
+    bool viewportSourcePanActive = false;
+    UniqueId viewportSourcePanId;
+    QPointF viewportSourcePanAnchor{0.0, 0.0};
+    bool viewportSourcePanInCameraEdit = false;
+    PendingViewportClick pendingViewportClick;
+    UniqueId attachmentRepairTarget;
+    qint32 attachmentRepairEnd = 0;
+
+    // Viewport view editing.
+    UniqueId cropEditViewportId;
+    UniqueId cameraEditViewportId;
+
 Q_SIGNALS:
     void viewTransformChanged();
     void selectionPreviewChanged();
@@ -322,6 +407,15 @@ Q_SIGNALS:
     // contextMenuAboutToShow: the menu is built and about to run (tests and
     // the main window's menu tracking read it).
     void contextMenuAboutToShow(QMenu *menu);
+    void textEditingStarted(Vorn::TextViewProvider *provider);
+    void tagFieldEditRequested(Vorn::DataTagInstance *tag, Vorn::TextObject *text);
+    void viewportSetupRequested(Vorn::Viewport *viewport);
+    void titleBlockPartCreated(Vorn::DocumentObject *part, Vorn::DocumentObject *actor);
+    void findInLibraryRequested(const QString &itemId);
+    void replaceSymbolRequested(const QList<Vorn::Actor *> &actors);
+    void createViewportRequested(const QPainterPath &crop, const QList<Vorn::SceneObject *> &objects);
+    void numberingPreviewChanged();
+    void toolWarningChanged(const QString &text);
 
 public Q_SLOTS:
     virtual void onObjectAdded(Vorn::DocumentObject *obj);
@@ -337,8 +431,18 @@ public Q_SLOTS:
     void stackBringForward();
     void stackSendBackward();
     void stackSendToBack();
+    void clipSelectionToTopShape();
+    void releaseClipOnSelection();
     void onAcquireDwellTimeout();
     void onObjectRemoved(const Vorn::UniqueId &id);
+    void onPreviewChanged();
+    void onToolObjectInserted(Vorn::DocumentObject *obj);
+    void onToolSelectionReplaced(const QList<Vorn::DocumentObject *> &objects);
+    void onBulkRenderSuppress(bool on);
+    void onBulkRenderTransform(const QTransform &worldMatrix, const QList<Vorn::UniqueId> &ids);
+    void onPreviewLiftBegan(const QList<Vorn::UniqueId> &ids);
+    void onPreviewLiftEnded();
+    void updateToolCursor();
 
 protected:
     friend class CanvasRenderWindow;
@@ -390,9 +494,45 @@ private:
     void appendKeyPointGrips(ChromeShapeList &shapes) const;
     // The tool-dependent parts of the chrome (Canvas2DViewTools.cpp).
     void appendToolChrome(ChromeShapeList &shapes) const;
+    void appendCropChrome(ChromeShapeList &shapes) const;
+    void appendToolTargetChrome(ChromeShapeList &shapes) const;
     [[nodiscard]] bool toolAnchor(QPointF *anchor) const;
     [[nodiscard]] bool toolDrawsGrips() const;
-    void prepareToolForSnap();
+    // The tool hand-off (Canvas2DViewToolInput.cpp).
+    enum ToolMouseKind { ToolMousePress, ToolMouseDoubleClick, ToolMouseMove, ToolMouseRelease };
+    void prepareToolForEvent(const QPointF &world);
+    void prepareToolForSnap(const QPointF &point);
+    [[nodiscard]] QPointF toolPoint(const QPointF &world, bool updateMarker);
+    bool handMouseToTool(ToolMouseKind kind, QMouseEvent *event, const QPointF &point);
+    bool transformToolPreselect(QMouseEvent *event, const QPointF &world);
+    bool updateSnapReference();
+    // What the canvas asks of particular tools (Canvas2DViewSelectTool.cpp).
+    [[nodiscard]] bool canvasToolIsSelect() const;
+    [[nodiscard]] bool selectToolBusy() const;
+    bool selectToolAnchor(QPointF *anchor, bool *pair);
+    QPointF selectToolMovePoint(QMouseEvent *event, const QPointF &world, bool pair);
+    bool selectToolModalPress(QMouseEvent *event, const QPointF &world);
+    bool selectToolGripPress(QMouseEvent *event, const QPointF &world);
+    bool vertexEditToolClaims(const QPointF &world, DocumentObject *target, bool inScope, bool selected);
+    bool textToolPress(QMouseEvent *event, const QPointF &world);
+    [[nodiscard]] bool redirectsTextToTagEditor(DocumentObject *object);
+    [[nodiscard]] ContainerEditEntry assetEditEntry(Asset *asset, Actor *instance) const;
+    void placeAssetPart(const UniqueId &id, const QTransform &placement);
+    void adoptToolObjectAsCrop(DocumentObject *object);
+    [[nodiscard]] bool viewportOutOfDate(DocumentObject *viewport) const;
+    // The special pointer edits (Canvas2DViewPointerEdits.cpp).
+    [[nodiscard]] bool attachmentRepairArmed() const;
+    void attachmentRepairClick(const QPointF &world);
+    bool beginViewportSourcePan(QMouseEvent *event, const QPointF &world);
+    bool viewportSourcePanStep(QMouseEvent *event, const QPointF &world);
+    void endViewportSourcePan();
+    bool beginGradientHandleDrag(const QPointF &world);
+    void updateGradientHandleDrag(const QPointF &world);
+    void endGradientHandleDrag();
+    PendingViewportClick takePendingViewportClick();
+    bool armViewportClickThrough(QMouseEvent *event, DocumentObject *target);
+    void selectThroughViewport(const PendingViewportClick &click);
+    bool beginViewportCameraEdit(Viewport *viewport);
     // takeSnap: a search result as the marker (with updateMarker) and the point.
     QPointF takeSnap(const SnapResult &result, const QPointF &point, bool updateMarker);
     [[nodiscard]] bool hasActiveTool() const;
@@ -403,7 +543,6 @@ private:
     void beginSelectToolMove(QMouseEvent *event, const QPointF &world);
     void finishTextEditing(bool commit);
     bool beginTextEditAt(DocumentObject *object, const QPointF &world);
-    void reportSelectionBlocked(const UniqueId &blocked);
     bool toolKeyPress(QKeyEvent *event);
     bool toolKeyRelease(QKeyEvent *event);
     bool forwardWheelToTool(QWheelEvent *event);

@@ -10,6 +10,7 @@
 #include "scene/data/GeneralSceneDescription.h"
 #include "scene/data/RiggingAttachment.h"
 #include "scene/data/SceneGroup.h"
+#include "scene/data/SceneObject2D.h"
 #include "scene/data/StackingOrder.h"
 
 #include <QHash>
@@ -354,6 +355,33 @@ void Canvas2DView::abortPendingDrag()
     clearMoveDrag();
     setSelectedObjects({});
     scheduleRepaint();
+}
+
+} // namespace Vorn
+
+namespace Vorn {
+
+void Canvas2DView::releaseClipOnSelection()
+{
+    if (!document)
+        return;
+    QList<SceneObject2D *> clipped;
+    for (DocumentObject *object : selectedObjects()) {
+        auto *flat = qobject_cast<SceneObject2D *>(object);
+        if (flat && !flat->strokeFill().fillClip.get().isEmpty())
+            clipped.append(flat);
+    }
+    if (clipped.isEmpty())
+        return;
+    document->openTransaction(tr("Release Clip"));
+    for (SceneObject2D *flat : std::as_const(clipped))
+        flat->strokeFill().fillClip.set(QString());
+    document->commitTransaction();
+}
+
+void Canvas2DView::clipSelectionToTopShape()
+{
+    // Offered by the sheet menu; it changes nothing in the drawing.
 }
 
 } // namespace Vorn

@@ -1,6 +1,12 @@
 #include "render2d/canvas/Canvas2DView.h"
 
+#include "render2d/PlacementTransform2D.h"
+#include "render2d/TextViewProvider.h"
+#include "render2d/ViewProvider.h"
 #include "scene/data/Actor.h"
+#include "scene/data/DataTagInstance.h"
+#include "scene/data/SceneObject2D.h"
+#include "scene/data/TextObject.h"
 #include "scene/data/Asset.h"
 #include "scene/data/Document.h"
 #include "scene/data/SceneGroup.h"
@@ -14,16 +20,6 @@
 namespace Vorn {
 
 namespace {
-
-QTransform containerPlacement(SceneObject *object)
-{
-    if (!object)
-        return QTransform();
-    const SceneTransform t = object->worldTransform();
-    const double c = std::cos(t.rotation.z);
-    const double s = std::sin(t.rotation.z);
-    return QTransform(c * t.scale.x, s * t.scale.x, -s * t.scale.y, c * t.scale.y, t.location.x, t.location.y);
-}
 
 const QStringList &containerClosedTypes()
 {
@@ -43,6 +39,22 @@ void Canvas2DView::pushContainerEdit(const ContainerEditEntry &entry)
 {
     setSelectedObjects({});
     containerEditStack.append(entry);
+    if (entry.kind == ContainerEditEntry::Asset) {
+        showEditedAssetParts();
+        if (entry.asset) {
+            containerEditStack.last().connections.append(
+                connect(entry.asset, &DocumentObject::objectChanged, this, [this] {
+                    if (containerEditStack.isEmpty() || containerEditStack.last().kind != ContainerEditEntry::Asset)
+                        return;
+                    const qsizetype before = containerEditStack.last().scopeIds.size();
+                    showEditedAssetParts();
+                    if (containerEditStack.last().scopeIds.size() != before) {
+                        refreshEditScopeEmphasis();
+                        scheduleRepaint();
+                    }
+                }));
+        }
+    }
     refreshEditScopeEmphasis();
     updateEditModeChrome();
     emit containerEditModeChanged();
@@ -58,7 +70,7 @@ void Canvas2DView::enterGroupEdit(SceneGroup *group)
     entry.kind = ContainerEditEntry::Group;
     entry.group = group;
     entry.containerId = group->id();
-    entry.placement = containerPlacement(group);
+    entry.placement = worldTransform2D(group);
     pushContainerEdit(entry);
 }
 
@@ -66,12 +78,17 @@ void Canvas2DView::enterNestedEdit(DocumentObject *object)
 {
     if (containerEditStack.isEmpty())
         return;
+    if (auto *actor = qobject_cast<Actor *>(object)) {
+        if (auto *asset = qobject_cast<Asset *>(actor->assetDefLink().target()))
+            pushContainerEdit(assetEditEntry(asset, actor));
+        return;
+    }
     if (auto *group = qobject_cast<SceneGroup *>(object)) {
         ContainerEditEntry entry;
         entry.kind = ContainerEditEntry::Group;
         entry.group = group;
         entry.containerId = group->id();
-        entry.placement = containerPlacement(group);
+        entry.placement = worldTransform2D(group);
         pushContainerEdit(entry);
     }
 }
@@ -84,6 +101,9 @@ void Canvas2DView::exitContainerEdit()
     const ContainerEditEntry entry = containerEditStack.takeLast();
     for (const QMetaObject::Connection &c : entry.connections)
         disconnect(c);
+    // The asset's parts had providers only while the level was open.
+    for (const UniqueId &id : entry.scopeIds)
+        delete providers.take(id);
     refreshEditScopeEmphasis();
     updateEditModeChrome();
     emit containerEditModeChanged();
@@ -246,6 +266,89 @@ void Canvas2DView::updateEditModeChrome()
     editBanner->adjustSize();
     QWidget *host = overlayHost ? overlayHost : this;
     editBanner->move((host->width() - editBanner->width()) / 2, 12);
+}
+
+} // namespace Vorn
+
+namespace Vorn {
+
+void Canvas2DView::addSelectionToContainer(const QList<DocumentObject *> &objects, bool joinLastStep)
+{
+    if (containerEditStack.isEmpty() || !document || objects.isEmpty())
+        return;
+    const ContainerEditEntry &entry = containerEditStack.last();
+    const bool groupKind = entry.kind == ContainerEditEntry::Group && entry.group;
+    const bool assetKind = entry.kind == ContainerEditEntry::Asset && entry.asset;
+    if (!groupKind && !assetKind)
+        return;
+    const QTransform inverse = entry.placement.inverted();
+    if (!(joinLastStep && document->reopenLastTransaction()))
+        document->openTransaction(groupKind ? tr("Add to Group") : tr("Add to Asset"));
+    QList<SceneObject *> moved;
+    for (DocumentObject *object : objects) {
+        auto *scene = qobject_cast<SceneObject *>(object);
+        if (!scene || (groupKind && scene == entry.group) || (assetKind && !qobject_cast<SceneObject2D *>(scene)))
+            continue;
+        const glm::dvec3 location = scene->locationAttribute().get();
+        const QPointF local = inverse.map(QPointF(location.x, location.y));
+        scene->locationAttribute().set(local.x(), local.y(), location.z);
+        if (groupKind) {
+            entry.group->appendChild(scene);
+        } else {
+            scene->parentAssetLink().set(entry.asset);
+            entry.asset->childObjectsAttribute().append(scene);
+        }
+        moved.append(scene);
+    }
+    document->commitTransaction();
+    if (moved.isEmpty())
+        return;
+    if (assetKind)
+        showEditedAssetParts();
+    else
+        linkGroupChildren({entry.group});
+    refreshEditScopeEmphasis();
+}
+
+void Canvas2DView::addSelectionToContainer(DocumentObject *object, bool joinLastStep)
+{
+    if (object)
+        addSelectionToContainer(QList<DocumentObject *>{object}, joinLastStep);
+}
+
+bool Canvas2DView::redirectToTagFieldEdit(TextViewProvider *provider)
+{
+    auto *text = provider ? qobject_cast<TextObject *>(provider->object()) : nullptr;
+    if (!text)
+        return false;
+    DocumentObject *current = text;
+    for (int step = 0; current && step < 64; ++step) {
+        if (auto *tag = qobject_cast<DataTagInstance *>(current)) {
+            emit tagFieldEditRequested(tag, text);
+            return true;
+        }
+        auto *scene = qobject_cast<SceneObject *>(current);
+        current = scene ? scene->parentGroupLink().target() : nullptr;
+    }
+    return false;
+}
+
+bool Canvas2DView::redirectsTextToTagEditor(DocumentObject *object)
+{
+    return redirectToTagFieldEdit(qobject_cast<TextViewProvider *>(viewProviderFor(object)));
+}
+
+void Canvas2DView::editTextObject(DocumentObject *object)
+{
+    auto *provider = object && isVisible() ? qobject_cast<TextViewProvider *>(providers.value(object->id())) : nullptr;
+    if (!provider)
+        return;
+    if (!redirectToTagFieldEdit(provider)) {
+        setSelectedObjects({object});
+        provider->beginEditing();
+        emit textEditingStarted(provider);
+    }
+    scheduleRepaint();
 }
 
 } // namespace Vorn

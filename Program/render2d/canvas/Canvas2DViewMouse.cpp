@@ -2,6 +2,8 @@
 
 #include "scene/data/Document.h"
 #include "scene/data/SceneObject.h"
+#include "scene/data/Viewport.h"
+#include "tools/Tool.h"
 #include "ui/kit/InputHintHub.h"
 
 #include <QApplication>
@@ -70,7 +72,7 @@ bool renderableIntersectsRect(const Renderable2D *r, const QRectF &rect, double 
 void Canvas2DView::mousePressEvent(QMouseEvent *event)
 {
     const QPointF world = camera.screenToWorld(event->position());
-    prepareToolForSnap();
+    prepareToolForEvent(world);
     if (moveDragActive) {
         if (event->button() == Qt::LeftButton) {
             updateMoveDrag(world);
@@ -88,8 +90,12 @@ void Canvas2DView::mousePressEvent(QMouseEvent *event)
         }
     }
     setFocus(Qt::MouseFocusReason);
+    if (event->button() == Qt::LeftButton && document && attachmentRepairArmed()) {
+        attachmentRepairClick(world);
+        return;
+    }
     if (event->button() == Qt::RightButton) {
-        if (toolMousePress(event, world))
+        if (activeTool && document && handMouseToTool(ToolMousePress, event, world))
             return;
         if (isSelectToolActive() && marqueeActive) {
             marqueeActive = marqueeAdd = marqueeRemove = false;
@@ -98,8 +104,10 @@ void Canvas2DView::mousePressEvent(QMouseEvent *event)
         return;
     }
     if (inputBindings.matchesMouse(ActionPan, event)) {
-        viewPanActive = true;
-        viewPanLastPixel = mouseWholePoint(event->position());
+        if (!beginViewportSourcePan(event, world)) {
+            viewPanActive = true;
+            viewPanLastPixel = mouseWholePoint(event->position());
+        }
         event->accept();
         return;
     }
@@ -120,9 +128,12 @@ void Canvas2DView::selectionPress(QMouseEvent *event, const QPointF &world)
 {
     if (!hasActiveTool())
         emit selectToolRequested();
-    const qint32 modifiers = qint32(event->modifiers().toInt());
-    const bool remove = inputBindings.matchesHeldModifiers(ActionRemoveFromSelection, modifiers);
-    const bool add = inputBindings.matchesHeldModifiers(ActionAddToSelection, modifiers);
+    if (selectToolModalPress(event, world)) {
+        scheduleRepaint();
+        return;
+    }
+    if (beginGradientHandleDrag(world))
+        return;
     if (sheetMode && !guides.isEmpty()) {
         const double tolerance = pixels(5.0);
         for (int i = 0; i < guides.size(); ++i) {
@@ -132,6 +143,21 @@ void Canvas2DView::selectionPress(QMouseEvent *event, const QPointF &world)
                 return;
             }
         }
+    }
+    const qint32 modifiers = qint32(event->modifiers().toInt());
+    const bool remove = inputBindings.matchesHeldModifiers(ActionRemoveFromSelection, modifiers);
+    const bool add = inputBindings.matchesHeldModifiers(ActionAddToSelection, modifiers);
+    selectEditedViewport();
+    if (canvasToolIsSelect() && !add && !remove) {
+        activeTool->selectionChanged(directlySelectedObjects());
+        if (selectToolGripPress(event, world)) {
+            scheduleRepaint();
+            return;
+        }
+    }
+    if (viewportCropEditActive()) {
+        scheduleRepaint();
+        return;
     }
     UniqueId blocked;
     const UniqueId hit = pickObjectAt(world, &blocked);
@@ -151,26 +177,30 @@ void Canvas2DView::selectionPress(QMouseEvent *event, const QPointF &world)
     DocumentObject *target = pickTarget(object);
     if (remove || add) {
         QList<DocumentObject *> list = selectedObjects();
-        if (remove)
-            list.removeAll(target);
-        else if (list.contains(target))
+        if (remove || list.contains(target))
             list.removeAll(target);
         else
             list.append(target);
         setSelectedObjects(list);
         return;
     }
+    if (armViewportClickThrough(event, target))
+        return;
     if (!selectedIds.contains(target->id()))
         setSelectedObjects({target});
-    beginSelectToolMove(event, world);
+    if (canvasToolIsSelect()) {
+        activeTool->selectionChanged(directlySelectedObjects());
+        beginSelectToolMove(event, world);
+    }
 }
 
 void Canvas2DView::mouseMoveEvent(QMouseEvent *event)
 {
     const QPointF world = camera.screenToWorld(event->position());
-    prepareToolForSnap();
+    prepareToolForEvent(world);
     lastCursorPixel = event->position();
     cursorInside = true;
+    updateToolWarning();
     if (viewPanActive && (event->buttons() & Qt::MiddleButton)) {
         const QPoint p = mouseWholePoint(event->position());
         camera.panByScreenDelta(QPointF(p - viewPanLastPixel));
@@ -180,8 +210,19 @@ void Canvas2DView::mouseMoveEvent(QMouseEvent *event)
         event->accept();
         return;
     }
+    if (viewportSourcePanStep(event, world)) {
+        scheduleRepaint();
+        event->accept();
+        return;
+    }
     if (moveDragActive) {
         updateMoveDrag(world);
+        event->accept();
+        return;
+    }
+    if (gradientHandleIndex >= 0 && (event->buttons() & Qt::LeftButton)) {
+        updateGradientHandleDrag(world);
+        scheduleRepaint();
         event->accept();
         return;
     }
@@ -218,32 +259,44 @@ void Canvas2DView::mouseMoveEvent(QMouseEvent *event)
 void Canvas2DView::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPointF world = camera.screenToWorld(event->position());
-    prepareToolForSnap();
-    if (event->button() == Qt::MiddleButton && viewPanActive) {
-        viewPanActive = false;
+    const PendingViewportClick clickThrough = event->button() == Qt::LeftButton ? takePendingViewportClick()
+                                                                                 : PendingViewportClick();
+    prepareToolForEvent(world);
+    bool handled = false;
+    if (event->button() == Qt::MiddleButton && (viewportSourcePanActive || viewPanActive)) {
+        if (viewportSourcePanActive)
+            endViewportSourcePan();
+        else
+            viewPanActive = false;
         event->accept();
-        return;
+        handled = true;
+    } else if (event->button() == Qt::LeftButton && gradientHandleIndex >= 0) {
+        endGradientHandleDrag();
+        event->accept();
+        handled = true;
+    } else if (event->button() == Qt::LeftButton && draggedGuideIndex >= 0) {
+        const QPoint at = mouseWholePoint(event->position());
+        if (!rect().contains(at) && draggedGuideIndex < guides.size())
+            guides.removeAt(draggedGuideIndex);
+        draggedGuideIndex = -1;
+        scheduleRepaint();
+        event->accept();
+        handled = true;
+    } else if (event->button() == Qt::LeftButton && marqueeActive) {
+        finishBoxSelection();
+        scheduleRepaint();
+        event->accept();
+        handled = true;
+    } else if (document && toolMouseRelease(event, world)) {
+        handled = true;
     }
-    if (event->button() == Qt::LeftButton) {
-        if (draggedGuideIndex >= 0) {
-            const QPoint at = mouseWholePoint(event->position());
-            if (!rect().contains(at) && draggedGuideIndex < guides.size())
-                guides.removeAt(draggedGuideIndex);
-            draggedGuideIndex = -1;
-            scheduleRepaint();
-            event->accept();
-            return;
-        }
-        if (marqueeActive) {
-            finishBoxSelection();
-            scheduleRepaint();
-            event->accept();
-            return;
-        }
+    if (!handled)
+        QWidget::mouseReleaseEvent(event);
+    if (clickThrough.armed) {
+        const QPoint d = mouseWholePoint(event->position()) - clickThrough.pixel;
+        if (d.manhattanLength() < QApplication::startDragDistance())
+            selectThroughViewport(clickThrough);
     }
-    if (document && toolMouseRelease(event, world))
-        return;
-    QWidget::mouseReleaseEvent(event);
 }
 
 void Canvas2DView::finishBoxSelection()
@@ -296,13 +349,29 @@ void Canvas2DView::finishBoxSelection()
 void Canvas2DView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     const QPointF world = camera.screenToWorld(event->position());
-    prepareToolForSnap();
+    prepareToolForEvent(world);
     if (!document) {
         QWidget::mouseDoubleClickEvent(event);
         return;
     }
-    if (toolMouseDoubleClick(event, world))
+    if (activeTool && !canvasToolIsSelect()) {
+        if (!toolMouseDoubleClick(event, world))
+            QWidget::mouseDoubleClickEvent(event);
         return;
+    }
+    if (activeTool && toolMouseDoubleClick(event, world))
+        return;
+    if (viewportCropEditActive()) {
+        event->accept();
+        return;
+    }
+    if (sheetMode) {
+        Viewport *viewport = viewportAt(world);
+        if (viewport && beginViewportCameraEdit(viewport)) {
+            event->accept();
+            return;
+        }
+    }
     const UniqueId hit = pickObjectAt(world);
     DocumentObject *object = hit.isNull() ? nullptr : document->findObject(hit);
     if (object && openContainerOnDoubleClick(object)) {
@@ -324,10 +393,6 @@ void Canvas2DView::leaveEvent(QEvent *event)
     }
     InputHintHub::instance()->clearSource(this);
     QWidget::leaveEvent(event);
-}
-
-void Canvas2DView::reportSelectionBlocked(const UniqueId &)
-{
 }
 
 } // namespace Vorn

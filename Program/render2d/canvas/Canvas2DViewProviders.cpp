@@ -1,5 +1,6 @@
 #include "render2d/canvas/Canvas2DView.h"
 
+#include "render2d/CategoryFilterSettings.h"
 #include "render2d/CategoryFilter.h"
 #include "render2d/GroupViewProvider.h"
 #include "render2d/SceneObject2DViewProvider.h"
@@ -7,6 +8,7 @@
 #include "render2d/ViewProvider.h"
 #include "render2d/ViewProviderFactory.h"
 #include "render2d/canvas/SelectionModel.h"
+#include "scene/data/Actor.h"
 #include "scene/data/Department.h"
 #include "scene/data/DesignLayer.h"
 #include "scene/data/Document.h"
@@ -31,9 +33,15 @@ void Canvas2DView::connectDocument()
     connect(document, &Document::bulkObjectsAdded, this, &Canvas2DView::onBulkObjectsAdded);
     connect(document, &Document::aboutToRemoveObject, this, &Canvas2DView::onObjectAboutToBeRemoved);
     connect(document, &Document::objectRemoved, this, &Canvas2DView::onObjectRemoved);
-    connect(document, &Document::activeDesignLayerChanged, this, [this] { refreshCategoryView(); });
-    connect(document, &Document::activeObjectTypeChanged, this, [this] { refreshCategoryView(); });
-    connect(document, &Document::activeDepartmentChanged, this, [this] { refreshCategoryView(); });
+    // A new active item only changes what a category mode other than All
+    // Visible shows.
+    const auto refreshFor = [this](int category) {
+        if (CategoryFilterSettings::instance()->mode(category) != CategoryFilterSettings::AllVisible)
+            refreshCategoryView();
+    };
+    connect(document, &Document::activeDesignLayerChanged, this, [refreshFor] { refreshFor(0); });
+    connect(document, &Document::activeObjectTypeChanged, this, [refreshFor] { refreshFor(1); });
+    connect(document, &Document::activeDepartmentChanged, this, [refreshFor] { refreshFor(2); });
 }
 
 void Canvas2DView::deleteProviders()
@@ -252,11 +260,22 @@ void Canvas2DView::applyEditScopeOpacity()
             provider->setZOffset(0.0);
             continue;
         }
-        if (qobject_cast<SceneGroup *>(document->findObject(it.key())))
+        DocumentObject *object = document->findObject(it.key());
+        if (qobject_cast<SceneGroup *>(object))
             continue;
+        const ContainerEditEntry &entry = containerEditStack.last();
+        const bool assetKind = entry.kind == ContainerEditEntry::Asset;
+        auto *actor = qobject_cast<Actor *>(object);
         if (editScopeIds.contains(it.key())) {
             provider->setOpacityOverride(-1.0);
             provider->setZOffset(1e14);
+        } else if (assetKind && it.key() == entry.instanceId) {
+            // The edited instance gives way to its parts drawn in its place.
+            provider->setOpacityOverride(0.0);
+            provider->setZOffset(0.0);
+        } else if (assetKind && actor && entry.asset && actor->assetDefLink().target() == entry.asset) {
+            provider->setOpacityOverride(1.0);
+            provider->setZOffset(0.0);
         } else {
             provider->setOpacityOverride(0.5);
             provider->setZOffset(0.0);

@@ -235,11 +235,6 @@ DocumentObject *Canvas2DView::pickTarget(DocumentObject *object) const
     return current;
 }
 
-bool Canvas2DView::isSelectionBlocked(const UniqueId &) const
-{
-    return false;
-}
-
 bool Canvas2DView::belongsToView(DocumentObject *object) const
 {
     if (!object)

@@ -26,7 +26,7 @@ QPointF Canvas2DView::takeSnap(const SnapResult &result, const QPointF &point, b
 QPointF Canvas2DView::resolveSnap(const QPointF &point, bool updateMarker, SnapEngine::SnapStats *stats,
                                   const QSet<UniqueId> *excludedIds)
 {
-    prepareToolForSnap();
+    prepareToolForSnap(point);
     const QRectF area = paperRect();
     const bool paperSearch = sheetMode && paper && area.width() > 0.0 && area.height() > 0.0;
     if (document && (paperSearch || snapSettings.enabled)) {
