@@ -28,6 +28,8 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
         CanvasWindowFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return; // no window system: the fixture skipped
         view->gridVisible = false;
     }
     void TearDown() override
