@@ -369,6 +369,8 @@ public:
     QLabel *moveReadout = nullptr;
     QList<UniqueId> numberingPreviewIds;
     QString toolWarning;
+    // The offset of the select tool's drag anchor (snap reference of its drag).
+    QPointF selectAnchorOffset{0.0, 0.0};
 
     // Viewport, gradient and guide pointer edits.
     struct PendingViewportClick

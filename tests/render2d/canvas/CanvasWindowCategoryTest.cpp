@@ -28,6 +28,8 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
         CanvasWindowFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         view->gridVisible = false;
     }
     void TearDown() override
