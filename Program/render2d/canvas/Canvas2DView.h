@@ -8,6 +8,7 @@
 #include "render2d/canvas/RulerGuide.h"
 #include "render2d/canvas/SnapEngine.h"
 #include "render2d/canvas/SnapResult.h"
+#include "render2d/SymbolOutline.h"
 #include "render2d/TextViewProvider.h"
 #include "scene/data/DataTagInstance.h"
 #include "scene/data/TextObject.h"
@@ -33,6 +34,10 @@
 
 class QLabel;
 class QMenu;
+class QDragEnterEvent;
+class QDragLeaveEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QPushButton;
 class QRhiCommandBuffer;
 class QTimer;
@@ -53,6 +58,7 @@ class InlineTextEditor;
 class PaperProperties;
 class SceneGroup;
 class SceneObject;
+class SceneObject2D;
 class SelectionModel;
 class TextViewProvider;
 class Tool;
@@ -176,6 +182,16 @@ public:
     [[nodiscard]] ViewProvider *viewProviderFor(DocumentObject *object) const;
     [[nodiscard]] bool hasViewProvider(DocumentObject *object) const;
     void refreshCategoryView();
+
+    // ---- Drag and drop
+    void buildSymbolDragGhost(const QString &symbolId, const QPointF &cursor);
+    void buildPayloadDragGhost(const QByteArray &payload, const QPointF &cursor);
+    void clearDragGhost();
+    // fillableShapeAt: the topmost visible closed 2D shape under the point (a
+    // texture drop's target), or null.
+    [[nodiscard]] SceneObject2D *fillableShapeAt(const QPointF &world) const;
+    void placeDroppedFixture(const QPointer<Asset> &asset, const QPointer<Document> &doc, const QPointF &world,
+                             const QString &id);
 
     // ---- Category view modes
     void reportObjectTypeFiltering(DocumentObject *object);
@@ -322,16 +338,8 @@ public:
     QPointF moveDragOrigin{0.0, 0.0};
 
     // Drag ghost: the outline of a dragged symbol, merged by style.
-    struct SymbolGhostShape
-    {
-        QPainterPath path;
-        bool hasFill = false;
-        QColor fillColour;
-        QColor strokeColour;
-        double strokeWidth = 0.0;
-    };
     bool dragGhostActive = false;
-    QList<SymbolGhostShape> dragGhostShapes;
+    QList<SymbolOutlineShape> dragGhostShapes;
     QPointF dragGhostPosition{0.0, 0.0};
     QString dragGhostKey;
 
@@ -361,6 +369,8 @@ public:
     QLabel *moveReadout = nullptr;
     QList<UniqueId> numberingPreviewIds;
     QString toolWarning;
+    // The offset of the select tool's drag anchor (snap reference of its drag).
+    QPointF selectAnchorOffset{0.0, 0.0};
 
     // Viewport, gradient and guide pointer edits.
     struct PendingViewportClick
@@ -466,6 +476,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void fillInputBindings();

@@ -66,12 +66,12 @@ ChromeShapeList Canvas2DView::buildOverlayShapes()
 
     // Drag ghost.
     if (dragGhostActive) {
-        for (const SymbolGhostShape &ghost : std::as_const(dragGhostShapes)) {
+        for (const SymbolOutlineShape &ghost : std::as_const(dragGhostShapes)) {
             const QPainterPath path = ghost.path.translated(dragGhostPosition);
-            if (ghost.hasFill && ghost.fillColour.isValid())
-                shapes.append(chromeFill(path, ghost.fillColour, 0.3));
-            if (ghost.strokeColour.isValid()) {
-                QColor c = ghost.strokeColour;
+            if (ghost.hasFill && ghost.fillColor.isValid())
+                shapes.append(chromeFill(path, ghost.fillColor, 0.3));
+            if (ghost.strokeColor.isValid()) {
+                QColor c = ghost.strokeColor;
                 c.setAlphaF(c.alphaF() * 0.3f);
                 shapes.append(chromeStroke(path, c, ghost.strokeWidth > 0.0 ? 1.5 : 1.0));
             }

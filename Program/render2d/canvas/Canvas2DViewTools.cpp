@@ -111,7 +111,7 @@ bool Canvas2DView::hasActiveTool() const
 
 bool Canvas2DView::isSelectToolActive() const
 {
-    return !activeTool || canvasToolIs(activeTool, "Vorn::SelectTool");
+    return !activeTool || canvasToolIsSelect();
 }
 
 // ---- Tool signals

@@ -29,7 +29,7 @@ protected:
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
         CanvasWindowFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
-            return; // no window system: the fixture skipped
+            return;
         view->gridVisible = false;
     }
     void TearDown() override

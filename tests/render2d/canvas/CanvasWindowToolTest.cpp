@@ -10,6 +10,7 @@
 #include "scene/data/LineObject.h"
 #include "tools/LineTool.h"
 #include "tools/MoveNudgeTool.h"
+#include "tools/SelectTool.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,6 +124,38 @@ TEST_F(CanvasWindowTools, MoveToolSelectsOnPressAndMovesInOneUndoStep)
     EXPECT_TRUE(tool.copyMode);
     view->setActiveTool(nullptr);
     EXPECT_NE(view->cursor().shape(), Qt::BitmapCursor);
+}
+
+TEST_F(CanvasWindowTools, SelectToolDragMovesTheSelectionInOneUndoStep)
+{
+    view->snapSettings.enabled = false;
+    RectangleObject *a = rectangle(QRectF(-150, -30, 60, 60), qRgb(220, 30, 30));
+    RectangleObject *b = rectangle(QRectF(50, -30, 60, 60), qRgb(30, 30, 220));
+    SelectTool tool;
+    view->setActiveTool(&tool);
+    ASSERT_TRUE(view->isSelectToolActive());
+
+    const qsizetype steps = document.undoTexts().size();
+    drag(QPointF(-120, 0), QPointF(-20, 80));
+    EXPECT_EQ(selection(), QList<UniqueId>{a->id()}) << "the pressed object was selected first";
+    EXPECT_NEAR(a->locationAttribute().get().x, -20.0, 1e-9);
+    EXPECT_NEAR(a->locationAttribute().get().y, 80.0, 1e-9);
+    EXPECT_NEAR(b->locationAttribute().get().x, 80.0, 1e-9) << "the other object stays";
+    EXPECT_EQ(document.undoTexts().size(), steps + 1) << "one drag, one undo step";
+    const QImage moved = grab();
+    EXPECT_TRUE(isRed(moved.pixelColor(pixel(QPointF(-20, 80)))));
+    EXPECT_TRUE(isBackground(moved.pixelColor(pixel(QPointF(-140, -20)))));
+
+    // Shift-drag on a selected object only deselects it; nothing moves.
+    drag(QPointF(-20, 80), QPointF(60, 120), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_TRUE(view->selectedIds.isEmpty());
+    EXPECT_NEAR(a->locationAttribute().get().x, -20.0, 1e-9);
+
+    document.undo();
+    EXPECT_NEAR(a->locationAttribute().get().x, -120.0, 1e-9);
+    EXPECT_NEAR(a->locationAttribute().get().y, 0.0, 1e-9);
+    EXPECT_TRUE(isRed(grab().pixelColor(pixel(QPointF(-120, 0)))));
+    view->setActiveTool(nullptr);
 }
 
 TEST_F(CanvasWindowTools, WheelTakenByTheToolReplaysThePointerAndThreeDToolsAreRefused)
