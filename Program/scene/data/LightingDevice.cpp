@@ -21,10 +21,7 @@ namespace {
 EditableAttribute lightingDeviceRow(const char *label, AttributeFloat &value, const AttributeFloat &low,
                                     const AttributeFloat &high)
 {
-    EditableAttribute row;
-    row.label = QString::fromLatin1(label);
-    row.attribute = &value;
-    row.kind = EditableAttribute::Number;
+    EditableAttribute row = EditableAttribute::row(QString::fromLatin1(label), &value, EditableAttribute::Number);
     if (high.get() > low.get()) {
         row.hasRange = true;
         row.rangeMin = low.get();

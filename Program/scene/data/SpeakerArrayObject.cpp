@@ -41,10 +41,7 @@ void SpeakerArrayObject::recompute()
 
 SceneObject *SpeakerArrayObject::clone(Document *document)
 {
-    auto *copy = qobject_cast<SpeakerArrayObject *>(ComputedGeometryObject::clone(document));
-    if (copy)
-        copy->rebuildGeometry();
-    return copy;
+    return cloneRebuilt<SpeakerArrayObject>(document);
 }
 
 void SpeakerArrayObject::watchEquipment()
