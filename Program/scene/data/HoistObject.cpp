@@ -153,6 +153,8 @@ void HoistObject::attachEnd(int end, const RigDropTarget &target, bool connect)
     if (end != 0 || !hoistInvertible(world))
         return;
     glm::dvec3 local = hoistApply(glm::inverse(world), target.position);
+    if (!std::isfinite(local.x) || !std::isfinite(local.y) || !std::isfinite(local.z))
+        return;
     if (local.z >= 0.0)
         local.z = 0.0;
     m_chainEnd.set(local);

@@ -172,7 +172,9 @@ void LightingDevice::attachEnd(int end, const RigDropTarget &target, bool connec
     if (!std::isfinite(glm::determinant(parent)) || glm::determinant(parent) == 0.0)
         return;
     const glm::dvec3 inParent(glm::inverse(parent) * glm::dvec4(target.position, 1.0));
-    locationAttribute().set(inParent - transformVector(localTransform(), offset));
+    const glm::dvec3 location = inParent - transformVector(localTransform(), offset);
+    if (std::isfinite(location.x) && std::isfinite(location.y) && std::isfinite(location.z))
+        locationAttribute().set(location);
 }
 
 SceneObject *LightingDevice::clone(Document *document)
