@@ -7,6 +7,8 @@
 #include "store/LoadTimeModel.h"
 #include "ui/kit/InputHintBar.h"
 #include "ui/kit/InputHintHub.h"
+#include "ui/kit/StatusOverlay.h"
+#include "ui/panels/MessageDetailDialog.h"
 #include "ui/kit/ThemeManager.h"
 
 #include <QApplication>
@@ -35,6 +37,14 @@ MainWindow::MainWindow(QWidget *parent)
     m_hintBar = new InputHintBar(statusBar());
     statusBar()->addWidget(m_hintBar, 1);
     connect(InputHintHub::instance(), &InputHintHub::hintsChanged, m_hintBar, &InputHintBar::setHints);
+    m_statusOverlay = new StatusOverlay(this);
+    statusBar()->addPermanentWidget(m_statusOverlay, 0);
+    m_statusOverlay->showReady();
+    StatusOverlay::setDetailOpener([](QWidget *window, int kind, const QString &text, const QString &detailKey) {
+        auto *dialog = new MessageDetailDialog(kind, text, findMessageDetail(detailKey), window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
 
     m_summary = new QLabel(this);
     m_summary->setAlignment(Qt::AlignCenter);

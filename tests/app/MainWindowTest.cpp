@@ -6,6 +6,7 @@
 #include "AppTestSupport.h"
 #include "ProjectFileSupport.h"
 #include "app/MainWindow.h"
+#include "ui/kit/StatusOverlay.h"
 #include "app/ObjectTypeRegistration.h"
 #include "scene/data/DocumentObjectFactory.h"
 #include "app/services/AppSettings.h"
@@ -109,4 +110,21 @@ TEST(MainWindow, ReadyOnceAndSettingsSavedOnClose)
     const Vorn::AppSettings settings = Vorn::loadAppSettings();
     EXPECT_EQ(settings.lastFilePath, path);
     EXPECT_EQ(settings.recentFiles.value(0), path);
+}
+
+// A warning in the status bar opens its details from the catalogue when clicked.
+TEST(MainWindow, StatusMessagesOpenTheirDetails)
+{
+    AppTest::theme("Dark");
+    Vorn::MainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Vorn::StatusOverlay *overlay = window.statusOverlay();
+    ASSERT_NE(overlay, nullptr);
+    overlay->postWarning(QStringLiteral("Select two objects"), 0, -1, QStringLiteral("align-needs-selection"));
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(4, overlay->height() / 2));
+    QWidget *dialog = nullptr;
+    QTRY_VERIFY((dialog = QApplication::activeModalWidget()) != nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Nothing to align"));
+    dialog->close();
 }
