@@ -8,6 +8,7 @@
 #include "ui/kit/InputHintBar.h"
 #include "ui/kit/InputHintHub.h"
 #include "ui/kit/StatusOverlay.h"
+#include "ui/kit/StatusProgressBar.h"
 #include "ui/panels/MessageDetailDialog.h"
 #include "ui/kit/ThemeManager.h"
 
@@ -21,6 +22,8 @@
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QTimer>
+
+#include <memory>
 
 namespace Vorn {
 
@@ -40,6 +43,7 @@ MainWindow::MainWindow(QWidget *parent)
     m_statusOverlay = new StatusOverlay(this);
     statusBar()->addPermanentWidget(m_statusOverlay, 0);
     m_statusOverlay->showReady();
+    m_progressBar = new StatusProgressBar(statusBar());
     StatusOverlay::setDetailOpener([](QWidget *window, int kind, const QString &text, const QString &detailKey) {
         auto *dialog = new MessageDetailDialog(kind, text, findMessageDetail(detailKey), window);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -102,23 +106,42 @@ bool MainWindow::openFile(const QString &path, bool showErrors)
     if (!QFileInfo(absolute).isFile()) {
         error = tr("The file %1 does not exist.").arg(absolute);
     } else {
-        // The load runs on this thread without an event loop: a window that is
-        // not shown yet reports through the hook (the splash repaints from it).
-        if (!isVisible() && loadProgressHook) {
-            DocumentStore::FileStatistics statistics;
-            LoadPhaseTimes times;
-            if (DocumentStore::readStatistics(absolute, &statistics))
-                times = LoadTimeModel::instance().predictPhaseShares(statistics);
-            const double loadEnd = LoadTimeModel::cumulativeFraction(times, 4, 1.0);
+        // The load runs on this thread without an event loop: a shown window
+        // reports through its status-bar progress (which moves on the render
+        // thread), one not shown yet through the hook (the splash repaints).
+        DocumentStore::FileStatistics statistics;
+        LoadPhaseTimes times;
+        if (DocumentStore::readStatistics(absolute, &statistics))
+            times = LoadTimeModel::instance().predictPhaseShares(statistics);
+        const double loadEnd = LoadTimeModel::cumulativeFraction(times, 4, 1.0);
+        double expectedMs = 0;
+        for (int phase = 0; phase <= 4; ++phase)
+            expectedMs += times[phase];
+        const auto overall = [times, loadEnd](int phase, double fraction) {
+            return loadEnd > 0 ? LoadTimeModel::cumulativeFraction(times, phase, fraction) / loadEnd : 0.0;
+        };
+        if (isVisible() && m_progressBar) {
+            StatusProgressBar *bar = m_progressBar;
+            auto begun = std::make_shared<bool>(false);
+            store->progressCallback = [bar, begun, overall, expectedMs](int phase, double fraction,
+                                                                        const QString &caption) {
+                if (!*begun) {
+                    bar->begin(caption, expectedMs);
+                    *begun = true;
+                }
+                bar->setProgress(caption, overall(phase, fraction));
+            };
+        } else if (loadProgressHook) {
             auto hook = loadProgressHook;
-            store->progressCallback = [hook, times, loadEnd](int phase, double fraction, const QString &caption) {
-                const double overall = LoadTimeModel::cumulativeFraction(times, phase, fraction);
-                hook(loadEnd > 0 ? overall / loadEnd : 0.0, caption);
+            store->progressCallback = [hook, overall](int phase, double fraction, const QString &caption) {
+                hook(overall(phase, fraction), caption);
             };
         }
         if (!store->open(absolute) || !store->load(document.get(), true, true))
             error = store->lastError();
         store->progressCallback = nullptr;
+        if (m_progressBar)
+            m_progressBar->finish();
     }
     if (!error.isEmpty()) {
         scope.end(QStringLiteral("FAILED"));

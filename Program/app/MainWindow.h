@@ -16,11 +16,12 @@ class Document;
 class DocumentStore;
 class InputHintBar;
 class StatusOverlay;
+class StatusProgressBar;
 class UpdateChecker;
 
 // MainWindow: the application window. For now it holds one document opened
 // from its project file, the menus to open files, check for updates and quit,
-// the status bar with the input hint bar and the status overlay, and a summary of the open document
+// the status bar with the input hint bar, the status overlay and the loading bar, and a summary of the open document
 // where the views will go. It keeps its own copy of the application settings
 // (recent files, last drawing) and saves it when it closes.
 class MainWindow : public QMainWindow
@@ -43,6 +44,7 @@ public:
     QString filePath() const { return m_filePath; }
     InputHintBar *inputHintBar() const { return m_hintBar; }
     StatusOverlay *statusOverlay() const { return m_statusOverlay; }
+    StatusProgressBar *progressBar() const { return m_progressBar; }
 
     // Reports the load of a window that is not shown yet (the splash uses it):
     // overall fraction 0..1 and a caption.
@@ -70,6 +72,7 @@ private:
     QLabel *m_summary = nullptr;
     InputHintBar *m_hintBar = nullptr;
     StatusOverlay *m_statusOverlay = nullptr;
+    StatusProgressBar *m_progressBar = nullptr;
     UpdateChecker *m_updateChecker = nullptr;
     bool m_readyEmitted = false;
 };

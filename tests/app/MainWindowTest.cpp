@@ -7,6 +7,7 @@
 #include "ProjectFileSupport.h"
 #include "app/MainWindow.h"
 #include "ui/kit/StatusOverlay.h"
+#include "ui/kit/StatusProgressBar.h"
 #include "app/ObjectTypeRegistration.h"
 #include "scene/data/DocumentObjectFactory.h"
 #include "app/services/AppSettings.h"
@@ -127,4 +128,26 @@ TEST(MainWindow, StatusMessagesOpenTheirDetails)
     QTRY_VERIFY((dialog = QApplication::activeModalWidget()) != nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Nothing to align"));
     dialog->close();
+}
+
+// A shown window reports the open on its status-bar loading bar, which then
+// finishes.
+TEST(MainWindow, ShownWindowShowsTheLoadingBar)
+{
+    AppTest::theme("Light");
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Venue.VORN"));
+    ASSERT_TRUE(AppTest::writeProjectFile(path, 2000));
+    Vorn::MainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    bool hookCalled = false;
+    window.loadProgressHook = [&hookCalled](double, const QString &) { hookCalled = true; };
+    ASSERT_TRUE(window.openFile(path, true));
+    EXPECT_FALSE(hookCalled);
+    Vorn::StatusProgressBar *bar = window.progressBar();
+    EXPECT_FALSE(bar->isActive());
+    EXPECT_DOUBLE_EQ(bar->reported(), 1.0);
+    EXPECT_FALSE(bar->caption().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!bar->isVisible(), 3000);
 }
