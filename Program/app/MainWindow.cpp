@@ -5,12 +5,14 @@
 #include "scene/data/Document.h"
 #include "store/DocumentStore.h"
 #include "store/LoadTimeModel.h"
+#include "ui/kit/FramelessTitleBar.h"
 #include "ui/kit/InputHintBar.h"
 #include "ui/kit/InputHintHub.h"
 #include "ui/kit/StatusOverlay.h"
 #include "ui/kit/StatusProgressBar.h"
 #include "ui/panels/MessageDetailDialog.h"
 #include "ui/kit/ThemeManager.h"
+#include "ui/kit/WindowAgent.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,6 +37,14 @@ MainWindow::MainWindow(QWidget *parent)
 {
     setWindowTitle(QApplication::applicationDisplayName());
     resize(1280, 800);
+    // No system frame: our own title bar carries the icon, menus, title and
+    // caption buttons, and the agent gives it the frame's behaviour.
+    m_windowAgent = new WindowAgent(this);
+    m_windowAgent->setup(this);
+    m_titleBar = new FramelessTitleBar(this);
+    setMenuWidget(m_titleBar);
+    m_windowAgent->setTitleBar(m_titleBar);
+    m_titleBar->attachToWindowAgent(m_windowAgent);
     buildMenus();
 
     m_hintBar = new InputHintBar(statusBar());
@@ -69,14 +79,15 @@ MainWindow::~MainWindow()
 
 void MainWindow::buildMenus()
 {
-    QMenu *file = menuBar()->addMenu(tr("&File"));
+    QMenuBar *menus = m_titleBar->menuBar();
+    QMenu *file = menus->addMenu(tr("&File"));
     QAction *open = file->addAction(tr("&Open\u2026"), this, &MainWindow::chooseAndOpenFile);
     open->setShortcut(QKeySequence::Open);
     file->addSeparator();
     QAction *quit = file->addAction(tr("&Quit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
 
-    QMenu *help = menuBar()->addMenu(tr("&Help"));
+    QMenu *help = menus->addMenu(tr("&Help"));
     m_updateChecker = new UpdateChecker(this);
     help->addAction(tr("Check for &Updates\u2026"), this, [this] { m_updateChecker->check(true); });
     QTimer::singleShot(5000, Qt::CoarseTimer, m_updateChecker, [checker = m_updateChecker] { checker->check(false); });

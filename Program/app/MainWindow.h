@@ -14,13 +14,16 @@ namespace Vorn {
 
 class Document;
 class DocumentStore;
+class FramelessTitleBar;
 class InputHintBar;
 class StatusOverlay;
 class StatusProgressBar;
 class UpdateChecker;
+class WindowAgent;
 
-// MainWindow: the application window. For now it holds one document opened
-// from its project file, the menus to open files, check for updates and quit,
+// MainWindow: the application window, frameless under its own title bar. For
+// now it holds one document opened from its project file, the menus to open
+// files, check for updates and quit,
 // the status bar with the input hint bar, the status overlay and the loading bar, and a summary of the open document
 // where the views will go. It keeps its own copy of the application settings
 // (recent files, last drawing) and saves it when it closes.
@@ -43,6 +46,7 @@ public:
     Document *document() const { return m_document.get(); }
     QString filePath() const { return m_filePath; }
     InputHintBar *inputHintBar() const { return m_hintBar; }
+    FramelessTitleBar *titleBar() const { return m_titleBar; }
     StatusOverlay *statusOverlay() const { return m_statusOverlay; }
     StatusProgressBar *progressBar() const { return m_progressBar; }
 
@@ -69,6 +73,8 @@ private:
     std::unique_ptr<DocumentStore> m_store;
     std::unique_ptr<Document> m_document;
     QString m_filePath;
+    WindowAgent *m_windowAgent = nullptr;
+    FramelessTitleBar *m_titleBar = nullptr;
     QLabel *m_summary = nullptr;
     InputHintBar *m_hintBar = nullptr;
     StatusOverlay *m_statusOverlay = nullptr;

@@ -6,6 +6,7 @@
 #include "AppTestSupport.h"
 #include "ProjectFileSupport.h"
 #include "app/MainWindow.h"
+#include "ui/kit/FramelessTitleBar.h"
 #include "ui/kit/StatusOverlay.h"
 #include "ui/kit/StatusProgressBar.h"
 #include "app/ObjectTypeRegistration.h"
@@ -13,6 +14,8 @@
 #include "app/services/AppSettings.h"
 #include "scene/data/DocumentObject.h"
 
+#include <QLabel>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -150,4 +153,30 @@ TEST(MainWindow, ShownWindowShowsTheLoadingBar)
     EXPECT_DOUBLE_EQ(bar->reported(), 1.0);
     EXPECT_FALSE(bar->caption().isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(!bar->isVisible(), 3000);
+}
+
+// The window has no system frame: its own title bar carries the menus and the
+// title, in the theme's colours.
+TEST(MainWindow, FramelessWithItsOwnTitleBar)
+{
+    for (const char *themeName : {"Light", "Dark"}) {
+        Vorn::ThemeManager *manager = AppTest::theme(themeName);
+        Vorn::MainWindow window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
+        Vorn::FramelessTitleBar *bar = window.titleBar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(window.menuWidget(), bar);
+        QStringList menus;
+        for (QAction *action : bar->menuBar()->actions())
+            menus.append(action->text());
+        EXPECT_EQ(menus, (QStringList{QStringLiteral("&File"), QStringLiteral("&Help")}));
+        EXPECT_EQ(bar->titleLabel()->text(), window.windowTitle());
+        const QImage image = window.grab().toImage();
+        const int x = bar->titleLabel()->geometry().left() - 8;
+        EXPECT_EQ(AppTest::pixel(image, x, 3), manager->palette.surfaceBackground) << themeName;
+        EXPECT_EQ(AppTest::pixel(image, window.width() / 2, window.height() / 3), manager->palette.windowBackground)
+            << themeName;
+    }
 }
