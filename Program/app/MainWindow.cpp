@@ -10,7 +10,9 @@
 #include "ui/kit/InputHintHub.h"
 #include "ui/kit/StatusOverlay.h"
 #include "ui/kit/StatusProgressBar.h"
+#include "ui/kit/ToolSearchPopup.h"
 #include "ui/panels/MessageDetailDialog.h"
+#include "ui/panels/ToolDemoController.h"
 #include "ui/kit/ThemeManager.h"
 #include "ui/kit/WindowAgent.h"
 
@@ -59,6 +61,12 @@ MainWindow::MainWindow(QWidget *parent)
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
     });
+    ToolSearchPopup::setHelpCardHooks(
+        [](QWidget *window, const QRect &anchor, const QString &key, const QString &title, const QString &iconPath,
+           const QString &description, const QStringList &icons) {
+            ToolDemoController::instance()->showCardAt(window, anchor, key, title, iconPath, description, icons);
+        },
+        [] { ToolDemoController::instance()->hideCard(); });
 
     m_summary = new QLabel(this);
     m_summary->setAlignment(Qt::AlignCenter);

@@ -4,6 +4,7 @@
 #include "TestProfile.h"
 #include "ui/panels/MessageDetail.h"
 #include "ui/panels/MessageDetailDialog.h"
+#include "ui/panels/ToolDemoController.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -66,4 +67,22 @@ TEST(MessageDetailDialog, TitleExplanationAndSteps)
     EXPECT_TRUE(texts.contains(QStringLiteral("1. Select two.\n2. Try again.")));
     EXPECT_TRUE(texts.contains(QStringLiteral("HOW-TO")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Use the align panel.")));
+}
+
+TEST(ToolDemoController, ShowsAndHidesTheCard)
+{
+    messageDetailApp();
+    QWidget window;
+    window.show();
+    Vorn::ToolDemoController *controller = Vorn::ToolDemoController::instance();
+    controller->showCardAt(&window, QRect(100, 100, 200, 30), QStringLiteral(":/icons/tools/line.svg"),
+                           QStringLiteral("Line"), QString(), QStringLiteral("Draws straight lines."), {});
+    ASSERT_NE(controller->card(), nullptr);
+    EXPECT_TRUE(controller->card()->isVisible());
+    EXPECT_EQ(controller->cardKey(), QStringLiteral(":/icons/tools/line.svg"));
+    EXPECT_EQ(controller->card()->pos(), QPoint(100 + 200 - 1 + 8, 100));
+    EXPECT_TRUE(messageDetailTexts(*controller->card()).contains(QStringLiteral("Draws straight lines.")));
+    controller->hideCard();
+    EXPECT_FALSE(controller->card()->isVisible());
+    EXPECT_TRUE(controller->cardKey().isEmpty());
 }
