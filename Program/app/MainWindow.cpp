@@ -5,6 +5,7 @@
 #include "scene/data/Document.h"
 #include "store/DocumentStore.h"
 #include "store/LoadTimeModel.h"
+#include "ui/kit/AboutDialog.h"
 #include "ui/kit/FramelessTitleBar.h"
 #include "ui/kit/InputHintBar.h"
 #include "ui/kit/InputHintHub.h"
@@ -98,6 +99,10 @@ void MainWindow::buildMenus()
     QMenu *help = menus->addMenu(tr("&Help"));
     m_updateChecker = new UpdateChecker(this);
     help->addAction(tr("Check for &Updates\u2026"), this, [this] { m_updateChecker->check(true); });
+    help->addAction(tr("&About Vorn Mirlow"), this, [this] {
+        AboutDialog about(this);
+        about.exec();
+    });
     QTimer::singleShot(5000, Qt::CoarseTimer, m_updateChecker, [checker = m_updateChecker] { checker->check(false); });
 }
 
