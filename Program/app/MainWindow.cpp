@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/FileStatisticsCache.h"
 #include "app/services/UpdateChecker.h"
 #include "diagnostics/Lifecycle.h"
 #include "scene/data/Document.h"
@@ -135,7 +136,7 @@ bool MainWindow::openFile(const QString &path, bool showErrors)
         // thread), one not shown yet through the hook (the splash repaints).
         DocumentStore::FileStatistics statistics;
         LoadPhaseTimes times;
-        if (DocumentStore::readStatistics(absolute, &statistics))
+        if (cachedFileStatistics(absolute, &statistics))
             times = LoadTimeModel::instance().predictPhaseShares(statistics);
         const double loadEnd = LoadTimeModel::cumulativeFraction(times, 4, 1.0);
         double expectedMs = 0;
