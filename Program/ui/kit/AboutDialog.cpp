@@ -17,23 +17,7 @@ AboutDialog::AboutDialog(QWidget *parent)
     setWindowTitle(tr("About Vorn Mirlow"));
     auto *layout = new QVBoxLayout(this);
 
-    auto *header = new QHBoxLayout;
-    header->setSpacing(14);
-    auto *logo = new QLabel(this);
-    logo->setObjectName(QStringLiteral("vorn-about-logo"));
-    logo->setFixedSize(64, 64);
-    logo->setPixmap(brandMarkPixmap(64, qApp->devicePixelRatio()));
-    header->addWidget(logo, 0, Qt::AlignTop);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    auto *name = new QLabel(QStringLiteral("Vorn Mirlow"), this);
-    name->setObjectName(QStringLiteral("vorn-section-header"));
-    auto *tagline = new QLabel(tr("Design software for live events."), this);
-    tagline->setObjectName(QStringLiteral("vorn-small-label"));
-    titles->addWidget(name);
-    titles->addWidget(tagline);
-    titles->addStretch();
-    header->addLayout(titles, 1);
+    QHBoxLayout *header = makeBrandHeader(this, 64);
     layout->addLayout(header);
     layout->addSpacing(8);
 

@@ -105,7 +105,7 @@ TEST(AboutDialog, ContentAndThemes)
         for (QLabel *label : dialog.findChildren<QLabel *>())
             year = year || label->text().contains(QDate::currentDate().toString(QStringLiteral("yyyy")));
         EXPECT_TRUE(year);
-        auto *logo = dialog.findChild<QLabel *>(QStringLiteral("vorn-about-logo"));
+        auto *logo = dialog.findChild<QLabel *>(QStringLiteral("vorn-brand-logo"));
         ASSERT_NE(logo, nullptr);
         EXPECT_EQ(logo->size(), QSize(64, 64));
         const QImage image = dialog.grab().toImage();

@@ -10,8 +10,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
-#include <QProcess>
-#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -54,20 +53,14 @@ TEST(ThemeManager, ConstructionChoosesFromStoredName)
         {"Dark ", "THEME=Light STORED=[Dark ]"}, {"", "THEME=Light STORED=[]"},
     };
     for (const Case &c : cases) {
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        if (c.stored)
-            env.insert(QStringLiteral("VORN_TEST_THEME_STORED"), QString::fromLatin1(c.stored));
-        else
-            env.remove(QStringLiteral("VORN_TEST_THEME_STORED"));
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_also_run_disabled_tests"),
-                     QStringLiteral("--gtest_filter=ThemeManagerChild.DISABLED_ReportsConstruction")});
-        ASSERT_TRUE(child.waitForFinished(60000));
-        const QString out = QString::fromUtf8(child.readAllStandardOutput());
-        EXPECT_TRUE(out.contains(QString::fromLatin1(c.expected)))
-            << "stored " << (c.stored ? c.stored : "(none)") << ":\n" << out.toStdString();
+        QTemporaryDir profile;
+        const VornTest::ChildRun run = VornTest::runThisTestBinary(
+            QStringLiteral("ThemeManagerChild.DISABLED_ReportsConstruction"),
+            {c.stored ? QStringLiteral("VORN_TEST_THEME_STORED=") + QLatin1String(c.stored)
+                      : QStringLiteral("-VORN_TEST_THEME_STORED")},
+            profile.path());
+        EXPECT_TRUE(run.out.contains(QString::fromLatin1(c.expected)))
+            << "stored " << (c.stored ? c.stored : "(none)") << ":\n" << run.out.toStdString();
     }
 }
 

@@ -1,7 +1,7 @@
 // Message details: catalogue lookups (empty and unknown keys give an empty
 // record) and the dialog's title, fallback explanation and numbered steps.
 
-#include "TestProfile.h"
+#include "WidgetTestSupport.h"
 #include "ui/panels/MessageDetail.h"
 #include "ui/panels/MessageDetailDialog.h"
 #include "ui/panels/ToolDemoController.h"
@@ -15,15 +15,7 @@ namespace {
 
 void messageDetailApp()
 {
-    if (QCoreApplication::instance())
-        return;
-    VornTest::useTemporaryProfile();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_ui_panels";
-    static char *argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    VornTest::app();
 }
 
 QStringList messageDetailTexts(const QWidget &dialog)
