@@ -51,6 +51,9 @@ MainWindow::MainWindow(QWidget *parent)
     m_titleBar->attachToWindowAgent(m_windowAgent);
     buildMenus();
 
+    // The window agent resizes by the edges; a grip would only sit in the
+    // overlay's corner.
+    statusBar()->setSizeGripEnabled(false);
     m_hintBar = new InputHintBar(statusBar());
     statusBar()->addWidget(m_hintBar, 1);
     connect(InputHintHub::instance(), &InputHintHub::hintsChanged, m_hintBar, &InputHintBar::setHints);

@@ -19,8 +19,6 @@
 using Vorn::CaptionButton;
 using Vorn::FramelessTitleBar;
 
-namespace {
-
 class FramelessTitleBarTest : public ::testing::Test
 {
 protected:
@@ -44,8 +42,6 @@ protected:
     Vorn::WindowAgent agent;
     FramelessTitleBar *bar = nullptr;
 };
-
-} // namespace
 
 TEST_F(FramelessTitleBarTest, LayoutTitleAndIcon)
 {

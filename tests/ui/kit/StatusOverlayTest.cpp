@@ -15,8 +15,6 @@
 
 using Vorn::StatusOverlay;
 
-namespace {
-
 class StatusOverlayTest : public ::testing::Test
 {
 protected:
@@ -35,8 +33,6 @@ protected:
     QMainWindow window;
     StatusOverlay *overlay = nullptr;
 };
-
-} // namespace
 
 TEST_F(StatusOverlayTest, PriorityOrderAndWithdrawal)
 {

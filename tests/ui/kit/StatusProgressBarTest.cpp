@@ -15,8 +15,6 @@
 
 using Vorn::StatusProgressBar;
 
-namespace {
-
 class StatusProgressBarTest : public ::testing::Test
 {
 protected:
@@ -48,8 +46,6 @@ protected:
     QWidget host;
     StatusProgressBar *bar = nullptr;
 };
-
-} // namespace
 
 TEST_F(StatusProgressBarTest, OnlyBetweenBeginAndFinish)
 {

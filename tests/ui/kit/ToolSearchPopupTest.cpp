@@ -33,6 +33,7 @@ Vorn::Tool *toolSearchFake(int n)
     static Vorn::Tool tools[16];
     return &tools[n];
 }
+} // namespace
 
 class ToolSearchPopupTest : public ::testing::Test
 {
@@ -86,8 +87,6 @@ protected:
     int hides = 0;
     QWidget anchor;
 };
-
-} // namespace
 
 TEST(ToolSearchScore, Table)
 {
