@@ -8,7 +8,7 @@
 #include "scene/data/DocumentTransaction.h"
 #include "scene/data/GroupCycles.h"
 #include "scene/data/SceneObject.h"
-#include "store/PerfCounters.h"
+#include "diagnostics/PerfCounters.h"
 #include "store/SqliteStatement.h"
 #include "store/LoadedObjectRow.h"
 
@@ -255,7 +255,7 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
             report(2, 0.7 + 0.3 * documentStoreLoadFraction(i + 1, createdCount), kLoadCaptionRebuildObjects);
     }
     for (auto it = countsByType.cbegin(); it != countsByType.cend(); ++it)
-        perf::addCount(QByteArrayLiteral("load.type.") + it.key().toLatin1(), it.value());
+        perf::addCount((QByteArrayLiteral("load.type.") + it.key().toLatin1()).constData(), it.value());
 
     // ---- Phase 3: resolve links once every object is in, so forward links resolve.
     const qint64 t3 = timer.nsecsElapsed();
