@@ -20,12 +20,10 @@ QString dockStyleSheet(const UiTheme::Palette &palette)
                "ads--CTitleBarButton { background: transparent; border: none;   border-radius: %11px; padding: 1px; "
                "qproperty-iconSize: 12px 12px; }"
                "ads--CTitleBarButton:hover { background: %12; }"
-               // The same look on the QMainWindow / QDockWidget docking layer:
-               // dock title bars, separators, tabs of tabbed docks and the
-               // centre's view tabs.
+               // The same look on the QMainWindow / QDockWidget docking layer
+               // (whose title bars the application style sheet draws):
+               // separators, tabs of tabbed docks and the centre's view tabs.
                "QMainWindow::separator { background: %3; width: 3px; height: 3px; }"
-               "QDockWidget { color: %10; }"
-               "QDockWidget::title { background: %4; border-bottom: 1px solid %3; padding: 2px %6px; }"
                "QMainWindow > QTabBar::tab, QTabBar#dock-centre-tabs::tab { background: %4; color: %8; "
                "border: none; padding: 3px %5px; }"
                "QMainWindow > QTabBar::tab:selected, QTabBar#dock-centre-tabs::tab:selected { background: %2; "

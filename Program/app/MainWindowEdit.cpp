@@ -1,0 +1,157 @@
+// MainWindow: the edit commands: Undo and Redo with their changing texts,
+// Copy, Cut, Paste and Paste in Place on the canvas in focus.
+
+#include "app/MainWindow.h"
+
+#include "ops/Clipboard.h"
+#include "render2d/canvas/Canvas2DView.h"
+#include "scene/data/Document.h"
+#include "scene/data/SceneObject.h"
+#include "view3d/Canvas2DPanel.h"
+
+#include <QAction>
+#include <QCursor>
+
+namespace Vorn {
+
+namespace {
+
+QList<DocumentObject *> mainWindowEditAsObjects(const QList<SceneObject *> &objects)
+{
+    QList<DocumentObject *> list;
+    list.reserve(objects.size());
+    for (SceneObject *object : objects)
+        list.append(object);
+    return list;
+}
+
+} // namespace
+
+void MainWindow::onUndo()
+{
+    Document *doc = activeDocument.get();
+    if (!doc)
+        return;
+    // An open transaction is an interaction in progress: it ends first.
+    if (doc->hasOpenTransaction()) {
+        if (Canvas2DView *view = activeCanvasView())
+            view->cancelActiveTool();
+    }
+    if (doc->canUndo()) {
+        doc->undo();
+        updateUndoRedoActions();
+    }
+}
+
+void MainWindow::onRedo()
+{
+    Document *doc = activeDocument.get();
+    if (!doc)
+        return;
+    if (doc->hasOpenTransaction()) {
+        if (Canvas2DView *view = activeCanvasView())
+            view->cancelActiveTool();
+    }
+    if (doc->canRedo()) {
+        doc->redo();
+        updateUndoRedoActions();
+    }
+}
+
+void MainWindow::updateUndoRedoActions()
+{
+    if (!undoAction || !redoAction)
+        return;
+    Document *doc = currentDocument;
+    if (!doc) {
+        undoAction->setEnabled(false);
+        redoAction->setEnabled(false);
+        undoAction->setText(tr("Undo"));
+        redoAction->setText(tr("Redo"));
+        return;
+    }
+    undoAction->setEnabled(doc->canUndo());
+    redoAction->setEnabled(doc->canRedo());
+    undoAction->setText(doc->canUndo() ? tr("Undo %1").arg(doc->undoText()) : tr("Undo"));
+    redoAction->setText(doc->canRedo() ? tr("Redo %1").arg(doc->redoText()) : tr("Redo"));
+}
+
+void MainWindow::updateClipboardActions()
+{
+    if (!copyAction)
+        return;
+    Canvas2DView *view = activeCanvasView();
+    const bool selection = view && !view->selectedObjects().isEmpty();
+    copyAction->setEnabled(selection);
+    cutAction->setEnabled(selection);
+    const bool objects = Clipboard::hasObjects();
+    pasteAction->setEnabled(objects);
+    pasteInPlaceAction->setEnabled(objects);
+}
+
+void MainWindow::onCopy()
+{
+    Canvas2DView *view = activeCanvasView();
+    if (!view)
+        return;
+    Clipboard::copyObjects(view->selectedObjects());
+    updateClipboardActions();
+}
+
+void MainWindow::onCut()
+{
+    Canvas2DView *view = activeCanvasView();
+    if (!view)
+        return;
+    const QList<DocumentObject *> selection = view->selectedObjects();
+    if (selection.isEmpty())
+        return;
+    Clipboard::copyObjects(selection);
+    view->deleteSelection();
+    updateUndoRedoActions();
+    updateClipboardActions();
+}
+
+void MainWindow::onPaste()
+{
+    Canvas2DView *view = activeCanvasView();
+    if (!view || !currentDocument)
+        return;
+    // At the cursor when it is over the canvas, else offset from the sources.
+    const QPoint local = view->mapFromGlobal(QCursor::pos());
+    QList<SceneObject *> pasted;
+    if (view->rect().contains(local)) {
+        const QPointF world = view->camera.screenToWorld(QPointF(local));
+        pasted = Clipboard::paste(currentDocument, Clipboard::PasteMode::AtPoint, world);
+    } else {
+        pasted = Clipboard::paste(currentDocument, Clipboard::PasteMode::Offset, QPointF());
+    }
+    if (!pasted.isEmpty()) {
+        const QList<DocumentObject *> objects = mainWindowEditAsObjects(pasted);
+        view->addSelectionToContainer(objects, true);
+        view->setSelectedObjects(objects);
+    }
+    updateUndoRedoActions();
+    updateClipboardActions();
+}
+
+void MainWindow::onPasteInPlace()
+{
+    Canvas2DView *view = activeCanvasView();
+    if (!view || !currentDocument)
+        return;
+    bool fromOtherDocument = false;
+    const QList<SceneObject *> pasted =
+        Clipboard::paste(currentDocument, Clipboard::PasteMode::InPlace, QPointF(), &fromOtherDocument);
+    if (!pasted.isEmpty()) {
+        const QList<DocumentObject *> objects = mainWindowEditAsObjects(pasted);
+        view->addSelectionToContainer(objects, true);
+        view->setSelectedObjects(objects);
+        if (fromOtherDocument)
+            view->zoomToSelection();
+    }
+    updateUndoRedoActions();
+    updateClipboardActions();
+}
+
+} // namespace Vorn
