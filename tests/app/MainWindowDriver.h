@@ -82,9 +82,11 @@ struct MainWindowDriver
         for (int i = 1; i < path.size(); ++i) {
             if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
                 return false;
+            // The item of that text, else the first that starts with it.
             QAction *item = nullptr;
             for (QAction *action : menu->actions()) {
-                if (plainText(action->text()).startsWith(path[i]))
+                const QString text = plainText(action->text());
+                if (text == path[i] || (!item && text.startsWith(path[i])))
                     item = action;
             }
             if (!item || !item->isEnabled())
@@ -106,7 +108,8 @@ struct MainWindowDriver
         for (const QString &step : path) {
             found = nullptr;
             for (QAction *action : actions) {
-                if (plainText(action->text()).startsWith(step))
+                const QString text = plainText(action->text());
+                if (text == step || (!found && text.startsWith(step)))
                     found = action;
             }
             if (!found)
@@ -155,8 +158,14 @@ struct MainWindowDriver
         QTest::mouseRelease(target, Qt::LeftButton, {}, to);
         QTest::qWait(20);
     }
+    // A key on the window, made active first: shortcuts need the active window,
+    // which a closed dialog does not always give back without a window manager.
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
+        if (!window->isActiveWindow()) {
+            window->activateWindow();
+            QTest::qWaitForWindowActive(window.get());
+        }
         QTest::keyClick(window.get(), Qt::Key(key), modifiers);
         QTest::qWait(20);
     }
@@ -201,11 +210,13 @@ struct MainWindowDriver
     }
 };
 
-// Fills the file name of the file dialog that is (or comes) up and accepts it.
-inline void answerFileDialog(const QString &path, bool *seen)
+// Fills the file name of the file dialog that is (or comes) up and accepts it;
+// then (when given) runs just before the dialog is accepted, to get ready for
+// what the accepted dialog brings up.
+inline void answerFileDialog(const QString &path, bool *seen, std::function<void()> then = {})
 {
     whenModal(
-        [path](QWidget *modal) {
+        [path, then](QWidget *modal) {
             auto *dialog = qobject_cast<QFileDialog *>(modal);
             auto *edit = modal->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
             if (!dialog || !edit) {
@@ -216,6 +227,8 @@ inline void answerFileDialog(const QString &path, bool *seen)
             // next click.
             edit->setFocus();
             edit->setText(path);
+            if (then)
+                then();
             // The dialog's Open / Save button.
             for (auto *box : modal->findChildren<QDialogButtonBox *>()) {
                 for (QAbstractButton *button : box->buttons()) {
@@ -232,7 +245,8 @@ inline void answerFileDialog(const QString &path, bool *seen)
 
 // Clicks the button of the message box that is (or comes) up whose text is
 // given, remembering the box's title and text.
-inline void answerMessageBox(const QString &button, bool *seen, QString *title = nullptr, QString *text = nullptr)
+inline void answerMessageBox(const QString &button, bool *seen, QString *title = nullptr, QString *text = nullptr,
+                             int timeoutMs = 5000)
 {
     whenModal(
         [button, title, text](QWidget *modal) {
@@ -250,7 +264,7 @@ inline void answerMessageBox(const QString &button, bool *seen, QString *title =
             }
             modal->close();
         },
-        seen);
+        seen, timeoutMs);
 }
 
 } // namespace VornTest
