@@ -22,7 +22,8 @@ QByteArray rescaleDockLayoutSizes(const QByteArray &xml, double horizontal, doub
     std::vector<bool> splitters; // true for side by side
     bool docked = false;
     while (!reader.atEnd()) {
-        reader.readNext();
+        if (reader.readNext() == QXmlStreamReader::Invalid)
+            break;
         if (reader.isStartElement()) {
             const auto name = reader.name();
             if (name == QLatin1String("Splitter"))
@@ -56,9 +57,9 @@ QByteArray rescaleDockLayoutSizes(const QByteArray &xml, double horizontal, doub
     return out;
 }
 
-QByteArray chooseDefaultDockLayout(const QSize &target, const QString &folder)
+QString nearestDockLayoutFile(const QSize &target, const QString &folder)
 {
-    QByteArray chosen;
+    QString chosen;
     qint64 bestH = 0;
     qint64 bestV = 0;
     const QStringList files = QDir(folder).entryList({QStringLiteral("*.dat")}, QDir::Files);
@@ -67,17 +68,29 @@ QByteArray chooseDefaultDockLayout(const QSize &target, const QString &folder)
         if (!file.open(QIODevice::ReadOnly))
             continue;
         const QByteArray bytes = file.readAll();
+        if (bytes.isEmpty())
+            continue;
         const QSize extent = dockLayoutExtent(dockStateXml(bytes));
         const qint64 h = extent.width() < 1 ? INT_MAX : std::llabs(qint64(extent.width()) - target.width());
         const qint64 v = extent.height() < 1 ? INT_MAX : std::llabs(qint64(extent.height()) - target.height());
         if (chosen.isEmpty() || h < bestH || (h == bestH && v < bestV)) {
-            chosen = bytes;
+            chosen = file.fileName();
             bestH = h;
             bestV = v;
         }
     }
-    if (chosen.isEmpty())
-        return chosen;
+    return chosen;
+}
+
+QByteArray chooseDefaultDockLayout(const QSize &target, const QString &folder)
+{
+    const QString path = nearestDockLayoutFile(target, folder);
+    if (path.isEmpty())
+        return QByteArray();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray chosen = file.readAll();
     const QByteArray xml = dockStateXml(chosen);
     if (xml.isEmpty() || target.width() <= 0 || target.height() <= 0)
         return chosen;

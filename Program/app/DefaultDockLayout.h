@@ -13,6 +13,11 @@ namespace Vorn {
 // unchanged (and *ok false) when it cannot be read.
 QByteArray rescaleDockLayoutSizes(const QByteArray &xml, double horizontal, double vertical, bool *ok = nullptr);
 
+// nearestDockLayoutFile: of the layouts "*.dat" in the folder, the path of the
+// one whose extent is nearest the target (width first, then height; a layout
+// whose extent cannot be told comes last); empty when none can be read.
+QString nearestDockLayoutFile(const QSize &target, const QString &folder = QStringLiteral(":/layouts"));
+
 // chooseDefaultDockLayout: of the layouts "*.dat" in the folder (the program's
 // ":/layouts"), the one whose extent is nearest the target (width first, then
 // height), its sizes rescaled to the target. Empty when the folder has none.
