@@ -6,6 +6,7 @@
 #include "render2d/canvas/CanvasRenderWindow.h"
 #include "render2d/canvas/CanvasTextEditor.h"
 #include "tools/Tool.h"
+#include "tools/ViewportPicking.h"
 #include "render2d/canvas/SelectionModel.h"
 #include "scene/data/Document.h"
 #include "scene/data/GeneralSceneDescription.h"
@@ -55,6 +56,10 @@ Canvas2DView::Canvas2DView(QWidget *parent)
     renderSurface->setRequestedSampleCount(msaaSamples);
     renderWidget = QWidget::createWindowContainer(renderSurface, this);
     renderWidget->setObjectName(QStringLiteral("vorn-canvas-surface"));
+    // The chrome widgets over the canvas are native windows, and a native
+    // widget makes its siblings native: the container is one from the start, so
+    // that the GPU window lives inside it instead of under it.
+    renderWidget->setAttribute(Qt::WA_NativeWindow);
     renderWidget->setFocusPolicy(Qt::NoFocus);
     renderWidget->setMouseTracking(true);
     renderWidget->setAcceptDrops(false);
@@ -83,6 +88,17 @@ Canvas2DView::Canvas2DView(QWidget *parent)
     acquireDwellTimer->setInterval(450);
     connect(acquireDwellTimer, &QTimer::timeout, this, &Canvas2DView::onAcquireDwellTimeout);
 
+    viewportIdleTimer = new QTimer(this);
+    viewportIdleTimer->setSingleShot(true);
+    viewportIdleTimer->setInterval(20000);
+    connect(viewportIdleTimer, &QTimer::timeout, this, &Canvas2DView::scheduleViewportRenders);
+    viewportPumpTimer = new QTimer(this);
+    viewportPumpTimer->setSingleShot(true);
+    viewportPumpTimer->setInterval(20);
+    viewportPumpTimer->setTimerType(Qt::CoarseTimer);
+    connect(viewportPumpTimer, &QTimer::timeout, this, &Canvas2DView::renderNextViewport);
+
+    installViewportPickServices();
     textEditor = new CanvasTextEditor(this);
     connect(this, &Canvas2DView::viewTransformChanged, textEditor, &CanvasTextEditor::updateEditorGeometry);
 
@@ -120,6 +136,24 @@ void Canvas2DView::fillInputBindings()
         .setAction(ActionDelete, tr("Delete"), {InputBinding::keyAnyModifiers(Qt::Key_Delete)})
         .setAction(ActionPan, tr("Pan"), {InputBinding::mouseAnyModifiers(Qt::MiddleButton, G::Drag)})
         .setAction(ActionZoom, tr("Zoom"), {InputBinding::wheelModifiers(0)});
+}
+
+// installViewportPickServices: the tools measure through sheet viewports with
+// the viewport's own mapping; installed by the first canvas unless the
+// application installed its own.
+void Canvas2DView::installViewportPickServices()
+{
+    if (viewportPickServices().sheetToModel)
+        return;
+    ViewportPickServices services = viewportPickServices();
+    services.sheetToModel = [](const Viewport *viewport, QPointF sheet) -> std::optional<QPointF> {
+        if (!viewport || !viewport->hasActiveIndex())
+            return std::nullopt;
+        return viewport->sheetToModel(sheet);
+    };
+    services.scaleValue = [](const Viewport *viewport) { return viewport->sourceScaleAttribute().get(); };
+    services.shows3D = [](const Viewport *viewport) { return viewport->isThreeD(); };
+    setViewportPickServices(services);
 }
 
 // ---- Render cycle
@@ -178,6 +212,7 @@ void Canvas2DView::resizeEvent(QResizeEvent *event)
         renderWidget->setGeometry(rect());
     syncCameraViewport();
     updateEditModeChrome();
+    placeEditOverlays();
     emit viewTransformChanged();
     scheduleRepaint();
 }
@@ -228,6 +263,8 @@ bool Canvas2DView::event(QEvent *event)
 void Canvas2DView::setDocument(Document *doc)
 {
     finishTextEditing(false);
+    finishViewportCameraEdit(false);
+    finishViewportCropEdit(false);
     if (activeTool)
         activeTool->selectionChanged({});
     abortPendingDrag();
@@ -336,6 +373,9 @@ void Canvas2DView::setSheetMode(bool on)
     if (on == sheetMode)
         return;
     sheetMode = on;
+    finishViewportCameraEdit(false);
+    if (!on)
+        finishViewportCropEdit(false);
     if (on)
         exitAllContainerEdits();
     updatePaperRenderable();
@@ -366,6 +406,9 @@ void Canvas2DView::scheduleContentChanged()
     contentChangedPending = true;
     QTimer::singleShot(0, this, [this] {
         contentChangedPending = false;
+        // A sheet's content change lets its viewports render sooner.
+        if (viewportRenderHost)
+            viewportRenderHost->scheduleViewportRenders();
         emit contentChanged();
     });
 }

@@ -34,6 +34,7 @@
 
 class QLabel;
 class QMenu;
+class QWheelEvent;
 class QDragEnterEvent;
 class QDragLeaveEvent;
 class QDragMoveEvent;
@@ -49,6 +50,7 @@ class Asset;
 class CanvasRenderWindow;
 class CanvasTextEditor;
 class DataTagInstance;
+struct FillGradient;
 class TextObject;
 class Document;
 class DocumentObject;
@@ -64,6 +66,8 @@ class TextViewProvider;
 class Tool;
 class ViewProvider;
 class Viewport;
+class ViewportRender;
+class ViewportViewProvider;
 
 // Canvas2DView: the drafting view. A widget that shows one canvas of one
 // document (model space, or the scene of one sheet) through its own 2D GPU
@@ -160,6 +164,10 @@ public:
     QPointF resolveSnap(const QPointF &point, bool updateMarker, SnapEngine::SnapStats *stats = nullptr,
                         const QSet<UniqueId> *excludedIds = nullptr);
     QPointF resolveAxisSnap(const QPointF &point, bool updateMarker);
+    // snapThroughViewport: the snap of a sheet point in the model a sheet
+    // viewport shows, mapped back onto the sheet; false when it gives none.
+    bool snapThroughViewport(Viewport *viewport, const QPointF &point, SnapEngine::SnapStats *stats,
+                             SnapResult *result);
     QPointF constrainToAxis(const QPointF &point, bool updateMarker);
     void trackHoverDwell(const QPoint &pixel, const SnapResult &snap);
     void cancelHoverDwell();
@@ -170,6 +178,11 @@ public:
     // ---- Commands
     void restackSelection(const QString &undoText, int which);
     bool deleteSelection();
+    // renderRegionToImage: the canvas's picture of a world rectangle at the
+    // pixel size; only the hidden render view (chromeSuppressed) renders.
+    [[nodiscard]] QImage renderRegionToImage(const QRectF &world, const QSize &pixels, const QColor &background);
+    // flattenPixelSize: the flatten resolution for world bounds, at most 4096 a side.
+    [[nodiscard]] static QSize flattenPixelSize(const QSizeF &bounds);
     void duplicateSelection(SceneObject *object);
     void updateMoveDrag(const QPointF &world);
     void clearMoveDrag();
@@ -229,10 +242,44 @@ public:
     bool redirectToTagFieldEdit(TextViewProvider *provider);
     void editTextObject(DocumentObject *object);
 
+    // ---- Sheet viewports: the render host renders the viewports of sheet views
+    void setViewportRenderHost(Canvas2DView *host);
+    void registerViewportProvider(ViewportViewProvider *provider);
+    void unregisterViewportProvider(ViewportViewProvider *provider);
+    void invalidateViewportRenders(bool dropStored);
+    int flushViewportRenders(bool force);
+    void adoptStoredViewportRenders();
+    void notifyViewportSourceChanged(const UniqueId &id);
+    void dropCachedViewportRender(const UniqueId &viewportId);
+    void storeViewportRender(const UniqueId &viewportId, const ViewportRender &entry);
+    void storeSheetPreview(const UniqueId &sheetId, const QImage &image);
+    [[nodiscard]] QImage storedSheetPreview(const UniqueId &sheetId) const;
+    [[nodiscard]] QImage renderSheetThumbnail(int maxEdge);
+
     // ---- Sheet viewports and their view editing
     [[nodiscard]] bool viewportCropEditActive() const;
     [[nodiscard]] bool viewportCameraEditActive() const;
+    [[nodiscard]] Viewport *cropEditViewport() const;
+    // beginViewportCameraEdit: edits what the viewport shows: its crop for a 2D
+    // viewport; a 3D viewport's camera needs a 3D source this canvas lacks.
+    bool beginViewportCameraEdit(Viewport *viewport);
+    bool beginViewportCropEdit(Viewport *viewport);
+    void finishViewportCropEdit(bool commit);
+    void cancelViewportCropEdit();
+    void finishViewportCameraEdit(bool commit);
+    void switchViewportEditKind();
     void selectEditedViewport();
+    void updateViewportEditHint();
+    void placeViewportEditHint();
+    // The gradient handles of the single selected object's gradient fill in
+    // world points (start or centre, end or radius); false when it has none.
+    bool gradientHandles(SceneObject2D **object, FillGradient *gradient, QPointF *start, QPointF *end) const;
+    [[nodiscard]] int gradientHandleAt(const QPointF &world) const;
+    void dragGradientHandle(int index, const QPointF &world);
+    // objectSeenThroughViewport: the outermost object the viewport shows at a
+    // sheet point, or null.
+    [[nodiscard]] UniqueId objectSeenThroughViewport(Viewport *viewport, const QPointF &world) const;
+    void placeEditOverlays();
 
     // ---- Tool hosting
     // setActiveTool: the tool that receives the canvas's events (null for
@@ -372,6 +419,16 @@ public:
     // The offset of the select tool's drag anchor (snap reference of its drag).
     QPointF selectAnchorOffset{0.0, 0.0};
 
+    // Sheet viewports.
+    Canvas2DView *viewportRenderHost = nullptr;
+    QSet<ViewportViewProvider *> registeredViewportProviders;
+    QSet<ViewportViewProvider *> viewportPassRendered;
+    QTimer *viewportIdleTimer = nullptr;
+    QTimer *viewportPumpTimer = nullptr;
+    bool viewportRetryPending = false;
+    int viewportRetryCount = 0;
+    bool bulkViewportInvalidated = false;
+
     // Viewport, gradient and guide pointer edits.
     struct PendingViewportClick
     {
@@ -390,7 +447,13 @@ public:
 
     // Viewport view editing.
     UniqueId cropEditViewportId;
+    bool cropEditSnapshotValid = false;
+    double cropEditSourceScale = 0.0;
+    glm::dvec3 cropEditSourceCenter{0.0, 0.0, 0.0};
+    QList<QMetaObject::Connection> cropEditConnections;
     UniqueId cameraEditViewportId;
+    bool cameraEditTransactionOpen = false;
+    QLabel *viewportEditHintLabel = nullptr;
 
 Q_SIGNALS:
     void viewTransformChanged();
@@ -443,6 +506,9 @@ public Q_SLOTS:
     void stackSendToBack();
     void clipSelectionToTopShape();
     void releaseClipOnSelection();
+    // flattenSelectionToImage: replaces one selected 2D object by a rectangle
+    // filled with a PNG of how it looks ("Flatten to Image").
+    void flattenSelectionToImage();
     void onAcquireDwellTimeout();
     void onObjectRemoved(const Vorn::UniqueId &id);
     void onPreviewChanged();
@@ -453,6 +519,8 @@ public Q_SLOTS:
     void onPreviewLiftBegan(const QList<Vorn::UniqueId> &ids);
     void onPreviewLiftEnded();
     void updateToolCursor();
+    void scheduleViewportRenders();
+    void renderNextViewport();
 
 protected:
     friend class CanvasRenderWindow;
@@ -483,6 +551,7 @@ protected:
 
 private:
     void fillInputBindings();
+    static void installViewportPickServices();
     void connectDocument();
     void deleteProviders();
     void applyStoreToProviders();
@@ -533,7 +602,10 @@ private:
     [[nodiscard]] ContainerEditEntry assetEditEntry(Asset *asset, Actor *instance) const;
     void placeAssetPart(const UniqueId &id, const QTransform &placement);
     void adoptToolObjectAsCrop(DocumentObject *object);
+    void removeToolObject(DocumentObject *object);
+    void refreshViewportProvider(Viewport *viewport);
     [[nodiscard]] bool viewportOutOfDate(DocumentObject *viewport) const;
+    [[nodiscard]] QStringList storedViewportRenderKeys() const;
     // The special pointer edits (Canvas2DViewPointerEdits.cpp).
     [[nodiscard]] bool attachmentRepairArmed() const;
     void attachmentRepairClick(const QPointF &world);
@@ -542,11 +614,11 @@ private:
     void endViewportSourcePan();
     bool beginGradientHandleDrag(const QPointF &world);
     void updateGradientHandleDrag(const QPointF &world);
-    void endGradientHandleDrag();
+    void endGradientHandleDrag(const QPointF &world);
+    bool zoomViewportSource(QWheelEvent *event, const QPointF &world, double steps);
     PendingViewportClick takePendingViewportClick();
     bool armViewportClickThrough(QMouseEvent *event, DocumentObject *target);
     void selectThroughViewport(const PendingViewportClick &click);
-    bool beginViewportCameraEdit(Viewport *viewport);
     // takeSnap: a search result as the marker (with updateMarker) and the point.
     QPointF takeSnap(const SnapResult &result, const QPointF &point, bool updateMarker);
     [[nodiscard]] bool hasActiveTool() const;

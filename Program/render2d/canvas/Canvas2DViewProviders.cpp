@@ -8,6 +8,7 @@
 #include "render2d/ViewProvider.h"
 #include "render2d/ViewProviderFactory.h"
 #include "render2d/canvas/SelectionModel.h"
+#include "render2d/canvas/ViewportViewProvider.h"
 #include "scene/data/Actor.h"
 #include "scene/data/Department.h"
 #include "scene/data/DesignLayer.h"
@@ -91,6 +92,16 @@ bool Canvas2DView::hasViewProvider(DocumentObject *object) const
 
 ViewProvider *Canvas2DView::makeProvider(DocumentObject *object)
 {
+    if (auto *viewport = qobject_cast<Viewport *>(object)) {
+        auto *provider = new ViewportViewProvider(viewport, &renderer, viewportRenderHost);
+        const QPointer<Viewport> guarded = viewport;
+        connect(provider, &ViewportViewProvider::renderCompleted, this, [this, guarded] {
+            scheduleRepaint();
+            if (guarded)
+                emit viewportRenderLanded(guarded);
+        });
+        return provider;
+    }
     ViewProvider *provider = createViewProvider(object, &renderer, documentStore);
     if (!provider)
         return nullptr;
@@ -106,6 +117,7 @@ void Canvas2DView::onObjectAdded(DocumentObject *object)
     if (qobject_cast<Viewport *>(object))
         viewportIdCacheDirty = true;
     const UniqueId id = object->id();
+    notifyViewportSourceChanged(id);
     if (!objectConnections.contains(id)) {
         objectConnections.insert(
             id, connect(object, &DocumentObject::objectChanged, this, [this, id] { onObjectChangedInView(id); }));
@@ -149,8 +161,9 @@ void Canvas2DView::onObjectAdded(DocumentObject *object)
     requestRefresh();
 }
 
-void Canvas2DView::onObjectChangedInView(const UniqueId &)
+void Canvas2DView::onObjectChangedInView(const UniqueId &id)
 {
+    notifyViewportSourceChanged(id);
     scheduleRepaint();
     scheduleContentChanged();
 }
@@ -172,6 +185,11 @@ void Canvas2DView::onObjectAboutToBeRemoved(DocumentObject *object)
 
 void Canvas2DView::onObjectRemoved(const UniqueId &id)
 {
+    notifyViewportSourceChanged(id);
+    if (id == cropEditViewportId)
+        finishViewportCropEdit(false);
+    if (id == cameraEditViewportId)
+        finishViewportCameraEdit(false);
     if (viewportIdCache.contains(id))
         viewportIdCacheDirty = true;
     finishTextEditingOf(id);
@@ -297,6 +315,9 @@ void Canvas2DView::refreshCategoryView()
 
 void Canvas2DView::rebuildViewProviders()
 {
+    bulkViewportInvalidated = false;
+    finishViewportCameraEdit(false);
+    finishViewportCropEdit(false);
     exitAllContainerEdits();
     clearAcquiredPoints();
     const QList<ViewProvider *> doomed = providers.values();
