@@ -2,7 +2,9 @@
 
 #include "diagnostics/Lifecycle.h"
 #include "render2d/CategoryFilterSettings.h"
+#include "render2d/canvas/AlignDistributePreview.h"
 #include "render2d/canvas/CanvasPalette.h"
+#include "render2d/canvas/DuplicateArrayPreview.h"
 #include "render2d/canvas/CanvasRenderWindow.h"
 #include "render2d/canvas/CanvasTextEditor.h"
 #include "tools/Tool.h"
@@ -98,6 +100,9 @@ Canvas2DView::Canvas2DView(QWidget *parent)
     viewportPumpTimer->setTimerType(Qt::CoarseTimer);
     connect(viewportPumpTimer, &QTimer::timeout, this, &Canvas2DView::renderNextViewport);
 
+    connect(AlignDistributePreview::instance(), &AlignDistributePreview::changed, this,
+            &Canvas2DView::scheduleRepaint);
+    connect(DuplicateArrayPreview::instance(), &DuplicateArrayPreview::changed, this, &Canvas2DView::scheduleRepaint);
     installViewportPickServices();
     textEditor = new CanvasTextEditor(this);
     connect(this, &Canvas2DView::viewTransformChanged, textEditor, &CanvasTextEditor::updateEditorGeometry);
@@ -172,6 +177,8 @@ void Canvas2DView::render(QRhiCommandBuffer *cb)
     timer.start();
     ChromeShapeList overlay;
     ChromeShapeList grid;
+    if (tileDebugEnabled)
+        updateTileFlashes();
     if (!chromeSuppressed) {
         overlay = buildOverlayShapes();
         grid = buildGridShapes();
@@ -184,7 +191,7 @@ void Canvas2DView::render(QRhiCommandBuffer *cb)
 
 bool Canvas2DView::wantsAnotherFrame() const
 {
-    return renderer.repaintRequested || renderer.tilesDeferred;
+    return renderer.repaintRequested || renderer.tilesDeferred || (tileDebugEnabled && tileFlashPending);
 }
 
 void Canvas2DView::releaseResources()
@@ -213,6 +220,7 @@ void Canvas2DView::resizeEvent(QResizeEvent *event)
     syncCameraViewport();
     updateEditModeChrome();
     placeEditOverlays();
+    positionSnapSettingsOverlay();
     emit viewTransformChanged();
     scheduleRepaint();
 }

@@ -9,6 +9,7 @@
 #include "render2d/canvas/SnapEngine.h"
 #include "render2d/canvas/SnapResult.h"
 #include "render2d/SymbolOutline.h"
+#include "render2d/canvas/PreviewGhosts.h"
 #include "render2d/TextViewProvider.h"
 #include "scene/data/DataTagInstance.h"
 #include "scene/data/TextObject.h"
@@ -49,6 +50,7 @@ class Actor;
 class Asset;
 class CanvasRenderWindow;
 class CanvasTextEditor;
+class ChromeHoverForwarder;
 class DataTagInstance;
 struct FillGradient;
 class TextObject;
@@ -154,6 +156,12 @@ public:
     [[nodiscard]] ChromeShapeList buildOverlayShapes();
     [[nodiscard]] ChromeShapeList buildGridShapes() const;
     void setGuidesVisible(bool visible);
+    // dataTagTargetBounds: the world rectangle that stands for an object as a
+    // data tag target (seen through the viewport when one is given), grown by
+    // 3 pixels; null when the object has none.
+    [[nodiscard]] QRectF dataTagTargetBounds(DocumentObject *object, Viewport *viewport) const;
+    // updateTileFlashes: once per frame while tile debug is on.
+    void updateTileFlashes();
     void appendInferenceLine(ChromeShapeList &shapes, const std::pair<qint32, qint32> &line, const QPointF &origin) const;
     void appendInferenceMarker(ChromeShapeList &shapes, const QPointF &at) const;
     void appendGuideLine(ChromeShapeList &shapes, const RulerGuide &guide) const;
@@ -195,6 +203,25 @@ public:
     [[nodiscard]] ViewProvider *viewProviderFor(DocumentObject *object) const;
     [[nodiscard]] bool hasViewProvider(DocumentObject *object) const;
     void refreshCategoryView();
+
+    // ---- Overlay widgets
+    // setSnapSettingsOverlay: the snapping panel's floating window over this
+    // canvas (made by the panels); hover over it keeps reaching the canvas, and
+    // showToolOptions receives the transform tool whose steps it shows.
+    void setSnapSettingsOverlay(QWidget *overlay, std::function<void(Tool *)> showToolOptions);
+    void setChromeHoverCallback(std::function<bool(QPoint)> predicate);
+    void positionSnapSettingsOverlay();
+    void setOverlayHost(QWidget *host);
+    void clearDragGhostIfShown();
+    struct HoverFrameTiming
+    {
+        qint64 snapNs = 0;
+        qint64 overlayNs = 0;
+        SnapEngine::SnapStats snapStats;
+    };
+    // measureHoverFrame: the cost of one hover at a world point: its snap
+    // search and the overlay build (the hover bench).
+    HoverFrameTiming measureHoverFrame(const QPointF &world);
 
     // ---- Drag and drop
     void buildSymbolDragGhost(const QString &symbolId, const QPointF &cursor);
@@ -397,6 +424,15 @@ public:
     double guideDragPosition = 0.0;
     bool guidesVisible = true;
     bool tileDebugEnabled = false;
+    // A tile re-baked in a frame flashes for 18 frames (red full, orange partial).
+    struct TileFlash
+    {
+        int framesLeft = 0;
+        bool fullRebuild = false;
+    };
+    QHash<qint64, TileFlash> tileFlashes;
+    TileFlash oversizedFlash;
+    bool tileFlashPending = false;
 
     // Container editing.
     QList<ContainerEditEntry> containerEditStack;
@@ -406,6 +442,11 @@ public:
     QPushButton *editModeToggle = nullptr;
     QWidget *overlayHost = nullptr;
     InputHints publishedHints;
+
+    // Overlay widgets.
+    QPointer<QWidget> snapSettingsOverlay;
+    std::function<void(Tool *)> snapOverlayToolSetter;
+    ChromeHoverForwarder *hoverForwarder = nullptr;
 
     // In-place text editing (created with the view, lives as long).
     CanvasTextEditor *textEditor = nullptr;
@@ -579,6 +620,15 @@ private:
     void appendToolChrome(ChromeShapeList &shapes) const;
     void appendCropChrome(ChromeShapeList &shapes) const;
     void appendToolTargetChrome(ChromeShapeList &shapes) const;
+    void appendChordSnap(ChromeShapeList &shapes) const;
+    void appendGradientHandles(ChromeShapeList &shapes) const;
+    void appendNumberingRoute(ChromeShapeList &shapes) const;
+    void appendTileDebug(ChromeShapeList &shapes) const;
+    void appendTransformPreviews(ChromeShapeList &shapes) const;
+    void appendAlignPreview(ChromeShapeList &shapes) const;
+    void appendDuplicateArrayPreview(ChromeShapeList &shapes) const;
+    void appendPreviewGhosts(ChromeShapeList &shapes, const QList<PreviewSource> &sources, const QTransform &transform,
+                             double opacity) const;
     [[nodiscard]] bool toolAnchor(QPointF *anchor) const;
     [[nodiscard]] bool toolDrawsGrips() const;
     // The tool hand-off (Canvas2DViewToolInput.cpp).
@@ -603,6 +653,7 @@ private:
     void placeAssetPart(const UniqueId &id, const QTransform &placement);
     void adoptToolObjectAsCrop(DocumentObject *object);
     void removeToolObject(DocumentObject *object);
+    void handSnapOverlayTool();
     void refreshViewportProvider(Viewport *viewport);
     [[nodiscard]] bool viewportOutOfDate(DocumentObject *viewport) const;
     [[nodiscard]] QStringList storedViewportRenderKeys() const;

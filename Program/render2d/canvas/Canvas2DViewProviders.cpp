@@ -24,6 +24,8 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <memory>
+
 #include <algorithm>
 
 namespace Vorn {
@@ -125,6 +127,20 @@ void Canvas2DView::onObjectAdded(DocumentObject *object)
     if (qobject_cast<ObjectType *>(object) || qobject_cast<DesignLayer *>(object)
         || qobject_cast<Department *>(object) || filterObject(object))
         return;
+    if (qobject_cast<SceneObject *>(object) && !qobject_cast<Actor *>(object)) {
+        // An object that joins an asset definition leaves the canvas (unless it
+        // is drawn as a part of the asset being edited in place).
+        auto watch = std::make_shared<QMetaObject::Connection>();
+        *watch = connect(object, &DocumentObject::objectChanged, this, [this, id, watch] {
+            auto *scene = document ? qobject_cast<SceneObject *>(document->findObject(id)) : nullptr;
+            if (!scene || scene->parentAssetLink().targetId().isNull() || !providers.contains(id))
+                return;
+            if (!containerEditStack.isEmpty() && containerEditStack.last().scopeIds.contains(id))
+                return;
+            disconnect(*watch);
+            onObjectRemoved(id);
+        });
+    }
     ViewProvider *provider = makeProvider(object);
     if (!provider)
         return;

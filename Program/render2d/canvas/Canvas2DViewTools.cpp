@@ -91,6 +91,8 @@ void Canvas2DView::setActiveTool(Tool *tool)
         activeTool = nullptr;
     }
     updateToolCursor();
+    handSnapOverlayTool();
+    positionSnapSettingsOverlay();
     updateMoveReadout();
     renderer.liftTransform = QMatrix4x4(activeToolPreviewTransform());
     updateToolWarning();

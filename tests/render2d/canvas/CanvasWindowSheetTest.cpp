@@ -168,7 +168,8 @@ TEST_F(CanvasWindowSheet, ClickThroughSourcePanAndCropEdit)
     EXPECT_FALSE(view->viewportCropEditActive());
     EXPECT_EQ(document.undoText(), QStringLiteral("Edit Viewport Crop"));
     EXPECT_EQ(viewport->cropPolygonAttribute().get().size(), 4u);
-    EXPECT_EQ(view->flushViewportRenders(false), 1);
+    view->flushViewportRenders(false); // the pump may have rendered it already
+    EXPECT_FALSE(viewport->renderStale);
     const QImage cropped = grab();
     EXPECT_TRUE(isRed(cropped.pixelColor(pixel(QPointF(290, 190)))));
     EXPECT_FALSE(isRed(cropped.pixelColor(pixel(QPointF(340, 240))))) << "outside the crop nothing is shown";
