@@ -17,8 +17,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
 class StartupPlanTest : public ::testing::Test
 {
 protected:
@@ -40,8 +38,6 @@ protected:
     QString lastDrawing;
     QSettings guard;
 };
-
-} // namespace
 
 TEST_F(StartupPlanTest, CommandLineFirst)
 {

@@ -30,11 +30,7 @@
 
 namespace Vorn::hang {
 
-namespace {
-
 constexpr int kWatchdogMaxFrames = 64;
-constexpr int kWatchdogReportCap = 5;
-constexpr int kWatchdogWalkTimeoutMs = 2000;
 
 // WalkJob: the buffer the stuck thread's signal handler fills with its own
 // stack, innermost frame first; shared by the watcher and the handler.
@@ -48,6 +44,11 @@ struct WalkJob
     ~WalkJob() { sem_destroy(&done); }
 #endif
 };
+
+namespace {
+
+constexpr int kWatchdogReportCap = 5;
+constexpr int kWatchdogWalkTimeoutMs = 2000;
 
 quint64 watchdogNowMs()
 {

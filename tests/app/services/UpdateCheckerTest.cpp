@@ -28,8 +28,6 @@
 
 using Vorn::UpdateChecker;
 
-namespace {
-
 // A minimal HTTP/1.1 server on 127.0.0.1: fixed bodies by path, 404 otherwise.
 class UpdateFeedServer : public QObject
 {
@@ -70,6 +68,8 @@ private:
     QHash<QByteArray, QByteArray> m_routes;
     QHash<QTcpSocket *, QByteArray> m_pending;
 };
+
+namespace {
 
 struct UpdateBox
 {
@@ -117,6 +117,7 @@ private:
     QTimer m_poll;
     QPointer<QMessageBox> m_last;
 };
+} // namespace
 
 class UpdateCheckerTest : public ::testing::Test
 {
@@ -172,8 +173,6 @@ protected:
     QWidget window;
     UpdateChecker checker{&window};
 };
-
-} // namespace
 
 TEST_F(UpdateCheckerTest, FeedUrlAndVersion)
 {

@@ -12,8 +12,6 @@
 
 using Vorn::FontManager;
 
-namespace {
-
 // Rebuilds the role fonts from the given application font (the manager reads
 // it only when its family override changes).
 class FontManagerTest : public ::testing::Test
@@ -40,8 +38,6 @@ protected:
     QFont m_saved;
     QString m_family;
 };
-
-} // namespace
 
 TEST_F(FontManagerTest, PointSizeSteps)
 {
