@@ -1,7 +1,6 @@
 #include "render2d/ScheduleQuery.h"
 
 #include "scene/data/Document.h"
-#include "scene/data/EquipmentObject.h"
 #include "scene/data/ScheduleObject.h"
 #include "scene/data/SceneObject.h"
 
@@ -33,7 +32,7 @@ bool ScheduleQuery::includes(const ScheduleObject *schedule, const DocumentObjec
     const QString wanted = schedule->objectTypeAttribute().get().trimmed();
     if (schedule->sourceKindAttribute().get() != 0 || wanted.isEmpty())
         return true;
-    return objectTypeNameOf(scene) == wanted;
+    return scene->objectTypeName() == wanted;
 }
 
 ScheduleResult ScheduleQuery::run(const ScheduleObject *schedule, Document *document,
