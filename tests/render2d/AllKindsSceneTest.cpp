@@ -95,15 +95,6 @@ TEST(AllKindsSceneTest, EveryKindDrawsInItsCell)
                                                << bounds.height();
 
         const QImage frame = RenderTest::softwareReference(renderer, allKindsCamera(probe.cell), Qt::white);
-        if (qEnvironmentVariableIsSet("ALLKINDS_DEBUG")) {
-            frame.save(QStringLiteral("/tmp/allkinds_%1.png").arg(probe.cell));
-            if (const Vorn::Renderable2D *own = renderer.getRenderable(probe.object->id(), false))
-                qWarning() << probe.kind << own->bounds << own->fillMode << own->fillColor << own->visible << own->opacity << own->z;
-            const QPointF at = AllKinds::cellPoint(probe.cell, probe.at);
-            for (const auto &[id, r] : renderer.renderables)
-                if (r->bounds.contains(at) && r->isDrawable())
-                    qWarning() << "  over" << probe.kind << id.toString() << r->bounds << r->fillMode << r->fillColor << r->strokeEnabled << r->strokeColor << r->z << (doc.scene.document.findObject(id) ? doc.scene.document.findObject(id)->typeName() : QString("derived"));
-        }
         EXPECT_GT(allKindsInkPixels(frame), 20);
         if (probe.colour.isValid()) {
             const QPoint pixel(int(probe.at.x() * (kAllKindsSide - 1)), int(probe.at.y() * (kAllKindsSide - 1)));
@@ -150,10 +141,6 @@ TEST(AllKindsSceneTest, GpuFramesAgreeWithSoftwareFrames)
         const QImage gpu = target.image().convertToFormat(QImage::Format_RGBA8888);
         const QImage software =
             RenderTest::softwareReference(renderer, camera, Qt::white).convertToFormat(QImage::Format_RGBA8888);
-        if (qEnvironmentVariableIsSet("ALLKINDS_DEBUG")) {
-            gpu.save(QStringLiteral("/tmp/allkinds_gpu_%1.png").arg(probe.cell));
-            software.save(QStringLiteral("/tmp/allkinds_sw_%1.png").arg(probe.cell));
-        }
         // Anti-aliased edges differ (the software painter covers by area, the
         // GPU by sample, and stroke widths round differently): an edge pixel
         // is one whose software colour differs from a neighbour's. Away from
