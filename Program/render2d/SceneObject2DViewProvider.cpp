@@ -63,15 +63,6 @@ bool sceneObjectHasNonFiniteValues(const DocumentObject *object)
     return false;
 }
 
-bool sceneObjectBoundsDrawable(const QRectF &b)
-{
-    const double edges[4] = {b.left(), b.top(), b.right(), b.bottom()};
-    for (double e : edges)
-        if (!std::isfinite(e) || std::abs(e) > kSceneObjectDrawableLimit)
-            return false;
-    return true;
-}
-
 // Clears what a renderable would draw; its (empty) path still serves the index.
 void sceneObjectClearRenderable(Renderable2D *r)
 {
@@ -84,6 +75,15 @@ void sceneObjectClearRenderable(Renderable2D *r)
 }
 
 } // namespace
+
+bool SceneObject2DViewProvider::isDrawableRect(const QRectF &b)
+{
+    const double edges[4] = {b.left(), b.top(), b.right(), b.bottom()};
+    for (double e : edges)
+        if (!std::isfinite(e) || std::abs(e) > kSceneObjectDrawableLimit)
+            return false;
+    return true;
+}
 
 SceneObject2DViewProvider::SceneObject2DViewProvider(DocumentObject *object, Scene2DRenderer *renderer,
                                                      QObject *parent)
@@ -225,7 +225,7 @@ void SceneObject2DViewProvider::guardDrawableRange()
     if (sceneObjectHasNonFiniteValues(o))
         reason = "holds coordinates that are not finite numbers; those parts are not drawn";
     auto guard = [&](Renderable2D *r) {
-        if (r && !sceneObjectBoundsDrawable(r->bounds)) {
+        if (r && !isDrawableRect(r->bounds)) {
             sceneObjectClearRenderable(r);
             reason = "lies beyond the drawable range of 10^12 scene units; it is not drawn";
         }

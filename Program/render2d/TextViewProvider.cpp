@@ -169,6 +169,10 @@ void TextViewProvider::rasterise(double p)
     const glm::dvec3 &topLeft = text->topLeftAttribute().get();
     const QRectF frame(topLeft.x, topLeft.y + offset.frame, std::max(1.0, w), std::max(1.0, boxHeight));
     const QTransform t = worldTransform2D(text);
+    // A frame out of any drawable range (damaged sizes) keeps the cleared
+    // renderable of the rebuild: nothing to raster.
+    if (!isDrawableRect(t.mapRect(frame)))
+        return;
     {
         QPainterPath path;
         path.addRect(frame);
