@@ -35,10 +35,7 @@ constexpr int kTextMaxImageSide = 4096;
 
 TextViewProvider::TextViewProvider(DocumentObject *object, Scene2DRenderer *renderer, QObject *parent)
     : SceneObject2DViewProvider(object, renderer, parent)
-    , m_document(new QTextDocument)
 {
-    m_document->setDocumentMargin(0.0);
-    m_document->setUseDesignMetrics(true);
     update2DRepresentation();
 }
 
@@ -363,6 +360,13 @@ double TextViewProvider::layoutDocument(double size)
     const TextObject *text = textObject();
     if (!text)
         return 0.0;
+    // Made on the first layout: most texts of a large drawing are far too
+    // small to lay out at the zoom they are first seen at.
+    if (!m_document) {
+        m_document = new QTextDocument;
+        m_document->setDocumentMargin(0.0);
+        m_document->setUseDesignMetrics(true);
+    }
     const Qt::Alignment alignment = textAlignment(*text);
     m_document->setDefaultFont(textDefaultFont(*text, size));
     m_document->setIndentWidth(2.0 * kTextLayoutUnitsPerSize * size);
