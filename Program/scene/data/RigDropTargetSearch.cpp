@@ -12,7 +12,7 @@ namespace Vorn {
 
 namespace {
 
-constexpr double kRigDropRadius = 3000.0;
+constexpr double kRigDropTargetSearchRadius = 3000.0;
 
 } // namespace
 
@@ -24,7 +24,7 @@ RigDropTarget resolveRigDropTarget(const glm::dvec3 &point, Document *document, 
     if (!document)
         return target;
     if (mode == RigDropMode::Ends) {
-        double best = kRigDropRadius;
+        double best = kRigDropTargetSearchRadius;
         for (RigMemberObject *member : cache.rigMembers(document)) {
             if (member->id() == excluded)
                 continue;
@@ -41,7 +41,7 @@ RigDropTarget resolveRigDropTarget(const glm::dvec3 &point, Document *document, 
         return target;
     }
     if (includeHoists) {
-        double best = kRigDropRadius;
+        double best = kRigDropTargetSearchRadius;
         for (HoistObject *hoist : cache.hoists(document)) {
             if (hoist->id() == excluded)
                 continue;
