@@ -24,23 +24,7 @@ DisclaimerDialog::DisclaimerDialog(QWidget *parent)
     outer->setContentsMargins(28, 24, 28, 20);
     outer->setSpacing(14);
 
-    auto *header = new QHBoxLayout;
-    header->setSpacing(14);
-    auto *mark = new QLabel(this);
-    mark->setFixedSize(56, 56);
-    mark->setPixmap(brandMarkPixmap(56, qApp->devicePixelRatio()));
-    header->addWidget(mark, 0, Qt::AlignTop);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    auto *title = new QLabel(QStringLiteral("Vorn Mirlow"), this);
-    title->setObjectName(QStringLiteral("vorn-section-header"));
-    auto *tagline = new QLabel(QStringLiteral("Design software for live events."), this);
-    tagline->setObjectName(QStringLiteral("vorn-small-label"));
-    titles->addWidget(title);
-    titles->addWidget(tagline);
-    titles->addStretch();
-    header->addLayout(titles, 1);
-    outer->addLayout(header);
+    outer->addLayout(makeBrandHeader(this, 56));
 
     const QString paragraphs[] = {
         QStringLiteral("Equipment cost keeps many people out of live-event design. Vorn Mirlow aims to lower that "

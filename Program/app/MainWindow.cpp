@@ -1,13 +1,22 @@
 #include "app/MainWindow.h"
 
+#include "app/FileStatisticsCache.h"
 #include "app/services/UpdateChecker.h"
 #include "diagnostics/Lifecycle.h"
 #include "scene/data/Document.h"
 #include "store/DocumentStore.h"
 #include "store/LoadTimeModel.h"
+#include "ui/kit/AboutDialog.h"
+#include "ui/kit/FramelessTitleBar.h"
 #include "ui/kit/InputHintBar.h"
 #include "ui/kit/InputHintHub.h"
+#include "ui/kit/StatusOverlay.h"
+#include "ui/kit/StatusProgressBar.h"
+#include "ui/kit/ToolSearchPopup.h"
+#include "ui/panels/MessageDetailDialog.h"
+#include "ui/panels/ToolDemoController.h"
 #include "ui/kit/ThemeManager.h"
+#include "ui/kit/WindowAgent.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,6 +29,8 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <memory>
+
 namespace Vorn {
 
 MainWindow::MainWindow(QWidget *parent)
@@ -30,11 +41,34 @@ MainWindow::MainWindow(QWidget *parent)
 {
     setWindowTitle(QApplication::applicationDisplayName());
     resize(1280, 800);
+    // No system frame: our own title bar carries the icon, menus, title and
+    // caption buttons, and the agent gives it the frame's behaviour.
+    m_windowAgent = new WindowAgent(this);
+    m_windowAgent->setup(this);
+    m_titleBar = new FramelessTitleBar(this);
+    setMenuWidget(m_titleBar);
+    m_windowAgent->setTitleBar(m_titleBar);
+    m_titleBar->attachToWindowAgent(m_windowAgent);
     buildMenus();
 
     m_hintBar = new InputHintBar(statusBar());
     statusBar()->addWidget(m_hintBar, 1);
     connect(InputHintHub::instance(), &InputHintHub::hintsChanged, m_hintBar, &InputHintBar::setHints);
+    m_statusOverlay = new StatusOverlay(this);
+    statusBar()->addPermanentWidget(m_statusOverlay, 0);
+    m_statusOverlay->showReady();
+    m_progressBar = new StatusProgressBar(statusBar());
+    StatusOverlay::setDetailOpener([](QWidget *window, int kind, const QString &text, const QString &detailKey) {
+        auto *dialog = new MessageDetailDialog(kind, text, findMessageDetail(detailKey), window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
+    ToolSearchPopup::setHelpCardHooks(
+        [](QWidget *window, const QRect &anchor, const QString &key, const QString &title, const QString &iconPath,
+           const QString &description, const QStringList &icons) {
+            ToolDemoController::instance()->showCardAt(window, anchor, key, title, iconPath, description, icons);
+        },
+        [] { ToolDemoController::instance()->hideCard(); });
 
     m_summary = new QLabel(this);
     m_summary->setAlignment(Qt::AlignCenter);
@@ -55,16 +89,21 @@ MainWindow::~MainWindow()
 
 void MainWindow::buildMenus()
 {
-    QMenu *file = menuBar()->addMenu(tr("&File"));
+    QMenuBar *menus = m_titleBar->menuBar();
+    QMenu *file = menus->addMenu(tr("&File"));
     QAction *open = file->addAction(tr("&Open\u2026"), this, &MainWindow::chooseAndOpenFile);
     open->setShortcut(QKeySequence::Open);
     file->addSeparator();
     QAction *quit = file->addAction(tr("&Quit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
 
-    QMenu *help = menuBar()->addMenu(tr("&Help"));
+    QMenu *help = menus->addMenu(tr("&Help"));
     m_updateChecker = new UpdateChecker(this);
     help->addAction(tr("Check for &Updates\u2026"), this, [this] { m_updateChecker->check(true); });
+    help->addAction(tr("&About Vorn Mirlow"), this, [this] {
+        AboutDialog about(this);
+        about.exec();
+    });
     QTimer::singleShot(5000, Qt::CoarseTimer, m_updateChecker, [checker = m_updateChecker] { checker->check(false); });
 }
 
@@ -92,23 +131,42 @@ bool MainWindow::openFile(const QString &path, bool showErrors)
     if (!QFileInfo(absolute).isFile()) {
         error = tr("The file %1 does not exist.").arg(absolute);
     } else {
-        // The load runs on this thread without an event loop: a window that is
-        // not shown yet reports through the hook (the splash repaints from it).
-        if (!isVisible() && loadProgressHook) {
-            DocumentStore::FileStatistics statistics;
-            LoadPhaseTimes times;
-            if (DocumentStore::readStatistics(absolute, &statistics))
-                times = LoadTimeModel::instance().predictPhaseShares(statistics);
-            const double loadEnd = LoadTimeModel::cumulativeFraction(times, 4, 1.0);
+        // The load runs on this thread without an event loop: a shown window
+        // reports through its status-bar progress (which moves on the render
+        // thread), one not shown yet through the hook (the splash repaints).
+        DocumentStore::FileStatistics statistics;
+        LoadPhaseTimes times;
+        if (cachedFileStatistics(absolute, &statistics))
+            times = LoadTimeModel::instance().predictPhaseShares(statistics);
+        const double loadEnd = LoadTimeModel::cumulativeFraction(times, 4, 1.0);
+        double expectedMs = 0;
+        for (int phase = 0; phase <= 4; ++phase)
+            expectedMs += times[phase];
+        const auto overall = [times, loadEnd](int phase, double fraction) {
+            return loadEnd > 0 ? LoadTimeModel::cumulativeFraction(times, phase, fraction) / loadEnd : 0.0;
+        };
+        if (isVisible() && m_progressBar) {
+            StatusProgressBar *bar = m_progressBar;
+            auto begun = std::make_shared<bool>(false);
+            store->progressCallback = [bar, begun, overall, expectedMs](int phase, double fraction,
+                                                                        const QString &caption) {
+                if (!*begun) {
+                    bar->begin(caption, expectedMs);
+                    *begun = true;
+                }
+                bar->setProgress(caption, overall(phase, fraction));
+            };
+        } else if (loadProgressHook) {
             auto hook = loadProgressHook;
-            store->progressCallback = [hook, times, loadEnd](int phase, double fraction, const QString &caption) {
-                const double overall = LoadTimeModel::cumulativeFraction(times, phase, fraction);
-                hook(loadEnd > 0 ? overall / loadEnd : 0.0, caption);
+            store->progressCallback = [hook, overall](int phase, double fraction, const QString &caption) {
+                hook(overall(phase, fraction), caption);
             };
         }
         if (!store->open(absolute) || !store->load(document.get(), true, true))
             error = store->lastError();
         store->progressCallback = nullptr;
+        if (m_progressBar)
+            m_progressBar->finish();
     }
     if (!error.isEmpty()) {
         scope.end(QStringLiteral("FAILED"));

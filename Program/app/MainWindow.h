@@ -14,12 +14,17 @@ namespace Vorn {
 
 class Document;
 class DocumentStore;
+class FramelessTitleBar;
 class InputHintBar;
+class StatusOverlay;
+class StatusProgressBar;
 class UpdateChecker;
+class WindowAgent;
 
-// MainWindow: the application window. For now it holds one document opened
-// from its project file, the menus to open files, check for updates and quit,
-// the status bar with the input hint bar, and a summary of the open document
+// MainWindow: the application window, frameless under its own title bar. For
+// now it holds one document opened from its project file, the menus to open
+// files, check for updates and quit,
+// the status bar with the input hint bar, the status overlay and the loading bar, and a summary of the open document
 // where the views will go. It keeps its own copy of the application settings
 // (recent files, last drawing) and saves it when it closes.
 class MainWindow : public QMainWindow
@@ -41,6 +46,9 @@ public:
     Document *document() const { return m_document.get(); }
     QString filePath() const { return m_filePath; }
     InputHintBar *inputHintBar() const { return m_hintBar; }
+    FramelessTitleBar *titleBar() const { return m_titleBar; }
+    StatusOverlay *statusOverlay() const { return m_statusOverlay; }
+    StatusProgressBar *progressBar() const { return m_progressBar; }
 
     // Reports the load of a window that is not shown yet (the splash uses it):
     // overall fraction 0..1 and a caption.
@@ -65,8 +73,12 @@ private:
     std::unique_ptr<DocumentStore> m_store;
     std::unique_ptr<Document> m_document;
     QString m_filePath;
+    WindowAgent *m_windowAgent = nullptr;
+    FramelessTitleBar *m_titleBar = nullptr;
     QLabel *m_summary = nullptr;
     InputHintBar *m_hintBar = nullptr;
+    StatusOverlay *m_statusOverlay = nullptr;
+    StatusProgressBar *m_progressBar = nullptr;
     UpdateChecker *m_updateChecker = nullptr;
     bool m_readyEmitted = false;
 };

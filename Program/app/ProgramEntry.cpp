@@ -1,6 +1,7 @@
 #include "app/ProgramEntry.h"
 
 #include "app/DisclaimerDialog.h"
+#include "app/FileStatisticsCache.h"
 #include "app/HeadlessModes.h"
 #include "app/MainWindow.h"
 #include "app/NoAltMenuStyle.h"
@@ -115,7 +116,7 @@ int programInteractive(QApplication &app, const QStringList &arguments)
     double loadMs = 0;
     if (!toOpen.path.isEmpty()) {
         DocumentStore::FileStatistics statistics;
-        if (model.isDisabled() || !DocumentStore::readStatistics(toOpen.path, &statistics))
+        if (model.isDisabled() || !cachedFileStatistics(toOpen.path, &statistics))
             loadMs = windowMs;
         else
             loadMs = model.predictPhaseShares(statistics).total();

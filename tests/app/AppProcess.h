@@ -13,7 +13,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace AppTest {
+namespace VornTest {
 
 struct AppRun
 {
@@ -91,4 +91,4 @@ inline AppRun runApp(const QStringList &arguments, const QProcessEnvironment &en
     return run;
 }
 
-} // namespace AppTest
+} // namespace VornTest

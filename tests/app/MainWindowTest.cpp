@@ -6,11 +6,16 @@
 #include "AppTestSupport.h"
 #include "ProjectFileSupport.h"
 #include "app/MainWindow.h"
+#include "ui/kit/FramelessTitleBar.h"
+#include "ui/kit/StatusOverlay.h"
+#include "ui/kit/StatusProgressBar.h"
 #include "app/ObjectTypeRegistration.h"
 #include "scene/data/DocumentObjectFactory.h"
 #include "app/services/AppSettings.h"
 #include "scene/data/DocumentObject.h"
 
+#include <QLabel>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -109,4 +114,69 @@ TEST(MainWindow, ReadyOnceAndSettingsSavedOnClose)
     const Vorn::AppSettings settings = Vorn::loadAppSettings();
     EXPECT_EQ(settings.lastFilePath, path);
     EXPECT_EQ(settings.recentFiles.value(0), path);
+}
+
+// A warning in the status bar opens its details from the catalogue when clicked.
+TEST(MainWindow, StatusMessagesOpenTheirDetails)
+{
+    AppTest::theme("Dark");
+    Vorn::MainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Vorn::StatusOverlay *overlay = window.statusOverlay();
+    ASSERT_NE(overlay, nullptr);
+    overlay->postWarning(QStringLiteral("Select two objects"), 0, -1, QStringLiteral("align-needs-selection"));
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(4, overlay->height() / 2));
+    QWidget *dialog = nullptr;
+    QTRY_VERIFY((dialog = QApplication::activeModalWidget()) != nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Nothing to align"));
+    dialog->close();
+}
+
+// A shown window reports the open on its status-bar loading bar, which then
+// finishes.
+TEST(MainWindow, ShownWindowShowsTheLoadingBar)
+{
+    AppTest::theme("Light");
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Venue.VORN"));
+    ASSERT_TRUE(AppTest::writeProjectFile(path, 2000));
+    Vorn::MainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    bool hookCalled = false;
+    window.loadProgressHook = [&hookCalled](double, const QString &) { hookCalled = true; };
+    ASSERT_TRUE(window.openFile(path, true));
+    EXPECT_FALSE(hookCalled);
+    Vorn::StatusProgressBar *bar = window.progressBar();
+    EXPECT_FALSE(bar->isActive());
+    EXPECT_DOUBLE_EQ(bar->reported(), 1.0);
+    EXPECT_FALSE(bar->caption().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!bar->isVisible(), 3000);
+}
+
+// The window has no system frame: its own title bar carries the menus and the
+// title, in the theme's colours.
+TEST(MainWindow, FramelessWithItsOwnTitleBar)
+{
+    for (const char *themeName : {"Light", "Dark"}) {
+        Vorn::ThemeManager *manager = AppTest::theme(themeName);
+        Vorn::MainWindow window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
+        Vorn::FramelessTitleBar *bar = window.titleBar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(window.menuWidget(), bar);
+        QStringList menus;
+        for (QAction *action : bar->menuBar()->actions())
+            menus.append(action->text());
+        EXPECT_EQ(menus, (QStringList{QStringLiteral("&File"), QStringLiteral("&Help")}));
+        EXPECT_EQ(bar->titleLabel()->text(), window.windowTitle());
+        const QImage image = window.grab().toImage();
+        const int x = bar->titleLabel()->geometry().left() - 8;
+        EXPECT_EQ(AppTest::pixel(image, x, 3), manager->palette.surfaceBackground) << themeName;
+        EXPECT_EQ(AppTest::pixel(image, window.width() / 2, window.height() / 3), manager->palette.windowBackground)
+            << themeName;
+    }
 }

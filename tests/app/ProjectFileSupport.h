@@ -12,7 +12,7 @@
 
 #include <memory>
 
-namespace AppTest {
+namespace VornTest {
 
 inline bool writeProjectFile(const QString &path, int lines)
 {
@@ -34,4 +34,4 @@ inline bool writeProjectFile(const QString &path, int lines)
     return store.open(path) && store.save(&document);
 }
 
-} // namespace AppTest
+} // namespace VornTest

@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -123,16 +122,10 @@ TEST(CrashReporting, CrashingChildLeavesOneReadableReport)
 {
     ServicesTest::app();
     QTemporaryDir profile;
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VORN_TEST_PROFILE_ROOT"), profile.path());
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"),
-                 QStringLiteral("--gtest_filter=CrashChild.DISABLED_CrashesAfterAWarning")});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
-    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    const VornTest::ChildRun run =
+        VornTest::runThisTestBinary(QStringLiteral("CrashChild.DISABLED_CrashesAfterAWarning"), {}, profile.path());
+    EXPECT_EQ(run.exitStatus, QProcess::CrashExit);
+    const QString out = run.out;
     const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("REPORTS=(.*)\n")).match(out);
     ASSERT_TRUE(match.hasMatch()) << out.toStdString();
     const QDir reports(match.captured(1));

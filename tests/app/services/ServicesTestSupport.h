@@ -4,30 +4,15 @@
 // over a temporary profile (settings, data and documents never touch the
 // user's own), and a fresh configuration folder per test where it matters.
 
-#include "TestProfile.h"
+#include "WidgetTestSupport.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 
 namespace ServicesTest {
 
-inline QApplication *app()
-{
-    if (!QCoreApplication::instance()) {
-        VornTest::useTemporaryProfile();
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        QCoreApplication::setOrganizationName(QStringLiteral("MirlowApp"));
-        QCoreApplication::setApplicationName(QStringLiteral("MirlowApp"));
-        static int argc = 1;
-        static char name[] = "test_app_services";
-        static char *argv[] = {name, nullptr};
-        new QApplication(argc, argv); // lives until the process ends
-    }
-    return qobject_cast<QApplication *>(QCoreApplication::instance());
-}
+using VornTest::app;
 
 // Empties the application configuration folder (config.ini and its siblings).
 inline QString freshConfigFolder()

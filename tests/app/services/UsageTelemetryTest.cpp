@@ -11,8 +11,6 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -43,26 +41,17 @@ struct UsageChildRun
     QList<QJsonObject> records;
 };
 
-// Runs a DISABLED_UsageChild test with extra environment on a profile of its own.
+// Runs a DISABLED_UsageChild test with extra environment on a profile of its
+// own and reads the activity log it left.
 UsageChildRun usageRunChild(const char *test, const QStringList &environment)
 {
     QTemporaryDir profile;
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"VORN_NO_ANALYTICS", "VORN_TELEMETRY_DISABLE", "VORN_USAGE_DEBUG"})
-        env.remove(QString::fromLatin1(name));
-    for (const QString &entry : environment)
-        env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
-    env.insert(QStringLiteral("VORN_TEST_PROFILE_ROOT"), profile.path());
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"),
-                 QStringLiteral("--gtest_filter=UsageChild.") + QLatin1String(test)});
-    UsageChildRun run;
-    if (!child.waitForFinished(60000))
-        return run;
-    run.out = QString::fromUtf8(child.readAllStandardOutput());
-    run.err = QString::fromUtf8(child.readAllStandardError());
+    QStringList entries = {QStringLiteral("-VORN_NO_ANALYTICS"), QStringLiteral("-VORN_TELEMETRY_DISABLE"),
+                           QStringLiteral("-VORN_USAGE_DEBUG")};
+    entries += environment;
+    const VornTest::ChildRun child =
+        VornTest::runThisTestBinary(QStringLiteral("UsageChild.") + QLatin1String(test), entries, profile.path());
+    UsageChildRun run{child.out, child.err, {}};
     QFile log(profile.path() + QStringLiteral("/home/.config/MirlowApp/MirlowApp/activity.jsonl"));
     if (log.open(QIODevice::ReadOnly)) {
         for (const QByteArray &line : log.readAll().split('\n')) {

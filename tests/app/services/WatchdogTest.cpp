@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -32,33 +31,12 @@ Q_NEVER_INLINE Q_DECL_EXPORT void watchdogTestBusyWait(int ms)
 
 namespace {
 
-struct WatchdogChildRun
+// Runs one DISABLED_WatchdogChild test in a child process with a 1 s threshold.
+VornTest::ChildRun watchdogRunChild(const char *test, const QString &profile)
 {
-    QString out;
-    QString err;
-    int exitCode = -1;
-};
-
-// Runs one DISABLED_WatchdogChild test in a child process with a 1 s threshold,
-// on the given profile folder.
-WatchdogChildRun watchdogRunChild(const char *test, const QString &profile)
-{
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VORN_TEST_PROFILE_ROOT"), profile);
-    env.insert(QStringLiteral("VORN_HANG_THRESHOLD_MS"), QStringLiteral("1000"));
-    env.remove(QStringLiteral("VORN_HANG_WATCHDOG"));
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"),
-                 QStringLiteral("--gtest_filter=WatchdogChild.") + QLatin1String(test)});
-    WatchdogChildRun run;
-    if (!child.waitForFinished(60000))
-        return run;
-    run.out = QString::fromUtf8(child.readAllStandardOutput());
-    run.err = QString::fromUtf8(child.readAllStandardError());
-    run.exitCode = child.exitCode();
-    return run;
+    return VornTest::runThisTestBinary(QStringLiteral("WatchdogChild.") + QLatin1String(test),
+                                       {QStringLiteral("VORN_HANG_THRESHOLD_MS=1000"), QStringLiteral("-VORN_HANG_WATCHDOG")},
+                                       profile);
 }
 
 // Blocks the GUI thread for 3 s, optionally paused, then runs the loop on for
@@ -100,7 +78,7 @@ TEST(Watchdog, StalledGuiThreadIsReportedWithItsStackAndRecovers)
 {
     ServicesTest::app();
     QTemporaryDir profile;
-    const WatchdogChildRun run = watchdogRunChild("DISABLED_BlocksTheGuiThread", profile.path());
+    const VornTest::ChildRun run = watchdogRunChild("DISABLED_BlocksTheGuiThread", profile.path());
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("[hang] watchdog armed (threshold 1000 ms).")));
     EXPECT_EQ(run.err.count(QStringLiteral("[hang] main thread unresponsive for ")), 1) << run.err.toStdString();
@@ -130,7 +108,7 @@ TEST(Watchdog, PausedWatchdogReportsNothing)
 {
     ServicesTest::app();
     QTemporaryDir profile;
-    const WatchdogChildRun run = watchdogRunChild("DISABLED_BlocksWhilePaused", profile.path());
+    const VornTest::ChildRun run = watchdogRunChild("DISABLED_BlocksWhilePaused", profile.path());
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("[hang] watchdog armed")));
     EXPECT_FALSE(run.err.contains(QStringLiteral("unresponsive"))) << run.err.toStdString();

@@ -10,8 +10,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
-#include <QProcess>
-#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -54,20 +53,14 @@ TEST(ThemeManager, ConstructionChoosesFromStoredName)
         {"Dark ", "THEME=Light STORED=[Dark ]"}, {"", "THEME=Light STORED=[]"},
     };
     for (const Case &c : cases) {
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        if (c.stored)
-            env.insert(QStringLiteral("VORN_TEST_THEME_STORED"), QString::fromLatin1(c.stored));
-        else
-            env.remove(QStringLiteral("VORN_TEST_THEME_STORED"));
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_also_run_disabled_tests"),
-                     QStringLiteral("--gtest_filter=ThemeManagerChild.DISABLED_ReportsConstruction")});
-        ASSERT_TRUE(child.waitForFinished(60000));
-        const QString out = QString::fromUtf8(child.readAllStandardOutput());
-        EXPECT_TRUE(out.contains(QString::fromLatin1(c.expected)))
-            << "stored " << (c.stored ? c.stored : "(none)") << ":\n" << out.toStdString();
+        QTemporaryDir profile;
+        const VornTest::ChildRun run = VornTest::runThisTestBinary(
+            QStringLiteral("ThemeManagerChild.DISABLED_ReportsConstruction"),
+            {c.stored ? QStringLiteral("VORN_TEST_THEME_STORED=") + QLatin1String(c.stored)
+                      : QStringLiteral("-VORN_TEST_THEME_STORED")},
+            profile.path());
+        EXPECT_TRUE(run.out.contains(QString::fromLatin1(c.expected)))
+            << "stored " << (c.stored ? c.stored : "(none)") << ":\n" << run.out.toStdString();
     }
 }
 
@@ -228,5 +221,76 @@ TEST(ThemeManager, IndicatorsStayVisible)
         EXPECT_TRUE(indicatorHas(open, p->borderColor)) << name;
         EXPECT_TRUE(indicatorHas(ticked, p->accent)) << name;
         EXPECT_TRUE(indicatorHas(radio, p->accent)) << name;
+    }
+}
+
+// Every colour role of both themes, as the table of roles gives it, and as a
+// style sheet written with cssRgba paints it on a real widget.
+TEST(ThemeManager, EveryRoleOnScreen)
+{
+    using Vorn::UiTheme::Palette;
+    struct Role
+    {
+        QColor Palette::*role;
+        QRgb dark;
+        int darkAlpha;
+        QRgb light;
+        int lightAlpha;
+    };
+    const Role roles[] = {
+        {&Palette::windowBackground, 0x1A1B1D, 255, 0xFAFBFC, 255},
+        {&Palette::panelBackground, 0x2B2D30, 255, 0xF1F3F5, 255},
+        {&Palette::borderColor, 0x3A3D40, 255, 0xD7DCE0, 255},
+        {&Palette::panelText, 0xE8EAED, 255, 0x1B1D1F, 255},
+        {&Palette::panelTextMuted, 0xA0A4A8, 255, 0x5A5F64, 255},
+        {&Palette::iconColor, 0xE8EAED, 255, 0x1B1D1F, 255},
+        {&Palette::hoverTint, 0xFFFFFF, 24, 0x000000, 20},
+        {&Palette::panelAccent, 0x3B82C4, 255, 0x2A6FB0, 255},
+        {&Palette::selectionTint, 0x3B82C4, 71, 0x2A6FB0, 51},
+        {&Palette::baseBackground, 0x222426, 255, 0xFFFFFF, 255},
+        {&Palette::surfaceBackground, 0x2B2D30, 255, 0xF1F3F5, 255},
+        {&Palette::shadowColor, 0x000000, 153, 0x000000, 102},
+        {&Palette::surfaceAlternate, 0x2E3033, 255, 0xE8EBEE, 255},
+        {&Palette::focusBorder, 0x3B82C4, 255, 0x2A6FB0, 255},
+        {&Palette::textPrimary, 0xE8EAED, 255, 0x1B1D1F, 255},
+        {&Palette::textSecondary, 0xA0A4A8, 255, 0x5A5F64, 255},
+        {&Palette::textDisabled, 0x5C6064, 255, 0xA8ADB2, 255},
+        {&Palette::textOnAccent, 0xFFFFFF, 255, 0xFFFFFF, 255},
+        {&Palette::hoverOverlay, 0xFFFFFF, 24, 0x000000, 20},
+        {&Palette::pressedOverlay, 0xFFFFFF, 40, 0x000000, 36},
+        {&Palette::selectionBackground, 0x3B82C4, 71, 0x2A6FB0, 51},
+        {&Palette::accent, 0x3B82C4, 255, 0x2A6FB0, 255},
+        {&Palette::accentHover, 0x4A93D6, 255, 0x3580C4, 255},
+        {&Palette::success, 0x3FA66A, 255, 0x2E8B57, 255},
+        {&Palette::warning, 0xD9A23B, 255, 0xC2871E, 255},
+        {&Palette::danger, 0xD45757, 255, 0xC23B3B, 255},
+        {&Palette::info, 0x4A93D6, 255, 0x2A6FB0, 255},
+    };
+    static_assert(std::size(roles) == Palette::kRoleCount);
+    for (const bool dark : {true, false}) {
+        const Palette &p = dark ? UiTheme::Dark : UiTheme::Light;
+        Vorn::ThemeManager *manager = UiKitTest::theme(dark ? "Dark" : "Light");
+        QWidget window;
+        window.resize(Palette::kRoleCount * 10, 10);
+        QList<QWidget *> swatches;
+        for (int i = 0; i < Palette::kRoleCount; ++i) {
+            const Role &role = roles[i];
+            QColor expected(dark ? role.dark : role.light);
+            expected.setAlpha(dark ? role.darkAlpha : role.lightAlpha);
+            EXPECT_EQ(p.*role.role, expected) << (dark ? "Dark" : "Light") << " role " << i;
+            EXPECT_EQ(manager->palette.*role.role, expected) << (dark ? "Dark" : "Light") << " role " << i;
+            auto *swatch = new QWidget(&window);
+            swatch->setAttribute(Qt::WA_StyledBackground);
+            swatch->setGeometry(i * 10, 0, 10, 10);
+            swatch->setStyleSheet(QStringLiteral("background-color: %1;").arg(Vorn::ThemeManager::cssRgba(p.*role.role)));
+            swatches.append(swatch);
+        }
+        ASSERT_TRUE(UiKitTest::showAndWait(window));
+        const QImage image = window.grab().toImage();
+        for (int i = 0; i < Palette::kRoleCount; ++i) {
+            const QColor expected = UiKitTest::over(p.*roles[i].role, p.windowBackground);
+            EXPECT_TRUE(UiKitTest::near(UiKitTest::pixel(image, i * 10 + 5, 5), expected, 1))
+                << (dark ? "Dark" : "Light") << " role " << i;
+        }
     }
 }
