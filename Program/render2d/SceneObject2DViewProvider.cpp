@@ -18,7 +18,6 @@
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
-#include <QSet>
 
 #include <cmath>
 
@@ -283,22 +282,9 @@ void SceneObject2DViewProvider::updateConnections()
     for (const QMetaObject::Connection &c : std::as_const(m_relatedConnections))
         QObject::disconnect(c);
     m_relatedConnections.clear();
-    DocumentObject *subject = categoryFilterSubject(object());
-    if (!subject)
-        return;
-    QList<DocumentObject *> sources = categoryFilterSources(object());
-    if (auto *scene = qobject_cast<SceneObject *>(subject)) {
-        if (DocumentObject *layer = scene->designLayerLink().target())
-            sources.append(layer);
-    }
-    QSet<DocumentObject *> met;
-    for (DocumentObject *source : std::as_const(sources)) {
-        if (!source || met.contains(source))
-            continue;
-        met.insert(source);
+    for (DocumentObject *source : categoryWatchList(object()))
         m_relatedConnections.append(connect(source, &DocumentObject::objectChanged, this,
                                             &SceneObject2DViewProvider::onRelatedObjectChanged));
-    }
 }
 
 void SceneObject2DViewProvider::onRelatedObjectChanged()

@@ -3,15 +3,12 @@
 #include "ops/SetOrigin.h"
 #include "render2d/EquipmentViewProvider.h"
 #include "render2d/ObjectOutline.h"
-#include "render2d/PlacementTransform2D.h"
 #include "render2d/UserLibraryRows.h"
-#include "scene/data/Actor.h"
 #include "scene/data/Asset.h"
 #include "scene/data/Document.h"
 #include "scene/data/EquipmentObject.h"
 #include "scene/data/ObjectType.h"
 #include "scene/data/ObjectTypeResolution.h"
-#include "scene/data/SceneGroup.h"
 #include "scene/data/TextObject.h"
 #include "scene/data/TextSizeScale.h"
 #include "scene/data/TitleBlockLayout.h"
@@ -42,43 +39,30 @@ QColor paintingLightRule(const QColor &colour)
     return colour;
 }
 
-void paintingWalk(const std::vector<DocumentObject *> &children, const QTransform &transform,
-                  QList<SymbolOutlineShape> &shapes, QList<SymbolTextPath> &texts, int level)
+void paintingItem(SceneObject2D &object, const QTransform &placement, QList<SymbolOutlineShape> &shapes,
+                  QList<SymbolTextPath> &texts)
 {
-    if (level >= kSymbolMaxLevels)
+    if (auto *text = qobject_cast<TextObject *>(&object)) {
+        const QPainterPath glyphs = textOutlinePath(*text);
+        if (!glyphs.isEmpty())
+            texts.append({placement.map(glyphs),
+                          paintingLightRule(QColor::fromRgba(QRgb(text->textColorAttribute().get())))});
         return;
-    for (DocumentObject *child : children) {
-        if (!child)
-            continue;
-        if (auto *actor = qobject_cast<Actor *>(child)) {
-            if (auto *asset = qobject_cast<Asset *>(actor->assetDefLink().target()))
-                paintingWalk(asset->childObjectsAttribute().targets(), worldTransform2D(actor) * transform, shapes,
-                             texts, level + 1);
-        } else if (auto *group = qobject_cast<SceneGroup *>(child)) {
-            paintingWalk(group->childrenLinks().targets(), localTransform2D(group) * transform, shapes, texts,
-                         level + 1);
-        } else if (auto *text = qobject_cast<TextObject *>(child)) {
-            const QPainterPath glyphs = textOutlinePath(*text);
-            if (!glyphs.isEmpty())
-                texts.append({(localTransform2D(text) * transform).map(glyphs),
-                              paintingLightRule(QColor::fromRgba(QRgb(text->textColorAttribute().get())))});
-        } else if (auto *shape = qobject_cast<SceneObject2D *>(child)) {
-            const QPainterPath outline = objectOutlinePath(shape);
-            if (outline.isEmpty())
-                continue;
-            const StrokeFillAttributes &style = shape->strokeFill();
-            SymbolOutlineShape item;
-            item.path = (localTransform2D(shape) * transform).map(outline);
-            if (isClosedShapeObject(shape) && style.fillOpacity.get() > 0.0) {
-                item.hasFill = true;
-                item.fillColor = QColor::fromRgba(QRgb(style.fillColor.get()));
-                item.fillColor.setAlphaF(float(std::clamp(style.fillOpacity.get(), 0.0, 1.0)));
-            }
-            item.strokeColor = paintingLightRule(QColor::fromRgba(QRgb(style.strokeColor.get())));
-            item.strokeWidth = style.strokeWidth.get();
-            shapes.append(item);
-        }
     }
+    const QPainterPath outline = objectOutlinePath(&object);
+    if (outline.isEmpty())
+        return;
+    const StrokeFillAttributes &style = object.strokeFill();
+    SymbolOutlineShape item;
+    item.path = placement.map(outline);
+    if (isClosedShapeObject(&object) && style.fillOpacity.get() > 0.0) {
+        item.hasFill = true;
+        item.fillColor = QColor::fromRgba(QRgb(style.fillColor.get()));
+        item.fillColor.setAlphaF(float(std::clamp(style.fillOpacity.get(), 0.0, 1.0)));
+    }
+    item.strokeColor = paintingLightRule(QColor::fromRgba(QRgb(style.strokeColor.get())));
+    item.strokeWidth = style.strokeWidth.get();
+    shapes.append(item);
 }
 
 QPen paintingPen(const QColor &colour, double width)
@@ -100,7 +84,9 @@ QTransform paintingFit(const QRectF &bounds, int side, double f)
 void paintSymbolChildren(const std::vector<DocumentObject *> &children, const QTransform &transform,
                          QList<SymbolOutlineShape> &shapes, QList<SymbolTextPath> &texts)
 {
-    paintingWalk(children, transform, shapes, texts, 0);
+    forEachSymbolPrimitive(children, transform, [&](SceneObject2D &object, const QTransform &placement) {
+        paintingItem(object, placement, shapes, texts);
+    });
 }
 
 QPainterPath textOutlinePath(const TextObject &text)

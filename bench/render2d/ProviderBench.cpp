@@ -10,14 +10,13 @@
 // the peak resident set during the case (VmHWM, restarted through clear_refs).
 
 #include "BenchScenes.h"
+#include "../store/StoreBenchObjects.h"
 
 #include "render2d/DocumentViewProviders.h"
 #include "render2d/Scene2DRenderer.h"
 #include "render2d/ViewProviderPhaseTiming.h"
-#include "scene/data/Attribute.h"
 #include "scene/data/DesignLayer.h"
 #include "scene/data/Document.h"
-#include "scene/data/DocumentObjectFactory.h"
 #include "scene/data/DocumentObjectRegistry.h"
 #include "scene/data/SceneObject.h"
 #include "store/DocumentStore.h"
@@ -28,7 +27,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
-#include <QVariantList>
 
 #include <benchmark/benchmark.h>
 
@@ -38,73 +36,6 @@
 namespace {
 
 constexpr int kProviderBenchObjects = 100000;
-
-QVariantList providerBenchPoint(double x, double y)
-{
-    return {x, y, 0.0};
-}
-
-void providerBenchSet(Vorn::DocumentObject &object, const char *name, const QVariant &value)
-{
-    if (Vorn::Attribute *attribute = object.attribute(QString::fromLatin1(name)))
-        attribute->setValue(value);
-}
-
-// The store benchmark's object i: its kind, placement, style and geometry.
-std::unique_ptr<Vorn::DocumentObject> providerBenchObject(int i, const QString &layerId)
-{
-    static const QString kTypes[] = {QStringLiteral("LineObject"), QStringLiteral("ArcObject"),
-                                     QStringLiteral("PolylineObject"), QStringLiteral("TextObject"),
-                                     QStringLiteral("CircleObject")};
-    const int kind = i % 5;
-    std::unique_ptr<Vorn::DocumentObject> object(Vorn::DocumentObjectFactory::create(kTypes[kind]));
-    Vorn::DocumentObject &o = *object;
-    providerBenchSet(o, "Label", QStringLiteral("%1 %2").arg(kTypes[kind]).arg(i));
-    providerBenchSet(o, "Location", providerBenchPoint((i % 400) * 250.0, (i / 400) * 250.0));
-    providerBenchSet(o, "Rotation", QVariantList{0.0, 0.0, (i % 360) * 0.0174533});
-    providerBenchSet(o, "Scale", QVariantList{1.0, 1.0 + (i % 3) * 0.5, 1.0});
-    providerBenchSet(o, "DesignLayer", layerId);
-    providerBenchSet(o, "StrokeColor", 0xff000000 | (i * 2654435761u & 0xffffffu));
-    providerBenchSet(o, "StrokeWidth", 0.25 + (i % 8) * 0.05);
-    providerBenchSet(o, "FillColor", 0x80000000 | (i * 40503u & 0xffffffu));
-    providerBenchSet(o, "ExtrudeHeight", double(i % 100));
-    switch (kind) {
-    case 0:
-        providerBenchSet(o, "StartPoint", providerBenchPoint(-100.0 - i % 7, 0.0));
-        providerBenchSet(o, "EndPoint", providerBenchPoint(100.0 + i % 11, 20.0));
-        break;
-    case 1:
-        providerBenchSet(o, "Radius", 50.0 + i % 13);
-        providerBenchSet(o, "StartAngle", 0.25);
-        providerBenchSet(o, "EndAngle", 2.5);
-        break;
-    case 2: {
-        QVariantList points;
-        QVariantList bulges;
-        for (int p = 0; p < 8; ++p) {
-            points.append(QVariant(providerBenchPoint(p * 30.0, (p % 2) * 40.0 + i % 5)));
-            bulges.append(p % 3 == 0 ? 0.5 : 0.0);
-        }
-        providerBenchSet(o, "Points", points);
-        providerBenchSet(o, "Bulges", bulges);
-        providerBenchSet(o, "IsClosed", i % 2 == 0);
-        break;
-    }
-    case 3:
-        providerBenchSet(o, "TopLeft", providerBenchPoint(-40.0, 10.0));
-        providerBenchSet(o, "Width", 80.0);
-        providerBenchSet(o, "Height", 20.0);
-        providerBenchSet(o, "RichText", QStringLiteral("Truss %1 \u2013 lighting position").arg(i));
-        providerBenchSet(o, "FontSize", 0.125);
-        providerBenchSet(o, "FontFamily", QStringLiteral("Sans"));
-        providerBenchSet(o, "FontBold", i % 2 == 1);
-        break;
-    default:
-        providerBenchSet(o, "Radius", 25.0 + i % 17);
-        break;
-    }
-    return object;
-}
 
 // Resident set and its peak, from /proc (Linux); zero elsewhere.
 struct ProviderBenchMemory
@@ -166,7 +97,7 @@ private:
             Vorn::Document written;
             const QString layerId = written.addDesignLayer(QStringLiteral("Plot"))->id().toString();
             for (int i = 0; i < kProviderBenchObjects; ++i)
-                written.addObject(providerBenchObject(i, layerId));
+                written.addObject(storeBenchObject(i, layerId));
             Vorn::DocumentStore writer;
             if (!writer.open(path) || !writer.save(&written))
                 std::fprintf(stderr, "bench_render2d: cannot write %s\n", qPrintable(path));

@@ -35,11 +35,7 @@
 #include "scene/data/TitleBlock.h"
 #include "store/DocumentStore.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 
 #include <functional>
 #include <numbers>
@@ -71,21 +67,6 @@ inline QPointF cellPoint(int cell, QPointF fraction)
 {
     const QRectF r = cellRect(cell);
     return QPointF(r.x() + fraction.x() * r.width(), r.y() + fraction.y() * r.height());
-}
-
-inline QByteArray pdfBytes(const QColor &colour)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QSizeF(400, 400), QPageSize::Point));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setResolution(72);
-    QPainter painter(&writer);
-    painter.fillRect(QRectF(0, 0, 400, 400), colour);
-    painter.end();
-    return bytes;
 }
 
 // Document: the scene with the store that holds the PDF page. The providers
@@ -242,7 +223,7 @@ private:
             }
         });
         ++cell;
-        const QString pdfId = store.assetStore().storeRawAsset(pdfBytes(QColor(0, 160, 255)),
+        const QString pdfId = store.assetStore().storeRawAsset(ProviderTest::pdfFile(QSizeF(400, 400), QRectF(0, 0, 400, 400), QColor(0, 160, 255)),
                                                                QStringLiteral("application/pdf"), QStringLiteral("p"));
         add<PdfObject>("PdfObject", cell++, {0.5, 0.5}, QColor(0, 160, 255), [&](PdfObject &o) {
             o.locationAttribute().set(o.locationAttribute().get().x + 500, o.locationAttribute().get().y + 500, 0);
