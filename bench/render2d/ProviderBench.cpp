@@ -7,7 +7,9 @@
 // on one thread and on all of them (argument 0). BM_ProviderUpdate then moves
 // 1% of the objects in one transaction (the providers follow each change) and
 // repaints. Per-object costs are printed with the peak memory, the growth of
-// the peak resident set during the case (VmHWM, restarted through clear_refs).
+// the peak resident set during the case (VmHWM, restarted through clear_refs);
+// a case that follows another in the same process reuses its freed heap, so
+// run one case per process (--benchmark_filter) for its own peak.
 
 #include "BenchScenes.h"
 #include "../store/StoreBenchObjects.h"
