@@ -128,6 +128,7 @@ public:
     quint64 sequence = 0;
     double opacity = 1.0;
     bool visible = true;
+    bool selected = false; // the provider's selection state (the highlight itself is setSelectionHighlight)
     bool selectionOutlineHidden = false;
     double opacityFactor = 1.0;
     bool hasSnapCenter = false;

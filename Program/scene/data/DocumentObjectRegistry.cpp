@@ -1,6 +1,12 @@
 #include "scene/data/DocumentObjectRegistry.h"
 
 #include "scene/data/Actor.h"
+#include "scene/data/Annotation.h"
+#include "scene/data/ScaleBar.h"
+#include "scene/data/ScheduleObject.h"
+#include "scene/data/ScheduleTableObject.h"
+#include "scene/data/TitleBlock.h"
+#include "scene/data/TitleBlockInstance.h"
 #include "scene/data/Asset.h"
 #include "scene/data/AssetInstance.h"
 #include "scene/data/ComputedGeometryObject.h"
@@ -93,6 +99,12 @@ void registerDocumentObjectTypes()
     DocumentObjectFactory::registerClass<SpeakerObject>(QStringLiteral("SpeakerObject"));
     DocumentObjectFactory::registerClass<SpeakerArrayObject>(QStringLiteral("SpeakerArrayObject"));
     DocumentObjectFactory::registerClass<DataTagInstance>(QStringLiteral("DataTagInstance"));
+    DocumentObjectFactory::registerClass<TitleBlock>(QStringLiteral("TitleBlock"));
+    DocumentObjectFactory::registerClass<TitleBlockInstance>(QStringLiteral("TitleBlockInstance"));
+    DocumentObjectFactory::registerClass<Annotation>(QStringLiteral("Annotation"));
+    DocumentObjectFactory::registerClass<ScaleBar>(QStringLiteral("ScaleBar"));
+    DocumentObjectFactory::registerClass<ScheduleObject>(QStringLiteral("Schedule"));
+    DocumentObjectFactory::registerClass<ScheduleTableObject>(QStringLiteral("ScheduleTable"));
 }
 
 } // namespace Vorn

@@ -5,6 +5,9 @@ namespace Vorn {
 Viewport::Viewport()
 {
     labelAttribute().set(QStringLiteral("Viewport"));
+    m_sourceScale.set(50.0);
+    registerAttribute(&m_sourceScale, QStringLiteral("SourceScale"));
+    registerAttribute(&m_sourceCenter, QStringLiteral("SourceCenter"));
 }
 
 Viewport::~Viewport() = default;
@@ -12,6 +15,27 @@ Viewport::~Viewport() = default;
 QString Viewport::typeName() const
 {
     return QStringLiteral("Viewport");
+}
+
+double Viewport::effectiveSourceScale() const
+{
+    const double s = m_sourceScale.get();
+    return s > 0.0 ? s : 1.0;
+}
+
+QPointF Viewport::modelToSheet(QPointF model) const
+{
+    const glm::dvec3 &c = m_sourceCenter.get();
+    const double s = effectiveSourceScale();
+    return mapToScene(QPointF((model.x() - c.x) / s, (model.y() - c.y) / s));
+}
+
+QPointF Viewport::sheetToModel(QPointF sheet) const
+{
+    const QPointF local = mapFromScene(sheet);
+    const glm::dvec3 &c = m_sourceCenter.get();
+    const double s = effectiveSourceScale();
+    return QPointF(local.x() * s + c.x, local.y() * s + c.y);
 }
 
 bool Viewport::visibleIndexContains(const UniqueId &id) const
@@ -23,11 +47,13 @@ void Viewport::setVisibleIndex(const QSet<UniqueId> &ids)
 {
     m_visibleIndex = ids;
     m_visibleIndexValid = true;
+    Q_EMIT visibleObjectIndexChanged();
 }
 
 void Viewport::invalidateVisibleIndex()
 {
     m_visibleIndexValid = false;
+    Q_EMIT visibleObjectIndexChanged();
 }
 
 } // namespace Vorn
