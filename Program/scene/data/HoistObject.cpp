@@ -298,10 +298,6 @@ HoistObject *createHoist(Document *document, ObjectType *type, const glm::dvec3 
     hoist->labelAttribute().set(QStringLiteral("Hoist"));
     hoist->locationAttribute().set(location);
     hoist->adoptGeometry(equipment, mesh);
-    // Store the chain end a new hoist derives from its drop: undo and redo put
-    // stored values back, and a hoist whose chain end was only derived would
-    // come back from them with one it did not have before.
-    hoist->chainEndAttribute().set(hoist->chainEnd());
     hoist->rebuildGeometry();
     return hoist;
 }
