@@ -1,11 +1,15 @@
 #include "render2d/CategoryFilter.h"
 
+#include "render2d/CategoryFilterSettings.h"
+
 #include "scene/data/CompositeObject.h"
 #include "scene/data/Department.h"
 #include "scene/data/DesignLayer.h"
 #include "scene/data/Document.h"
 #include "scene/data/ObjectType.h"
 #include "scene/data/SceneObject.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -27,20 +31,52 @@ double categoryClampedVisibility(double v)
 
 // The mode's limit for a category that is set (`own` is the object's, `active`
 // the document's active one of that kind).
-double categoryModeFactor(CategoryViewMode mode, const DocumentObject *own, const DocumentObject *active)
+double categoryModeFactor(int mode, const DocumentObject *own, const DocumentObject *active)
 {
-    if (mode == CategoryViewMode::ShowAll || !own || !active || own == active)
+    if (mode == CategoryFilterSettings::AllVisible || !own || !active || own == active)
         return 1.0;
-    return mode == CategoryViewMode::ActiveOnly ? 0.0 : 1.0 / 6.0;
+    return mode == CategoryFilterSettings::ActiveOnly ? 0.0 : 1.0 / 6.0;
+}
+
+// The subject's item of each category next to the document's active one.
+struct CategoryFilterItems
+{
+    const DocumentObject *own[3] = {nullptr, nullptr, nullptr};
+    const DocumentObject *active[3] = {nullptr, nullptr, nullptr};
+};
+
+bool categoryFilterItems(const DocumentObject *object, CategoryFilterItems *items)
+{
+    const auto *subject = qobject_cast<const SceneObject *>(categoryFilterSubject(object));
+    const Document *document = subject ? subject->document() : nullptr;
+    if (!document)
+        return false;
+    items->own[0] = subject->designLayerLink().target();
+    items->own[1] = subject->objectTypeLink().target();
+    items->own[2] = subject->departmentLink().target();
+    items->active[0] = document->activeDesignLayer();
+    items->active[1] = document->activeObjectType();
+    items->active[2] = document->activeDepartment();
+    return true;
+}
+
+bool categoryOffActive(const CategoryFilterItems &items, int category)
+{
+    return items.own[category] && items.active[category] && items.own[category] != items.active[category];
+}
+
+QString categoryItemLabel(const DocumentObject *item)
+{
+    if (const auto *type = qobject_cast<const ObjectType *>(item))
+        return type->path();
+    if (const auto *layer = qobject_cast<const DesignLayer *>(item))
+        return layer->name();
+    if (const auto *department = qobject_cast<const Department *>(item))
+        return department->name();
+    return QString();
 }
 
 } // namespace
-
-CategoryViewModes &categoryViewModes()
-{
-    static CategoryViewModes modes;
-    return modes;
-}
 
 DocumentObject *categoryFilterSubject(const DocumentObject *object)
 {
@@ -78,16 +114,68 @@ double categoryFilterOpacity(const DocumentObject *object)
         current = categoryParentGroup(current);
     }
     if (const Document *document = subject->document()) {
-        const CategoryViewModes &modes = categoryViewModes();
-        layerFactor = std::min(layerFactor, categoryModeFactor(modes.layers, subject->designLayerLink().target(),
+        const CategoryFilterSettings *settings = CategoryFilterSettings::instance();
+        layerFactor = std::min(layerFactor, categoryModeFactor(settings->mode(0), subject->designLayerLink().target(),
                                                                document->activeDesignLayer()));
-        typeFactor = std::min(typeFactor, categoryModeFactor(modes.objectTypes, subject->objectTypeLink().target(),
+        typeFactor = std::min(typeFactor, categoryModeFactor(settings->mode(1), subject->objectTypeLink().target(),
                                                              document->activeObjectType()));
         departmentFactor = std::min(departmentFactor,
-                                    categoryModeFactor(modes.departments, subject->departmentLink().target(),
+                                    categoryModeFactor(settings->mode(2), subject->departmentLink().target(),
                                                        document->activeDepartment()));
     }
     return layerFactor * typeFactor * departmentFactor;
+}
+
+bool isBlockedByViewMode(const DocumentObject *object)
+{
+    CategoryFilterItems items;
+    if (!categoryFilterItems(object, &items))
+        return false;
+    for (int category = 0; category < 3; ++category) {
+        if (categoryOffActive(items, category)
+            && CategoryFilterSettings::instance()->mode(category) == CategoryFilterSettings::ActiveAndTranslucentOthers)
+            return true;
+    }
+    return false;
+}
+
+QString objectTypeFilterMessage(const DocumentObject *object)
+{
+    const int mode = CategoryFilterSettings::instance()->mode(CategoryFilterSettings::ObjectType);
+    CategoryFilterItems items;
+    if (mode == CategoryFilterSettings::AllVisible || !categoryFilterItems(object, &items)
+        || !categoryOffActive(items, CategoryFilterSettings::ObjectType))
+        return QString();
+    const QString path = categoryItemLabel(items.own[CategoryFilterSettings::ObjectType]);
+    if (mode == CategoryFilterSettings::ActiveOnly)
+        return QCoreApplication::translate("Vorn::CategoryFilter",
+                                           "New object is on object type \"%1\", which is hidden by the \"Active "
+                                           "Only\" object type view mode.")
+            .arg(path);
+    return QCoreApplication::translate("Vorn::CategoryFilter",
+                                       "New object is on object type \"%1\", which is faded out by the \"Active & "
+                                       "Translucent Others\" object type view mode.")
+        .arg(path);
+}
+
+QString selectionBlockedMessage(const DocumentObject *object)
+{
+    static const char *const categoryNames[3] = {"design layer", "object type", "department"};
+    CategoryFilterItems items;
+    if (!categoryFilterItems(object, &items))
+        return QString();
+    for (int category = 0; category < 3; ++category) {
+        if (!categoryOffActive(items, category)
+            || CategoryFilterSettings::instance()->mode(category) != CategoryFilterSettings::ActiveAndTranslucentOthers)
+            continue;
+        return QCoreApplication::translate("Vorn::CategoryFilter",
+                                           "Not selectable: %1 \"%2\" is faded out by the \"Active & Translucent "
+                                           "Others\" view mode. Right-click it and choose Force Select to make that "
+                                           "organization active and select it.")
+            .arg(QCoreApplication::translate("Vorn::CategoryFilter", categoryNames[category]),
+                 categoryItemLabel(items.own[category]));
+    }
+    return QString();
 }
 
 QList<DocumentObject *> categoryFilterSources(const DocumentObject *object)

@@ -1,34 +1,20 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 namespace Vorn {
 
 class DocumentObject;
 
-// CategoryViewMode: how the canvas shows objects outside the active design
-// layer, object type or department.
-enum class CategoryViewMode : int {
-    ShowAll = 0,                    // every category by its own "Visibility"
-    ActiveOnly = 1,                 // other categories are hidden
-    ActiveAndTranslucentOthers = 2, // other categories at most 1/6 opaque
-};
-
-// CategoryViewModes: the canvas's category view modes, one per kind. The
-// canvas view owns and changes them (process-wide, GUI thread); providers only
-// read them through categoryFilterOpacity. All three start as ShowAll.
-struct CategoryViewModes
-{
-    CategoryViewMode layers = CategoryViewMode::ShowAll;
-    CategoryViewMode objectTypes = CategoryViewMode::ShowAll;
-    CategoryViewMode departments = CategoryViewMode::ShowAll;
-};
-CategoryViewModes &categoryViewModes();
-
 // categoryFilterSubject: the outermost CompositeObject among the object's
 // "ParentGroup" ancestors (at most 64 levels), else the object itself; null for
 // null. A composite's members are filtered, stacked and coloured as the composite.
 DocumentObject *categoryFilterSubject(const DocumentObject *object);
+
+// The category view modes are CategoryFilterSettings's (0 Active Only,
+// 1 Active & Translucent Others, 2 All Visible); a mode only matters while the
+// document has an active item of that category and the subject sits on another.
 
 // categoryFilterOpacity: 0..1, the product of the design layer, object type and
 // department factors of the subject (1 where absent), each the smallest
@@ -36,6 +22,20 @@ DocumentObject *categoryFilterSubject(const DocumentObject *object);
 // their parent types), limited by the view modes against the document's active
 // categories. 1.0 for null.
 double categoryFilterOpacity(const DocumentObject *object);
+
+// isBlockedByViewMode: the subject sits on a non-active design layer, object
+// type or department whose mode is 1 (faded, not selectable). Mode 0 never
+// blocks: those objects are not drawn and cannot be hit.
+bool isBlockedByViewMode(const DocumentObject *object);
+
+// objectTypeFilterMessage: the notice for a new object whose object type the
+// object-type mode hides or fades; empty when there is nothing to say.
+QString objectTypeFilterMessage(const DocumentObject *object);
+
+// selectionBlockedMessage: why a click on the object selected nothing (the
+// first blocking category: design layer, object type, department); empty when
+// nothing blocks it.
+QString selectionBlockedMessage(const DocumentObject *object);
 
 // categoryFilterSources: the objects whose changes can change the object's
 // category-filter opacity: for the subject its design layer, its object type and

@@ -6,19 +6,20 @@
 
 namespace Vorn {
 
-// TextSelectionFormat: the character and paragraph format at the selection of
-// an in-place text edit, as the inline editor reports it to whoever shows
-// format controls. Providers pass it on unchanged.
+// TextSelectionFormat: the character format of the selection of an in-place
+// text edit, as the inline editor reports it to whoever shows format controls.
+// A flag is set when some fragment of the range has it; `fontFamily` is
+// "Multiple" for mixed families; `pointSize` is the document size, 0 when the
+// sizes differ. Providers pass it on unchanged.
 struct TextSelectionFormat
 {
-    QString fontFamily;
-    double fontSize = 0.0;
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    bool strikethrough = false;
+    bool strikeOut = false;
+    QString fontFamily;
+    double pointSize = 0.0;
     QColor color;
-    int alignment = 0;
 };
 
 } // namespace Vorn

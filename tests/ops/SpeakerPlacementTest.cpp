@@ -16,6 +16,7 @@
 #include "scene/data/ToolDefaults.h"
 
 #include "EditOpsTestSupport.h"
+#include "TestProfile.h"
 #include "RigOpsTestSupport.h"
 
 namespace Vorn::Testing {
@@ -34,7 +35,12 @@ SpeakerProfile speakerTestProfile()
 class SpeakerPlacementTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { registerOpsTestTypes(); }
+    static void SetUpTestSuite()
+    {
+        // The tool defaults are saved in the user's settings: keep them away.
+        VornTest::useTemporaryProfile();
+        registerOpsTestTypes();
+    }
 
     // The tool defaults under test, and the built-in ones put back afterwards.
     void SetUp() override { setToolDefaults(0xff336699u, 12.0, 2, 0x80112233u, 0.25, true); }

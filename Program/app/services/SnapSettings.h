@@ -1,11 +1,17 @@
 #pragma once
 
+#include "app/services/AcquiredPointList.h"
+
+#include <QPointF>
+
 namespace Vorn {
 
-// SnapSettings: the snapping record of a canvas view: six switches, then the
-// weights of the snap candidates in the snap engine. The application settings
-// persist it (all but axisExtensions, which starts on at every start); each
-// canvas keeps its own copy.
+// SnapSettings: the snapping record of a canvas view: six switches, the
+// strengths of the snap candidates in the snap engine, the view's acquired
+// inference points and the reference point that the pointer handling sets
+// before every move while a tool is active. The application settings persist
+// the switches and strengths (all but axisExtensions, which starts on at every
+// start); each canvas keeps its own copy.
 struct SnapSettings
 {
     bool enabled = false;
@@ -18,6 +24,10 @@ struct SnapSettings
     double intersectionStrength = 80.0;
     double midpointStrength = 50.0;
     double onLineStrength = 2.0;
+    AcquiredPointList acquired;
+    bool hasReference = false;
+    QPointF reference{0.0, 0.0};
+    double referenceStrength = 0.0;
 
     friend bool operator==(const SnapSettings &, const SnapSettings &) = default;
 };

@@ -2,6 +2,9 @@
 
 #include "scene/data/UniqueId.h"
 
+#include <QList>
+#include <QPointF>
+
 #include <glm/vec3.hpp>
 
 #include <optional>
@@ -12,6 +15,10 @@ namespace Vorn {
 // the world point (plan projection, height interpolated along the tube), the
 // tube, and the same point in the member's own frame (local x of the projection,
 // the tube's cross-section offsets as local y and z).
+//
+// The snapping tools also read the chord's plan segment, the position along the
+// member (local x, 0 at its centre), the chord's place in the cross-section
+// (across, up; 0, 0 for a pipe) and the member's plan footprint for highlighting.
 struct RigChordHit
 {
     UniqueId memberId;
@@ -21,6 +28,11 @@ struct RigChordHit
     double radius = 0.0;
     glm::dvec3 localPoint{0.0, 0.0, 0.0};
     bool valid = false;
+    QPointF segmentStart;
+    QPointF segmentEnd;
+    double alongMember = 0.0;
+    QPointF chordOffset;
+    QList<QPointF> footprint;
 };
 
 // RigDropTarget: where an object is to hang. A null host id means "no host",

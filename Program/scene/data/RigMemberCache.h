@@ -52,6 +52,18 @@ private:
     std::vector<UniqueId> m_hoistIds;
 };
 
+// chordHitAt: the hit at position t (0..1, NaN taken as 0) along chord `index`
+// of the member's top (level 1) or bottom chords; a negative index picks the
+// chord whose point at t is nearest in plan to `hint` (the first without one).
+// None without a member, without chords or for an index past them.
+std::optional<RigChordHit> chordHitAt(RigMemberObject *member, double t, int level, int index,
+                                      const std::optional<QPointF> &hint);
+
+// rigMemberFootprint: the member's plan rectangle around its centre line, as
+// wide as the member: p0 + n, p1 + n, p1 - n, p0 - n; empty for a centre line
+// of fewer than two points or shorter than 1e-9.
+QList<QPointF> rigMemberFootprint(const RigMemberObject *member);
+
 // attachToRigMember: hangs the object on the rig member that the target names,
 // at the target point. With `lift` the object's "Location" z first becomes the
 // target point's z. The attachment point in the object's frame is `localOffset`
