@@ -62,6 +62,18 @@ public:
     const AttributeLink &object2DLink() const { return m_object2D; }
     const AttributeLink &object3DLink() const { return m_object3D; }
 
+protected:
+    // The composite clone, the copy's geometry rebuilt when it is a `T`; null for
+    // any other copy.
+    template <typename T>
+    T *cloneRebuilt(Document *document)
+    {
+        auto *copy = qobject_cast<T *>(ComputedGeometryObject::clone(document));
+        if (copy)
+            copy->rebuildGeometry();
+        return copy;
+    }
+
 private:
     AttributeLink m_object2D;
     AttributeLink m_object3D;

@@ -33,6 +33,16 @@ struct EditableAttribute
         SchemaChoice = 14,
     };
 
+    // A row of the label, bound to the attribute, of the given editor kind.
+    static EditableAttribute row(const QString &label, Attribute *attribute, int kind)
+    {
+        EditableAttribute made;
+        made.label = label;
+        made.attribute = attribute;
+        made.kind = kind;
+        return made;
+    }
+
     QString label;
     Attribute *attribute = nullptr;
     int kind = Default;

@@ -127,6 +127,7 @@ void HoistObject::rebuildGeometry()
     appendBoxMesh(corners, triangles, edges);
     const glm::dvec3 start(0.0, 0.0, -kHoistHalfZ);
     const glm::dvec3 end = chainEnd();
+    m_shownChainEnd = end;
     if (glm::length(end - start) > 1e-6) {
         trussTubeSegment(triangles, start, end, 120.0, 6, true);
         edges.insert(edges.end(), {start, end});
@@ -152,6 +153,8 @@ void HoistObject::attachEnd(int end, const RigDropTarget &target, bool connect)
     if (end != 0 || !hoistInvertible(world))
         return;
     glm::dvec3 local = hoistApply(glm::inverse(world), target.position);
+    if (!std::isfinite(local.x) || !std::isfinite(local.y) || !std::isfinite(local.z))
+        return;
     if (local.z >= 0.0)
         local.z = 0.0;
     m_chainEnd.set(local);
@@ -191,6 +194,7 @@ void HoistObject::applyInsertHeight()
     if (!equip || m_syncing)
         return;
     m_syncing = true;
+    const glm::dvec3 shown = m_shownChainEnd;
     const AttributeFloat *height = hoistFloat(equip, "insertHeight");
     if (!height)
         height = hoistFloat(equip, "trimHeight");
@@ -202,15 +206,15 @@ void HoistObject::applyInsertHeight()
     if (dropChanged) {
         const glm::dvec3 stored = m_chainEnd.get();
         m_chainEnd.set(stored.x, stored.y, -wantedDrop);
-    } else if (drop && !(glm::length(m_chainEnd.get()) > 1e-6)) {
-        // A chain end that follows the drop by default has just moved with it
-        // without the hoist changing; storing it makes the hoist announce the
-        // move, so whatever hangs on the chain follows.
-        m_chainEnd.set(chainEnd());
     }
     rebuildGeometry();
     m_syncing = false;
     syncChainParameters();
+    // A chain end that follows the drop by default moves with the equipment
+    // alone, without any change of the hoist; it is announced all the same, so
+    // that whatever hangs on the chain follows.
+    if (m_shownChainEnd != shown)
+        Q_EMIT objectChanged();
 }
 
 void HoistObject::moveToElevation(double height)

@@ -84,6 +84,8 @@ private:
 
     AttributeVector m_chainEnd;
     QMetaObject::Connection m_equipmentConnection;
+    // The chain end the mesh was last built with.
+    glm::dvec3 m_shownChainEnd{0.0, 0.0, 0.0};
     QPointer<SceneObject> m_host;
     QMetaObject::Connection m_hostConnection;
     bool m_syncing = false;

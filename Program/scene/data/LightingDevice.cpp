@@ -21,10 +21,7 @@ namespace {
 EditableAttribute lightingDeviceRow(const char *label, AttributeFloat &value, const AttributeFloat &low,
                                     const AttributeFloat &high)
 {
-    EditableAttribute row;
-    row.label = QString::fromLatin1(label);
-    row.attribute = &value;
-    row.kind = EditableAttribute::Number;
+    EditableAttribute row = EditableAttribute::row(QString::fromLatin1(label), &value, EditableAttribute::Number);
     if (high.get() > low.get()) {
         row.hasRange = true;
         row.rangeMin = low.get();
@@ -175,7 +172,9 @@ void LightingDevice::attachEnd(int end, const RigDropTarget &target, bool connec
     if (!std::isfinite(glm::determinant(parent)) || glm::determinant(parent) == 0.0)
         return;
     const glm::dvec3 inParent(glm::inverse(parent) * glm::dvec4(target.position, 1.0));
-    locationAttribute().set(inParent - transformVector(localTransform(), offset));
+    const glm::dvec3 location = inParent - transformVector(localTransform(), offset);
+    if (std::isfinite(location.x) && std::isfinite(location.y) && std::isfinite(location.z))
+        locationAttribute().set(location);
 }
 
 SceneObject *LightingDevice::clone(Document *document)

@@ -45,6 +45,23 @@ glm::dvec3 proceduralMeshAt(QPointF p, double z)
     return glm::dvec3(p.x(), p.y(), z);
 }
 
+// Calls visit(a, b, outward normal) for every edge of the closed outline that
+// has a length and an outward normal.
+template <typename Visit>
+void proceduralMeshEachEdge(const QList<QPointF> &outline, Visit visit)
+{
+    const double orientation = outlineOrientation(outline);
+    const int n = int(outline.size());
+    for (int j = 0; j < n; ++j) {
+        const QPointF a = outline[j], b = outline[(j + 1) % n];
+        if (proceduralMeshLength(b - a) < 1e-9)
+            continue;
+        const QPointF normal = outwardEdgeNormal(a, b, orientation);
+        if (!normal.isNull())
+            visit(a, b, normal);
+    }
+}
+
 // Whether a pass of steps of `step` along `length` stays within reason.
 bool proceduralMeshStepsBounded(double length, double step)
 {
@@ -398,15 +415,7 @@ std::vector<glm::dvec3> railingTriangles(const StageParameters &parameters)
     const double top = parameters.height;
     const double railTop = parameters.height + parameters.railingHeight;
     const double railMid = parameters.height + parameters.railingHeight / 2.0;
-    const double orientation = outlineOrientation(outline);
-    const int n = int(outline.size());
-    for (int j = 0; j < n; ++j) {
-        const QPointF a = outline[j], b = outline[(j + 1) % n];
-        if (proceduralMeshLength(b - a) < 1e-9)
-            continue;
-        const QPointF normal = outwardEdgeNormal(a, b, orientation);
-        if (normal.isNull())
-            continue;
+    proceduralMeshEachEdge(outline, [&](QPointF a, QPointF b, QPointF normal) {
         bool wanted = false;
         switch (railingSideOfNormal(normal)) {
         case RailingSide::Front:
@@ -423,23 +432,23 @@ std::vector<glm::dvec3> railingTriangles(const StageParameters &parameters)
             break;
         }
         if (!wanted)
-            continue;
+            return;
         const QPointF ra = a - parameters.railingInset * normal;
         const QPointF rb = b - parameters.railingInset * normal;
         const double length = proceduralMeshLength(rb - ra);
         if (length < 1e-9)
-            continue;
+            return;
         tubeBetween(out, proceduralMeshAt(ra, railTop), proceduralMeshAt(rb, railTop), r);
         tubeBetween(out, proceduralMeshAt(ra, railMid), proceduralMeshAt(rb, railMid), r);
         tubeBetween(out, proceduralMeshAt(ra, top), proceduralMeshAt(ra, railTop), r);
         tubeBetween(out, proceduralMeshAt(rb, top), proceduralMeshAt(rb, railTop), r);
         if (!proceduralMeshStepsBounded(length, gap))
-            continue;
+            return;
         for (double t = gap; t < length - 1e-6; t += gap) {
             const QPointF post = ra + (t / length) * (rb - ra);
             tubeBetween(out, proceduralMeshAt(post, top), proceduralMeshAt(post, railTop), r);
         }
-    }
+    });
     return out;
 }
 
@@ -453,19 +462,11 @@ std::vector<glm::dvec3> proceduralMeshFacade(const StageParameters &parameters, 
     const QList<QPointF> &outline = parameters.outline;
     if (!parameters.facade || outline.size() <= 2 || !(parameters.height > 1e-9))
         return out;
-    const double orientation = outlineOrientation(outline);
-    const int n = int(outline.size());
-    for (int j = 0; j < n; ++j) {
-        const QPointF a = outline[j], b = outline[(j + 1) % n];
-        if (proceduralMeshLength(b - a) < 1e-9)
-            continue;
-        const QPointF normal = outwardEdgeNormal(a, b, orientation);
-        if (normal.isNull())
-            continue;
+    proceduralMeshEachEdge(outline, [&](QPointF a, QPointF b, QPointF normal) {
         const QList<QPointF> panel{a, b, b - parameters.facadeThickness * normal, a - parameters.facadeThickness * normal};
         const std::vector<glm::dvec3> part = build(panel, 0.0, parameters.height - parameters.deckThickness, true);
         out.insert(out.end(), part.begin(), part.end());
-    }
+    });
     return out;
 }
 

@@ -12,7 +12,7 @@ namespace Vorn {
 
 namespace {
 
-constexpr double kRigDropRadius = 3000.0;
+constexpr double kRigDropTargetSearchRadius = 3000.0;
 
 } // namespace
 
@@ -24,7 +24,7 @@ RigDropTarget resolveRigDropTarget(const glm::dvec3 &point, Document *document, 
     if (!document)
         return target;
     if (mode == RigDropMode::Ends) {
-        double best = kRigDropRadius;
+        double best = kRigDropTargetSearchRadius;
         for (RigMemberObject *member : cache.rigMembers(document)) {
             if (member->id() == excluded)
                 continue;
@@ -41,7 +41,7 @@ RigDropTarget resolveRigDropTarget(const glm::dvec3 &point, Document *document, 
         return target;
     }
     if (includeHoists) {
-        double best = kRigDropRadius;
+        double best = kRigDropTargetSearchRadius;
         for (HoistObject *hoist : cache.hoists(document)) {
             if (hoist->id() == excluded)
                 continue;
@@ -61,12 +61,8 @@ RigDropTarget resolveRigDropTarget(const glm::dvec3 &point, Document *document, 
             return target;
     }
     const std::optional<RigChordHit> hit = cache.nearestChord(QPointF(point.x, point.y), document, 0);
-    if (hit && hit->memberId != excluded) {
-        target.hostId = hit->memberId;
-        target.position = hit->worldPoint;
-        target.localPosition = hit->localPoint;
-        target.chordHit = hit;
-    }
+    if (hit && hit->memberId != excluded)
+        return rigDropTargetOnChord(*hit);
     return target;
 }
 

@@ -276,7 +276,8 @@ void RigMemberObject::attachEnd(int end, const RigDropTarget &target, bool conne
     const glm::dvec3 fixed = line[size_t(1 - end)];
     const glm::dvec3 moved = target.position;
     const double distance = glm::length(moved - fixed);
-    if (distance < 1e-6)
+    // NaN from a damaged target fails the comparison and changes nothing too.
+    if (!(distance >= 1e-6) || !std::isfinite(distance))
         return;
     const glm::dvec3 direction = end == 1 ? (moved - fixed) / distance : (fixed - moved) / distance;
     const double heading = std::atan2(direction.y, direction.x);

@@ -69,15 +69,6 @@ bool softGoodsEndOf(Connection *connection, int end)
     return end == 1 ? x >= 0.0 : x < 0.0;
 }
 
-EditableAttribute softGoodsRow(const char *label, Attribute &attribute, int kind)
-{
-    EditableAttribute row;
-    row.label = QString::fromLatin1(label);
-    row.attribute = &attribute;
-    row.kind = kind;
-    return row;
-}
-
 } // namespace
 
 SoftGoodsObject::SoftGoodsObject()
@@ -108,12 +99,12 @@ void SoftGoodsObject::recompute()
 QList<EditableAttribute> SoftGoodsObject::editableAttributes() const
 {
     auto &self = const_cast<SoftGoodsObject &>(*this);
-    EditableAttribute fullness = softGoodsRow("Fullness %", self.m_fullness, EditableAttribute::Number);
+    EditableAttribute fullness = EditableAttribute::row(QStringLiteral("Fullness %"), &self.m_fullness, EditableAttribute::Number);
     fullness.hasRange = true;
     fullness.rangeMin = 0.0;
     fullness.rangeMax = 100.0;
-    return {softGoodsRow("Width", self.m_goodsWidth, EditableAttribute::Length),
-            softGoodsRow("Drop", self.m_drop, EditableAttribute::Length), fullness};
+    return {EditableAttribute::row(QStringLiteral("Width"), &self.m_goodsWidth, EditableAttribute::Length),
+            EditableAttribute::row(QStringLiteral("Drop"), &self.m_drop, EditableAttribute::Length), fullness};
 }
 
 void SoftGoodsObject::footprintOutline()

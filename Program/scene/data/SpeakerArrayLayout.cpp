@@ -14,10 +14,10 @@ namespace Vorn {
 
 namespace {
 
-constexpr double kSpeakerArrayDegree = std::numbers::pi / 180.0;
+constexpr double kSpeakerArrayLayoutDegree = std::numbers::pi / 180.0;
 
 // The side profile of a body, as (X, Z) corners at Y 0.
-std::array<glm::dvec3, 4> speakerArraySideProfile(const SpeakerProfile &body)
+std::array<glm::dvec3, 4> speakerArrayLayoutSideProfile(const SpeakerProfile &body)
 {
     const double h = body.height;
     const double r = std::min(h, std::max(body.rearHeight, 0.0));
@@ -95,7 +95,7 @@ SpeakerArrayPoses speakerArrayPoses(const SpeakerArraySpec &layout)
     poses.cabinetPoses.reserve(size_t(layout.cabinetCount));
     poses.cabinetPoses.push_back(CabinetPose{angle, glm::dvec3(0.0, 0.0, h), glm::dvec3(hangPoint.x, 0.0, hangPoint.z)});
     for (int i = 1; i < layout.cabinetCount; ++i) {
-        angle += layout.splayAngles.value(i - 1, 0.0) * kSpeakerArrayDegree;
+        angle += layout.splayAngles.value(i - 1, 0.0) * kSpeakerArrayLayoutDegree;
         const glm::dvec3 hinge = poses.cabinetPoses.back().map(glm::dvec3(frontX, 0.0, 0.0));
         poses.cabinetPoses.push_back(CabinetPose{angle, glm::dvec3(frontX, 0.0, h), hinge});
     }
@@ -120,7 +120,7 @@ QRectF speakerArrayBounds(const SpeakerArraySpec &layout)
     double lo = 0.0, hi = 0.0;
     bool measured = false;
     auto measure = [&](const SpeakerProfile &body, const CabinetPose &pose) {
-        for (const glm::dvec3 &corner : speakerArraySideProfile(body)) {
+        for (const glm::dvec3 &corner : speakerArrayLayoutSideProfile(body)) {
             const double x = pose.map(corner).x;
             lo = measured ? std::min(lo, x) : x;
             hi = measured ? std::max(hi, x) : x;

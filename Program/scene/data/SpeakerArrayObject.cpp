@@ -16,7 +16,7 @@ namespace Vorn {
 namespace {
 
 // Writes the float attribute only when it exists and differs by more than 1e-9.
-void speakerArraySetWeight(EquipmentObject &equipment, const QString &key, double value)
+void speakerArrayObjectSetWeight(EquipmentObject &equipment, const QString &key, double value)
 {
     auto *number = dynamic_cast<AttributeFloat *>(equipment.attribute(key));
     if (number && !(std::abs(number->get() - value) <= 1e-9))
@@ -41,10 +41,7 @@ void SpeakerArrayObject::recompute()
 
 SceneObject *SpeakerArrayObject::clone(Document *document)
 {
-    auto *copy = qobject_cast<SpeakerArrayObject *>(ComputedGeometryObject::clone(document));
-    if (copy)
-        copy->rebuildGeometry();
-    return copy;
+    return cloneRebuilt<SpeakerArrayObject>(document);
 }
 
 void SpeakerArrayObject::watchEquipment()
@@ -77,8 +74,8 @@ void SpeakerArrayObject::updateWeights()
     const SpeakerArraySpec layout = speakerArrayLayout(equip);
     const double flybar = layout.hasFlybar ? equip->numberParameter(QStringLiteral("flybarWeight"), 0.0) : 0.0;
     const double cabinet = equip->numberParameter(QStringLiteral("cabinetWeight"), 0.0);
-    speakerArraySetWeight(*equip, QStringLiteral("selfWeight"), flybar);
-    speakerArraySetWeight(*equip, QStringLiteral("totalWeight"), double(layout.cabinetCount) * cabinet + flybar);
+    speakerArrayObjectSetWeight(*equip, QStringLiteral("selfWeight"), flybar);
+    speakerArrayObjectSetWeight(*equip, QStringLiteral("totalWeight"), double(layout.cabinetCount) * cabinet + flybar);
 }
 
 SpeakerArrayObject *SpeakerArrayObject::create(Document *document, ObjectType *type,

@@ -26,10 +26,7 @@ void SpeakerObject::recompute()
 
 SceneObject *SpeakerObject::clone(Document *document)
 {
-    auto *copy = qobject_cast<SpeakerObject *>(ComputedGeometryObject::clone(document));
-    if (copy)
-        copy->rebuildGeometry();
-    return copy;
+    return cloneRebuilt<SpeakerObject>(document);
 }
 
 void SpeakerObject::watchEquipment()

@@ -13,30 +13,30 @@ namespace {
 
 const QString kSpeakerProfileKind = QStringLiteral("speaker-profile");
 
-struct SpeakerKindNames
+struct SpeakerProfileKindNames
 {
     const char *key;
     const char *label;
 };
 
-constexpr SpeakerKindNames kSpeakerKindNames[] = {
+constexpr SpeakerProfileKindNames kSpeakerProfileKindNames[] = {
     {"line-array", "Line Array"},
     {"subwoofer", "Subwoofer"},
     {"point-source", "Point Source"},
     {"flybar", "Flybar"},
 };
 
-const SpeakerKindNames &speakerKindNames(SpeakerCabinetKind kind)
+const SpeakerProfileKindNames &speakerProfileKindNames(SpeakerCabinetKind kind)
 {
     const int index = int(kind);
-    return kSpeakerKindNames[index >= 1 && index <= 3 ? index : 0];
+    return kSpeakerProfileKindNames[index >= 1 && index <= 3 ? index : 0];
 }
 
 template <typename Field>
-SpeakerCabinetKind speakerKindFrom(const QString &text, Field field)
+SpeakerCabinetKind speakerProfileKindFrom(const QString &text, Field field)
 {
     for (int index = 1; index <= 3; ++index) {
-        if (text == QLatin1String(kSpeakerKindNames[index].*field))
+        if (text == QLatin1String(kSpeakerProfileKindNames[index].*field))
             return SpeakerCabinetKind(index);
     }
     return SpeakerCabinetKind::LineArray;
@@ -64,22 +64,22 @@ void speakerProfileInsertNonZero(QJsonObject &object, const char *key, double va
 
 QString speakerCabinetKindKey(SpeakerCabinetKind kind)
 {
-    return QLatin1String(speakerKindNames(kind).key);
+    return QLatin1String(speakerProfileKindNames(kind).key);
 }
 
 SpeakerCabinetKind speakerCabinetKindFromKey(const QString &key)
 {
-    return speakerKindFrom(key, &SpeakerKindNames::key);
+    return speakerProfileKindFrom(key, &SpeakerProfileKindNames::key);
 }
 
 QString speakerCabinetKindLabel(SpeakerCabinetKind kind)
 {
-    return QLatin1String(speakerKindNames(kind).label);
+    return QLatin1String(speakerProfileKindNames(kind).label);
 }
 
 SpeakerCabinetKind speakerCabinetKindFromLabel(const QString &label)
 {
-    return speakerKindFrom(label, &SpeakerKindNames::label);
+    return speakerProfileKindFrom(label, &SpeakerProfileKindNames::label);
 }
 
 QString SpeakerProfile::toJson(const SpeakerProfile &profile)

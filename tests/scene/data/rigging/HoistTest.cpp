@@ -17,6 +17,7 @@
 #include "RiggingTestSupport.h"
 
 #include <cmath>
+#include <limits>
 
 namespace Vorn {
 namespace {
@@ -70,6 +71,9 @@ TEST_F(HoistTest, ChainAndMesh)
     above.position = {50, 0, 900};
     bare->attachEnd(0, above, false);
     expectNearVec(bare->chainEndAttribute().get(), {50, 0, 0}); // never above the origin
+    above.position.x = std::numeric_limits<double>::quiet_NaN();
+    bare->attachEnd(0, above, false);
+    expectNearVec(bare->chainEndAttribute().get(), {50, 0, 0}); // a damaged target changes nothing
 }
 
 TEST_F(HoistTest, ParametersBothWays)

@@ -152,6 +152,9 @@ TEST_F(RigMembersTest, AttachEndMovesOneEnd)
     EXPECT_EQ(a->locationAttribute().get(), before);
     a->attachEnd(2, target, true); // no such end
     EXPECT_EQ(a->locationAttribute().get(), before);
+    target.position = {std::numeric_limits<double>::quiet_NaN(), 0, 0};
+    a->attachEnd(1, target, false); // a damaged target changes nothing
+    EXPECT_EQ(a->locationAttribute().get(), before);
 }
 
 TEST_F(RigMembersTest, JoinSplitRejoinAndDelete)
