@@ -353,19 +353,14 @@ bool SelectTool::mouseMoveEvent(QMouseEvent *event, QPointF point, Document *doc
         return false;
     }
     case DragMode::VertexPressed:
+    case DragMode::EdgePressed: {
+        const bool vertex = m_dragMode == DragMode::VertexPressed;
         liftSuppressed = true;
-        beginTransform(QStringLiteral("Edit Vertex"), 0, doc);
-        m_dragMode = DragMode::VertexDrag;
+        beginTransform(vertex ? QStringLiteral("Edit Vertex") : QStringLiteral("Offset Edge"), 0, doc);
+        m_dragMode = vertex ? DragMode::VertexDrag : DragMode::EdgeDrag;
         [[fallthrough]];
+    }
     case DragMode::VertexDrag:
-        applyVertexOrEdge();
-        Q_EMIT previewChanged();
-        return true;
-    case DragMode::EdgePressed:
-        liftSuppressed = true;
-        beginTransform(QStringLiteral("Offset Edge"), 0, doc);
-        m_dragMode = DragMode::EdgeDrag;
-        [[fallthrough]];
     case DragMode::EdgeDrag:
         applyVertexOrEdge();
         Q_EMIT previewChanged();
