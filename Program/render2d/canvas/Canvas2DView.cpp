@@ -106,6 +106,7 @@ Canvas2DView::Canvas2DView(QWidget *parent)
     installViewportPickServices();
     textEditor = new CanvasTextEditor(this);
     connect(this, &Canvas2DView::viewTransformChanged, textEditor, &CanvasTextEditor::updateEditorGeometry);
+    connect(this, &Canvas2DView::viewTransformChanged, this, &Canvas2DView::updateToolWarning);
 
     fillInputBindings();
 }
