@@ -1,5 +1,7 @@
 #include "ops/ObjectJson.h"
 
+#include "ops/ClipboardOrganisation.h"
+
 #include "scene/data/Document.h"
 #include "scene/data/DocumentObjectFactory.h"
 #include "scene/data/SceneGroup.h"
@@ -31,12 +33,15 @@ void objectJsonDeleteTree(SceneObject *object, QSet<SceneObject *> &deleted)
     delete object;
 }
 
-// Read, clone into the document, dispose of the detached object.
-SceneObject *objectJsonCloneRecord(Document &document, const QJsonObject &record)
+// Read, clone into the document, dispose of the detached object. The links to
+// object types, layers and departments are pointed at `resolved` first.
+SceneObject *objectJsonCloneRecord(Document &document, const QJsonObject &record,
+                                   const QHash<UniqueId, UniqueId> &resolved = {})
 {
     SceneObject *detached = readObject(record);
     if (!detached)
         return nullptr;
+    Clipboard::relinkOrganisation(detached, resolved);
     SceneObject *copy = detached->clone(&document);
     deleteDetachedTree(detached);
     return copy;
@@ -168,11 +173,15 @@ QList<SceneObject *> cloneObjectsInto(Document *document, const QList<DocumentOb
     QList<SceneObject *> out;
     if (!document)
         return out;
+    QList<SceneObject *> scenes;
     for (DocumentObject *object : objects) {
-        const auto *scene = qobject_cast<SceneObject *>(object);
-        if (!scene)
-            continue;
-        if (SceneObject *copy = objectJsonCloneRecord(*document, writeStandaloneObject(scene, false)))
+        if (auto *scene = qobject_cast<SceneObject *>(object))
+            scenes.append(scene);
+    }
+    const QHash<UniqueId, UniqueId> resolved =
+        Clipboard::resolveOrganisation(document, Clipboard::organisationRecords(scenes));
+    for (const SceneObject *scene : std::as_const(scenes)) {
+        if (SceneObject *copy = objectJsonCloneRecord(*document, writeStandaloneObject(scene, false), resolved))
             out.append(copy);
     }
     return out;

@@ -164,13 +164,14 @@ RunLocation locateOnRun(const QList<RunPiece> &run, double distance)
     return location;
 }
 
-TrussEndHit nearestTrussEnd(Document *document, const QPointF &point, RigMemberCache &cache)
+TrussEndHit nearestTrussEnd(Document *document, const QPointF &point, RigMemberCache &cache,
+                            const UniqueId &excluded)
 {
     TrussEndHit hit;
     RigMemberObject *nearest = nullptr;
     double best = 1e18;
     for (RigMemberObject *member : cache.rigMembers(document)) {
-        if (member->memberKind() != RigMemberKind::Truss)
+        if (member->memberKind() != RigMemberKind::Truss || (!excluded.isNull() && member->id() == excluded))
             continue;
         const std::vector<glm::dvec3> line = member->centreLine();
         if (line.size() < 2)

@@ -286,21 +286,9 @@ void ActorViewProvider::connectCategorySources()
     for (const QMetaObject::Connection &c : std::as_const(m_categoryConnections))
         QObject::disconnect(c);
     m_categoryConnections.clear();
-    DocumentObject *subject = categoryFilterSubject(object());
-    if (!subject)
-        return;
-    QList<DocumentObject *> sources = categoryFilterSources(object());
-    if (auto *scene = qobject_cast<SceneObject *>(subject))
-        if (DocumentObject *layer = scene->designLayerLink().target())
-            sources.append(layer);
-    QSet<DocumentObject *> met;
-    for (DocumentObject *source : std::as_const(sources)) {
-        if (!source || met.contains(source))
-            continue;
-        met.insert(source);
+    for (DocumentObject *source : categoryWatchList(object()))
         m_categoryConnections.append(connect(source, &DocumentObject::objectChanged, this,
                                              &ActorViewProvider::refreshZOrderAndVisibility));
-    }
 }
 
 void ActorViewProvider::writeZ()

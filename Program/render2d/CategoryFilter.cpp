@@ -198,4 +198,20 @@ QList<DocumentObject *> categoryFilterSources(const DocumentObject *object)
     return sources;
 }
 
+QList<DocumentObject *> categoryWatchList(const DocumentObject *object)
+{
+    QList<DocumentObject *> watched;
+    DocumentObject *subject = categoryFilterSubject(object);
+    if (!subject)
+        return watched;
+    QList<DocumentObject *> sources = categoryFilterSources(object);
+    if (auto *scene = qobject_cast<SceneObject *>(subject))
+        if (DocumentObject *layer = scene->designLayerLink().target())
+            sources.append(layer);
+    for (DocumentObject *source : std::as_const(sources))
+        if (source && !watched.contains(source))
+            watched.append(source);
+    return watched;
+}
+
 } // namespace Vorn

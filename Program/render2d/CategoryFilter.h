@@ -43,4 +43,8 @@ QString selectionBlockedMessage(const DocumentObject *object);
 // "ParentGroup" ancestor of the subject (at most 64 levels). Entries may repeat.
 QList<DocumentObject *> categoryFilterSources(const DocumentObject *object);
 
+// categoryWatchList: what a provider of the object follows: the category
+// filter sources and the subject's design layer, each once, in that order.
+QList<DocumentObject *> categoryWatchList(const DocumentObject *object);
+
 } // namespace Vorn

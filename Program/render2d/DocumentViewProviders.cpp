@@ -22,6 +22,7 @@ DocumentViewProviders::DocumentViewProviders(Document *document, Scene2DRenderer
     connect(document, &Document::objectAdded, this, &DocumentViewProviders::onObjectAdded);
     connect(document, &Document::bulkObjectsAdded, this, &DocumentViewProviders::onBulkObjectsAdded);
     connect(document, &Document::aboutToRemoveObject, this, &DocumentViewProviders::onAboutToRemoveObject);
+    connect(document, &Document::objectRemoved, this, &DocumentViewProviders::onObjectRemoved);
     connect(document, &Document::transactionCommitted, this, &DocumentViewProviders::syncGroups);
     connect(document, &Document::undone, this, &DocumentViewProviders::syncGroups);
     connect(document, &Document::redone, this, &DocumentViewProviders::syncGroups);
@@ -140,8 +141,19 @@ void DocumentViewProviders::onAboutToRemoveObject(DocumentObject *object)
         return;
     std::unique_ptr<ViewProvider> gone = std::move(found->second);
     m_providers.erase(found);
-    if (auto *group = qobject_cast<GroupViewProvider *>(gone.get()))
+    if (auto *group = qobject_cast<GroupViewProvider *>(gone.get())) {
         m_groups.removeOne(group);
+        for (ViewProvider *child : group->children())
+            m_orphanedChildren.append(child);
+    }
+}
+
+void DocumentViewProviders::onObjectRemoved(const UniqueId &)
+{
+    const QList<QPointer<ViewProvider>> orphans = std::exchange(m_orphanedChildren, {});
+    for (const QPointer<ViewProvider> &child : orphans)
+        if (child)
+            child->update2DRepresentation();
 }
 
 void DocumentViewProviders::syncGroups()

@@ -51,6 +51,9 @@ private Q_SLOTS:
     void onObjectAdded(Vorn::DocumentObject *object);
     void onBulkObjectsAdded(const QList<Vorn::DocumentObject *> &objects);
     void onAboutToRemoveObject(Vorn::DocumentObject *object);
+    // Members keep naming a removed group: once it is gone they are drawn
+    // again by their own visibility.
+    void onObjectRemoved(const Vorn::UniqueId &id);
     // Brings every group provider's child list in line with its group's
     // "Children" after a change of membership.
     void syncGroups();
@@ -66,6 +69,7 @@ private:
     std::unordered_map<UniqueId, std::unique_ptr<ViewProvider>> m_providers;
     QList<GroupViewProvider *> m_groups;
     bool m_rebuilding = false;
+    QList<QPointer<ViewProvider>> m_orphanedChildren;
 };
 
 } // namespace Vorn

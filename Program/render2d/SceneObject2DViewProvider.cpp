@@ -18,7 +18,6 @@
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
-#include <QSet>
 
 #include <cmath>
 
@@ -63,15 +62,6 @@ bool sceneObjectHasNonFiniteValues(const DocumentObject *object)
     return false;
 }
 
-bool sceneObjectBoundsDrawable(const QRectF &b)
-{
-    const double edges[4] = {b.left(), b.top(), b.right(), b.bottom()};
-    for (double e : edges)
-        if (!std::isfinite(e) || std::abs(e) > kSceneObjectDrawableLimit)
-            return false;
-    return true;
-}
-
 // Clears what a renderable would draw; its (empty) path still serves the index.
 void sceneObjectClearRenderable(Renderable2D *r)
 {
@@ -84,6 +74,15 @@ void sceneObjectClearRenderable(Renderable2D *r)
 }
 
 } // namespace
+
+bool SceneObject2DViewProvider::isDrawableRect(const QRectF &b)
+{
+    const double edges[4] = {b.left(), b.top(), b.right(), b.bottom()};
+    for (double e : edges)
+        if (!std::isfinite(e) || std::abs(e) > kSceneObjectDrawableLimit)
+            return false;
+    return true;
+}
 
 SceneObject2DViewProvider::SceneObject2DViewProvider(DocumentObject *object, Scene2DRenderer *renderer,
                                                      QObject *parent)
@@ -225,7 +224,7 @@ void SceneObject2DViewProvider::guardDrawableRange()
     if (sceneObjectHasNonFiniteValues(o))
         reason = "holds coordinates that are not finite numbers; those parts are not drawn";
     auto guard = [&](Renderable2D *r) {
-        if (r && !sceneObjectBoundsDrawable(r->bounds)) {
+        if (r && !isDrawableRect(r->bounds)) {
             sceneObjectClearRenderable(r);
             reason = "lies beyond the drawable range of 10^12 scene units; it is not drawn";
         }
@@ -283,22 +282,9 @@ void SceneObject2DViewProvider::updateConnections()
     for (const QMetaObject::Connection &c : std::as_const(m_relatedConnections))
         QObject::disconnect(c);
     m_relatedConnections.clear();
-    DocumentObject *subject = categoryFilterSubject(object());
-    if (!subject)
-        return;
-    QList<DocumentObject *> sources = categoryFilterSources(object());
-    if (auto *scene = qobject_cast<SceneObject *>(subject)) {
-        if (DocumentObject *layer = scene->designLayerLink().target())
-            sources.append(layer);
-    }
-    QSet<DocumentObject *> met;
-    for (DocumentObject *source : std::as_const(sources)) {
-        if (!source || met.contains(source))
-            continue;
-        met.insert(source);
+    for (DocumentObject *source : categoryWatchList(object()))
         m_relatedConnections.append(connect(source, &DocumentObject::objectChanged, this,
                                             &SceneObject2DViewProvider::onRelatedObjectChanged));
-    }
 }
 
 void SceneObject2DViewProvider::onRelatedObjectChanged()

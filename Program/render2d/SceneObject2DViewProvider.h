@@ -60,6 +60,9 @@ public:
     const QList<UniqueId> &extraRenderableIds() const { return m_extraRenderableIds; }
     DocumentStore *documentStore() const { return m_documentStore; }
     bool isSelected() const { return m_selected; }
+    // isDrawableRect: finite and within 10^12 scene units of the origin: the
+    // range geometry is drawn in; anything beyond comes from damaged input.
+    static bool isDrawableRect(const QRectF &rect);
     bool isHighlighted() const { return m_highlighted; }
     bool projectedArtActive() const { return m_projectedArtActive; }
     bool projectedArtReplacesPath() const { return m_projectedArtReplacesPath; }

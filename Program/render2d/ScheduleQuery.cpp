@@ -1,7 +1,6 @@
 #include "render2d/ScheduleQuery.h"
 
 #include "scene/data/Document.h"
-#include "scene/data/EquipmentObject.h"
 #include "scene/data/ScheduleObject.h"
 #include "scene/data/SceneObject.h"
 

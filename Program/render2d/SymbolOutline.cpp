@@ -15,7 +15,7 @@ namespace Vorn {
 namespace {
 
 void symbolOutlineWalk(const std::vector<DocumentObject *> &children, const QTransform &transform,
-                       QList<SymbolChildPath> &out, int level)
+                       const std::function<void(SceneObject2D &, const QTransform &)> &visit, int level)
 {
     if (level >= kSymbolMaxLevels)
         return;
@@ -24,14 +24,12 @@ void symbolOutlineWalk(const std::vector<DocumentObject *> &children, const QTra
             continue;
         if (auto *actor = qobject_cast<Actor *>(child)) {
             if (auto *asset = qobject_cast<Asset *>(actor->assetDefLink().target()))
-                symbolOutlineWalk(asset->childObjectsAttribute().targets(), worldTransform2D(actor) * transform, out,
+                symbolOutlineWalk(asset->childObjectsAttribute().targets(), worldTransform2D(actor) * transform, visit,
                                   level + 1);
         } else if (auto *group = qobject_cast<SceneGroup *>(child)) {
-            symbolOutlineWalk(group->childrenLinks().targets(), localTransform2D(group) * transform, out, level + 1);
+            symbolOutlineWalk(group->childrenLinks().targets(), localTransform2D(group) * transform, visit, level + 1);
         } else if (auto *shape = qobject_cast<SceneObject2D *>(child)) {
-            const QPainterPath path = objectOutlinePath(shape);
-            if (!path.isEmpty())
-                out.append({(localTransform2D(shape) * transform).map(path), shape});
+            visit(*shape, localTransform2D(shape) * transform);
         }
     }
 }
@@ -53,10 +51,20 @@ bool symbolOutlinePathFits(QDataStream &stream)
 
 } // namespace
 
+void forEachSymbolPrimitive(const std::vector<DocumentObject *> &children, const QTransform &transform,
+                            const std::function<void(SceneObject2D &, const QTransform &)> &visit)
+{
+    symbolOutlineWalk(children, transform, visit, 0);
+}
+
 void collectSymbolChildren(const std::vector<DocumentObject *> &children, const QTransform &transform,
                            QList<SymbolChildPath> &out)
 {
-    symbolOutlineWalk(children, transform, out, 0);
+    forEachSymbolPrimitive(children, transform, [&out](SceneObject2D &shape, const QTransform &placement) {
+        const QPainterPath path = objectOutlinePath(&shape);
+        if (!path.isEmpty())
+            out.append({placement.map(path), &shape});
+    });
 }
 
 QList<SymbolOutlineShape> symbolOutlineShapes(const Asset *asset)

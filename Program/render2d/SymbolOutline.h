@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QTransform>
 
+#include <functional>
 #include <vector>
 
 namespace Vorn {
@@ -38,6 +39,13 @@ struct SymbolChildPath
 // groups) visit lists down to level 8 and never enter one at level 9: deeper
 // content is left out, which also ends cycles between definitions.
 inline constexpr int kSymbolMaxLevels = 9;
+
+// forEachSymbolPrimitive: calls `visit` for every 2D object under `children`
+// with its placement into the target space (its own placement, its
+// containers', then `transform`): actors enter their asset's children, groups
+// their members, down to the nesting limit; anything else is skipped.
+void forEachSymbolPrimitive(const std::vector<DocumentObject *> &children, const QTransform &transform,
+                            const std::function<void(SceneObject2D &, const QTransform &)> &visit);
 
 // collectSymbolChildren: appends one entry per 2D primitive with an outline
 // found under `children` (a "ChildObjects" or "Children" list), mapped by the

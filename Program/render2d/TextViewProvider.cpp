@@ -35,10 +35,7 @@ constexpr int kTextMaxImageSide = 4096;
 
 TextViewProvider::TextViewProvider(DocumentObject *object, Scene2DRenderer *renderer, QObject *parent)
     : SceneObject2DViewProvider(object, renderer, parent)
-    , m_document(new QTextDocument)
 {
-    m_document->setDocumentMargin(0.0);
-    m_document->setUseDesignMetrics(true);
     update2DRepresentation();
 }
 
@@ -169,6 +166,10 @@ void TextViewProvider::rasterise(double p)
     const glm::dvec3 &topLeft = text->topLeftAttribute().get();
     const QRectF frame(topLeft.x, topLeft.y + offset.frame, std::max(1.0, w), std::max(1.0, boxHeight));
     const QTransform t = worldTransform2D(text);
+    // A frame out of any drawable range (damaged sizes) keeps the cleared
+    // renderable of the rebuild: nothing to raster.
+    if (!isDrawableRect(t.mapRect(frame)))
+        return;
     {
         QPainterPath path;
         path.addRect(frame);
@@ -359,6 +360,13 @@ double TextViewProvider::layoutDocument(double size)
     const TextObject *text = textObject();
     if (!text)
         return 0.0;
+    // Made on the first layout: most texts of a large drawing are far too
+    // small to lay out at the zoom they are first seen at.
+    if (!m_document) {
+        m_document = new QTextDocument;
+        m_document->setDocumentMargin(0.0);
+        m_document->setUseDesignMetrics(true);
+    }
     const Qt::Alignment alignment = textAlignment(*text);
     m_document->setDefaultFont(textDefaultFont(*text, size));
     m_document->setIndentWidth(2.0 * kTextLayoutUnitsPerSize * size);

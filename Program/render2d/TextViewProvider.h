@@ -45,7 +45,8 @@ public:
     QPair<int, int> editorSelection() const;
     void setEditorSelection(int start, int end);
 
-    // For tests and diagnostics: the state of the raster.
+    // For tests and diagnostics: the state of the raster (the layout
+    // document exists from the first layout on).
     QTextDocument *layoutDocumentObject() const { return m_document; }
     double lastRasterPixelSize() const { return m_lastRasterPixelSize; }
     bool isGreeked() const { return m_greeked; }

@@ -2,11 +2,13 @@
 
 #include "render2d/ActorViewProvider.h"
 #include "render2d/ArcViewProvider.h"
+#include "render2d/AssetInstanceViewProvider.h"
 #include "render2d/CircleViewProvider.h"
 #include "render2d/ConstructionLineViewProvider.h"
 #include "render2d/DataTagInstanceViewProvider.h"
 #include "render2d/DataTagViewProvider.h"
 #include "render2d/EllipseViewProvider.h"
+#include "render2d/EquipmentViewProvider.h"
 #include "render2d/GroupViewProvider.h"
 #include "render2d/HatchViewProvider.h"
 #include "render2d/LineViewProvider.h"
@@ -16,11 +18,15 @@
 #include "render2d/PolylineViewProvider.h"
 #include "render2d/PublishedDocumentStore.h"
 #include "render2d/RectangleViewProvider.h"
+#include "render2d/RiggingViewProviders.h"
 #include "render2d/SplineViewProvider.h"
 #include "render2d/TextViewProvider.h"
 #include "scene/data/Annotation.h"
 #include "scene/data/DataTagInstance.h"
 #include "scene/data/DimensionObject.h"
+#include "scene/data/HoistObject.h"
+#include "scene/data/LightingDevice.h"
+#include "scene/data/SoftGoodsObject.h"
 #include "scene/data/ScaleBar.h"
 #include "scene/data/ScheduleTableObject.h"
 #include "scene/data/TitleBlock.h"
@@ -76,6 +82,12 @@ ViewProvider *providerFactoryComposite(DocumentObject *object, Scene2DRenderer *
         return new ScaleBarViewProvider(object, renderer, nullptr);
     if (qobject_cast<DimensionObject *>(object))
         return new DimensionViewProvider(object, renderer, nullptr);
+    if (qobject_cast<SoftGoodsObject *>(object))
+        return new SoftGoodsViewProvider(object, renderer, nullptr);
+    if (qobject_cast<HoistObject *>(object))
+        return new HoistViewProvider(object, renderer, nullptr);
+    if (qobject_cast<LightingDevice *>(object))
+        return new LightingDeviceViewProvider(object, renderer, nullptr);
     return new GroupViewProvider(object, renderer, nullptr);
 }
 
@@ -97,6 +109,8 @@ const QHash<QString, ProviderFactoryMaker> &providerFactoryTable()
         {QStringLiteral("Actor"), providerFactoryOf<ActorViewProvider>()},
         {QStringLiteral("DataTag"), providerFactoryOf<DataTagViewProvider>()},
         {QStringLiteral("PdfObject"), providerFactoryOf<PdfViewProvider>()},
+        {QStringLiteral("EquipmentObject"), providerFactoryOf<EquipmentViewProvider>()},
+        {QStringLiteral("AssetInstance"), providerFactoryOf<AssetInstanceViewProvider>()},
     };
     return table;
 }

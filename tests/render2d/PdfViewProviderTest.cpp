@@ -9,10 +9,6 @@
 #include "scene/data/PdfObject.h"
 #include "store/DocumentStore.h"
 
-#include <QBuffer>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 
@@ -22,20 +18,10 @@ namespace {
 
 using ProviderTest::Scene;
 
-// A one-page PDF of 842 x 595 points: white with a red left half.
+// A one-page PDF of 842 x 595 points: a red left half.
 QByteArray pdfTestFile()
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QSizeF(842, 595), QPageSize::Point));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setResolution(72);
-    QPainter painter(&writer);
-    painter.fillRect(QRectF(0, 0, 421, 595), QColor(220, 0, 0));
-    painter.end();
-    return bytes;
+    return ProviderTest::pdfFile(QSizeF(842, 595), QRectF(0, 0, 421, 595), QColor(220, 0, 0));
 }
 
 TEST(PdfViewProviderTest, PageRasterQuadAndFailures)

@@ -12,7 +12,11 @@
 #include "scene/data/Document.h"
 #include "scene/data/DocumentObjectRegistry.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRectF>
 #include <QSize>
 
@@ -67,6 +71,23 @@ struct Scene
     Vorn::Scene2DRenderer renderer;
     Vorn::DocumentViewProviders providers{&document, &renderer};
 };
+
+// pdfFile: a one-page PDF of the given size in points with `area` (points)
+// filled with `colour`.
+inline QByteArray pdfFile(const QSizeF &page, const QRectF &area, const QColor &colour)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(page, QPageSize::Point));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(72);
+    QPainter painter(&writer);
+    painter.fillRect(area, colour);
+    painter.end();
+    return bytes;
+}
 
 // near: every channel within tolerance.
 inline bool near(const QColor &a, const QColor &b, int tolerance = 3)

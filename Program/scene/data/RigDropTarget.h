@@ -46,6 +46,17 @@ struct RigDropTarget
     std::optional<RigChordHit> chordHit;     // set when the target lies on a truss chord
 };
 
+// rigDropTargetOnChord: the target that hangs an object at the chord hit.
+inline RigDropTarget rigDropTargetOnChord(const RigChordHit &hit)
+{
+    RigDropTarget target;
+    target.hostId = hit.memberId;
+    target.position = hit.worldPoint;
+    target.localPosition = hit.localPoint;
+    target.chordHit = hit;
+    return target;
+}
+
 // RigDropMode: what resolveRigDropTarget looks for: free member ends, or (any
 // other value) free hoist chain ends and then chords.
 enum class RigDropMode : qint32 { Ends = 0, Hang = 1 };

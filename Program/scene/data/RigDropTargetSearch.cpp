@@ -61,12 +61,8 @@ RigDropTarget resolveRigDropTarget(const glm::dvec3 &point, Document *document, 
             return target;
     }
     const std::optional<RigChordHit> hit = cache.nearestChord(QPointF(point.x, point.y), document, 0);
-    if (hit && hit->memberId != excluded) {
-        target.hostId = hit->memberId;
-        target.position = hit->worldPoint;
-        target.localPosition = hit->localPoint;
-        target.chordHit = hit;
-    }
+    if (hit && hit->memberId != excluded)
+        return rigDropTargetOnChord(*hit);
     return target;
 }
 
