@@ -103,6 +103,7 @@ MainWindow::~MainWindow()
     documentConnections.clear();
     currentDocument = nullptr;
     Q_EMIT documentChanged(nullptr);
+    renderHostCanvas->setDocument(nullptr);
     sessions.clear();
     documentStore.reset();
     activeDocument.reset();

@@ -6,6 +6,10 @@
 #include "scene/data/UniqueId.h"
 
 #include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QRectF>
+#include <QSize>
 #include <QList>
 #include <QMainWindow>
 #include <QMetaObject>
@@ -140,6 +144,16 @@ public:
     PaperProperties *currentPaperSheet() const;
     // The container that draws the sheet, created when missing.
     GeneralSceneDescription *containerForSheet(PaperProperties *sheet);
+    // The hidden model-space view's picture of a world rectangle (null without
+    // a document).
+    QImage renderDesignView(const QRectF &world, const QSize &pixels, const QColor &background);
+    // An off-screen picture of a sheet (its whole paper for an empty
+    // rectangle); null without a document, store or sheet.
+    QImage captureSheetImage(PaperProperties *sheet, const QRectF &world, const QSize &pixels,
+                             const QColor &background);
+    // Renders the paper view's pending sheet viewports, then lets events
+    // other than user input through.
+    void flushPaperView();
     void queueBeginTextEdit(const UniqueId &id);
     void queueFrameObjects(const QList<UniqueId> &ids);
     void frameObjectsNow(const QList<UniqueId> &ids);
@@ -299,6 +313,8 @@ private:
     DockManager *dockManagerMember = nullptr;
     Canvas2DPanel *designCanvasPanel = nullptr;
     Canvas2DPanel *paperCanvasPanel = nullptr;
+    // The hidden model-space view that renders the sheet viewports; no parent.
+    std::unique_ptr<Canvas2DView> renderHostCanvas;
     SelectionModel *selectionModel = nullptr;
     DockWidget *unifiedViewDock = nullptr;
     DockWidget *paperDock = nullptr;

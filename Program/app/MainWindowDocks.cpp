@@ -35,8 +35,19 @@ namespace Vorn {
 void MainWindow::setupDockWidgets()
 {
     designCanvasPanel = new Canvas2DPanel(this);
+    // The viewport render host: a model-space view that never shows and
+    // renders what the sheets' viewports see.
+    renderHostCanvas = std::make_unique<Canvas2DView>();
+    renderHostCanvas->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    renderHostCanvas->chromeSuppressed = true;
+    renderHostCanvas->setAttribute(Qt::WA_DontShowOnScreen);
+    renderHostCanvas->setAttribute(Qt::WA_ShowWithoutActivating);
+    renderHostCanvas->setAttribute(Qt::WA_QuitOnClose, false);
+    connect(designCanvasPanel->view(), &Canvas2DView::viewTransformChanged, renderHostCanvas.get(),
+            &Canvas2DView::scheduleViewportRenders, Qt::UniqueConnection);
     paperCanvasPanel = new Canvas2DPanel(this);
     paperCanvasPanel->view()->setSheetMode(true);
+    paperCanvasPanel->view()->setViewportRenderHost(renderHostCanvas.get());
     selectionModel = new SelectionModel(this);
     designCanvasPanel->view()->setSelectionModel(selectionModel);
     connectCanvasView(designCanvasPanel->view());

@@ -61,6 +61,7 @@ void MainWindow::applyDocument(std::unique_ptr<Document> &doc)
     MainWindowApplyTimer timer;
     designCanvasPanel->view()->setSelectedObjects({});
     paperCanvasPanel->view()->setSelectedObjects({});
+    renderHostCanvas->setDocument(nullptr);
     Q_EMIT sceneChanged(nullptr);
     delete scene;
     scene = new Scene(this);
@@ -81,6 +82,8 @@ void MainWindow::applyDocument(std::unique_ptr<Document> &doc)
 
     designCanvasPanel->view()->setDocumentStore(documentStore.get());
     paperCanvasPanel->view()->setDocumentStore(documentStore.get());
+    renderHostCanvas->setDocument(document);
+    renderHostCanvas->setDocumentStore(documentStore.get());
     for (const auto &object : document->objects())
         onDocumentObjectAdded(object.get());
     timer.mark("vp-create(registry)");
@@ -108,6 +111,7 @@ void MainWindow::applyDocument(std::unique_ptr<Document> &doc)
     if (!isPaperworkMode())
         document->setActiveContainer(activeContainer);
     designCanvasPanel->view()->setCanvas(activeContainer);
+    renderHostCanvas->setCanvas(activeContainer);
     timer.mark("gsd-setup(design VPs)");
 
     if (wasEmpty) {

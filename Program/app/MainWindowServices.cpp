@@ -13,6 +13,7 @@
 #include "ui/kit/FramelessTitleBar.h"
 #include "view3d/Canvas2DPanel.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <algorithm>
@@ -79,6 +80,46 @@ GeneralSceneDescription *MainWindow::containerForSheet(PaperProperties *sheet)
     auto *container = static_cast<GeneralSceneDescription *>(currentDocument->addObject(std::move(created)));
     container->paperSetupAttribute().set(sheet);
     return container;
+}
+
+QImage MainWindow::renderDesignView(const QRectF &world, const QSize &pixels, const QColor &background)
+{
+    if (!currentDocument || !renderHostCanvas)
+        return QImage();
+    return renderHostCanvas->renderRegionToImage(world, pixels, background);
+}
+
+QImage MainWindow::captureSheetImage(PaperProperties *sheet, const QRectF &world, const QSize &pixels,
+                                     const QColor &background)
+{
+    GeneralSceneDescription *container = containerForSheet(sheet);
+    if (!currentDocument || !documentStore || !renderHostCanvas || !container)
+        return QImage();
+    // A temporary off-screen sheet view, as the paper view would draw it.
+    Canvas2DView capture;
+    capture.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    capture.chromeSuppressed = true;
+    capture.setAttribute(Qt::WA_DontShowOnScreen);
+    capture.setAttribute(Qt::WA_ShowWithoutActivating);
+    capture.setAttribute(Qt::WA_QuitOnClose, false);
+    capture.setSheetMode(true);
+    capture.setViewportRenderHost(renderHostCanvas.get());
+    capture.setDocument(currentDocument);
+    capture.setDocumentStore(documentStore.get());
+    capture.setCanvas(container);
+    capture.flushViewportRenders(false);
+    const QRectF rect = world.width() == 0 && world.height() == 0 ? capture.paperRect() : world;
+    const QImage image = capture.renderRegionToImage(rect, pixels, background);
+    capture.setViewportRenderHost(nullptr);
+    capture.setDocument(nullptr);
+    return image;
+}
+
+void MainWindow::flushPaperView()
+{
+    if (paperCanvasPanel)
+        paperCanvasPanel->view()->flushViewportRenders(false);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void MainWindow::queueBeginTextEdit(const UniqueId &id)
