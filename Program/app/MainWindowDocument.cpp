@@ -21,6 +21,8 @@
 #include "view3d/Canvas2DPanel.h"
 
 #include <QElapsedTimer>
+#include <QSet>
+#include <QVariantList>
 
 #include <cstdio>
 
@@ -98,15 +100,27 @@ void MainWindow::applyDocument(std::unique_ptr<Document> &doc)
         }
     }
     if (!activeContainer) {
+        // Filled before it joins the document: one change, not one per object
+        // (the link index of a freshly loaded document is not built yet, so
+        // membership is read from the containers themselves).
+        QSet<UniqueId> contained;
+        for (const auto &object : document->objects()) {
+            if (auto *container = qobject_cast<GeneralSceneDescription *>(object.get())) {
+                for (const UniqueId &id : container->objectsAttribute().idList())
+                    contained.insert(id);
+            }
+        }
         auto created = std::make_unique<GeneralSceneDescription>();
         created->labelAttribute().set(QStringLiteral("Model"));
         created->paperTextScaleAttribute().set(1);
-        activeContainer = static_cast<GeneralSceneDescription *>(document->addObject(std::move(created)));
+        QVariantList members;
         for (const auto &object : document->objects()) {
             DocumentObject *member = object.get();
-            if (member != activeContainer && !document->containerOf(member) && activeContainer->acceptsChild(member))
-                activeContainer->addChild(member);
+            if (!contained.contains(member->id()) && created->acceptsChild(member))
+                members.append(member->id().toString());
         }
+        created->objectsAttribute().setValue(members);
+        activeContainer = static_cast<GeneralSceneDescription *>(document->addObject(std::move(created)));
     }
     if (!isPaperworkMode())
         document->setActiveContainer(activeContainer);
