@@ -258,6 +258,8 @@ private:
     void setDocument(Document *doc);
     void connectDocument();
     void runPostOpenSteps(DocumentSession *session);
+    // Binds the render host to the bound document (once per document).
+    void bindRenderHost();
     // MainWindowDocks.cpp
     void setupDockWidgets();
     void connectCanvasView(Canvas2DView *view);
@@ -315,6 +317,7 @@ private:
     Canvas2DPanel *paperCanvasPanel = nullptr;
     // The hidden model-space view that renders the sheet viewports; no parent.
     std::unique_ptr<Canvas2DView> renderHostCanvas;
+    bool renderHostBound = false;
     SelectionModel *selectionModel = nullptr;
     DockWidget *unifiedViewDock = nullptr;
     DockWidget *paperDock = nullptr;

@@ -16,6 +16,7 @@
 #include "scene/data/Scene.h"
 #include "scene/data/SoftGoodsObject.h"
 #include "scene/data/TextSizeScale.h"
+#include "scene/data/Viewport.h"
 #include "store/DocumentStore.h"
 #include "ui/panels/UndoRedoPanel.h"
 #include "view3d/Canvas2DPanel.h"
@@ -64,6 +65,7 @@ void MainWindow::applyDocument(std::unique_ptr<Document> &doc)
     designCanvasPanel->view()->setSelectedObjects({});
     paperCanvasPanel->view()->setSelectedObjects({});
     renderHostCanvas->setDocument(nullptr);
+    renderHostBound = false;
     Q_EMIT sceneChanged(nullptr);
     delete scene;
     scene = new Scene(this);
@@ -84,8 +86,6 @@ void MainWindow::applyDocument(std::unique_ptr<Document> &doc)
 
     designCanvasPanel->view()->setDocumentStore(documentStore.get());
     paperCanvasPanel->view()->setDocumentStore(documentStore.get());
-    renderHostCanvas->setDocument(document);
-    renderHostCanvas->setDocumentStore(documentStore.get());
     for (const auto &object : document->objects())
         onDocumentObjectAdded(object.get());
     timer.mark("vp-create(registry)");
@@ -125,7 +125,6 @@ void MainWindow::applyDocument(std::unique_ptr<Document> &doc)
     if (!isPaperworkMode())
         document->setActiveContainer(activeContainer);
     designCanvasPanel->view()->setCanvas(activeContainer);
-    renderHostCanvas->setCanvas(activeContainer);
     timer.mark("gsd-setup(design VPs)");
 
     if (wasEmpty) {
@@ -152,6 +151,15 @@ void MainWindow::applyDocument(std::unique_ptr<Document> &doc)
         paperCanvasPanel->view()->setCanvas(sheetContainer);
         if (isPaperworkMode())
             document->setActiveContainer(sheetContainer);
+    }
+    // The render host draws the model for the sheets' viewports: bound only
+    // when the document has one (on a large drawing it costs as much memory as
+    // the design view itself).
+    for (const auto &object : document->objects()) {
+        if (qobject_cast<Viewport *>(object.get())) {
+            bindRenderHost();
+            break;
+        }
     }
     timer.mark("layer-sheet-setup(paper VPs)");
 
@@ -206,10 +214,22 @@ void MainWindow::connectDocument()
     };
 }
 
+void MainWindow::bindRenderHost()
+{
+    if (renderHostBound || !currentDocument || !activeContainer)
+        return;
+    renderHostBound = true;
+    renderHostCanvas->setDocument(currentDocument);
+    renderHostCanvas->setDocumentStore(documentStore.get());
+    renderHostCanvas->setCanvas(activeContainer);
+}
+
 void MainWindow::onDocumentObjectAdded(DocumentObject *obj)
 {
     if (scene)
         scene->addEntryFor(obj);
+    if (!renderHostBound && qobject_cast<Viewport *>(obj))
+        bindRenderHost();
 }
 
 void MainWindow::onDocumentObjectAboutToBeRemoved(DocumentObject *obj)

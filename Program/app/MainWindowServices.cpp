@@ -86,6 +86,7 @@ QImage MainWindow::renderDesignView(const QRectF &world, const QSize &pixels, co
 {
     if (!currentDocument || !renderHostCanvas)
         return QImage();
+    bindRenderHost();
     return renderHostCanvas->renderRegionToImage(world, pixels, background);
 }
 
@@ -95,6 +96,7 @@ QImage MainWindow::captureSheetImage(PaperProperties *sheet, const QRectF &world
     GeneralSceneDescription *container = containerForSheet(sheet);
     if (!currentDocument || !documentStore || !renderHostCanvas || !container)
         return QImage();
+    bindRenderHost();
     // A temporary off-screen sheet view, as the paper view would draw it.
     Canvas2DView capture;
     capture.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);

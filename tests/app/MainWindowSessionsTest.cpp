@@ -233,3 +233,25 @@ TEST(MainWindowModes, ToolSearchAndHints)
     ASSERT_TRUE(driver.clickTool(QStringLiteral("Select")));
     EXPECT_EQ(driver.window->activeTool()->text(), QStringLiteral("Select"));
 }
+
+TEST(MainWindowSessions, PicturesOfTheDesignViewAndOfSheets)
+{
+    AppTest::MainWindowDriver driver;
+    ASSERT_TRUE(driver.start());
+    Vorn::MainWindow &window = *driver.window;
+    const int w = driver.view()->width();
+    const int h = driver.view()->height();
+    ASSERT_TRUE(driver.clickTool(QStringLiteral("Rectangle")));
+    driver.slowDrag(QPoint(w / 3, h / 3), QPoint(w / 2, h / 2));
+    const QRectF world = QRectF(driver.world(QPoint(w / 3, h / 3)), driver.world(QPoint(w / 2, h / 2))).normalized();
+    const QImage design = window.renderDesignView(world.adjusted(-10, -10, 10, 10), QSize(120, 120), Qt::black);
+    ASSERT_EQ(design.size(), QSize(120, 120));
+    EXPECT_NE(design.pixelColor(60, 60), QColor(Qt::black)) << "the rectangle fills the middle";
+    EXPECT_EQ(design.pixelColor(1, 1), QColor(Qt::black));
+
+    Vorn::PaperProperties *sheet = window.currentPaperSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(window.containerForSheet(sheet), window.containerForSheet(sheet));
+    const QImage page = window.captureSheetImage(sheet, QRectF(), QSize(297, 210), Qt::white);
+    EXPECT_EQ(page.size(), QSize(297, 210));
+}
