@@ -269,6 +269,8 @@ private:
     // MainWindowTools.cpp
     void setCanvasViewsTool(Tool *tool);
     void refreshInputHints();
+    // MainWindowEdit.cpp
+    void undoOrRedo(bool redo);
     // MainWindowFileDrop.cpp
     void setupFileDrop();
     void reportUnhandledFiles(const QStringList &files);

@@ -29,6 +29,16 @@ QList<DocumentObject *> mainWindowEditAsObjects(const QList<SceneObject *> &obje
 
 void MainWindow::onUndo()
 {
+    undoOrRedo(false);
+}
+
+void MainWindow::onRedo()
+{
+    undoOrRedo(true);
+}
+
+void MainWindow::undoOrRedo(bool redo)
+{
     Document *doc = activeDocument.get();
     if (!doc)
         return;
@@ -37,25 +47,13 @@ void MainWindow::onUndo()
         if (Canvas2DView *view = activeCanvasView())
             view->cancelActiveTool();
     }
-    if (doc->canUndo()) {
-        doc->undo();
-        updateUndoRedoActions();
-    }
-}
-
-void MainWindow::onRedo()
-{
-    Document *doc = activeDocument.get();
-    if (!doc)
+    if (redo ? !doc->canRedo() : !doc->canUndo())
         return;
-    if (doc->hasOpenTransaction()) {
-        if (Canvas2DView *view = activeCanvasView())
-            view->cancelActiveTool();
-    }
-    if (doc->canRedo()) {
+    if (redo)
         doc->redo();
-        updateUndoRedoActions();
-    }
+    else
+        doc->undo();
+    updateUndoRedoActions();
 }
 
 void MainWindow::updateUndoRedoActions()

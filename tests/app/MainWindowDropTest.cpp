@@ -65,11 +65,7 @@ TEST(MainWindowDrop, ProjectsOpenImagesImportOthersAreNamed)
     image.fill(Qt::darkCyan);
     ASSERT_TRUE(image.save(photo));
     const QString notes = folder.filePath(QStringLiteral("notes.txt"));
-    {
-        QFile file(notes);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("notes");
-    }
+    ASSERT_TRUE(AppTest::writeFile(notes, "notes"));
     const QPoint middle(driver.view()->width() / 2, driver.view()->height() / 2);
 
     ASSERT_TRUE(mainWindowDropFiles(driver, {project}, middle));
@@ -91,11 +87,7 @@ TEST(MainWindowDrop, ProjectsOpenImagesImportOthersAreNamed)
     EXPECT_EQ(driver.window->statusOverlay()->shownKind(), int(Vorn::StatusOverlay::Ready));
 
     const QString broken = folder.filePath(QStringLiteral("Broken.vorn"));
-    {
-        QFile file(broken);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("not a drawing");
-    }
+    ASSERT_TRUE(AppTest::writeFile(broken, "not a drawing"));
     bool seen = false;
     QString title;
     AppTest::answerMessageBox(QStringLiteral("OK"), &seen, &title);
@@ -111,9 +103,8 @@ TEST(FileDropRouter, RoutesBySuffixWithTheDropPoint)
     ASSERT_TRUE(driver.start());
     QTemporaryDir folder;
     const auto touch = [&folder](const QString &name) {
-        QFile file(folder.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        return file.fileName();
+        EXPECT_TRUE(AppTest::writeFile(folder.filePath(name), QByteArray()));
+        return folder.filePath(name);
     };
     const QString dwg = touch(QStringLiteral("site.DWG"));
     const QString png = touch(QStringLiteral("photo.png"));

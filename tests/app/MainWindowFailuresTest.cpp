@@ -51,19 +51,11 @@ TEST(MainWindowFailures, OpenFailedLeavesTheOpenDocuments)
     const QString good = folder.filePath(QStringLiteral("Good.VORN"));
     ASSERT_TRUE(AppTest::writeProjectFile(good, 20));
     const QString truncated = folder.filePath(QStringLiteral("Truncated.VORN"));
-    {
-        QFile source(good);
-        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-        QFile cut(truncated);
-        ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
-        cut.write(source.readAll().left(int(source.size() / 3)));
-    }
+    QFile source(good);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(AppTest::writeFile(truncated, source.readAll().left(int(source.size() / 3))));
     const QString foreign = folder.filePath(QStringLiteral("Notes.VORN"));
-    {
-        QFile file(foreign);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("These are my notes, not a drawing.\n");
-    }
+    ASSERT_TRUE(AppTest::writeFile(foreign, "These are my notes, not a drawing.\n"));
     ASSERT_TRUE(driver.window->openFile(good, true));
     mainWindowFailuresDrawLine(driver);
     Vorn::Document *before = driver.document();

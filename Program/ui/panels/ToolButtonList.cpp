@@ -2,7 +2,9 @@
 
 #include "tools/FlowLayout.h"
 #include "tools/Tool.h"
+#include "tools/ToolOptionsBar.h"
 
+#include <QBoxLayout>
 #include <QLayout>
 #include <QToolButton>
 
@@ -30,6 +32,15 @@ QList<QToolButton *> makeToolButtons(const QList<Tool *> &tools, QWidget *host)
         buttons.append(button);
     }
     return buttons;
+}
+
+QWidget *replaceToolOptionsBar(QWidget *previous, Tool *tool, QBoxLayout *layout, int index)
+{
+    delete previous;
+    QWidget *bar = buildToolOptionsBar(tool, layout->parentWidget());
+    if (bar)
+        layout->insertWidget(index, bar);
+    return bar;
 }
 
 } // namespace Vorn

@@ -2,6 +2,7 @@
 
 #include <QList>
 
+class QBoxLayout;
 class QToolButton;
 class QWidget;
 
@@ -13,5 +14,9 @@ class Tool;
 // host (its previous content replaced), each bound to the tool's action (the
 // tool's name beside its icon, so tools without artwork stay readable).
 QList<QToolButton *> makeToolButtons(const QList<Tool *> &tools, QWidget *host);
+
+// replaceToolOptionsBar: deletes the previous options bar and puts the tool's
+// (none for a tool without options) into the layout at the index; the new bar.
+QWidget *replaceToolOptionsBar(QWidget *previous, Tool *tool, QBoxLayout *layout, int index);
 
 } // namespace Vorn

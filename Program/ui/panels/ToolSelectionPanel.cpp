@@ -1,7 +1,6 @@
 #include "ui/panels/ToolSelectionPanel.h"
 
 #include "tools/Tool.h"
-#include "tools/ToolOptionsBar.h"
 #include "tools/ToolSet.h"
 #include "ui/panels/ToolButtonList.h"
 
@@ -44,10 +43,7 @@ void ToolSelectionPanel::rebuildButtons()
 
 void ToolSelectionPanel::rebuildOptions(Tool *tool)
 {
-    delete m_options;
-    m_options = buildToolOptionsBar(tool, m_content);
-    if (m_options)
-        m_layout->insertWidget(1, m_options);
+    m_options = replaceToolOptionsBar(m_options, tool, m_layout, 1);
 }
 
 } // namespace Vorn

@@ -2,7 +2,6 @@
 
 #include "tools/FlowLayout.h"
 #include "tools/Tool.h"
-#include "tools/ToolOptionsBar.h"
 #include "tools/ToolSet.h"
 #include "tools/ToolSetWidget.h"
 #include "ui/panels/ToolButtonList.h"
@@ -94,10 +93,7 @@ void ToolboxPanel::selectToolSet(ToolSet *toolSet)
 
 void ToolboxPanel::rebuildOptions(Tool *tool)
 {
-    delete m_options;
-    m_options = buildToolOptionsBar(tool, m_content);
-    if (m_options)
-        m_layout->insertWidget(3, m_options);
+    m_options = replaceToolOptionsBar(m_options, tool, m_layout, 3);
 }
 
 } // namespace Vorn
