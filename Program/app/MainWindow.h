@@ -140,7 +140,8 @@ public:
     Canvas2DPanel *designCanvas() const { return designCanvasPanel; }
     Canvas2DPanel *paperCanvas() const { return paperCanvasPanel; }
     DocumentStore *activeDocumentStore() const { return documentStore.get(); }
-    const void *loadTimingBreakdown() const;
+    // The phase times of the active store's last load; null without a store.
+    const DocumentStore::LoadTimings *loadTimingBreakdown() const;
     PaperProperties *currentPaperSheet() const;
     // The container that draws the sheet, created when missing.
     GeneralSceneDescription *containerForSheet(PaperProperties *sheet);

@@ -52,7 +52,7 @@ Canvas2DView *MainWindow::activeCanvasView() const
     return panel ? panel->view() : nullptr;
 }
 
-const void *MainWindow::loadTimingBreakdown() const
+const DocumentStore::LoadTimings *MainWindow::loadTimingBreakdown() const
 {
     return documentStore ? &documentStore->loadTimings : nullptr;
 }

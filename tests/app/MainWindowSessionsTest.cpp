@@ -17,7 +17,10 @@
 #include "scene/data/GeneralSceneDescription.h"
 #include "scene/data/ObjectType.h"
 #include "scene/data/PaperProperties.h"
+#include "app/services/UsageCounters.h"
 #include "tools/Tool.h"
+#include "tools/ToolSet.h"
+#include "ui/panels/DesignWorkbench.h"
 #include "ui/kit/DockManager.h"
 #include "ui/kit/DockWidget.h"
 #include "ui/kit/InputHintBar.h"
@@ -254,4 +257,44 @@ TEST(MainWindowSessions, PicturesOfTheDesignViewAndOfSheets)
     EXPECT_EQ(window.containerForSheet(sheet), window.containerForSheet(sheet));
     const QImage page = window.captureSheetImage(sheet, QRectF(), QSize(297, 210), Qt::white);
     EXPECT_EQ(page.size(), QSize(297, 210));
+}
+
+TEST(MainWindowModes, ScriptToolsAndMenuUse)
+{
+    AppTest::MainWindowDriver driver;
+    ASSERT_TRUE(driver.start());
+    Vorn::MainWindow &window = *driver.window;
+    const auto setOf = [&window](QAction *action) -> QString {
+        for (Vorn::ToolSet *set : window.designWorkbenchObject()->toolSets()) {
+            if (set->tools().contains(qobject_cast<Vorn::Tool *>(action)))
+                return set->name();
+        }
+        return QString();
+    };
+    std::unique_ptr<Vorn::Tool> drawing = std::make_unique<Vorn::Tool>();
+    drawing->setText(QStringLiteral("Scripted Drawing"));
+    drawing->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_J));
+    QAction *first = window.addScriptTool(drawing, QStringLiteral("Drawing"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(drawing, nullptr);
+    EXPECT_EQ(setOf(first), QStringLiteral("Drawing"));
+    EXPECT_TRUE(window.actions().contains(first));
+    std::unique_ptr<Vorn::Tool> other = std::make_unique<Vorn::Tool>();
+    QAction *second = window.addScriptTool(other, QStringLiteral("No Such Set"));
+    EXPECT_EQ(setOf(second), QStringLiteral("Scripts"));
+    // A script's tool activated by its shortcut, then removed while active.
+    driver.key(Qt::Key_J, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(window.activeTool(), first);
+    window.removeScriptTool(first);
+    EXPECT_EQ(window.activeTool(), nullptr);
+    EXPECT_EQ(driver.view()->activeTool, nullptr);
+    EXPECT_TRUE(window.inputHintBar()->leadingText().isEmpty());
+    window.removeScriptTool(second);
+
+    // Menu use is counted under the path of menu titles.
+    if (Vorn::telemetry::usageEnabled()) {
+        Vorn::telemetry::takeUsageCounts();
+        ASSERT_TRUE(driver.chooseMenu({QStringLiteral("View"), QStringLiteral("Theme"), QStringLiteral("Dark")}));
+        EXPECT_EQ(Vorn::telemetry::takeUsageCounts().value(QStringLiteral("menu.view.theme.dark")), 1u);
+    }
 }
