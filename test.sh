@@ -49,7 +49,9 @@ for report in "${reports[@]}"; do
   cat "$report"
 done
 if ((${#reports[@]} > 0)); then
-  echo "test.sh --sanitize: ${#reports[@]} sanitizer report(s), listed above" >&2
+  echo "test.sh --sanitize: ${#reports[@]} sanitizer report(s), listed above; an ABRT" \
+    "through a __ubsan_handle_ frame is undefined behaviour, its message is in the" \
+    "test's output" >&2
   status=1
 elif ((status == 0)); then
   echo "test.sh --sanitize: no sanitizer reports"
