@@ -42,26 +42,43 @@ SceneObject *objectJsonCloneRecord(Document &document, const QJsonObject &record
     return copy;
 }
 
-} // namespace
+// Nested groups deeper than this are not read: a hand-made text must not
+// exhaust the stack. Real drawings nest a handful of levels.
+constexpr int kObjectJsonMaxDepth = 256;
 
-QJsonObject writeObject(const SceneObject *object, bool withSourceId)
+// `path` holds the groups being written above this object: a group that
+// (wrongly) holds itself or an ancestor is written once, without members again.
+QJsonObject objectJsonWrite(const SceneObject *object, bool withSourceId, QSet<const SceneObject *> &path)
 {
     QJsonObject record;
-    if (!object)
-        return record;
     record.insert(kObjectJsonType, object->typeName());
     record.insert(kObjectJsonProps, QJsonObject::fromVariantMap(object->values()));
     if (withSourceId)
         record.insert(kObjectJsonSourceId, object->id().toString());
     if (const auto *group = qobject_cast<const SceneGroup *>(object)) {
         QJsonArray children;
+        path.insert(object);
         for (DocumentObject *member : group->childrenLinks().targets()) {
-            if (const auto *child = qobject_cast<const SceneObject *>(member))
-                children.append(writeObject(child, withSourceId));
+            const auto *child = qobject_cast<const SceneObject *>(member);
+            if (child && !path.contains(child))
+                children.append(objectJsonWrite(child, withSourceId, path));
         }
+        path.remove(object);
         record.insert(kObjectJsonChildren, children);
     }
     return record;
+}
+
+SceneObject *objectJsonRead(const QJsonObject &record, QString *error, int depth);
+
+} // namespace
+
+QJsonObject writeObject(const SceneObject *object, bool withSourceId)
+{
+    if (!object)
+        return QJsonObject();
+    QSet<const SceneObject *> path;
+    return objectJsonWrite(object, withSourceId, path);
 }
 
 QJsonObject writeStandaloneObject(const SceneObject *object, bool withSourceId)
@@ -87,6 +104,18 @@ QJsonObject serializeObject(const SceneObject *object)
 
 SceneObject *readObject(const QJsonObject &record, QString *error)
 {
+    return objectJsonRead(record, error, 0);
+}
+
+namespace {
+
+SceneObject *objectJsonRead(const QJsonObject &record, QString *error, int depth)
+{
+    if (depth > kObjectJsonMaxDepth) {
+        if (error)
+            *error = QStringLiteral("Groups are nested more than %1 levels deep").arg(kObjectJsonMaxDepth);
+        return nullptr;
+    }
     const QString type = record.value(kObjectJsonType).toString();
     std::unique_ptr<DocumentObject> made(DocumentObjectFactory::create(type));
     if (!made) {
@@ -113,7 +142,7 @@ SceneObject *readObject(const QJsonObject &record, QString *error)
         group->childrenLinks().clear();
         const QJsonArray children = record.value(kObjectJsonChildren).toArray();
         for (const QJsonValue &value : children) {
-            SceneObject *child = readObject(value.toObject());
+            SceneObject *child = objectJsonRead(value.toObject(), nullptr, depth + 1);
             if (!child)
                 continue;
             group->childrenLinks().append(child);
@@ -125,6 +154,8 @@ SceneObject *readObject(const QJsonObject &record, QString *error)
     }
     return object;
 }
+
+} // namespace
 
 void deleteDetachedTree(SceneObject *object)
 {

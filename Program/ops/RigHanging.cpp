@@ -87,14 +87,22 @@ QList<HangInfo> hungObjects(Document *document, RigMemberObject *member)
     QList<HangInfo> out;
     if (!document || !member)
         return out;
-    for (Connection *connection : connectionsOf(document, member->id())) {
-        if (connection->toObjectAttribute().targetId() != member->id())
+    // The referrers come unordered; sorting along the member (the hung object's
+    // id breaking ties) makes the order the same on every run without a walk
+    // over the whole document per member, which load tables of big rigs cannot
+    // afford.
+    document->rebuildLinkIndexIfDirty();
+    for (const UniqueId &referrer : document->linkIndex().referrersOf(member->id())) {
+        auto *connection = qobject_cast<Connection *>(document->findObject(referrer));
+        if (!connection || connection->toObjectAttribute().targetId() != member->id())
             continue;
         const HangInfo info = hangInfo(document, connection);
         if (info.valid)
             out.append(info);
     }
-    std::stable_sort(out.begin(), out.end(), [](const HangInfo &a, const HangInfo &b) { return a.offset < b.offset; });
+    std::sort(out.begin(), out.end(), [](const HangInfo &a, const HangInfo &b) {
+        return a.offset != b.offset ? a.offset < b.offset : a.object->id().toString() < b.object->id().toString();
+    });
     return out;
 }
 
@@ -208,7 +216,7 @@ bool hangOnTruss(Document *document, SceneObject *object, const RigDropTarget &t
     RigConnectable *rig = asRigConnectable(object);
     const std::vector<RigConnectionPoint> points = rig ? rig->connectionPoints() : std::vector<RigConnectionPoint>();
     if (const RigConnectionPoint *point = rigHangingFirstHangPoint(points, false))
-        rig->attachEnd(point->end, onHost, 1);
+        rig->attachEnd(point->end, onHost, true);
     else
         setRiggingAttachment(document, object, onHost, glm::dvec3(0.0), false, {});
     step.commit();
@@ -225,7 +233,7 @@ bool unhang(Document *document, SceneObject *object)
     RigDropTarget free;
     if (const RigConnectionPoint *point = rigHangingFirstHangPoint(points, true)) {
         free.position = point->position;
-        rig->attachEnd(point->end, free, 1);
+        rig->attachEnd(point->end, free, true);
     } else {
         free.position = object->worldTransform().location;
         setRiggingAttachment(document, object, free, glm::dvec3(0.0), false, {});

@@ -2,11 +2,11 @@
 
 #include "store/DocumentStore.h"
 
-#include "scene/data/ComputedGeometryObject.h"
 #include "scene/data/Document.h"
 #include "scene/data/DocumentObject.h"
 #include "scene/data/DocumentObjectFactory.h"
 #include "scene/data/DocumentTransaction.h"
+#include "scene/data/GroupCycles.h"
 #include "scene/data/SceneObject.h"
 #include "store/PerfCounters.h"
 #include "store/SqliteStatement.h"
@@ -91,21 +91,6 @@ int documentStoreLoadCreatableRows(const std::vector<DocumentStore::RawRow> &row
 double documentStoreLoadFraction(qsizetype done, qsizetype of)
 {
     return double(done) / double(std::max<qsizetype>(of, 1));
-}
-
-// Objects whose generated geometry is not stored are regenerated after a load; a
-// mesh taken from an embedded asset was loaded with its object and stays.
-void documentStoreLoadRebuildGeometry(DocumentObject *object)
-{
-    auto *computed = qobject_cast<ComputedGeometryObject *>(object);
-    if (!computed)
-        return;
-    SceneObject *mesh = computed->object3DMember();
-    if (!mesh)
-        return;
-    const Attribute *assetId = mesh->attribute(QStringLiteral("MeshAssetId"));
-    if (!assetId || assetId->value().toString().isEmpty())
-        computed->rebuildGeometry();
 }
 
 // The number truncated to an integer; a number outside the int range (whose
@@ -319,10 +304,15 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
         // Regenerated geometry is not an edit: no undo entries, stamps or signals.
         const bool wasReplaying = document->replaying;
         document->replaying = true;
+        // A damaged file may hold a group inside itself; every later walk over
+        // groups expects a tree.
+        breakGroupCycles(*document);
+        // Generated meshes are not stored; a mesh taken from an embedded asset was
+        // loaded with its object and stays.
         for (int i = 0; i < objectCount; ++i) {
             if (i % every == 0)
                 report(4, 0.3 + 0.3 * documentStoreLoadFraction(i, objectCount), kLoadCaptionGeometry);
-            documentStoreLoadRebuildGeometry(all[size_t(i)]);
+            all[size_t(i)]->restoreDerivedState();
         }
         document->replaying = wasReplaying;
     }

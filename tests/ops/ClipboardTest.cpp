@@ -291,7 +291,7 @@ TEST_F(ClipboardTest, PastedMembersAreJoinedAsTheirSources)
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->connectedMember(1), b);
     EXPECT_EQ(b->connectedMember(0), a);
-    EXPECT_EQ(a->boundingRect(), first->boundingRect());
+    EXPECT_EQ(a->centreLine(), first->centreLine());
 }
 
 TEST_F(ClipboardTest, BadPayloadsPasteNothingAndSayWhy)

@@ -95,7 +95,7 @@ TEST_F(SpeakerPlacementTest, PlacesTheCompositeWithProfileAndToolDefaults)
         expectRigVec(made->rotationAttribute().get(), {0.0, 0.0, 0.5});
         auto *equipment = qobject_cast<EquipmentObject *>(made->object2D());
         ASSERT_NE(equipment, nullptr);
-        EXPECT_EQ(objectTypeNameOf(equipment), QString::fromLatin1(c.typeName));
+        EXPECT_EQ(equipment->objectTypeName(), QString::fromLatin1(c.typeName));
         EXPECT_NEAR(equipment->numberParameter(QStringLiteral("width"), -1.0), 7000.0, 1e-9);
         EXPECT_NEAR(equipment->numberParameter(QStringLiteral("depth"), -1.0), 4500.0, 1e-9);
         const StrokeFillAttributes &look = equipment->strokeFill();

@@ -2,6 +2,7 @@
 
 #include "scene/data/Actor.h"
 #include "scene/data/Asset.h"
+#include "scene/data/AssetInstance.h"
 #include "scene/data/ComputedGeometryObject.h"
 #include "scene/data/Connection.h"
 #include "scene/data/DataTag.h"
@@ -14,10 +15,13 @@
 #include "scene/data/DocumentObjectFactory.h"
 #include "scene/data/EquipmentObject.h"
 #include "scene/data/HoistObject.h"
+#include "scene/data/LightingDevice.h"
 #include "scene/data/RigMemberObject.h"
 #include "scene/data/SceneObject3D.h"
+#include "scene/data/SoftGoodsObject.h"
 #include "scene/data/SpeakerArrayObject.h"
 #include "scene/data/SpeakerObject.h"
+#include "scene/data/StageObject.h"
 #include "scene/data/ObjectType.h"
 #include "scene/data/ProceduralActor.h"
 #include "scene/data/GeneralSceneDescription.h"
@@ -79,7 +83,11 @@ void registerDocumentObjectTypes()
     DocumentObjectFactory::registerClass<ArcObject>(QStringLiteral("ArcObject"));
     DocumentObjectFactory::registerClass<PdfObject>(QStringLiteral("PdfObject"));
     DocumentObjectFactory::registerClass<SceneObject3D>(QStringLiteral("SceneObject3D"));
+    DocumentObjectFactory::registerClass<AssetInstance>(QStringLiteral("AssetInstance"));
     DocumentObjectFactory::registerClass<EquipmentObject>(QStringLiteral("EquipmentObject"));
+    DocumentObjectFactory::registerClass<SoftGoodsObject>(QStringLiteral("SoftGoodsObject"));
+    DocumentObjectFactory::registerClass<StageObject>(QStringLiteral("StageObject"));
+    DocumentObjectFactory::registerClass<LightingDevice>(QStringLiteral("LightingDevice"));
     DocumentObjectFactory::registerClass<RigMemberObject>(QStringLiteral("RigMemberObject"));
     DocumentObjectFactory::registerClass<HoistObject>(QStringLiteral("HoistObject"));
     DocumentObjectFactory::registerClass<SpeakerObject>(QStringLiteral("SpeakerObject"));

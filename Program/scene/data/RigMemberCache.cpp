@@ -6,7 +6,11 @@
 #include "scene/data/RigMemberObject.h"
 #include "scene/data/RiggingAttachment.h"
 
+#include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
+
+#include <algorithm>
+#include <cmath>
 
 namespace Vorn {
 
@@ -85,6 +89,38 @@ std::vector<HoistObject *> RigMemberCache::hoists(Document *document)
         return {};
     ensureDocument(document);
     return rigMemberCacheResolve<HoistObject>(*document, m_hoistIds);
+}
+
+std::optional<RigChordHit> RigMemberCache::nearestChord(QPointF point, Document *document, int side)
+{
+    std::optional<RigChordHit> best;
+    double bestDistance = 0.0;
+    for (RigMemberObject *member : rigMembers(document)) {
+        const double length = member->length();
+        for (const ChordTube &tube : member->chordTubes(side)) {
+            const QPointF a(tube.start.x, tube.start.y);
+            const QPointF ab = QPointF(tube.end.x, tube.end.y) - a;
+            const double ab2 = QPointF::dotProduct(ab, ab);
+            double t = 0.0;
+            if (std::sqrt(ab2) >= 1e-6)
+                t = std::clamp(QPointF::dotProduct(point - a, ab) / ab2, 0.0, 1.0);
+            const QPointF q = a + t * ab;
+            const double distance = std::hypot(point.x() - q.x(), point.y() - q.y());
+            if (!(distance <= tube.radius + 1000.0) || (best && !(distance < bestDistance)))
+                continue;
+            RigChordHit hit;
+            hit.memberId = member->id();
+            hit.worldPoint = tube.start + t * (tube.end - tube.start);
+            hit.tubeStart = tube.start;
+            hit.tubeEnd = tube.end;
+            hit.radius = tube.radius;
+            hit.localPoint = glm::dvec3(-length / 2.0 + t * length, tube.crossX, tube.crossY);
+            hit.valid = true;
+            best = hit;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 void attachToRigMember(SceneObject *object, const RigDropTarget &target, Document *document, bool lift,

@@ -4,6 +4,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 
 #include <glm/vec3.hpp>
@@ -17,6 +18,7 @@ class Document;
 class HoistObject;
 class RigMemberObject;
 class SceneObject;
+struct RigChordHit;
 struct RigDropTarget;
 
 // RigMemberCache: the ids of one document's rig members and hoists, so that
@@ -33,6 +35,11 @@ public:
 
     std::vector<RigMemberObject *> rigMembers(Document *document);
     std::vector<HoistObject *> hoists(Document *document);
+    // The chord tube of a cached member nearest to the plan point, among the
+    // bottom chords (side 0) or the top chords (side 1) of trusses and the tubes
+    // of pipes, provided it passes within its radius + 1000 scene units; the
+    // first found wins a tie.
+    std::optional<RigChordHit> nearestChord(QPointF point, Document *document, int side);
 
 private:
     void ensureDocument(Document *document);
