@@ -25,10 +25,34 @@ vorn_prepare
 # xvfb-run starts (Mesa llvmpipe). xvfb-run's default screen is 8 bits deep,
 # which has no GL visuals, hence the explicit 24-bit screen.
 export QT_QPA_PLATFORM=offscreen
-run_ctest=(xvfb-run -a -s "-screen 0 1920x1080x24"
-  ctest --test-dir "$VORN_BUILD_DIR" --output-on-failure -j"$(nproc)")
+xvfb=(xvfb-run -a -s "-screen 0 1920x1080x24")
+ctest=(ctest --test-dir "$VORN_BUILD_DIR" --output-on-failure)
+
+# Tests that show real windows (QT_QPA_PLATFORM=xcb) would overlap on a shared
+# screen, and what a covered window reads back is undefined; so they run one
+# at a time after the rest, which run in parallel. Found by their environment,
+# so a new windowed test needs no list here.
+windowed="$("${ctest[@]}" --show-only=json-v1 | python3 -c '
+import json, re, sys
+names = [t["name"] for t in json.load(sys.stdin).get("tests", [])
+         if any(p["name"] == "ENVIRONMENT" and "QT_QPA_PLATFORM=xcb" in p["value"]
+                for p in t.get("properties", []))]
+print("^(" + "|".join(re.escape(n) for n in names) + ")$" if names else "")
+')" || windowed=""
+run_tests() {
+  if [[ -z "$windowed" ]]; then
+    "${xvfb[@]}" "${ctest[@]}" -j"$(nproc)"
+    return
+  fi
+  local status=0
+  "${xvfb[@]}" "${ctest[@]}" -j"$(nproc)" -E "$windowed" || status=$?
+  "${xvfb[@]}" "${ctest[@]}" -R "$windowed" || status=$?
+  return "$status"
+}
+
 if ((!sanitize)); then
-  exec "${run_ctest[@]}"
+  run_tests
+  exit
 fi
 
 # Reports go to files rather than stderr, so that one from a child process
@@ -41,7 +65,7 @@ mkdir -p "$VORN_BUILD_DIR/sanitizer-reports"
 source "$VORN_ROOT/scripts/sanitizer-env.sh"
 
 status=0
-"${run_ctest[@]}" || status=$?
+run_tests || status=$?
 shopt -s nullglob
 reports=("$VORN_BUILD_DIR"/sanitizer-reports/report.*)
 for report in "${reports[@]}"; do
