@@ -23,6 +23,9 @@ VORN_PACKAGES=(
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/vorn-ccache}"
 export CCACHE_BASEDIR="$VORN_ROOT"
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+# Several build folders (normal, unity, sanitizer) share the cache; the
+# default 5 GB evicts between them.
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
 
 vorn_install_packages() {
   # One dpkg-query for all packages: per-package calls cost a second per run.
