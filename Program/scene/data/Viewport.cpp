@@ -1,5 +1,7 @@
 #include "scene/data/Viewport.h"
 
+#include <algorithm>
+
 namespace Vorn {
 
 Viewport::Viewport()
@@ -41,6 +43,16 @@ QPointF Viewport::sheetToModel(QPointF sheet) const
 bool Viewport::visibleIndexContains(const UniqueId &id) const
 {
     return m_visibleIndexValid && !id.isNull() && m_visibleIndex.contains(id);
+}
+
+QList<UniqueId> Viewport::visibleObjectIds() const
+{
+    if (!m_visibleIndexValid)
+        return {};
+    QList<UniqueId> ids(m_visibleIndex.cbegin(), m_visibleIndex.cend());
+    std::sort(ids.begin(), ids.end(),
+              [](const UniqueId &a, const UniqueId &b) { return a.toString() < b.toString(); });
+    return ids;
 }
 
 void Viewport::setVisibleIndex(const QSet<UniqueId> &ids)
