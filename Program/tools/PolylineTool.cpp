@@ -24,7 +24,7 @@ double polylineToolNorm(double theta)
 } // namespace
 
 PolylineTool::PolylineTool(QObject *parent)
-    : DrawingTool(parent)
+    : GrowingPathTool(QStringLiteral("Polyline"), parent)
 {
     setText(QStringLiteral("Polyline"));
     setIconPath(QStringLiteral(":/icons/tools/design/Polyline.svg"));
@@ -45,58 +45,28 @@ QList<ToolInsertionMode> PolylineTool::insertionModes() const
             {QStringLiteral("Arc"), QStringLiteral(":/icons/tools/design/polyline_modes/PolylineArc.svg")}};
 }
 
-void PolylineTool::placePoint(QPointF p, Document *document)
+PolylineObject *PolylineTool::currentPolyline() const
 {
-    const double bulge = m_arcMode ? 0.5 : 0.0;
-    if (!m_armed) {
-        m_armed = true;
-        return;
-    }
-    if (!document)
-        return;
-    if (!m_current) {
-        document->openTransaction(QStringLiteral("Draw Polyline"));
-        auto *polyline = document->createObject<PolylineObject>();
-        m_current = polyline;
-        m_currentId = polyline->id();
-        applyDefaults(polyline, true);
-        const QPointF m = (anchorPoint + p) / 2.0;
-        polyline->locationAttribute().set(m.x(), m.y(), 0.0);
-        polyline->pointsAttribute().set({glm::dvec3(anchorPoint.x() - m.x(), anchorPoint.y() - m.y(), 0.0),
-                                         glm::dvec3(p.x() - m.x(), p.y() - m.y(), 0.0)});
-        polyline->bulgesAttribute().set({bulge});
-        document->commitTransaction();
-        Q_EMIT objectInserted(polyline);
-        return;
-    }
-    const glm::dvec3 location = m_current->locationAttribute().get();
-    std::vector<glm::dvec3> points = m_current->pointsAttribute().get();
-    if (points.size() >= 2) {
-        const QPointF first(location.x + points.front().x, location.y + points.front().y);
-        if (std::hypot(p.x() - first.x(), p.y() - first.y()) < 1e-5) {
-            document->openTransaction(QStringLiteral("Close Polyline"));
-            m_current->strokeFill().isClosed.set(true);
-            document->commitTransaction();
-            forget(true);
-            return;
-        }
-    }
-    document->openTransaction(QStringLiteral("Extend Polyline"));
-    points.emplace_back(p.x() - location.x, p.y() - location.y, 0.0);
-    std::vector<double> bulges = m_current->bulgesAttribute().get();
-    bulges.push_back(bulge);
-    m_current->pointsAttribute().set(points);
-    m_current->bulgesAttribute().set(bulges);
-    document->commitTransaction();
+    return static_cast<PolylineObject *>(m_current);
 }
 
-void PolylineTool::forget(bool finish)
+SceneObject2D *PolylineTool::createPath(Document *document) const
 {
-    m_current = nullptr;
-    m_currentId = UniqueId();
-    m_armed = false;
-    if (finish)
-        finishObject();
+    return document->createObject<PolylineObject>();
+}
+
+std::vector<glm::dvec3> PolylineTool::pathPoints(const SceneObject2D *path) const
+{
+    return static_cast<const PolylineObject *>(path)->pointsAttribute().get();
+}
+
+void PolylineTool::setPathPoints(SceneObject2D *path, const std::vector<glm::dvec3> &points) const
+{
+    auto *polyline = static_cast<PolylineObject *>(path);
+    std::vector<double> bulges = polyline->bulgesAttribute().get();
+    bulges.push_back(m_arcMode ? 0.5 : 0.0);
+    polyline->pointsAttribute().set(points);
+    polyline->bulgesAttribute().set(bulges);
 }
 
 bool PolylineTool::keyPressEvent(QKeyEvent *event, Document *document)
@@ -116,12 +86,6 @@ bool PolylineTool::keyPressEvent(QKeyEvent *event, Document *document)
     return DrawingTool::keyPressEvent(event, document);
 }
 
-bool PolylineTool::mouseDoubleClickEvent(QMouseEvent *, QPointF, Document *)
-{
-    forget(true);
-    return true;
-}
-
 bool PolylineTool::mouseReleaseEvent(QMouseEvent *event, QPointF point, Document *document)
 {
     if (event->button() == Qt::RightButton) {
@@ -131,18 +95,6 @@ bool PolylineTool::mouseReleaseEvent(QMouseEvent *event, QPointF point, Document
         return true;
     }
     return DrawingTool::mouseReleaseEvent(event, point, document);
-}
-
-void PolylineTool::objectRemoved(const UniqueId &id)
-{
-    DrawingTool::objectRemoved(id);
-    if (m_current && id == m_currentId)
-        forget(true);
-}
-
-void PolylineTool::resetPoints()
-{
-    forget(false);
 }
 
 QLineF PolylineTool::previewLine() const

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "tools/DrawingTool.h"
-
-#include "scene/data/UniqueId.h"
+#include "tools/GrowingPathTool.h"
 
 namespace Vorn {
 
@@ -15,7 +13,7 @@ class PolylineObject;
 // "Arc" mode (key A toggles). A double click, a right click, Escape or a tool
 // switch stop extending and keep what was drawn; Delete takes the whole
 // polyline away in one step "Cancel Polyline".
-class PolylineTool : public DrawingTool
+class PolylineTool : public GrowingPathTool
 {
     Q_OBJECT
 
@@ -24,12 +22,8 @@ public:
 
     int surface() const override { return 2; }
     QList<ToolInsertionMode> insertionModes() const override;
-    void placePoint(QPointF point, Document *document) override;
     bool keyPressEvent(QKeyEvent *event, Document *document) override;
-    bool mouseDoubleClickEvent(QMouseEvent *event, QPointF point, Document *document) override;
     bool mouseReleaseEvent(QMouseEvent *event, QPointF point, Document *document) override;
-    void objectRemoved(const UniqueId &id) override;
-    void resetPoints() override;
     QLineF previewLine() const override;
     QPainterPath previewPath() const override;
     QString measurementText() const override;
@@ -38,18 +32,18 @@ public:
     static QPainterPath bulgeArcPath(QPointF a, QPointF b);
 
     bool arcMode() const { return m_arcMode; }
-    PolylineObject *currentPolyline() const { return m_current; }
+    PolylineObject *currentPolyline() const;
 
 Q_SIGNALS:
     void arcModeChanged(bool arcMode);
 
-private:
-    void forget(bool finish);
+protected:
+    SceneObject2D *createPath(Document *document) const override;
+    std::vector<glm::dvec3> pathPoints(const SceneObject2D *path) const override;
+    void setPathPoints(SceneObject2D *path, const std::vector<glm::dvec3> &points) const override;
 
-    bool m_armed = false;
+private:
     bool m_arcMode = false;
-    PolylineObject *m_current = nullptr;
-    UniqueId m_currentId;
 };
 
 } // namespace Vorn

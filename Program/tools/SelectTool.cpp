@@ -159,34 +159,32 @@ bool SelectTool::pressHandle(QPointF point, Document *)
     return true;
 }
 
+// Cancels whatever drag or move is under way; false when none is.
+bool SelectTool::cancelActiveDrag(Document *doc)
+{
+    if (m_dimensionTransaction.open || m_dragMode == DragMode::DimensionTextPressed)
+        cancelDimensionTextDrag(doc);
+    else if (m_softGoodsTransaction.open || m_dragMode == DragMode::SoftGoodsEndPressed)
+        cancelSoftGoodsDrag(doc);
+    else if (m_connectionTransaction.open || m_dragMode == DragMode::ConnectionPointPressed)
+        cancelConnectionDrag(doc);
+    else if (m_leaderTransaction.open || m_dragMode == DragMode::LeaderHandlePressed
+             || m_dragMode == DragMode::LeaderHandleDrag)
+        cancelLeaderDrag(doc);
+    else if (m_dragMode != DragMode::Idle)
+        cancelHandleDrag(doc);
+    else if (m_moveState != MoveState::None)
+        cancelMove(doc);
+    else
+        return false;
+    return true;
+}
+
 bool SelectTool::mousePressEvent(QMouseEvent *event, QPointF point, Document *doc)
 {
     if (m_selectBindings.matchesMouse(CancelActionId, event)) {
-        if (m_dimensionTransaction.open || m_dragMode == DragMode::DimensionTextPressed) {
-            cancelDimensionTextDrag(doc);
+        if (cancelActiveDrag(doc))
             return true;
-        }
-        if (m_softGoodsTransaction.open || m_dragMode == DragMode::SoftGoodsEndPressed) {
-            cancelSoftGoodsDrag(doc);
-            return true;
-        }
-        if (m_connectionTransaction.open || m_dragMode == DragMode::ConnectionPointPressed) {
-            cancelConnectionDrag(doc);
-            return true;
-        }
-        if (m_leaderTransaction.open || m_dragMode == DragMode::LeaderHandlePressed
-            || m_dragMode == DragMode::LeaderHandleDrag) {
-            cancelLeaderDrag(doc);
-            return true;
-        }
-        if (m_dragMode != DragMode::Idle) {
-            cancelHandleDrag(doc);
-            return true;
-        }
-        if (m_moveState != MoveState::None) {
-            cancelMove(doc);
-            return true;
-        }
         return false;
     }
     if (!m_selectBindings.matchesMouse(SelectActionId, event))
@@ -355,19 +353,14 @@ bool SelectTool::mouseMoveEvent(QMouseEvent *event, QPointF point, Document *doc
         return false;
     }
     case DragMode::VertexPressed:
+    case DragMode::EdgePressed: {
+        const bool vertex = m_dragMode == DragMode::VertexPressed;
         liftSuppressed = true;
-        beginTransform(QStringLiteral("Edit Vertex"), 0, doc);
-        m_dragMode = DragMode::VertexDrag;
+        beginTransform(vertex ? QStringLiteral("Edit Vertex") : QStringLiteral("Offset Edge"), 0, doc);
+        m_dragMode = vertex ? DragMode::VertexDrag : DragMode::EdgeDrag;
         [[fallthrough]];
+    }
     case DragMode::VertexDrag:
-        applyVertexOrEdge();
-        Q_EMIT previewChanged();
-        return true;
-    case DragMode::EdgePressed:
-        liftSuppressed = true;
-        beginTransform(QStringLiteral("Offset Edge"), 0, doc);
-        m_dragMode = DragMode::EdgeDrag;
-        [[fallthrough]];
     case DragMode::EdgeDrag:
         applyVertexOrEdge();
         Q_EMIT previewChanged();
@@ -563,31 +556,8 @@ bool SelectTool::mouseDoubleClickEvent(QMouseEvent *event, QPointF point, Docume
 bool SelectTool::keyPressEvent(QKeyEvent *event, Document *doc)
 {
     if (m_selectBindings.matchesKey(CancelActionId, event)) {
-        if (m_dimensionTransaction.open || m_dragMode == DragMode::DimensionTextPressed) {
-            cancelDimensionTextDrag(doc);
+        if (cancelActiveDrag(doc))
             return true;
-        }
-        if (m_softGoodsTransaction.open || m_dragMode == DragMode::SoftGoodsEndPressed) {
-            cancelSoftGoodsDrag(doc);
-            return true;
-        }
-        if (m_connectionTransaction.open || m_dragMode == DragMode::ConnectionPointPressed) {
-            cancelConnectionDrag(doc);
-            return true;
-        }
-        if (m_leaderTransaction.open || m_dragMode == DragMode::LeaderHandlePressed
-            || m_dragMode == DragMode::LeaderHandleDrag) {
-            cancelLeaderDrag(doc);
-            return true;
-        }
-        if (m_dragMode != DragMode::Idle) {
-            cancelHandleDrag(doc);
-            return true;
-        }
-        if (m_moveState != MoveState::None) {
-            cancelMove(doc);
-            return true;
-        }
         if (m_selectedVertexObject) {
             m_selectedVertexObject = nullptr;
             m_selectedVertexId = -1;

@@ -2,8 +2,8 @@
 
 #include "tools/ChordSnapProvider.h"
 #include "tools/TransformTool.h"
+#include "tools/VertexEdgeDrag.h"
 
-#include "scene/data/EditHandle.h"
 #include "scene/data/RigConnectionPoint.h"
 #include "scene/data/RigDropTarget.h"
 #include "scene/data/RigMemberCache.h"
@@ -101,17 +101,8 @@ public:
     QPointF moveSnapOffset() const { return m_moveSnapOffset; }
 
     // ---- Hit tests (scene points; tolerance 8 pixels)
-    struct VertexHit
-    {
-        SceneObject2D *object = nullptr;
-        EditHandle handle;
-    };
-    struct EdgeHit
-    {
-        SceneObject2D *object = nullptr;
-        int index = -1;
-        QLineF local;
-    };
+    using VertexHit = VertexHandleHit;
+    using EdgeHit = EdgeHandleHit;
     std::optional<VertexHit> vertexHandleAt(QPointF point) const;
     std::optional<EdgeHit> edgeAt(QPointF point) const;
     DimensionObject *dimensionTextAt(QPointF point) const;
@@ -123,6 +114,7 @@ public:
     void updateDrag(Document *document);
     void updateConnectionDrag(Document *document, QPointF point, bool final);
     void resetHandleState();
+    bool cancelActiveDrag(Document *document);
     void cancelHandleDrag(Document *document);
     void cancelMove(Document *document);
     void cancelDimensionTextDrag(Document *document);

@@ -49,6 +49,24 @@ void selectToolCircle(QPainterPath &path, QPointF c, double r)
     path.addEllipse(c, r, r);
 }
 
+// The handle nearest `point` within `limit` over the selected objects: `each`
+// is handed every object and an `offer` to call with each of its handle
+// positions and the value naming that handle; of equals the later one.
+template<typename Value, typename Each>
+std::optional<Value> selectToolNearest(const QList<SceneObject *> &objects, QPointF point, double limit, Each each)
+{
+    std::optional<Value> best;
+    for (SceneObject *object : objects)
+        each(object, [&](QPointF position, Value value) {
+            const double d = selectToolDistance(position, point);
+            if (d <= limit) {
+                limit = d;
+                best = std::move(value);
+            }
+        });
+    return best;
+}
+
 } // namespace
 
 LeaderHost *SelectTool::leaderHostOf(DocumentObject *object)
@@ -75,7 +93,7 @@ std::optional<std::pair<QPointF, QPointF>> SelectTool::leaderEnds(const UniqueId
 
 double SelectTool::tolerance() const
 {
-    return 8.0 / (viewScale > 0.0 ? viewScale : 1.0);
+    return handleTolerance(viewScale);
 }
 
 bool SelectTool::selectionWideHandles() const
@@ -87,40 +105,14 @@ std::optional<SelectTool::VertexHit> SelectTool::vertexHandleAt(QPointF point) c
 {
     if (selectedObjects.size() != 1)
         return std::nullopt;
-    auto *shape = qobject_cast<SceneObject2D *>(selectedObjects.front());
-    if (!shape)
-        return std::nullopt;
-    std::optional<VertexHit> best;
-    double limit = tolerance();
-    for (const EditHandle &handle : shape->editHandles()) {
-        const double d = selectToolDistance(shape->mapToScene3D(handle.position), point);
-        if (d <= limit) {
-            limit = d;
-            best = VertexHit{shape, handle};
-        }
-    }
-    return best;
+    return nearestVertexHandle(selectedObjects, point, tolerance(), true);
 }
 
 std::optional<SelectTool::EdgeHit> SelectTool::edgeAt(QPointF point) const
 {
     if (selectedObjects.size() != 1)
         return std::nullopt;
-    auto *shape = qobject_cast<SceneObject2D *>(selectedObjects.front());
-    if (!shape)
-        return std::nullopt;
-    std::optional<EdgeHit> best;
-    double limit = tolerance();
-    const QList<QLineF> edges = shape->edgeSegments();
-    for (int i = 0; i < edges.size(); ++i) {
-        const QLineF &e = edges.at(i);
-        const double d = segmentDistance(point, shape->mapToScene3D(e.p1()), shape->mapToScene3D(e.p2()));
-        if (d <= limit) {
-            limit = d;
-            best = EdgeHit{shape, i, e};
-        }
-    }
-    return best;
+    return nearestEdge(selectedObjects, point, tolerance(), true);
 }
 
 QPointF SelectTool::dimensionHandlePosition(const DimensionObject *dimension)
@@ -137,87 +129,56 @@ DimensionObject *SelectTool::dimensionTextAt(QPointF point) const
 {
     if (!selectionWideHandles())
         return nullptr;
-    DimensionObject *best = nullptr;
-    double limit = tolerance();
-    for (SceneObject *object : selectedObjects) {
-        auto *dimension = qobject_cast<DimensionObject *>(object);
-        if (!dimension)
-            continue;
-        const double d = selectToolDistance(dimensionHandlePosition(dimension), point);
-        if (d <= limit) {
-            limit = d;
-            best = dimension;
-        }
-    }
-    return best;
+    return selectToolNearest<DimensionObject *>(selectedObjects, point, tolerance(), [](SceneObject *object, auto offer) {
+               if (auto *dimension = qobject_cast<DimensionObject *>(object))
+                   offer(dimensionHandlePosition(dimension), dimension);
+           })
+        .value_or(nullptr);
 }
 
 std::optional<std::pair<SoftGoodsObject *, int>> SelectTool::softGoodsEndAt(QPointF point) const
 {
     if (!selectionWideHandles())
         return std::nullopt;
-    std::optional<std::pair<SoftGoodsObject *, int>> best;
-    double limit = tolerance();
-    for (SceneObject *object : selectedObjects) {
-        auto *goods = qobject_cast<SoftGoodsObject *>(object);
-        if (!goods)
-            continue;
-        const QList<QPointF> ends = goods->pipeEnds();
-        for (int i = 0; i < ends.size(); ++i) {
-            const double d = selectToolDistance(ends.at(i), point);
-            if (d <= limit) {
-                limit = d;
-                best = std::make_pair(goods, i);
-            }
-        }
-    }
-    return best;
+    return selectToolNearest<std::pair<SoftGoodsObject *, int>>(
+        selectedObjects, point, tolerance(), [](SceneObject *object, auto offer) {
+            auto *goods = qobject_cast<SoftGoodsObject *>(object);
+            if (!goods)
+                return;
+            const QList<QPointF> ends = goods->pipeEnds();
+            for (int i = 0; i < ends.size(); ++i)
+                offer(ends.at(i), std::make_pair(goods, i));
+        });
 }
 
 std::optional<std::pair<SceneObject *, RigConnectionPoint>> SelectTool::connectionPointAt(QPointF point) const
 {
     if (!selectionWideHandles())
         return std::nullopt;
-    std::optional<std::pair<SceneObject *, RigConnectionPoint>> best;
-    double limit = tolerance();
-    for (SceneObject *object : selectedObjects) {
-        RigConnectable *rig = asRigConnectable(object);
-        if (!rig || qobject_cast<SoftGoodsObject *>(object))
-            continue;
-        for (const RigConnectionPoint &p : rig->connectionPoints()) {
-            const double d = selectToolDistance(QPointF(p.position.x, p.position.y), point);
-            if (d <= limit) {
-                limit = d;
-                best = std::make_pair(object, p);
-            }
-        }
-    }
-    return best;
+    return selectToolNearest<std::pair<SceneObject *, RigConnectionPoint>>(
+        selectedObjects, point, tolerance(), [](SceneObject *object, auto offer) {
+            RigConnectable *rig = asRigConnectable(object);
+            if (!rig || qobject_cast<SoftGoodsObject *>(object))
+                return;
+            for (const RigConnectionPoint &p : rig->connectionPoints())
+                offer(QPointF(p.position.x, p.position.y), std::make_pair(object, p));
+        });
 }
 
 std::optional<std::pair<SceneObject *, int>> SelectTool::leaderHandleAt(QPointF point) const
 {
     if (!selectionWideHandles())
         return std::nullopt;
-    std::optional<std::pair<SceneObject *, int>> best;
-    double limit = tolerance();
-    for (SceneObject *object : selectedObjects) {
-        LeaderHost *host = leaderHostOf(object);
-        if (!host || !host->hasLeader())
-            continue;
-        const auto ends = leaderEnds(object->id());
-        if (!ends)
-            continue;
-        const QPointF points[2] = {ends->first, ends->second};
-        for (int i = 0; i < 2; ++i) {
-            const double d = selectToolDistance(points[i], point);
-            if (d <= limit) {
-                limit = d;
-                best = std::make_pair(object, i);
+    return selectToolNearest<std::pair<SceneObject *, int>>(
+        selectedObjects, point, tolerance(), [](SceneObject *object, auto offer) {
+            LeaderHost *host = leaderHostOf(object);
+            if (!host || !host->hasLeader())
+                return;
+            if (const auto ends = leaderEnds(object->id())) {
+                offer(ends->first, std::make_pair(object, 0));
+                offer(ends->second, std::make_pair(object, 1));
             }
-        }
-    }
-    return best;
+        });
 }
 
 bool SelectTool::hasHandleAt(QPointF point) const
@@ -375,17 +336,8 @@ QPainterPath SelectTool::previewPathForScale(double scale) const
         }
     }
 
-    if (m_dragMode == DragMode::EdgeDrag) {
-        const QPointF ab = m_edgeStartB - m_edgeStartA;
-        const double length = std::hypot(ab.x(), ab.y());
-        if (length > 1e-9) {
-            const QPointF n(-ab.y() / length, ab.x() / length);
-            const QPointF mid = (m_edgeStartA + m_edgeStartB) / 2.0;
-            const double reach = std::abs(QPointF::dotProduct(m_edgeOffset, n)) + 10000.0 * px;
-            path.moveTo(mid - reach * n);
-            path.lineTo(mid + reach * n);
-        }
-    }
+    if (m_dragMode == DragMode::EdgeDrag)
+        appendEdgeDragGuide(path, m_edgeStartA, m_edgeStartB, m_edgeOffset, px);
     return path;
 }
 

@@ -36,60 +36,31 @@ QPainterPath splinePreviewPath(QList<QPointF> points, bool closed)
 }
 
 SplineTool::SplineTool(QObject *parent)
-    : DrawingTool(parent)
+    : GrowingPathTool(QStringLiteral("Spline"), parent)
 {
     setText(QStringLiteral("Spline"));
     setIconPath(QStringLiteral(":/icons/tools/design/Spline.svg"));
     updateShortcutAndToolTip();
 }
 
-void SplineTool::placePoint(QPointF p, Document *document)
+SplineObject *SplineTool::currentSpline() const
 {
-    if (!m_armed) {
-        m_armed = true;
-        return;
-    }
-    if (!document)
-        return;
-    if (!m_current) {
-        document->openTransaction(QStringLiteral("Draw Spline"));
-        auto *spline = document->createObject<SplineObject>();
-        m_current = spline;
-        m_currentId = spline->id();
-        applyDefaults(spline, true);
-        const QPointF m = (anchorPoint + p) / 2.0;
-        spline->locationAttribute().set(m.x(), m.y(), 0.0);
-        spline->fitPointsAttribute().set({glm::dvec3(anchorPoint.x() - m.x(), anchorPoint.y() - m.y(), 0.0),
-                                          glm::dvec3(p.x() - m.x(), p.y() - m.y(), 0.0)});
-        document->commitTransaction();
-        Q_EMIT objectInserted(spline);
-        return;
-    }
-    const glm::dvec3 location = m_current->locationAttribute().get();
-    std::vector<glm::dvec3> points = m_current->fitPointsAttribute().get();
-    if (points.size() >= 2) {
-        const QPointF first(location.x + points.front().x, location.y + points.front().y);
-        if (std::hypot(p.x() - first.x(), p.y() - first.y()) < 1e-5) {
-            document->openTransaction(QStringLiteral("Close Spline"));
-            m_current->strokeFill().isClosed.set(true);
-            document->commitTransaction();
-            forget(true);
-            return;
-        }
-    }
-    document->openTransaction(QStringLiteral("Extend Spline"));
-    points.emplace_back(p.x() - location.x, p.y() - location.y, 0.0);
-    m_current->fitPointsAttribute().set(points);
-    document->commitTransaction();
+    return static_cast<SplineObject *>(m_current);
 }
 
-void SplineTool::forget(bool finish)
+SceneObject2D *SplineTool::createPath(Document *document) const
 {
-    m_current = nullptr;
-    m_currentId = UniqueId();
-    m_armed = false;
-    if (finish)
-        finishObject();
+    return document->createObject<SplineObject>();
+}
+
+std::vector<glm::dvec3> SplineTool::pathPoints(const SceneObject2D *path) const
+{
+    return static_cast<const SplineObject *>(path)->fitPointsAttribute().get();
+}
+
+void SplineTool::setPathPoints(SceneObject2D *path, const std::vector<glm::dvec3> &points) const
+{
+    static_cast<SplineObject *>(path)->fitPointsAttribute().set(points);
 }
 
 bool SplineTool::keyPressEvent(QKeyEvent *event, Document *document)
@@ -100,24 +71,6 @@ bool SplineTool::keyPressEvent(QKeyEvent *event, Document *document)
         return true;
     }
     return DrawingTool::keyPressEvent(event, document);
-}
-
-bool SplineTool::mouseDoubleClickEvent(QMouseEvent *, QPointF, Document *)
-{
-    forget(true);
-    return true;
-}
-
-void SplineTool::objectRemoved(const UniqueId &id)
-{
-    DrawingTool::objectRemoved(id);
-    if (m_current && id == m_currentId)
-        forget(true);
-}
-
-void SplineTool::resetPoints()
-{
-    forget(false);
 }
 
 QLineF SplineTool::previewLine() const
@@ -133,7 +86,7 @@ QPainterPath SplineTool::previewPath() const
     bool closed = false;
     if (m_current) {
         const glm::dvec3 l = m_current->locationAttribute().get();
-        for (const glm::dvec3 &v : m_current->fitPointsAttribute().get())
+        for (const glm::dvec3 &v : pathPoints(m_current))
             points.append(QPointF(l.x + v.x, l.y + v.y));
         closed = m_current->strokeFill().isClosed.get();
     } else {

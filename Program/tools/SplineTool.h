@@ -1,8 +1,6 @@
 #pragma once
 
-#include "tools/DrawingTool.h"
-
-#include "scene/data/UniqueId.h"
+#include "tools/GrowingPathTool.h"
 
 namespace Vorn {
 
@@ -12,7 +10,7 @@ class SplineObject;
 // the document with its second point ("Draw Spline") and grown in place
 // ("Extend Spline"); a click on the first point closes it ("Close Spline").
 // Enter, Return, a double click, Escape or a tool switch end it as drawn.
-class SplineTool : public DrawingTool
+class SplineTool : public GrowingPathTool
 {
     Q_OBJECT
 
@@ -20,22 +18,16 @@ public:
     explicit SplineTool(QObject *parent = nullptr);
 
     int surface() const override { return 2; }
-    void placePoint(QPointF point, Document *document) override;
     bool keyPressEvent(QKeyEvent *event, Document *document) override;
-    bool mouseDoubleClickEvent(QMouseEvent *event, QPointF point, Document *document) override;
-    void objectRemoved(const UniqueId &id) override;
-    void resetPoints() override;
     QLineF previewLine() const override;
     QPainterPath previewPath() const override;
 
-    SplineObject *currentSpline() const { return m_current; }
+    SplineObject *currentSpline() const;
 
-private:
-    void forget(bool finish);
-
-    bool m_armed = false;
-    SplineObject *m_current = nullptr;
-    UniqueId m_currentId;
+protected:
+    SceneObject2D *createPath(Document *document) const override;
+    std::vector<glm::dvec3> pathPoints(const SceneObject2D *path) const override;
+    void setPathPoints(SceneObject2D *path, const std::vector<glm::dvec3> &points) const override;
 };
 
 // splinePreviewPath: the curve the spline object will draw through `points`:

@@ -148,6 +148,8 @@ private:
     bool createCopies(int modifiers, Document *document);
     void removeCopies(Document *document);
     void endLift();
+    // Commits or cancels the gizmo drag and puts back the state it changed.
+    void endGizmoDrag(Document *document, bool commit);
     // The state every end of a transform clears.
     void resetTransformState();
     // Applies `write` to the entries that are written now (all of them, or only

@@ -87,22 +87,22 @@ void TransformTool::beginGizmoDrag(const QString &name, Document *doc, int modif
 
 void TransformTool::commitGizmoDrag(Document *doc)
 {
-    if (!gizmoDragActive)
-        return;
-    commitTransform(doc ? doc : gizmoDocument);
-    liftSuppressed = savedLiftSuppressed;
-    gizmoDragActive = false;
-    gizmoDocument = nullptr;
-    gizmoReadout.clear();
-    gizmoReapply = nullptr;
-    clearTypedValue();
+    endGizmoDrag(doc, true);
 }
 
 void TransformTool::cancelGizmoDrag(Document *doc)
 {
+    endGizmoDrag(doc, false);
+}
+
+void TransformTool::endGizmoDrag(Document *doc, bool commit)
+{
     if (!gizmoDragActive)
         return;
-    cancelTransform(doc ? doc : gizmoDocument);
+    if (commit)
+        commitTransform(doc ? doc : gizmoDocument);
+    else
+        cancelTransform(doc ? doc : gizmoDocument);
     liftSuppressed = savedLiftSuppressed;
     gizmoDragActive = false;
     gizmoDocument = nullptr;

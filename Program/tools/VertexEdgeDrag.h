@@ -1,9 +1,19 @@
 #pragma once
 
+#include "scene/data/EditHandle.h"
+
+#include <QLineF>
+#include <QList>
 #include <QPointF>
+
+#include <optional>
+
+class QPainterPath;
 
 namespace Vorn {
 
+class SceneObject;
+class SceneObject2D;
 class TransformTool;
 
 // The drag rules shared by the select and vertex edit tools.
@@ -23,5 +33,34 @@ QPointF edgeDragDelta(const TransformTool &tool, QPointF a, QPointF b, QPointF p
 // segmentDistance: from p to the segment a-b (the projection clamped to it; a
 // segment shorter than 1e-6 is measured from its start).
 double segmentDistance(QPointF p, QPointF a, QPointF b);
+
+// The handle hit tests shared by the select and vertex edit tools: over the
+// 2D objects among `objects`, in order, the handle or edge nearest `point`
+// within `tolerance` (of equals the later one). `fullRotation` maps local
+// points with the full world rotation, otherwise with the plan mapping.
+struct VertexHandleHit
+{
+    SceneObject2D *object = nullptr;
+    EditHandle handle;
+};
+struct EdgeHandleHit
+{
+    SceneObject2D *object = nullptr;
+    int index = -1;
+    QLineF local;
+};
+std::optional<VertexHandleHit> nearestVertexHandle(const QList<SceneObject *> &objects, QPointF point,
+                                                   double tolerance, bool fullRotation);
+std::optional<EdgeHandleHit> nearestEdge(const QList<SceneObject *> &objects, QPointF point, double tolerance,
+                                         bool fullRotation);
+
+// The pick tolerance of handles: 8 pixels at `viewScale` (a scale of 0 or
+// less counts as 1).
+double handleTolerance(double viewScale);
+
+// The guide of an edge drag: a line through the middle of the edge's start
+// position A-B along its normal, reaching past the offset by 10,000 pixels
+// (`px` scene units a pixel); nothing for an edge shorter than 1e-9.
+void appendEdgeDragGuide(QPainterPath &path, QPointF a, QPointF b, QPointF offset, double px);
 
 } // namespace Vorn

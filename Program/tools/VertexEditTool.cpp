@@ -41,50 +41,14 @@ QList<QString> VertexEditTool::stepLabels() const
     return distanceStepLabels();
 }
 
-double VertexEditTool::tolerance() const
-{
-    return 8.0 / (viewScale > 0.0 ? viewScale : 1.0);
-}
-
 std::optional<VertexEditTool::VertexHit> VertexEditTool::vertexHandleAt(QPointF point) const
 {
-    std::optional<VertexHit> best;
-    double limit = tolerance();
-    for (SceneObject *object : selectedObjects) {
-        auto *shape = qobject_cast<SceneObject2D *>(object);
-        if (!shape)
-            continue;
-        for (const EditHandle &handle : shape->editHandles()) {
-            const QPointF p = shape->mapToScene(handle.position);
-            const double d = std::hypot(p.x() - point.x(), p.y() - point.y());
-            if (d <= limit) {
-                limit = d;
-                best = VertexHit{shape, handle};
-            }
-        }
-    }
-    return best;
+    return nearestVertexHandle(selectedObjects, point, handleTolerance(viewScale), false);
 }
 
 std::optional<VertexEditTool::EdgeHit> VertexEditTool::edgeAt(QPointF point) const
 {
-    std::optional<EdgeHit> best;
-    double limit = tolerance();
-    for (SceneObject *object : selectedObjects) {
-        auto *shape = qobject_cast<SceneObject2D *>(object);
-        if (!shape)
-            continue;
-        const QList<QLineF> edges = shape->edgeSegments();
-        for (int i = 0; i < edges.size(); ++i) {
-            const double d =
-                segmentDistance(point, shape->mapToScene(edges.at(i).p1()), shape->mapToScene(edges.at(i).p2()));
-            if (d <= limit) {
-                limit = d;
-                best = EdgeHit{shape, i, edges.at(i)};
-            }
-        }
-    }
-    return best;
+    return nearestEdge(selectedObjects, point, handleTolerance(viewScale), false);
 }
 
 bool VertexEditTool::hasHandleAt(QPointF point) const
@@ -370,17 +334,8 @@ QPainterPath VertexEditTool::previewPathForScale(double scale) const
             }
         }
     }
-    if (m_mode == Mode::EdgeDrag) {
-        const QPointF ab = m_edgeStartB - m_edgeStartA;
-        const double length = std::hypot(ab.x(), ab.y());
-        if (length > 1e-9) {
-            const QPointF n(-ab.y() / length, ab.x() / length);
-            const QPointF mid = (m_edgeStartA + m_edgeStartB) / 2.0;
-            const double reach = std::abs(QPointF::dotProduct(m_edgeOffset, n)) + 10000.0 * px;
-            path.moveTo(mid - reach * n);
-            path.lineTo(mid + reach * n);
-        }
-    }
+    if (m_mode == Mode::EdgeDrag)
+        appendEdgeDragGuide(path, m_edgeStartA, m_edgeStartB, m_edgeOffset, px);
     return path;
 }
 

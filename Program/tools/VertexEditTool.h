@@ -1,8 +1,7 @@
 #pragma once
 
 #include "tools/TransformTool.h"
-
-#include "scene/data/EditHandle.h"
+#include "tools/VertexEdgeDrag.h"
 
 #include <QLineF>
 
@@ -47,17 +46,8 @@ public:
     QList<QString> stepLabels() const override;
     double defaultStep() const override { return 1000.0; }
 
-    struct VertexHit
-    {
-        SceneObject2D *object = nullptr;
-        EditHandle handle;
-    };
-    struct EdgeHit
-    {
-        SceneObject2D *object = nullptr;
-        int index = -1;
-        QLineF local;
-    };
+    using VertexHit = VertexHandleHit;
+    using EdgeHit = EdgeHandleHit;
     bool hasHandleAt(QPointF point) const;
     std::optional<VertexHit> vertexHandleAt(QPointF point) const;
     std::optional<EdgeHit> edgeAt(QPointF point) const;
@@ -72,7 +62,6 @@ private:
     void dropDrag();
     void clearHandles();
     void abandon(Document *document);
-    double tolerance() const;
 
     Mode m_mode = Mode::Idle;
     HoverKind m_hoverKind = HoverKind::None;

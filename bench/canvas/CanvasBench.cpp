@@ -1,6 +1,6 @@
-// Canvas benchmarks over a project of 100,000 drawing objects (lines, arcs,
-// polylines, texts and circles on a 400-wide grid, as the store benchmark
-// makes them) in model space: opening the file into a canvas view (load,
+// Canvas benchmarks over the store benchmark's project of 100,000 drawing
+// objects (its generator: lines, arcs, polylines, texts and circles on a
+// 400-wide grid, on one design layer), here placed in model space: opening the file into a canvas view (load,
 // bulk provider rebuild, first frame) on 1 and on all threads, a steady pan
 // frame and a zoom frame over it, pick and box-select queries, and a snap
 // search. Needs an X server for the frames (QT_QPA_PLATFORM=xcb, Xvfb).
@@ -11,7 +11,10 @@
 #include "scene/data/DocumentObjectFactory.h"
 #include "scene/data/DocumentObjectRegistry.h"
 #include "scene/data/GeneralSceneDescription.h"
+#include "scene/data/DesignLayer.h"
 #include "store/DocumentStore.h"
+
+#include "../store/StoreBenchObjects.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -42,59 +45,6 @@ QApplication *canvasBenchApp()
     return qobject_cast<QApplication *>(qApp);
 }
 
-void canvasBenchSet(Vorn::DocumentObject &o, const char *name, const QVariant &value)
-{
-    if (Vorn::Attribute *attribute = o.attribute(QString::fromLatin1(name)))
-        attribute->setValue(value);
-}
-
-QVariantList canvasBenchPoint(double x, double y)
-{
-    return {x, y, 0.0};
-}
-
-std::unique_ptr<Vorn::DocumentObject> canvasBenchObject(int i)
-{
-    static const QString kTypes[] = {QStringLiteral("LineObject"), QStringLiteral("ArcObject"),
-                                     QStringLiteral("PolylineObject"), QStringLiteral("TextObject"),
-                                     QStringLiteral("CircleObject")};
-    const int kind = i % 5;
-    std::unique_ptr<Vorn::DocumentObject> object(Vorn::DocumentObjectFactory::create(kTypes[kind]));
-    Vorn::DocumentObject &o = *object;
-    canvasBenchSet(o, "Location", canvasBenchPoint((i % 400) * 250.0, (i / 400) * 250.0));
-    canvasBenchSet(o, "StrokeWidth", 0.25 + (i % 8) * 0.05);
-    canvasBenchSet(o, "StrokeColor", 0xff000000 | (i * 2654435761u & 0xffffffu));
-    switch (kind) {
-    case 0:
-        canvasBenchSet(o, "StartPoint", canvasBenchPoint(-100.0, 0.0));
-        canvasBenchSet(o, "EndPoint", canvasBenchPoint(100.0, 20.0));
-        break;
-    case 1:
-        canvasBenchSet(o, "Radius", 50.0 + i % 13);
-        canvasBenchSet(o, "StartAngle", 0.25);
-        canvasBenchSet(o, "EndAngle", 2.5);
-        break;
-    case 2: {
-        QVariantList points;
-        for (int p = 0; p < 8; ++p)
-            points.append(QVariant(canvasBenchPoint(p * 30.0, (p % 2) * 40.0)));
-        canvasBenchSet(o, "Points", points);
-        break;
-    }
-    case 3:
-        canvasBenchSet(o, "TopLeft", canvasBenchPoint(-40.0, 10.0));
-        canvasBenchSet(o, "Width", 80.0);
-        canvasBenchSet(o, "Height", 20.0);
-        canvasBenchSet(o, "RichText", QStringLiteral("Truss %1").arg(i));
-        canvasBenchSet(o, "FontSize", 0.125);
-        break;
-    default:
-        canvasBenchSet(o, "Radius", 25.0 + i % 17);
-        break;
-    }
-    return object;
-}
-
 // CanvasBenchProject: the project file, written once per run.
 class CanvasBenchProject
 {
@@ -115,8 +65,9 @@ private:
         Vorn::GeneralSceneDescription *model = owned.get();
         document.addObject(std::move(owned));
         document.setActiveContainer(model);
+        const QString layerId = document.addDesignLayer(QStringLiteral("Plot"))->id().toString();
         for (int i = 0; i < kCanvasBenchObjects; ++i) {
-            std::unique_ptr<Vorn::DocumentObject> object = canvasBenchObject(i);
+            std::unique_ptr<Vorn::DocumentObject> object = storeBenchObject(i, layerId);
             object->setDocument(&document);
             document.addToActiveContainer(object.get());
             document.addObject(std::move(object));

@@ -21,24 +21,8 @@
 namespace Vorn::Testing {
 namespace {
 
-class ArcCircleToolsTest : public ::testing::Test
+class ArcCircleToolsTest : public ToolDocumentTest
 {
-protected:
-    static void SetUpTestSuite() { toolTestApp(); }
-
-    template <typename T>
-    QList<T *> all() const
-    {
-        QList<T *> out;
-        for (const auto &o : doc.objects()) {
-            if (auto *t = qobject_cast<T *>(o.get()))
-                out.append(t);
-        }
-        return out;
-    }
-
-    Document doc;
-    ToolUnitScope units;
 };
 
 TEST_F(ArcCircleToolsTest, SolverCasesOfEveryMode)

@@ -35,24 +35,8 @@ std::pair<QPointF, QPointF> drawingLineEnds(const LineObject *line)
     return {QPointF(l.x + a.x, l.y + a.y), QPointF(l.x + b.x, l.y + b.y)};
 }
 
-class BasicDrawingToolsTest : public ::testing::Test
+class BasicDrawingToolsTest : public ToolDocumentTest
 {
-protected:
-    static void SetUpTestSuite() { toolTestApp(); }
-
-    template <typename T>
-    QList<T *> all() const
-    {
-        QList<T *> out;
-        for (const auto &o : doc.objects()) {
-            if (auto *t = qobject_cast<T *>(o.get()))
-                out.append(t);
-        }
-        return out;
-    }
-
-    Document doc;
-    ToolUnitScope units;
 };
 
 TEST_F(BasicDrawingToolsTest, LineByTwoClicks)

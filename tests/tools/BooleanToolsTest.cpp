@@ -30,23 +30,11 @@
 namespace Vorn::Testing {
 namespace {
 
-class BooleanToolsTest : public ::testing::Test
+class BooleanToolsTest : public ToolDocumentTest
 {
 protected:
-    static void SetUpTestSuite() { toolTestApp(); }
     // Objects on a design layer get their place in the stacking order.
     void SetUp() override { doc.setActiveDesignLayer(doc.addDesignLayer(QStringLiteral("Plan"))); }
-
-    template <typename T>
-    QList<T *> all() const
-    {
-        QList<T *> out;
-        for (const auto &o : doc.objects()) {
-            if (auto *t = qobject_cast<T *>(o.get()))
-                out.append(t);
-        }
-        return out;
-    }
 
     // A push/pull box: a rectangle extruded by `height` and wrapped.
     ComputedGeometryObject *box(QPointF a, QPointF b, double height)
@@ -59,7 +47,6 @@ protected:
         return solid;
     }
 
-    Document doc;
 };
 
 TEST_F(BooleanToolsTest, Boolean2DBaseFollowsThePointer)

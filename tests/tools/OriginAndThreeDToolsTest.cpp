@@ -36,23 +36,8 @@
 namespace Vorn::Testing {
 namespace {
 
-class OriginAndThreeDToolsTest : public ::testing::Test
+class OriginAndThreeDToolsTest : public ToolDocumentTest
 {
-protected:
-    static void SetUpTestSuite() { toolTestApp(); }
-
-    template <typename T>
-    QList<T *> all() const
-    {
-        QList<T *> out;
-        for (const auto &o : doc.objects()) {
-            if (auto *t = qobject_cast<T *>(o.get()))
-                out.append(t);
-        }
-        return out;
-    }
-
-    Document doc;
 };
 
 TEST_F(OriginAndThreeDToolsTest, ConnectionsNeedTwoCompatibleObjects)

@@ -38,10 +38,9 @@
 namespace Vorn::Testing {
 namespace {
 
-class PaperworkToolsTest : public ::testing::Test
+class PaperworkToolsTest : public ToolDocumentTest
 {
 protected:
-    static void SetUpTestSuite() { toolTestApp(); }
     void TearDown() override { setViewportPickServices({}); }
 
     // A viewport whose sheet point (x, y) shows the model at 50 (x - 1000, y - 1000).
@@ -57,19 +56,6 @@ protected:
         return viewport;
     }
 
-    template <typename T>
-    QList<T *> all() const
-    {
-        QList<T *> out;
-        for (const auto &o : doc.objects()) {
-            if (auto *t = qobject_cast<T *>(o.get()))
-                out.append(t);
-        }
-        return out;
-    }
-
-    Document doc;
-    ToolUnitScope units;
 };
 
 TEST_F(PaperworkToolsTest, LinearDimensionTurnsByTheOffsetPoint)

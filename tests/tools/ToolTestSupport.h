@@ -11,6 +11,8 @@
 #include "scene/data/DocumentObjectRegistry.h"
 #include "scene/data/SceneUnits.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -71,6 +73,35 @@ public:
 
 private:
     int m_saved;
+};
+
+// The document's objects of class T, in document order.
+template <typename T>
+QList<T *> objectsOf(const Document &document)
+{
+    QList<T *> out;
+    for (const auto &o : document.objects()) {
+        if (auto *t = qobject_cast<T *>(o.get()))
+            out.append(t);
+    }
+    return out;
+}
+
+// ToolDocumentTest: the fixture of the tool tests that work on one document:
+// the application object for the suite, an empty document and millimetres.
+class ToolDocumentTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { toolTestApp(); }
+
+    template <typename T>
+    QList<T *> all() const
+    {
+        return objectsOf<T>(doc);
+    }
+
+    Document doc;
+    ToolUnitScope units;
 };
 
 } // namespace Vorn::Testing

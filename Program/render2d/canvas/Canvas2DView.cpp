@@ -2,10 +2,13 @@
 
 #include "diagnostics/Lifecycle.h"
 #include "render2d/CategoryFilterSettings.h"
+#include "render2d/canvas/AlignDistributePreview.h"
 #include "render2d/canvas/CanvasPalette.h"
+#include "render2d/canvas/DuplicateArrayPreview.h"
 #include "render2d/canvas/CanvasRenderWindow.h"
 #include "render2d/canvas/CanvasTextEditor.h"
 #include "tools/Tool.h"
+#include "tools/ViewportPicking.h"
 #include "render2d/canvas/SelectionModel.h"
 #include "scene/data/Document.h"
 #include "scene/data/GeneralSceneDescription.h"
@@ -55,6 +58,10 @@ Canvas2DView::Canvas2DView(QWidget *parent)
     renderSurface->setRequestedSampleCount(msaaSamples);
     renderWidget = QWidget::createWindowContainer(renderSurface, this);
     renderWidget->setObjectName(QStringLiteral("vorn-canvas-surface"));
+    // The chrome widgets over the canvas are native windows, and a native
+    // widget makes its siblings native: the container is one from the start, so
+    // that the GPU window lives inside it instead of under it.
+    renderWidget->setAttribute(Qt::WA_NativeWindow);
     renderWidget->setFocusPolicy(Qt::NoFocus);
     renderWidget->setMouseTracking(true);
     renderWidget->setAcceptDrops(false);
@@ -83,6 +90,20 @@ Canvas2DView::Canvas2DView(QWidget *parent)
     acquireDwellTimer->setInterval(450);
     connect(acquireDwellTimer, &QTimer::timeout, this, &Canvas2DView::onAcquireDwellTimeout);
 
+    viewportIdleTimer = new QTimer(this);
+    viewportIdleTimer->setSingleShot(true);
+    viewportIdleTimer->setInterval(20000);
+    connect(viewportIdleTimer, &QTimer::timeout, this, &Canvas2DView::scheduleViewportRenders);
+    viewportPumpTimer = new QTimer(this);
+    viewportPumpTimer->setSingleShot(true);
+    viewportPumpTimer->setInterval(20);
+    viewportPumpTimer->setTimerType(Qt::CoarseTimer);
+    connect(viewportPumpTimer, &QTimer::timeout, this, &Canvas2DView::renderNextViewport);
+
+    connect(AlignDistributePreview::instance(), &AlignDistributePreview::changed, this,
+            &Canvas2DView::scheduleRepaint);
+    connect(DuplicateArrayPreview::instance(), &DuplicateArrayPreview::changed, this, &Canvas2DView::scheduleRepaint);
+    installViewportPickServices();
     textEditor = new CanvasTextEditor(this);
     connect(this, &Canvas2DView::viewTransformChanged, textEditor, &CanvasTextEditor::updateEditorGeometry);
 
@@ -122,6 +143,24 @@ void Canvas2DView::fillInputBindings()
         .setAction(ActionZoom, tr("Zoom"), {InputBinding::wheelModifiers(0)});
 }
 
+// installViewportPickServices: the tools measure through sheet viewports with
+// the viewport's own mapping; installed by the first canvas unless the
+// application installed its own.
+void Canvas2DView::installViewportPickServices()
+{
+    if (viewportPickServices().sheetToModel)
+        return;
+    ViewportPickServices services = viewportPickServices();
+    services.sheetToModel = [](const Viewport *viewport, QPointF sheet) -> std::optional<QPointF> {
+        if (!viewport || !viewport->hasActiveIndex())
+            return std::nullopt;
+        return viewport->sheetToModel(sheet);
+    };
+    services.scaleValue = [](const Viewport *viewport) { return viewport->sourceScaleAttribute().get(); };
+    services.shows3D = [](const Viewport *viewport) { return viewport->isThreeD(); };
+    setViewportPickServices(services);
+}
+
 // ---- Render cycle
 
 void Canvas2DView::initialize(QRhiCommandBuffer *)
@@ -138,6 +177,8 @@ void Canvas2DView::render(QRhiCommandBuffer *cb)
     timer.start();
     ChromeShapeList overlay;
     ChromeShapeList grid;
+    if (tileDebugEnabled)
+        updateTileFlashes();
     if (!chromeSuppressed) {
         overlay = buildOverlayShapes();
         grid = buildGridShapes();
@@ -150,7 +191,7 @@ void Canvas2DView::render(QRhiCommandBuffer *cb)
 
 bool Canvas2DView::wantsAnotherFrame() const
 {
-    return renderer.repaintRequested || renderer.tilesDeferred;
+    return renderer.repaintRequested || renderer.tilesDeferred || (tileDebugEnabled && tileFlashPending);
 }
 
 void Canvas2DView::releaseResources()
@@ -178,6 +219,8 @@ void Canvas2DView::resizeEvent(QResizeEvent *event)
         renderWidget->setGeometry(rect());
     syncCameraViewport();
     updateEditModeChrome();
+    placeEditOverlays();
+    positionSnapSettingsOverlay();
     emit viewTransformChanged();
     scheduleRepaint();
 }
@@ -228,6 +271,8 @@ bool Canvas2DView::event(QEvent *event)
 void Canvas2DView::setDocument(Document *doc)
 {
     finishTextEditing(false);
+    finishViewportCameraEdit(false);
+    finishViewportCropEdit(false);
     if (activeTool)
         activeTool->selectionChanged({});
     abortPendingDrag();
@@ -336,6 +381,9 @@ void Canvas2DView::setSheetMode(bool on)
     if (on == sheetMode)
         return;
     sheetMode = on;
+    finishViewportCameraEdit(false);
+    if (!on)
+        finishViewportCropEdit(false);
     if (on)
         exitAllContainerEdits();
     updatePaperRenderable();
@@ -366,6 +414,9 @@ void Canvas2DView::scheduleContentChanged()
     contentChangedPending = true;
     QTimer::singleShot(0, this, [this] {
         contentChangedPending = false;
+        // A sheet's content change lets its viewports render sooner.
+        if (viewportRenderHost)
+            viewportRenderHost->scheduleViewportRenders();
         emit contentChanged();
     });
 }

@@ -85,6 +85,8 @@ void Canvas2DView::setTileDebugEnabled(bool on)
     tileDebugEnabled = on;
     if (on)
         renderer.tileDebugEnabled = true;
+    else
+        tileFlashes.clear();
     scheduleRepaint();
 }
 

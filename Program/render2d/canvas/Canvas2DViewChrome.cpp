@@ -111,6 +111,10 @@ ChromeShapeList Canvas2DView::buildOverlayShapes()
         appendInferenceMarker(shapes, anchor);
 
     appendKeyPointGrips(shapes);
+    appendGradientHandles(shapes);
+    appendNumberingRoute(shapes);
+    appendTransformPreviews(shapes);
+    appendTileDebug(shapes);
 
     if (traceInteract)
         recordInteractTiming(overlayTraceCount, overlayTraceTotalMs, overlayTraceMaxMs, QStringLiteral("overlay"),

@@ -7,6 +7,7 @@
 #include "scene/data/DataTagInstance.h"
 #include "scene/data/SceneObject2D.h"
 #include "scene/data/TextObject.h"
+#include "scene/data/Viewport.h"
 #include "scene/data/Asset.h"
 #include "scene/data/Document.h"
 #include "scene/data/SceneGroup.h"
@@ -118,9 +119,15 @@ void Canvas2DView::exitAllContainerEdits()
 
 void Canvas2DView::finishEditing()
 {
-    if (containerEditStack.isEmpty())
-        return;
-    exitAllContainerEdits();
+    if (viewportCameraEditActive()) {
+        finishViewportCameraEdit(true);
+    } else if (!viewportCropEditActive()) {
+        if (containerEditStack.isEmpty())
+            return;
+        exitAllContainerEdits();
+    } else {
+        finishViewportCropEdit(true);
+    }
     emit editDone();
 }
 
@@ -209,6 +216,11 @@ bool Canvas2DView::openContainerOnDoubleClick(DocumentObject *object)
 
 QString Canvas2DView::updateEditBanner() const
 {
+    if (viewportCameraEditActive())
+        return QStringLiteral("Editing: Viewport View (camera)");
+    if (const Viewport *viewport = cropEditViewport())
+        return viewport->isThreeD() ? QStringLiteral("Editing: Viewport View (crop)")
+                                    : QStringLiteral("Editing: Viewport View");
     if (containerEditStack.isEmpty())
         return QString();
     QStringList names;
@@ -245,6 +257,7 @@ void Canvas2DView::ensureEditBanner()
     layout->addWidget(editBreadcrumb);
     editModeToggle = new QPushButton(editBanner);
     editModeToggle->hide();
+    connect(editModeToggle, &QPushButton::clicked, this, &Canvas2DView::switchViewportEditKind);
     layout->addWidget(editModeToggle);
     auto *done = new QPushButton(tr("Done"), editBanner);
     done->setObjectName(QStringLiteral("vorn-edit-done"));
@@ -254,18 +267,21 @@ void Canvas2DView::ensureEditBanner()
 
 void Canvas2DView::updateEditModeChrome()
 {
-    if (containerEditStack.isEmpty()) {
+    if (containerEditStack.isEmpty() && !viewportCropEditActive() && !viewportCameraEditActive()) {
         if (editBanner)
             editBanner->hide();
+        updateViewportEditHint();
         return;
     }
     ensureEditBanner();
     editBreadcrumb->setText(updateEditBanner());
+    editModeToggle->setText(viewportCropEditActive() ? tr("Camera") : tr("Crop"));
+    // The switch needs a 3D source to edit a camera with; this canvas has none.
+    editModeToggle->setVisible(false);
     editBanner->show();
     editBanner->raise();
-    editBanner->adjustSize();
-    QWidget *host = overlayHost ? overlayHost : this;
-    editBanner->move((host->width() - editBanner->width()) / 2, 12);
+    updateViewportEditHint();
+    placeEditOverlays();
 }
 
 } // namespace Vorn

@@ -12,22 +12,41 @@ namespace Vorn {
 void Canvas2DView::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
-    if (moveDragActive && (key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Escape)) {
+    if (viewportCropEditActive() || viewportCameraEditActive())
+        updateViewportEditHint();
+    if (viewportCameraEditActive() && key == Qt::Key_Escape) {
+        finishViewportCameraEdit(false);
+        event->accept();
+        return;
+    }
+    if (moveDragActive
+        && (key == Qt::Key_Backspace || key == Qt::Key_Delete || (key == Qt::Key_Escape && !viewportCameraEditActive()))) {
         abortPendingDrag();
         event->accept();
         return;
     }
-    if (key == Qt::Key_Escape && (axisLock == 0 || axisLock == 1)) {
-        axisLock = -1;
-        scheduleRepaint();
-    }
     if (toolKeyPress(event))
         return;
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !containerEditStack.isEmpty()) {
-        exitAllContainerEdits();
-        emit editDone();
+    if (key == Qt::Key_Escape && viewportCropEditActive()) {
+        cancelViewportCropEdit();
         event->accept();
         return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        bool done = true;
+        if (viewportCameraEditActive())
+            finishViewportCameraEdit(true);
+        else if (viewportCropEditActive())
+            finishViewportCropEdit(true);
+        else if (!containerEditStack.isEmpty())
+            exitAllContainerEdits();
+        else
+            done = false;
+        if (done) {
+            emit editDone();
+            event->accept();
+            return;
+        }
     }
     // Arrangement shortcuts from the user's key bindings.
     const QKeySequence pressed(QKeyCombination(event->modifiers(), Qt::Key(key)));
@@ -70,6 +89,8 @@ void Canvas2DView::keyPressEvent(QKeyEvent *event)
 
 void Canvas2DView::keyReleaseEvent(QKeyEvent *event)
 {
+    if (viewportCropEditActive() || viewportCameraEditActive())
+        updateViewportEditHint();
     if (toolKeyRelease(event))
         return;
     QWidget::keyReleaseEvent(event);
@@ -82,6 +103,11 @@ void Canvas2DView::wheelEvent(QWheelEvent *event)
     const double steps = event->angleDelta().y() / 120.0;
     if (steps == 0.0) {
         event->ignore();
+        return;
+    }
+    if (zoomViewportSource(event, camera.screenToWorld(event->position()), steps)) {
+        scheduleRepaint();
+        event->accept();
         return;
     }
     camera.zoomAt(event->position(), std::pow(1.2, steps));

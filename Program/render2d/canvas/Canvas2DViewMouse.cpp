@@ -271,7 +271,7 @@ void Canvas2DView::mouseReleaseEvent(QMouseEvent *event)
         event->accept();
         handled = true;
     } else if (event->button() == Qt::LeftButton && gradientHandleIndex >= 0) {
-        endGradientHandleDrag();
+        endGradientHandleDrag(world);
         event->accept();
         handled = true;
     } else if (event->button() == Qt::LeftButton && draggedGuideIndex >= 0) {

@@ -8,6 +8,7 @@
 #include "render2d/ViewProvider.h"
 #include "render2d/ViewProviderFactory.h"
 #include "render2d/canvas/SelectionModel.h"
+#include "render2d/canvas/ViewportViewProvider.h"
 #include "scene/data/Actor.h"
 #include "scene/data/Department.h"
 #include "scene/data/DesignLayer.h"
@@ -22,6 +23,8 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <QTimer>
+
+#include <memory>
 
 #include <algorithm>
 
@@ -91,6 +94,16 @@ bool Canvas2DView::hasViewProvider(DocumentObject *object) const
 
 ViewProvider *Canvas2DView::makeProvider(DocumentObject *object)
 {
+    if (auto *viewport = qobject_cast<Viewport *>(object)) {
+        auto *provider = new ViewportViewProvider(viewport, &renderer, viewportRenderHost);
+        const QPointer<Viewport> guarded = viewport;
+        connect(provider, &ViewportViewProvider::renderCompleted, this, [this, guarded] {
+            scheduleRepaint();
+            if (guarded)
+                emit viewportRenderLanded(guarded);
+        });
+        return provider;
+    }
     ViewProvider *provider = createViewProvider(object, &renderer, documentStore);
     if (!provider)
         return nullptr;
@@ -106,6 +119,7 @@ void Canvas2DView::onObjectAdded(DocumentObject *object)
     if (qobject_cast<Viewport *>(object))
         viewportIdCacheDirty = true;
     const UniqueId id = object->id();
+    notifyViewportSourceChanged(id);
     if (!objectConnections.contains(id)) {
         objectConnections.insert(
             id, connect(object, &DocumentObject::objectChanged, this, [this, id] { onObjectChangedInView(id); }));
@@ -113,6 +127,20 @@ void Canvas2DView::onObjectAdded(DocumentObject *object)
     if (qobject_cast<ObjectType *>(object) || qobject_cast<DesignLayer *>(object)
         || qobject_cast<Department *>(object) || filterObject(object))
         return;
+    if (qobject_cast<SceneObject *>(object) && !qobject_cast<Actor *>(object)) {
+        // An object that joins an asset definition leaves the canvas (unless it
+        // is drawn as a part of the asset being edited in place).
+        auto watch = std::make_shared<QMetaObject::Connection>();
+        *watch = connect(object, &DocumentObject::objectChanged, this, [this, id, watch] {
+            auto *scene = document ? qobject_cast<SceneObject *>(document->findObject(id)) : nullptr;
+            if (!scene || scene->parentAssetLink().targetId().isNull() || !providers.contains(id))
+                return;
+            if (!containerEditStack.isEmpty() && containerEditStack.last().scopeIds.contains(id))
+                return;
+            disconnect(*watch);
+            onObjectRemoved(id);
+        });
+    }
     ViewProvider *provider = makeProvider(object);
     if (!provider)
         return;
@@ -149,8 +177,9 @@ void Canvas2DView::onObjectAdded(DocumentObject *object)
     requestRefresh();
 }
 
-void Canvas2DView::onObjectChangedInView(const UniqueId &)
+void Canvas2DView::onObjectChangedInView(const UniqueId &id)
 {
+    notifyViewportSourceChanged(id);
     scheduleRepaint();
     scheduleContentChanged();
 }
@@ -172,6 +201,11 @@ void Canvas2DView::onObjectAboutToBeRemoved(DocumentObject *object)
 
 void Canvas2DView::onObjectRemoved(const UniqueId &id)
 {
+    notifyViewportSourceChanged(id);
+    if (id == cropEditViewportId)
+        finishViewportCropEdit(false);
+    if (id == cameraEditViewportId)
+        finishViewportCameraEdit(false);
     if (viewportIdCache.contains(id))
         viewportIdCacheDirty = true;
     finishTextEditingOf(id);
@@ -297,6 +331,9 @@ void Canvas2DView::refreshCategoryView()
 
 void Canvas2DView::rebuildViewProviders()
 {
+    bulkViewportInvalidated = false;
+    finishViewportCameraEdit(false);
+    finishViewportCropEdit(false);
     exitAllContainerEdits();
     clearAcquiredPoints();
     const QList<ViewProvider *> doomed = providers.values();

@@ -1,6 +1,9 @@
 #include "render2d/canvas/Canvas2DView.h"
 
 #include "scene/data/Document.h"
+#include "scene/data/Viewport.h"
+
+#include <cmath>
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -27,6 +30,11 @@ QPointF Canvas2DView::resolveSnap(const QPointF &point, bool updateMarker, SnapE
                                   const QSet<UniqueId> *excludedIds)
 {
     prepareToolForSnap(point);
+    if (Viewport *viewport = viewportAt(point)) {
+        SnapResult through;
+        if (snapThroughViewport(viewport, point, stats, &through))
+            return takeSnap(through, point, updateMarker);
+    }
     const QRectF area = paperRect();
     const bool paperSearch = sheetMode && paper && area.width() > 0.0 && area.height() > 0.0;
     if (document && (paperSearch || snapSettings.enabled)) {
@@ -42,6 +50,52 @@ QPointF Canvas2DView::resolveSnap(const QPointF &point, bool updateMarker, SnapE
         return takeSnap(result, point, updateMarker);
     }
     return takeSnap(SnapResult(), point, updateMarker);
+}
+
+bool Canvas2DView::snapThroughViewport(Viewport *viewport, const QPointF &point, SnapEngine::SnapStats *stats,
+                                       SnapResult *result)
+{
+    // A viewport drawn as lines has its line art on the sheet, where the sheet
+    // search finds it; a picture is snapped through in the model it shows.
+    if (viewport->rendersAsLines() || !viewport->renderComplete || viewport->renderStale || viewport->isThreeD()
+        || !viewportRenderHost)
+        return false;
+    Canvas2DView *host = viewportRenderHost;
+    const double scale = std::max(viewport->sourceScaleAttribute().get(), 1.0);
+    const QPointF model = viewport->sheetToModel(point);
+    const QSet<UniqueId> only = viewport->completedScopeIds();
+    const bool hostHad = host->snapSettings.hasReference;
+    const QPointF hostReference = host->snapSettings.reference;
+    const double hostStrength = host->snapSettings.referenceStrength;
+    if (snapSettings.hasReference) {
+        const QPointF r = viewport->sheetToModel(snapSettings.reference);
+        const QPointF dx = viewport->sheetToModel(snapSettings.reference + QPointF(1, 0)) - r;
+        const QPointF dy = viewport->sheetToModel(snapSettings.reference + QPointF(0, 1)) - r;
+        const bool upright = dx.x() > 0.0 && dy.y() > 0.0 && std::abs(dx.y()) <= 1e-9 * dx.x()
+                             && std::abs(dy.x()) <= 1e-9 * dy.y();
+        host->snapSettings.hasReference = upright;
+        if (upright) {
+            host->snapSettings.reference = r;
+            host->snapSettings.referenceStrength = snapSettings.referenceStrength;
+        }
+    } else {
+        host->snapSettings.hasReference = false;
+    }
+    SnapResult found = SnapEngine::snap(host->snapSettings, &host->renderer, model, camera.zoom / scale, 12, nullptr,
+                                        stats, 6.0, &only, false, nullptr);
+    host->snapSettings.hasReference = hostHad;
+    host->snapSettings.reference = hostReference;
+    host->snapSettings.referenceStrength = hostStrength;
+    if (found.isNone() || found.kind == SnapKind::AxisExtension || found.kind == SnapKind::AxisCrossing)
+        return false;
+    found.point = viewport->modelToSheet(found.point);
+    found.firstOrigin = viewport->modelToSheet(found.firstOrigin);
+    found.secondOrigin = viewport->modelToSheet(found.secondOrigin);
+    const Renderable2D *own = renderer.getRenderable(viewport->id(), false);
+    if (own && !own->path.isEmpty() && !own->path.contains(found.point))
+        return false;
+    *result = found;
+    return true;
 }
 
 QPointF Canvas2DView::resolveAxisSnap(const QPointF &point, bool updateMarker)

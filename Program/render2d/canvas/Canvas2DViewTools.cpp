@@ -91,6 +91,8 @@ void Canvas2DView::setActiveTool(Tool *tool)
         activeTool = nullptr;
     }
     updateToolCursor();
+    handSnapOverlayTool();
+    positionSnapSettingsOverlay();
     updateMoveReadout();
     renderer.liftTransform = QMatrix4x4(activeToolPreviewTransform());
     updateToolWarning();
@@ -228,6 +230,9 @@ void Canvas2DView::updateMoveReadout()
         moveReadout->setObjectName(QStringLiteral("vorn-move-readout"));
         moveReadout->setAttribute(Qt::WA_TransparentForMouseEvents);
         moveReadout->setFocusPolicy(Qt::NoFocus);
+        // Over the canvas's GPU window only a native window shows.
+        if (!overlayHost)
+            moveReadout->setAttribute(Qt::WA_NativeWindow);
     }
     const bool emphasised = activeTool->typedEntryActive || !activeTool->typedText.isEmpty();
     const QVariant shown = moveReadout->property("vornTypedEmphasis");

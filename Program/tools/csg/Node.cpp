@@ -6,6 +6,37 @@
 
 namespace Vorn::Csg {
 
+namespace {
+
+// Splits every polygon of `list` by `plane`: front parts go to the list
+// returned, back parts stay in `list` (its storage reused: a back part is
+// never written ahead of the one being read), coplanar ones to `coplanar`, or
+// with the front or back parts by their facing when it is null.
+std::vector<Polygon> nodeSplitPolygons(const Plane &plane, std::vector<Polygon> &list,
+                                      std::vector<Polygon> *coplanar)
+{
+    std::vector<Polygon> frontList;
+    std::size_t kept = 0;
+    const auto keepBack = [&list, &kept](Polygon &&p) {
+        if (&list[kept] != &p) // a moved-to-itself vector would empty itself
+            list[kept] = std::move(p);
+        ++kept;
+    };
+    const auto toFront = [&frontList](Polygon &&p) { frontList.push_back(std::move(p)); };
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (coplanar) {
+            const auto toCoplanar = [coplanar](Polygon &&p) { coplanar->push_back(std::move(p)); };
+            splitPolygonInto(plane, std::move(list[i]), toCoplanar, toCoplanar, toFront, keepBack);
+        } else {
+            splitPolygonInto(plane, std::move(list[i]), toFront, keepBack, toFront, keepBack);
+        }
+    }
+    list.resize(kept);
+    return frontList;
+}
+
+} // namespace
+
 Node::~Node()
 {
     // Detach the subtrees first so that no destructor below recurses: every
@@ -29,9 +60,7 @@ Node::~Node()
 void Node::build(std::vector<Polygon> polygons)
 {
     // Each node receives exactly one list per call (from its parent's split),
-    // so the order in which pending lists are handled does not matter. The back
-    // list reuses the storage of the list being split: a back polygon is never
-    // written ahead of the one being read.
+    // so the order in which pending lists are handled does not matter.
     std::vector<std::pair<Node *, std::vector<Polygon>>> pending;
     pending.emplace_back(this, std::move(polygons));
     while (!pending.empty()) {
@@ -41,18 +70,7 @@ void Node::build(std::vector<Polygon> polygons)
             continue;
         if (!node->m_plane.valid)
             node->m_plane = list.front().plane;
-        std::vector<Polygon> frontList;
-        std::size_t kept = 0;
-        const auto keepBack = [&list, &kept](Polygon &&p) {
-            if (&list[kept] != &p) // a moved-to-itself vector would empty itself
-                list[kept] = std::move(p);
-            ++kept;
-        };
-        const auto toFront = [&frontList](Polygon &&p) { frontList.push_back(std::move(p)); };
-        const auto toNode = [node](Polygon &&p) { node->m_polygons.push_back(std::move(p)); };
-        for (std::size_t i = 0; i < list.size(); ++i)
-            splitPolygonInto(node->m_plane, std::move(list[i]), toNode, toNode, toFront, keepBack);
-        list.resize(kept);
+        std::vector<Polygon> frontList = nodeSplitPolygons(node->m_plane, list, &node->m_polygons);
         if (!frontList.empty()) {
             if (!node->m_front)
                 node->m_front = std::make_unique<Node>();
@@ -83,17 +101,7 @@ std::vector<Polygon> Node::clipPolygons(std::vector<Polygon> polygons) const
                 result.push_back(std::move(polygon));
             continue;
         }
-        std::vector<Polygon> frontList;
-        std::size_t kept = 0;
-        const auto keepBack = [&list, &kept](Polygon &&p) {
-            if (&list[kept] != &p) // a moved-to-itself vector would empty itself
-                list[kept] = std::move(p);
-            ++kept;
-        };
-        const auto toFront = [&frontList](Polygon &&p) { frontList.push_back(std::move(p)); };
-        for (std::size_t i = 0; i < list.size(); ++i)
-            splitPolygonInto(node->m_plane, std::move(list[i]), toFront, keepBack, toFront, keepBack);
-        list.resize(kept);
+        std::vector<Polygon> frontList = nodeSplitPolygons(node->m_plane, list, nullptr);
         std::vector<Polygon> &backList = list;
         // Back parts without a back child lie inside the solid and are dropped.
         if (node->m_back && !backList.empty())

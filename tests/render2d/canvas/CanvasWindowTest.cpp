@@ -161,6 +161,7 @@ TEST_F(CanvasWindowTest, GroupUngroupAndArrangeThroughKeysAndContainerEditing)
     // Enter the group with a double click: clicks now select members.
     QTest::mouseDClick(window, Qt::LeftButton, {}, pixel(QPointF(-90, -20)));
     ASSERT_EQ(view->containerEditStack.size(), 1);
+    EXPECT_TRUE(isRed(grab().pixelColor(pixel(QPointF(-90, -20))))) << "the edit banner leaves the canvas drawn";
     EXPECT_EQ(view->updateEditBanner(), QStringLiteral("Editing: Group"));
     click(QPointF(-90, -20));
     EXPECT_EQ(selection(), QList<UniqueId>{a->id()});

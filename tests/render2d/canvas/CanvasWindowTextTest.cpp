@@ -26,7 +26,7 @@ protected:
         auto *t = document.createObject<TextObject>();
         t->richTextAttribute().set(html);
         t->fontSizeAttribute().set(size);
-        t->textColorAttribute().set(qint32(0xffffffff));
+        t->textColorAttribute().set(qint32(0xffdc1414));
         document.commitTransaction();
         return t;
     }
@@ -58,7 +58,7 @@ TEST_F(CanvasWindowText, DoubleClickEditsAndAPressCommitsOneStepAtDocumentSizes)
     const QRect box = editorWidget()->geometry();
     bool typed = false;
     for (int x = box.left(); x < box.right() && !typed; ++x)
-        typed = editing.pixelColor(x, box.center().y()).lightness() > 200;
+        typed = isRed(editing.pixelColor(x, box.center().y()));
     EXPECT_TRUE(typed) << "the editor shows the text over the object";
 
     const qsizetype steps = document.undoTexts().size();
@@ -72,7 +72,7 @@ TEST_F(CanvasWindowText, DoubleClickEditsAndAPressCommitsOneStepAtDocumentSizes)
     const QImage drawn = grab();
     bool inked = false;
     for (int x = 0; x < 40 && !inked; ++x)
-        inked = !isBackground(drawn.pixelColor(pixel(QPointF(x, 3))));
+        inked = isRed(drawn.pixelColor(pixel(QPointF(x, 12))));
     EXPECT_TRUE(inked) << "the provider draws the text again";
 
     document.undo();
