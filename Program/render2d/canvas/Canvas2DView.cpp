@@ -289,14 +289,7 @@ void Canvas2DView::setDocument(Document *doc)
     selectedIds.clear();
     viewportPickedIds.clear();
     pickViewportId = UniqueId();
-    if (sharedSelection) {
-        sharedSelectionBusy = true;
-        if (!sharedSelection->ids.isEmpty()) {
-            sharedSelection->ids.clear();
-            emit sharedSelection->changed();
-        }
-        sharedSelectionBusy = false;
-    }
+    clearSharedSelection();
     guides.clear();
     snapMarkerVisible = false;
     clearAcquiredPoints();

@@ -613,6 +613,16 @@ private:
     void finishBoxSelection();
     void selectionPress(QMouseEvent *event, const QPointF &world);
     void pushToSharedSelection();
+    // clearSharedSelection: empties the shared selection without hearing its own change.
+    void clearSharedSelection();
+    // toggleSelected: the selection without the target (remove, or when it is
+    // selected), else with it appended.
+    void toggleSelected(DocumentObject *target, bool remove);
+    [[nodiscard]] static ContainerEditEntry groupEditEntry(SceneGroup *group);
+    bool acceptDragOver(QDropEvent *event, bool moving);
+    // viewportSourceEditTarget: the selected viewport whose model a middle drag
+    // or a wheel turn at the point pans or zooms, or null for the view itself.
+    Viewport *viewportSourceEditTarget(Qt::KeyboardModifiers modifiers, const QPointF &world, bool *inCameraEdit);
     [[nodiscard]] bool hitRenderable(const Renderable2D *r, const QPointF &world, double zoom) const;
     void appendSnapMarker(ChromeShapeList &shapes) const;
     void appendKeyPointGrips(ChromeShapeList &shapes) const;

@@ -263,12 +263,7 @@ bool Canvas2DView::deleteSelection()
     selectedIds.clear();
     viewportPickedIds.clear();
     pickViewportId = UniqueId();
-    if (sharedSelection && !sharedSelection->ids.isEmpty()) {
-        sharedSelectionBusy = true;
-        sharedSelection->ids.clear();
-        emit sharedSelection->changed();
-        sharedSelectionBusy = false;
-    }
+    clearSharedSelection();
     onSelectionChanged();
     disconnect(document, &Document::objectRemoved, this, &Canvas2DView::onObjectRemoved);
     document->openTransaction(QStringLiteral("Delete Objects"));

@@ -62,17 +62,22 @@ void Canvas2DView::pushContainerEdit(const ContainerEditEntry &entry)
     scheduleRepaint();
 }
 
-void Canvas2DView::enterGroupEdit(SceneGroup *group)
+ContainerEditEntry Canvas2DView::groupEditEntry(SceneGroup *group)
 {
-    if (!document || !group)
-        return;
-    exitAllContainerEdits();
     ContainerEditEntry entry;
     entry.kind = ContainerEditEntry::Group;
     entry.group = group;
     entry.containerId = group->id();
     entry.placement = worldTransform2D(group);
-    pushContainerEdit(entry);
+    return entry;
+}
+
+void Canvas2DView::enterGroupEdit(SceneGroup *group)
+{
+    if (!document || !group)
+        return;
+    exitAllContainerEdits();
+    pushContainerEdit(groupEditEntry(group));
 }
 
 void Canvas2DView::enterNestedEdit(DocumentObject *object)
@@ -84,14 +89,8 @@ void Canvas2DView::enterNestedEdit(DocumentObject *object)
             pushContainerEdit(assetEditEntry(asset, actor));
         return;
     }
-    if (auto *group = qobject_cast<SceneGroup *>(object)) {
-        ContainerEditEntry entry;
-        entry.kind = ContainerEditEntry::Group;
-        entry.group = group;
-        entry.containerId = group->id();
-        entry.placement = worldTransform2D(group);
-        pushContainerEdit(entry);
-    }
+    if (auto *group = qobject_cast<SceneGroup *>(object))
+        pushContainerEdit(groupEditEntry(group));
 }
 
 void Canvas2DView::exitContainerEdit()

@@ -177,40 +177,37 @@ void Canvas2DView::dragEnterEvent(QDragEnterEvent *event)
                                      present.isEmpty() ? QStringLiteral("none \u2014 passed through")
                                                        : present.join(QLatin1Char(','))));
     }
-    if (mime->hasFormat(kSymbolMimeType) && document) {
-        buildSymbolDragGhost(QString::fromUtf8(mime->data(kSymbolMimeType)), event->position());
+    if (acceptDragOver(event, false))
         event->acceptProposedAction();
-    } else if (mime->hasFormat(kLibraryPlaceMime)) {
-        if (mime->hasFormat(kLibraryPreviewMime))
-            buildPayloadDragGhost(mime->data(kLibraryPreviewMime), event->position());
-        event->acceptProposedAction();
-    } else if (mime->hasFormat(kTitleBlockLayoutMime) && document) {
-        event->acceptProposedAction();
-    } else if (mime->hasFormat(kAssetMimeType)) {
-        event->acceptProposedAction();
-    } else {
+    else
         QWidget::dragEnterEvent(event);
-    }
 }
 
-void Canvas2DView::dragMoveEvent(QDragMoveEvent *event)
+bool Canvas2DView::acceptDragOver(QDropEvent *event, bool moving)
 {
     const QMimeData *mime = event->mimeData();
     if (mime->hasFormat(kSymbolMimeType) && document) {
         buildSymbolDragGhost(QString::fromUtf8(mime->data(kSymbolMimeType)), event->position());
-        event->acceptProposedAction();
-    } else if (mime->hasFormat(kLibraryPlaceMime)) {
+        return true;
+    }
+    if (mime->hasFormat(kLibraryPlaceMime)) {
         if (mime->hasFormat(kLibraryPreviewMime))
             buildPayloadDragGhost(mime->data(kLibraryPreviewMime), event->position());
-        event->acceptProposedAction();
-    } else if (mime->hasFormat(kTitleBlockLayoutMime) && document) {
-        event->acceptProposedAction();
-    } else if (mime->hasFormat(kAssetMimeType) && document
-               && fillableShapeAt(camera.screenToWorld(event->position()))) {
-        event->acceptProposedAction();
-    } else {
-        event->ignore();
+        return true;
     }
+    if (mime->hasFormat(kTitleBlockLayoutMime) && document)
+        return true;
+    // A texture is offered everywhere but lands only on a closed shape.
+    return mime->hasFormat(kAssetMimeType)
+           && (!moving || (document && fillableShapeAt(camera.screenToWorld(event->position()))));
+}
+
+void Canvas2DView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (acceptDragOver(event, true))
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void Canvas2DView::dragLeaveEvent(QDragLeaveEvent *event)

@@ -176,12 +176,7 @@ void Canvas2DView::selectionPress(QMouseEvent *event, const QPointF &world)
         return;
     DocumentObject *target = pickTarget(object);
     if (remove || add) {
-        QList<DocumentObject *> list = selectedObjects();
-        if (remove || list.contains(target))
-            list.removeAll(target);
-        else
-            list.append(target);
-        setSelectedObjects(list);
+        toggleSelected(target, remove);
         return;
     }
     if (armViewportClickThrough(event, target))
@@ -192,6 +187,16 @@ void Canvas2DView::selectionPress(QMouseEvent *event, const QPointF &world)
         activeTool->selectionChanged(directlySelectedObjects());
         beginSelectToolMove(event, world);
     }
+}
+
+void Canvas2DView::toggleSelected(DocumentObject *target, bool remove)
+{
+    QList<DocumentObject *> list = selectedObjects();
+    if (remove || list.contains(target))
+        list.removeAll(target);
+    else
+        list.append(target);
+    setSelectedObjects(list);
 }
 
 void Canvas2DView::mouseMoveEvent(QMouseEvent *event)

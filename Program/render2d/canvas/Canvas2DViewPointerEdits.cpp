@@ -99,24 +99,34 @@ void Canvas2DView::attachmentRepairClick(const QPointF &world)
 
 // ---- Pan of a viewport's source
 
-bool Canvas2DView::beginViewportSourcePan(QMouseEvent *event, const QPointF &world)
+Viewport *Canvas2DView::viewportSourceEditTarget(Qt::KeyboardModifiers modifiers, const QPointF &world,
+                                                 bool *inCameraEdit)
 {
-    const bool alt = event->modifiers() & Qt::AltModifier;
+    const bool alt = modifiers & Qt::AltModifier;
+    *inCameraEdit = false;
     if ((!alt && !viewportCameraEditActive() && !viewportCropEditActive()) || !document)
-        return false;
+        return nullptr;
     selectEditedViewport();
     Viewport *viewport = selectedViewportAt(world);
     if (!viewport)
-        return false;
-    bool inCameraEdit = false;
+        return nullptr;
     if (viewportCameraEditActive() && cameraEditViewportId == viewport->id()) {
         if (!viewport->isThreeD())
-            inCameraEdit = true;
+            *inCameraEdit = true;
         else if (!alt)
-            return false;
+            return nullptr;
     } else if (viewport->isThreeD() ? !alt : !(alt || cropEditViewportId == viewport->id())) {
-        return false;
+        return nullptr;
     }
+    return viewport;
+}
+
+bool Canvas2DView::beginViewportSourcePan(QMouseEvent *event, const QPointF &world)
+{
+    bool inCameraEdit = false;
+    Viewport *viewport = viewportSourceEditTarget(event->modifiers(), world, &inCameraEdit);
+    if (!viewport)
+        return false;
     viewportSourcePanActive = true;
     viewportSourcePanId = viewport->id();
     viewportSourcePanAnchor = world;
@@ -155,22 +165,11 @@ void Canvas2DView::endViewportSourcePan()
 
 bool Canvas2DView::zoomViewportSource(QWheelEvent *event, const QPointF &world, double steps)
 {
-    const bool alt = event->modifiers() & Qt::AltModifier;
-    if ((!alt && !viewportCameraEditActive() && !viewportCropEditActive()) || !document)
-        return false;
-    selectEditedViewport();
-    Viewport *viewport = selectedViewportAt(world);
+    bool inCameraEdit = false;
+    Viewport *viewport = viewportSourceEditTarget(event->modifiers(), world, &inCameraEdit);
     if (!viewport)
         return false;
-    bool ownStep = true;
-    if (viewportCameraEditActive() && cameraEditViewportId == viewport->id()) {
-        if (!viewport->isThreeD())
-            ownStep = false;
-        else if (!alt)
-            return false;
-    } else if (viewport->isThreeD() ? !alt : !(alt || cropEditViewportId == viewport->id())) {
-        return false;
-    }
+    const bool ownStep = !inCameraEdit;
     const double f = std::pow(1.2, steps);
     const QPointF m = worldTransform2D(viewport).inverted().map(world);
     double s = viewport->sourceScaleAttribute().get();

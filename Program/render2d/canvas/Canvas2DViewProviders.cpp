@@ -340,14 +340,7 @@ void Canvas2DView::rebuildViewProviders()
     providers.clear();
     selectedIds.clear();
     viewportPickedIds.clear();
-    if (sharedSelection) {
-        sharedSelectionBusy = true;
-        if (!sharedSelection->ids.isEmpty()) {
-            sharedSelection->ids.clear();
-            emit sharedSelection->changed();
-        }
-        sharedSelectionBusy = false;
-    }
+    clearSharedSelection();
     renderer.clear();
     for (ViewProvider *provider : doomed)
         delete provider;

@@ -295,6 +295,18 @@ void Canvas2DView::setSelectedObjects(const QList<DocumentObject *> &objects)
     pushToSharedSelection();
 }
 
+void Canvas2DView::clearSharedSelection()
+{
+    if (!sharedSelection)
+        return;
+    sharedSelectionBusy = true;
+    if (!sharedSelection->ids.isEmpty()) {
+        sharedSelection->ids.clear();
+        emit sharedSelection->changed();
+    }
+    sharedSelectionBusy = false;
+}
+
 void Canvas2DView::pushToSharedSelection()
 {
     if (!sharedSelection || sharedSelectionBusy)

@@ -146,14 +146,8 @@ bool Canvas2DView::transformToolPreselect(QMouseEvent *event, const QPointF &wor
             reportSelectionBlocked(blocked);
             return true;
         }
-        if (inScope) {
-            QList<DocumentObject *> list = selectedObjects();
-            if (remove || list.contains(target))
-                list.removeAll(target);
-            else
-                list.append(target);
-            setSelectedObjects(list);
-        }
+        if (inScope)
+            toggleSelected(target, remove);
         return true;
     }
     if (!target)

@@ -674,23 +674,10 @@ void CanvasTextEditor::showContextMenu(const QPoint &pos)
     QMenu *menu = editor->createStandardContextMenu(pos);
     menu->addSeparator();
     QMenu *fields = menu->addMenu(tr("Insert Field"));
-    if (tagStyle) {
+    if (tagStyle)
         fillInsertFieldMenu(fields);
-    } else if (const auto &entries = canvasTextFieldServices().insertFieldEntries) {
-        QString group;
-        bool first = true;
-        for (const InsertFieldEntry &entry : entries(object ? object->document() : nullptr)) {
-            if (!first && entry.group != group)
-                fields->addSeparator();
-            first = false;
-            group = entry.group;
-            const QString token = entry.token;
-            fields->addAction(entry.label, this, [this, token] {
-                if (editor)
-                    editor->textCursor().insertText(QLatin1Char('{') + token + QLatin1Char('}'));
-            });
-        }
-    }
+    else
+        appendInsertFieldEntries(fields, object ? object->document() : nullptr, false);
     menu->exec(editor->mapToGlobal(pos));
     delete menu;
 }
@@ -699,15 +686,7 @@ void CanvasTextEditor::fillInsertFieldMenu(QMenu *menu)
 {
     if (!menu || !tagStyle)
         return;
-    QList<FieldRow> rows;
-    Document *document = tagStyle->document();
-    const auto &previewTarget = canvasTextFieldServices().previewTarget;
-    DocumentObject *target = previewTarget && document ? document->findObject(previewTarget(tagStyle->id())) : nullptr;
-    if (target) {
-        rows = fieldRowsForObject(target);
-    } else if (const Attribute *applies = tagStyle->attribute(QStringLiteral("TagAppliesTo"))) {
-        rows = fieldRowsForTypeName(applies->value().toString());
-    }
+    const QList<FieldRow> rows = tagStyleFieldRows();
     const auto insert = [this](const QString &text) {
         if (editor)
             editor->textCursor().insertText(text);
@@ -725,20 +704,43 @@ void CanvasTextEditor::fillInsertFieldMenu(QMenu *menu)
         }
         menu->addSeparator();
     }
-    if (const auto &entries = canvasTextFieldServices().insertFieldEntries) {
-        QString group;
-        bool first = true;
-        for (const InsertFieldEntry &entry : entries(document)) {
-            if (entry.group == QStringLiteral("Sheet"))
-                continue;
-            if (!first && entry.group != group)
-                menu->addSeparator();
-            first = false;
-            group = entry.group;
-            const QString token = entry.token;
-            menu->addAction(entry.label, this, [insert, token] { insert(QLatin1Char('{') + token + QLatin1Char('}')); });
-        }
+    appendInsertFieldEntries(menu, tagStyle->document(), true);
+}
+
+void CanvasTextEditor::appendInsertFieldEntries(QMenu *menu, Document *document, bool skipSheet)
+{
+    const auto &entries = canvasTextFieldServices().insertFieldEntries;
+    if (!entries)
+        return;
+    QString group;
+    bool first = true;
+    for (const InsertFieldEntry &entry : entries(document)) {
+        if (skipSheet && entry.group == QStringLiteral("Sheet"))
+            continue;
+        if (!first && entry.group != group)
+            menu->addSeparator();
+        first = false;
+        group = entry.group;
+        const QString token = entry.token;
+        menu->addAction(entry.label, this, [this, token] {
+            if (editor)
+                editor->textCursor().insertText(QLatin1Char('{') + token + QLatin1Char('}'));
+        });
     }
+}
+
+QList<FieldRow> CanvasTextEditor::tagStyleFieldRows() const
+{
+    if (!tagStyle)
+        return {};
+    Document *document = tagStyle->document();
+    const auto &previewTarget = canvasTextFieldServices().previewTarget;
+    DocumentObject *target = previewTarget && document ? document->findObject(previewTarget(tagStyle->id())) : nullptr;
+    if (target)
+        return fieldRowsForObject(target);
+    if (const Attribute *applies = tagStyle->attribute(QStringLiteral("TagAppliesTo")))
+        return fieldRowsForTypeName(applies->value().toString());
+    return {};
 }
 
 int CanvasTextEditor::fieldValueType(const QString &path) const
@@ -746,16 +748,8 @@ int CanvasTextEditor::fieldValueType(const QString &path) const
     if (!path.startsWith(QStringLiteral("object.")) || !tagStyle)
         return 0;
     const QString key = path.mid(7);
-    Document *document = tagStyle->document();
-    const auto &previewTarget = canvasTextFieldServices().previewTarget;
-    DocumentObject *target = previewTarget && document ? document->findObject(previewTarget(tagStyle->id())) : nullptr;
-    QList<FieldRow> rows;
-    if (target) {
-        rows = fieldRowsForObject(target);
-    } else if (const Attribute *applies = tagStyle->attribute(QStringLiteral("TagAppliesTo"))) {
-        rows = fieldRowsForTypeName(applies->value().toString());
-    }
-    for (const FieldRow &row : std::as_const(rows)) {
+    const QList<FieldRow> rows = tagStyleFieldRows();
+    for (const FieldRow &row : rows) {
         if (row.key == key)
             return row.quantity;
     }

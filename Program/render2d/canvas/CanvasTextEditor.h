@@ -2,6 +2,7 @@
 
 #include "render2d/InlineTextEditor.h"
 #include "render2d/TextSelectionFormat.h"
+#include "scene/data/FieldRows.h"
 #include "scene/data/FieldToken.h"
 #include "scene/data/UniqueId.h"
 
@@ -120,6 +121,10 @@ protected:
 
 private:
     void abortEdit();
+    void appendInsertFieldEntries(QMenu *menu, Document *document, bool skipSheet);
+    // tagStyleFieldRows: the fields of what the edited tag style previews, or
+    // of the type it applies to.
+    [[nodiscard]] QList<FieldRow> tagStyleFieldRows() const;
     void showContextMenu(const QPoint &pos);
     [[nodiscard]] double defaultPointSize() const;
     [[nodiscard]] double zoom() const;

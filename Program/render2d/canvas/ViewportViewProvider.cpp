@@ -211,6 +211,19 @@ void ViewportViewProvider::render()
         entries.append({owner, UniqueId(), QString()});
         entry.visibleIds.insert(owner.toString());
     }
+    takeRender(scope, entries, stateKey());
+    entry.stateKey = renderedKey;
+    entry.sourceRect = source;
+    entry.setImage(picture);
+    host->storeViewportRender(v->id(), entry);
+    update2DRepresentation();
+    emit renderCompleted();
+}
+
+void ViewportViewProvider::takeRender(const QSet<UniqueId> &scope, const QList<Viewport::IndexEntry> &entries,
+                                      const QString &key)
+{
+    Viewport *v = viewport();
     dependencyIds = scope;
     v->setCompletedScopeIds(scope);
     v->setVisibleEntries(entries);
@@ -218,13 +231,7 @@ void ViewportViewProvider::render()
     v->renderStale = false;
     needsRender = false;
     hasRender = true;
-    renderedKey = stateKey();
-    entry.stateKey = renderedKey;
-    entry.sourceRect = source;
-    entry.setImage(picture);
-    host->storeViewportRender(v->id(), entry);
-    update2DRepresentation();
-    emit renderCompleted();
+    renderedKey = key;
 }
 
 bool ViewportViewProvider::applyRender(ViewportRender *entry)
@@ -242,14 +249,7 @@ bool ViewportViewProvider::applyRender(ViewportRender *entry)
     QSet<UniqueId> scope;
     for (const QString &id : std::as_const(entry->dependencyIds))
         scope.insert(UniqueId::fromString(id));
-    dependencyIds = scope;
-    v->setCompletedScopeIds(scope);
-    v->setVisibleEntries(entries);
-    v->renderComplete = true;
-    v->renderStale = false;
-    hasRender = true;
-    needsRender = false;
-    renderedKey = entry->stateKey;
+    takeRender(scope, entries, entry->stateKey);
     update2DRepresentation();
     return true;
 }

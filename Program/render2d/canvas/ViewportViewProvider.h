@@ -2,6 +2,7 @@
 
 #include "render2d/SceneObject2DViewProvider.h"
 #include "scene/data/UniqueId.h"
+#include "scene/data/Viewport.h"
 
 #include <QImage>
 #include <QPointer>
@@ -66,6 +67,10 @@ Q_SIGNALS:
 
 protected:
     void applyTheme() override;
+
+private:
+    // takeRender: the viewport's index and scope from a finished render.
+    void takeRender(const QSet<UniqueId> &scope, const QList<Viewport::IndexEntry> &entries, const QString &key);
 };
 
 } // namespace Vorn
