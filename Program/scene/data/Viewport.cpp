@@ -2,8 +2,6 @@
 
 #include <QLineF>
 
-#include <algorithm>
-
 namespace Vorn {
 
 namespace {
@@ -71,16 +69,6 @@ QPointF Viewport::sheetToModel(QPointF sheet) const
 bool Viewport::visibleIndexContains(const UniqueId &id) const
 {
     return m_visibleIndexValid && !id.isNull() && m_visibleIndex.contains(id);
-}
-
-QList<UniqueId> Viewport::visibleObjectIds() const
-{
-    if (!m_visibleIndexValid)
-        return {};
-    QList<UniqueId> ids(m_visibleIndex.cbegin(), m_visibleIndex.cend());
-    std::sort(ids.begin(), ids.end(),
-              [](const UniqueId &a, const UniqueId &b) { return a.toString() < b.toString(); });
-    return ids;
 }
 
 void Viewport::setVisibleIndex(const QSet<UniqueId> &ids)

@@ -45,9 +45,6 @@ public:
     // Whether `id` is listed in the current visible-object index; false for a null
     // id, before any index was set and while the index is invalidated.
     bool visibleIndexContains(const UniqueId &id) const;
-    // The ids of the current visible-object index in their text order (the
-    // index keeps none of its own); empty while the index is not current.
-    QList<UniqueId> visibleObjectIds() const;
     // Replaces the index and makes it current.
     void setVisibleIndex(const QSet<UniqueId> &ids);
     // Marks the index out of date (the model or the crop changed) until it is set again.

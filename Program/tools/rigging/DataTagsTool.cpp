@@ -149,8 +149,9 @@ void DataTagsTool::placePoint(QPointF point, Document *document)
         m_tagViewportRequest = false;
         if (Viewport *viewport = viewportUnderCursor) {
             QList<DocumentObject *> objects;
-            for (const UniqueId &id : viewport->visibleObjectIds()) {
-                if (DocumentObject *object = document->findObject(id))
+            for (const Viewport::IndexEntry &entry : viewport->visibleObjectIndex()) {
+                DocumentObject *object = document->findObject(entry.objectId);
+                if (object && !objects.contains(object))
                     objects.append(object);
             }
             tagObjects(document, objects, viewport);

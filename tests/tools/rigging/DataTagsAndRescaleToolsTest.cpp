@@ -159,7 +159,7 @@ TEST_F(DataTagsToolTest, RefusalsAreReportedAndChangeNothing)
     doc.openTransaction(QStringLiteral("Viewport"));
     auto *viewport = doc.createObject<Viewport>();
     doc.commitTransaction();
-    viewport->setVisibleIndex({far->id()});
+    viewport->setVisibleEntries({Viewport::IndexEntry{far->id(), UniqueId(), QString()}});
     tool.tagSelection();
     tool.viewportUnderCursor = viewport;
     const int before = steps();
