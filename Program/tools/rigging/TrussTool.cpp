@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <cmath>
+
 namespace Vorn {
 
 TrussTool::TrussTool(QObject *parent)
@@ -92,6 +94,8 @@ bool TrussTool::mousePressEvent(QMouseEvent *event, QPointF point, Document *doc
         return LinearMemberPlacementTool::mousePressEvent(event, point, document);
     if (event->button() != Qt::LeftButton || !document)
         return false;
+    if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
+        return true; // a point the view could not map places nothing
     if (!m_profilePicked) {
         Q_EMIT trussPickerRequested();
         return true;
@@ -125,7 +129,7 @@ bool TrussTool::keyPressEvent(QKeyEvent *event, Document *document)
 double TrussTool::pieceLength() const
 {
     const double length = numericOption(QStringLiteral("length"));
-    return length > 0.0 ? length : m_profile.length;
+    return length > 0.0 && std::isfinite(length) ? length : m_profile.length;
 }
 
 RigMemberObject *TrussTool::placeLibraryPiece(const std::optional<RigEndConnector> &hoveredEnd, QPointF point,
