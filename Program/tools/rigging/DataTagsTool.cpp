@@ -178,10 +178,7 @@ void DataTagsTool::placePoint(QPointF point, Document *document)
         request.attachPoint = m_anchor;
         request.tagPosition = point;
         request.placement = 0;
-        if (DataTagInstance *tag = Ops::placeDataTag(document, request))
-            Q_EMIT objectInserted(tag);
-        resetPick();
-        finishObject();
+        placeTag(document, request);
         return;
     }
     DocumentObject *object = objectPicker ? objectPicker(point) : nullptr;
@@ -202,6 +199,11 @@ void DataTagsTool::placePoint(QPointF point, Document *document)
     request.attachPoint = point;
     request.tagPosition = point;
     request.placement = 1;
+    placeTag(document, request);
+}
+
+void DataTagsTool::placeTag(Document *document, const Ops::PlaceDataTagRequest &request)
+{
     if (DataTagInstance *tag = Ops::placeDataTag(document, request))
         Q_EMIT objectInserted(tag);
     resetPick();

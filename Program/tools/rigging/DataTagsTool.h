@@ -2,6 +2,8 @@
 
 #include "tools/DrawingTool.h"
 
+#include "ops/DataTagPlacement.h"
+
 #include "scene/data/UniqueId.h"
 #include "scene/data/Viewport.h"
 
@@ -52,6 +54,8 @@ private:
     // The active style when it is a data tag style of the document, else null.
     Asset *activeStyle(Document *document) const;
     void resetPick();
+    // Places the requested tag, announces it, and ends the pick.
+    void placeTag(Document *document, const Ops::PlaceDataTagRequest &request);
 
     bool m_waiting = false;
     UniqueId m_pickedTargetId;

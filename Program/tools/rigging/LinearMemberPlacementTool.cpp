@@ -1,5 +1,7 @@
 #include "tools/rigging/LinearMemberPlacementTool.h"
 
+#include "tools/rigging/RiggingPreviewPaths.h"
+
 #include "ops/OperationStep.h"
 #include "ops/RigHanging.h"
 #include "ops/TrussInsertion.h"
@@ -191,18 +193,8 @@ RigMemberObject *LinearMemberPlacementTool::placeMember(QPointF s, QPointF e, Do
 
 QPainterPath LinearMemberPlacementTool::endMarker(const RigEndConnector &connector, double size) const
 {
-    const QPointF p = linearMemberPlan(connector.position);
-    const double m = viewScale <= 1e-9 ? 800.0 : 8.0 / viewScale;
-    QPainterPath path;
-    path.moveTo(p.x(), p.y() - m);
-    path.lineTo(p.x() + m, p.y());
-    path.lineTo(p.x(), p.y() + m);
-    path.lineTo(p.x() - m, p.y());
-    path.closeSubpath();
-    const QPointF across = QPointF(-connector.outward.y, connector.outward.x) * size;
-    path.moveTo(p + across);
-    path.lineTo(p - across);
-    return path;
+    return endFaceMarkerPath(linearMemberPlan(connector.position), QPointF(connector.outward.x, connector.outward.y),
+                             size, viewScale);
 }
 
 QPainterPath LinearMemberPlacementTool::previewPath() const
@@ -219,17 +211,9 @@ QPainterPath LinearMemberPlacementTool::previewPath() const
         const QPointF e = m_endSnap   ? linearMemberPlan(m_endSnap->position)
                           : m_chordHit ? linearMemberPlan(m_chordHit->worldPoint)
                                        : currentPoint;
-        const double length = std::hypot(e.x() - s.x(), e.y() - s.y());
-        if (length < 1e-6) {
+        path = planBandPath(s, e, halfWidth());
+        if (path.isEmpty())
             path = markerPath(currentPoint);
-        } else {
-            const QPointF n = QPointF(-(e.y() - s.y()), e.x() - s.x()) / length * halfWidth();
-            path.moveTo(s + n);
-            path.lineTo(e + n);
-            path.lineTo(e - n);
-            path.lineTo(s - n);
-            path.closeSubpath();
-        }
     } else {
         path = markerPath(currentPoint);
     }

@@ -1,5 +1,7 @@
 #include "tools/rigging/SoftGoodsTool.h"
 
+#include "tools/rigging/RiggingPreviewPaths.h"
+
 #include "ops/OperationStep.h"
 #include "scene/data/Document.h"
 #include "scene/data/ObjectType.h"
@@ -57,19 +59,8 @@ QLineF SoftGoodsTool::previewLine() const
 QPainterPath SoftGoodsTool::previewPath() const
 {
     QPainterPath path;
-    if (m_firstPointPlaced && drawingState == Placing) {
-        const QPointF d = anchorPoint;
-        const QPointF c = currentPoint;
-        const double length = std::hypot(c.x() - d.x(), c.y() - d.y());
-        if (length >= 1e-6) {
-            const QPointF g = QPointF(-(c.y() - d.y()), c.x() - d.x()) / length * 1000.0;
-            path.moveTo(d + g);
-            path.lineTo(c + g);
-            path.lineTo(c - g);
-            path.lineTo(d - g);
-            path.closeSubpath();
-        }
-    }
+    if (m_firstPointPlaced && drawingState == Placing)
+        path = planBandPath(anchorPoint, currentPoint, 1000.0);
     if (!m_target.hostId.isNull() && !m_chordSnap)
         path.addEllipse(QPointF(m_target.position.x, m_target.position.y), 1500.0, 1500.0);
     return path;

@@ -1,5 +1,7 @@
 #include "tools/rigging/TrussTool.h"
 
+#include "tools/rigging/RiggingPreviewPaths.h"
+
 #include "ops/RigHanging.h"
 #include "ops/TrussInsertion.h"
 #include "scene/data/EquipmentObject.h"
@@ -158,14 +160,7 @@ QPainterPath TrussTool::libraryPreviewPath() const
         path.lineTo(p + length * d - h * n);
         path.lineTo(p - h * n);
         path.closeSubpath();
-        const double m = viewScale <= 1e-9 ? 800.0 : 8.0 / viewScale;
-        path.moveTo(p.x(), p.y() - m);
-        path.lineTo(p.x() + m, p.y());
-        path.lineTo(p.x(), p.y() + m);
-        path.lineTo(p.x() - m, p.y());
-        path.closeSubpath();
-        path.moveTo(p + m_profile.width * n);
-        path.lineTo(p - m_profile.width * n);
+        path.addPath(endFaceMarkerPath(p, d, m_profile.width, viewScale));
         return path;
     }
     const QPointF corners[4] = {{-length / 2.0, -h}, {length / 2.0, -h}, {length / 2.0, h}, {-length / 2.0, h}};
