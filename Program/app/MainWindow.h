@@ -347,6 +347,7 @@ private:
     Tool *currentTool = nullptr;
     Tool *activeEditTool = nullptr;
     QMetaObject::Connection currentToolModeConnection;
+    QMetaObject::Connection currentToolFixtureConnection;
     ToolSearchPopup *toolSearchPopup = nullptr;
     quint64 viewModeMessageToken = 0;
     quint64 toolErrorMessageToken = 0;

@@ -13,6 +13,8 @@
 #include "tools/Tool.h"
 #include "tools/ToolSet.h"
 #include "tools/ToolboxOnlyTools.h"
+#include "tools/rigging/LightingDeviceTool.h"
+#include "tools/rigging/TrussTool.h"
 #include "ui/kit/InputHintBar.h"
 #include "ui/kit/StatusOverlay.h"
 #include "ui/kit/ToolSearchPopup.h"
@@ -196,9 +198,18 @@ void MainWindow::onActiveToolChanged(Tool *tool)
         telemetry::recordUsage(QStringLiteral("tool.") + telemetry::usageKey(tool->text())
                                + QStringLiteral(".activate"));
     disconnect(currentToolModeConnection);
+    disconnect(currentToolFixtureConnection);
     currentTool = tool;
     if (tool)
         currentToolModeConnection = connect(tool, &Tool::insertionModeChanged, this, &MainWindow::refreshInputHints);
+    // The hint names the fixture once one is chosen (the pickers that choose
+    // come with the library).
+    if (auto *lighting = qobject_cast<LightingDeviceTool *>(tool)) {
+        currentToolFixtureConnection = connect(lighting, &LightingDeviceTool::fixtureChanged, this, [this, lighting] {
+            if (!lighting->fixtureItemId().isEmpty())
+                refreshInputHints();
+        });
+    }
     activeEditTool = tool && !qobject_cast<SelectTool *>(tool) ? tool : nullptr;
     refreshInputHints();
 }
@@ -214,6 +225,15 @@ void MainWindow::refreshInputHints()
     QString text = currentTool->text();
     if (!currentTool->shortcut().isEmpty())
         text += QStringLiteral("  (%1)").arg(currentTool->shortcut().toString(QKeySequence::NativeText));
+    if (auto *lighting = qobject_cast<LightingDeviceTool *>(currentTool)) {
+        text += lighting->fixtureItemId().isEmpty()
+            ? tr(" \u2014 click to select fixture")
+            : tr(" \u2014 %1  (Tab to change)").arg(lighting->fixtureName());
+    }
+    if (auto *truss = qobject_cast<TrussTool *>(currentTool); truss && truss->insertionMode == 0) {
+        text += truss->hasProfile() ? tr(" \u2014 %1  (Tab to change)").arg(truss->currentProfile().name)
+                                    : tr(" \u2014 click to select truss");
+    }
     const QList<ToolInsertionMode> modes = currentTool->insertionModes();
     const int mode = currentTool->insertionMode;
     if (!modes.isEmpty() && mode >= 0 && mode < modes.size())

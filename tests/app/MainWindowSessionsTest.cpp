@@ -28,6 +28,7 @@
 #include "ui/kit/ThemeManager.h"
 #include "ui/kit/ToolSearchPopup.h"
 #include "ui/panels/DocumentControlsPanel.h"
+#include "ui/panels/ToolboxPanel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -232,6 +233,18 @@ TEST(MainWindowModes, ToolSearchAndHints)
         EXPECT_TRUE(driver.window->inputHintBar()->leadingText().endsWith(
             QStringLiteral(" - ") + tool->insertionModes()[1].name));
     }
+    // A toolbox tool: its set is chosen in the toolbox; the truss tool
+    // without a profile says what to do.
+    driver.key(Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(popup->isVisible());
+    QTest::keyClicks(popup->searchField(), QStringLiteral("truss"));
+    QTest::keyClick(popup->searchField(), Qt::Key_Return);
+    ASSERT_EQ(driver.window->activeTool()->text(), QStringLiteral("Truss"));
+    EXPECT_EQ(driver.window->toolbox()->currentToolSet()->name(), QStringLiteral("Event Building"));
+    if (driver.window->activeTool()->insertionMode == 0)
+        EXPECT_TRUE(driver.window->inputHintBar()->leadingText().contains(QStringLiteral("click to select truss")))
+            << driver.window->inputHintBar()->leadingText().toStdString();
+
     // Back to Select through its button.
     ASSERT_TRUE(driver.clickTool(QStringLiteral("Select")));
     EXPECT_EQ(driver.window->activeTool()->text(), QStringLiteral("Select"));

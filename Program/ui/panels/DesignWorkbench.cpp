@@ -21,6 +21,7 @@ DesignWorkbench::DesignWorkbench(QObject *parent)
     threeD->addTool(std::make_unique<WorkingPlanesTool>());
     threeD->addTool(std::make_unique<ConnectionsTool>());
     threeD->addTool(std::make_unique<SetOriginTool>());
+    fillEventBuildingToolSet(addToolSet(QStringLiteral("Event Building")));
     addToolSet(QStringLiteral("Scripts"));
 }
 

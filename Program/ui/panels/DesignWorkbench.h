@@ -5,9 +5,8 @@
 namespace Vorn {
 
 // DesignWorkbench: the tools of Design mode in the sets "General", "Drawing",
-// "Designer Controls", "Paperwork", "3D" and "Scripts" (where scripts add
-// their tools). The equipment placement tools join with their set when they
-// exist.
+// "Designer Controls", "Paperwork", "3D", "Event Building" (lighting, rigging,
+// audio, video and staging) and "Scripts" (where scripts add their tools).
 class DesignWorkbench : public Workbench
 {
     Q_OBJECT

@@ -23,6 +23,17 @@
 #include "tools/ToolSet.h"
 #include "tools/ToolboxOnlyTools.h"
 #include "tools/VertexEditTool.h"
+#include "tools/rigging/DataTagsTool.h"
+#include "tools/rigging/HoistTool.h"
+#include "tools/rigging/LightingDeviceTool.h"
+#include "tools/rigging/LightingPipeTool.h"
+#include "tools/rigging/PlaceholderToolEntries.h"
+#include "tools/rigging/SoftGoodsTool.h"
+#include "tools/rigging/SpeakerArrayTool.h"
+#include "tools/rigging/SpeakerTool.h"
+#include "tools/rigging/StageDeckTool.h"
+#include "tools/rigging/StagePlugTool.h"
+#include "tools/rigging/TrussTool.h"
 
 #include <memory>
 
@@ -90,7 +101,44 @@ void fillPaperworkToolSet(ToolSet *set, bool withTitleBlock)
     if (withTitleBlock)
         workbenchToolSetsAdd<TitleBlockTool>(set);
     workbenchToolSetsAdd<AnnotationTool>(set);
+    workbenchToolSetsAdd<DataTagsTool>(set);
     workbenchToolSetsAdd<ScaleBarTool>(set);
+}
+
+void fillEventBuildingToolSet(ToolSet *set)
+{
+    workbenchToolSetsAdd<LightingDeviceTool>(set);
+    workbenchToolSetsAdd<LightingAccessoryTool>(set);
+    workbenchToolSetsAdd<LightingPipeTool>(set);
+    workbenchToolSetsAdd<LightingLadderTool>(set);
+    workbenchToolSetsAdd<AutoNumberPositionsTool>(set);
+    workbenchToolSetsAdd<SpotlightNumberingTool>(set);
+    workbenchToolSetsAdd<DmxPatchTool>(set);
+    workbenchToolSetsAdd<GdtfMappingTool>(set);
+    workbenchToolSetsAdd<ReplaceLightingDevicesTool>(set);
+    workbenchToolSetsAdd<LightwrightExchangeTool>(set);
+    workbenchToolSetsAdd<SchematicViewsTool>(set);
+    workbenchToolSetsAdd<TrussTool>(set);
+    workbenchToolSetsAdd<TrussCornerTool>(set);
+    workbenchToolSetsAdd<InsertConnectionTool>(set);
+    workbenchToolSetsAdd<HoistTool>(set);
+    workbenchToolSetsAdd<HoistOriginTool>(set);
+    workbenchToolSetsAdd<HouseRiggingPointTool>(set);
+    workbenchToolSetsAdd<InsertDropTool>(set);
+    workbenchToolSetsAdd<SpeakerTool>(set);
+    workbenchToolSetsAdd<SpeakerArrayTool>(set);
+    workbenchToolSetsAdd<CableRunTool>(set);
+    workbenchToolSetsAdd<LedScreenTool>(set);
+    workbenchToolSetsAdd<VideoScreenTool>(set);
+    workbenchToolSetsAdd<ProjectorTool>(set);
+    workbenchToolSetsAdd<CameraTool>(set);
+    workbenchToolSetsAdd<StageDeckTool>(set);
+    workbenchToolSetsAdd<StageStepsTool>(set);
+    workbenchToolSetsAdd<StageRampTool>(set);
+    workbenchToolSetsAdd<SoftGoodsTool>(set);
+    workbenchToolSetsAdd<StagePlugTool>(set);
+    workbenchToolSetsAdd<SeatingSectionTool>(set);
+    workbenchToolSetsAdd<SeatingAisleTool>(set);
 }
 
 } // namespace Vorn

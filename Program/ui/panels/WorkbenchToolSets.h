@@ -11,5 +11,7 @@ void fillGeneralToolSet(ToolSet *set);
 void fillDrawingToolSet(ToolSet *set);
 void fillDesignerControlsToolSet(ToolSet *set, bool withBoolean3D);
 void fillPaperworkToolSet(ToolSet *set, bool withTitleBlock);
+// The lighting, rigging, audio, video and staging tools of Design mode.
+void fillEventBuildingToolSet(ToolSet *set);
 
 } // namespace Vorn
