@@ -9,8 +9,9 @@
 #include "scene/data/DocumentTransaction.h"
 #include "scene/data/SceneObject.h"
 #include "store/PerfCounters.h"
-#include "store/SqliteStatement.h"
 #include "store/LoadedObjectRow.h"
+#include "store/SqliteStatement.h"
+#include "store/StoredRowDecoder.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -19,13 +20,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStringList>
+#include <QThread>
 #include <QThreadPool>
 #include <QtConcurrentMap>
+#include <QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <numeric>
 
@@ -69,23 +74,71 @@ void documentStoreLoadRunChunk(int begin, int end, const Work &work)
     QtConcurrent::blockingMap(QThreadPool::globalInstance(), indices, [&work](int i) { work(i); });
 }
 
-// How many rows the factory can make objects of: the object count of the load,
-// needed for its chunks before the objects are made.
-int documentStoreLoadCreatableRows(const std::vector<DocumentStore::RawRow> &rows)
+// One distinct type name among the rows. Rows point at their entry, which never
+// moves (the entries live in a deque) and whose name and flags are fixed before
+// the first row that points at it goes to the pool.
+struct DocumentStoreLoadType
 {
-    const QStringList types = DocumentObjectFactory::registeredTypes();
-    const QSet<QString> known(types.cbegin(), types.cend());
-    int count = 0;
-    const QString *last = nullptr;
-    bool lastKnown = false;
-    for (const DocumentStore::RawRow &row : rows) {
-        if (!last || row.typeName != *last) {
-            last = &row.typeName;
-            lastKnown = known.contains(row.typeName);
-        }
-        count += lastKnown ? 1 : 0;
+    QString name;
+    bool known = false;      // the factory makes objects of it
+    bool migrations = false; // the general row decoder renames its rows
+};
+
+// A run of rows read on the calling thread and built into objects on the pool:
+// the id and data bytes of each row one after the other in one buffer, and per
+// row its slices of that buffer and the object made of it.
+struct DocumentStoreLoadBatch
+{
+    struct Row
+    {
+        const DocumentStoreLoadType *type = nullptr;
+        qsizetype idOffset = 0;
+        qsizetype idSize = -1; // -1: the id is NULL
+        qsizetype dataOffset = 0;
+        qsizetype dataSize = 0;
+    };
+    QByteArray bytes;
+    std::vector<Row> rows;
+    std::vector<std::unique_ptr<DocumentObject>> objects; // null for rows of unknown type
+    std::vector<int> newIds;                              // rows whose id was unreadable
+    QFuture<void> built;
+
+    QByteArrayView idOf(const Row &row) const
+    {
+        return row.idSize < 0 ? QByteArrayView() : QByteArrayView(bytes.constData() + row.idOffset, row.idSize);
     }
-    return count;
+    QString idText(const Row &row) const
+    {
+        const QByteArrayView id = idOf(row);
+        return id.isNull() ? QString() : QString::fromUtf8(id);
+    }
+};
+
+// Rows per batch: enough that handing a batch to the pool costs little against
+// building it, few enough that the pool starts soon and the load spreads evenly.
+constexpr size_t kLoadBatchRows = 512;
+
+// build: makes the objects of a batch's rows (on a pool thread). A row whose id
+// is unreadable gets an id of its own: a null id would stand for "no object" in
+// every link.
+void documentStoreLoadBuild(DocumentStoreLoadBatch &batch, QThread *home)
+{
+    batch.objects.resize(batch.rows.size());
+    for (size_t i = 0; i < batch.rows.size(); ++i) {
+        const DocumentStoreLoadBatch::Row &row = batch.rows[i];
+        if (!row.type->known)
+            continue;
+        UniqueId id;
+        if (!readStoredRowId(batch.idOf(row), &id))
+            id = UniqueId::fromString(batch.idText(row));
+        if (id.isNull()) {
+            id = UniqueId::create();
+            batch.newIds.push_back(int(i));
+        }
+        batch.objects[i] = LoadedObjectRow::build(
+            row.type->name, row.type->migrations, id,
+            QByteArrayView(batch.bytes.constData() + row.dataOffset, row.dataSize), home);
+    }
 }
 
 double documentStoreLoadFraction(qsizetype done, qsizetype of)
@@ -163,122 +216,151 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
         report(0, 0.0, kLoadCaptionReadDocument);
     }
 
+    // Rows are read here and built into objects on the pool batch by batch while
+    // the reading goes on; nothing touches the document until all rows are in.
     const qint64 t0 = timer.nsecsElapsed();
-    std::vector<RawRow> rawRows;
+    QThread *home = QThread::currentThread();
+    std::deque<DocumentStoreLoadType> types;
+    QHash<QByteArray, DocumentStoreLoadType *> typesByBytes;
+    const QStringList registered = DocumentObjectFactory::registeredTypes();
+    const QSet<QString> known(registered.cbegin(), registered.cend());
+    std::vector<std::unique_ptr<DocumentStoreLoadBatch>> batches;
+    // Every batch handed to the pool is finished before the batches go, whatever
+    // way this function is left.
+    const auto finishBatches = qScopeGuard([&batches] {
+        for (const auto &batch : batches)
+            batch->built.waitForFinished();
+    });
+    const auto submit = [&batches, home] {
+        DocumentStoreLoadBatch *batch = batches.back().get();
+        batch->built = QtConcurrent::run(QThreadPool::globalInstance(),
+                                         [batch, home] { documentStoreLoadBuild(*batch, home); });
+    };
+    qint64 rowCount = 0;
     {
         SqliteStatement query(m_database, QStringLiteral("SELECT id, type_name, data FROM objects"));
         if (!query.isValid()) {
             m_lastError = query.lastError();
             return false;
         }
-        rawRows.reserve(size_t(std::clamp<qint64>(total, 0, 1 << 22)));
         const qint64 reportEvery = total > 127 ? total / 64 : 1;
+        const DocumentStoreLoadType *lastType = nullptr;
+        QByteArray lastTypeBytes;
         int step = SqliteStatement::StepError;
         while ((step = query.step()) == SqliteStatement::Row) {
-            rawRows.push_back(RawRow{query.columnText(0), query.columnText(1), query.columnBlob(2)});
-            const qint64 read = qint64(rawRows.size());
-            if (total > 0 && read % reportEvery == 0)
-                report(0, std::min(1.0, double(read) / double(total)), kLoadCaptionReadDocument);
+            const QByteArrayView typeBytes = query.columnTextView(1);
+            if (!lastType || typeBytes != lastTypeBytes || typeBytes.isNull() != lastTypeBytes.isNull()) {
+                lastTypeBytes = typeBytes.toByteArray();
+                DocumentStoreLoadType *&type = typesByBytes[lastTypeBytes];
+                if (!type) {
+                    DocumentStoreLoadType &added = types.emplace_back();
+                    added.name = typeBytes.isNull() ? QString() : QString::fromUtf8(typeBytes);
+                    added.known = known.contains(added.name);
+                    added.migrations = typeHasMigrations(added.name);
+                    type = &added;
+                }
+                lastType = type;
+            }
+            if (batches.empty() || batches.back()->rows.size() == kLoadBatchRows) {
+                if (!batches.empty())
+                    submit();
+                batches.push_back(std::make_unique<DocumentStoreLoadBatch>());
+                batches.back()->rows.reserve(kLoadBatchRows);
+            }
+            DocumentStoreLoadBatch &batch = *batches.back();
+            DocumentStoreLoadBatch::Row &row = batch.rows.emplace_back();
+            row.type = lastType;
+            const QByteArrayView id = query.columnTextView(0);
+            const QByteArrayView data = query.columnBlobView(2);
+            if (batch.bytes.capacity() - batch.bytes.size() < id.size() + data.size())
+                batch.bytes.reserve(std::max<qsizetype>(2 * batch.bytes.capacity(), batch.bytes.size() + id.size() + data.size() + 65536));
+            row.idOffset = batch.bytes.size();
+            row.idSize = id.isNull() ? -1 : id.size();
+            batch.bytes.append(id);
+            row.dataOffset = batch.bytes.size();
+            row.dataSize = data.size();
+            batch.bytes.append(data);
+            ++rowCount;
+            if (total > 0 && rowCount % reportEvery == 0)
+                report(0, std::min(1.0, double(rowCount) / double(total)), kLoadCaptionReadDocument);
         }
         if (step == SqliteStatement::StepError) {
             m_lastError = query.lastError();
             return false;
         }
+        if (!batches.empty())
+            submit();
     }
 
-    // ---- Phase 1: decode on the pool. Each row's result has its own slot, so the
-    // file's row order holds whichever thread finishes first.
+    // ---- Phase 1: the rows become objects on the pool; the report of a chunk
+    // comes once its rows are done.
     const qint64 t1 = timer.nsecsElapsed();
     report(1, 0.0, kLoadCaptionReadObjects);
-    const int rowCount = int(rawRows.size());
-    std::vector<LoadedObjectRow> decoded(static_cast<size_t>(rowCount));
-    const int rowChunk = documentStoreLoadChunk(rowCount);
-    for (int begin = 0; begin < rowCount; begin += rowChunk) {
-        const int end = std::min(rowCount, begin + rowChunk);
-        documentStoreLoadRunChunk(begin, end, [&decoded, &rawRows](int i) {
-            decoded[size_t(i)].decode(rawRows[size_t(i)]);
-        });
-        if (end < rowCount)
-            report(1, documentStoreLoadFraction(end, rowCount), kLoadCaptionReadObjects);
+    {
+        const qint64 rowChunk = documentStoreLoadChunk(int(rowCount));
+        size_t waited = 0;
+        qint64 batchEnd = 0;
+        for (qint64 begin = 0; begin < rowCount; begin += rowChunk) {
+            const qint64 end = std::min(rowCount, begin + rowChunk);
+            while (batchEnd < end) {
+                batches[waited]->built.waitForFinished();
+                batchEnd += qint64(batches[waited++]->rows.size());
+            }
+            if (end < rowCount)
+                report(1, documentStoreLoadFraction(end, rowCount), kLoadCaptionReadObjects);
+        }
     }
 
-    // ---- Phase 2: create on this thread, fill on the pool, then hand over in order.
-    // While the pool fills one chunk, this thread creates the objects of the next:
-    // the creating hides behind the filling, and the filling finds its objects
-    // still in the cache.
+    // ---- Phase 2: hand the objects over in row order.
     const qint64 t2 = timer.nsecsElapsed();
     report(2, 0.0, kLoadCaptionRebuildObjects);
     std::vector<std::unique_ptr<DocumentObject>> created;
-    std::vector<int> rowIndex;
-    // Reserved in full: the pool reads objects through these while more are appended.
     created.reserve(size_t(rowCount));
-    rowIndex.reserve(size_t(rowCount));
-    int nextRow = 0;
-    const auto createUpTo = [&](int count) {
-        for (; nextRow < rowCount && int(created.size()) < count; ++nextRow) {
-            const RawRow &row = rawRows[size_t(nextRow)];
-            std::unique_ptr<DocumentObject> object(DocumentObjectFactory::create(row.typeName));
-            if (!object) {
-                qWarning() << "DocumentStore::load: skipping unknown type" << row.typeName;
+    QHash<const DocumentStoreLoadType *, qint64> countsByType;
+    int expected = 0;
+    for (const auto &batch : batches) {
+        auto newId = batch->newIds.cbegin();
+        for (size_t i = 0; i < batch->rows.size(); ++i) {
+            const DocumentStoreLoadBatch::Row &row = batch->rows[i];
+            if (!row.type->known) {
+                // The factory has its own word for this; the object stays unmade.
+                std::unique_ptr<DocumentObject> none(DocumentObjectFactory::create(row.type->name));
+                qWarning() << "DocumentStore::load: skipping unknown type" << row.type->name;
                 continue;
             }
-            UniqueId id = UniqueId::fromString(row.id);
-            if (id.isNull()) {
-                // A null id would stand for "no object" in every link; keep the object
-                // under an id of its own instead.
-                id = UniqueId::create();
-                qWarning() << "DocumentStore::load: unreadable object id" << row.id << "- loaded as" << id.toString();
+            ++expected;
+            if (newId != batch->newIds.cend() && *newId == int(i)) {
+                qWarning() << "DocumentStore::load: unreadable object id" << batch->idText(row) << "- loaded as"
+                           << batch->objects[i]->id().toString();
+                ++newId;
             }
-            object->setId(id);
-            created.push_back(std::move(object));
-            rowIndex.push_back(nextRow);
+            countsByType[row.type] += 1;
+            created.push_back(std::move(batch->objects[i]));
         }
-    };
-    // Each task touches only its own object, none of which is in a document yet.
-    const auto fill = [objects = created.data(), rows = rowIndex.data(), &decoded, &rawRows](int i) {
-        const auto row = size_t(rows[size_t(i)]);
-        decoded[row].apply(objects[size_t(i)].get(), rawRows[row]);
-    };
-    // The chunks follow from the number of objects, known before they exist.
-    const int expected = documentStoreLoadCreatableRows(rawRows);
-    const int objectChunk = documentStoreLoadChunk(expected);
-    createUpTo(objectChunk);
-    for (int begin = 0; begin < int(created.size()); begin += objectChunk) {
-        const int end = std::min(int(created.size()), begin + objectChunk);
-        std::vector<int> indices;
-        QFuture<void> filling;
-        if (end - begin < kLoadInlineChunk) {
-            for (int i = begin; i < end; ++i)
-                fill(i);
-        } else {
-            indices.resize(size_t(end - begin));
-            std::iota(indices.begin(), indices.end(), begin);
-            filling = QtConcurrent::map(QThreadPool::globalInstance(), indices.begin(), indices.end(), fill);
-        }
-        createUpTo(end + objectChunk);
-        filling.waitForFinished();
-        report(2, 0.05 + 0.65 * documentStoreLoadFraction(end, expected), kLoadCaptionRebuildObjects);
     }
     const int createdCount = int(created.size());
+    const int objectChunk = documentStoreLoadChunk(expected);
+    for (int begin = 0; begin < createdCount; begin += objectChunk) {
+        const int end = std::min(createdCount, begin + objectChunk);
+        report(2, 0.05 + 0.65 * documentStoreLoadFraction(end, expected), kLoadCaptionRebuildObjects);
+    }
 
-    QHash<QString, qint64> countsByType;
     const int addEvery = documentStoreLoadEvery(createdCount);
     for (int i = 0; i < createdCount; ++i) {
-        countsByType[rawRows[size_t(rowIndex[size_t(i)])].typeName] += 1;
         document->addObject(std::move(created[size_t(i)]));
         if ((i + 1) % addEvery == 0)
             report(2, 0.7 + 0.3 * documentStoreLoadFraction(i + 1, createdCount), kLoadCaptionRebuildObjects);
     }
     for (auto it = countsByType.cbegin(); it != countsByType.cend(); ++it)
-        perf::addCount(QByteArrayLiteral("load.type.") + it.key().toLatin1(), it.value());
+        perf::addCount(QByteArrayLiteral("load.type.") + it.key()->name.toLatin1(), it.value());
 
     // ---- Phase 3: resolve links once every object is in, so forward links resolve.
     const qint64 t3 = timer.nsecsElapsed();
     report(3, 0.0, kLoadCaptionLink);
-    // Freeing every row copy and decoded value takes a while; the pool does it. The
-    // task must be copyable, so the buffers travel behind a shared pointer.
-    auto buffers = std::make_shared<std::pair<std::vector<RawRow>, std::vector<LoadedObjectRow>>>(
-        std::move(rawRows), std::move(decoded));
+    // Freeing the row buffers takes a while; the pool does it. The task must be
+    // copyable, so the buffers travel behind a shared pointer.
+    auto buffers = std::make_shared<std::vector<std::unique_ptr<DocumentStoreLoadBatch>>>(std::move(batches));
+    batches.clear();
     QThreadPool::globalInstance()->start([buffers = std::move(buffers)]() mutable { buffers.reset(); });
 
     const qint64 t4 = timer.nsecsElapsed();
@@ -293,10 +375,8 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
         const int end = std::min(objectCount, begin + linkChunk);
         // The tasks only read the document's id index, which stays still meanwhile.
         documentStoreLoadRunChunk(begin, end, [&all, document](int i) {
-            for (Attribute *attribute : all[size_t(i)]->attributes()) {
-                if (attribute->family() != Attribute::Family::Plain)
-                    attribute->resolveTargets(document);
-            }
+            for (Attribute *attribute : all[size_t(i)]->linkAttributes())
+                attribute->resolveTargets(document);
         });
         if (end < objectCount)
             report(3, documentStoreLoadFraction(end, objectCount), kLoadCaptionLink);

@@ -134,26 +134,35 @@ double SqliteStatement::columnDouble(int column) const
 
 QString SqliteStatement::columnText(int column) const
 {
-    if (!m_statement)
-        return QString();
-    // Pointer first, then the length: asking in this order keeps the length that
-    // of the UTF-8 form the pointer refers to.
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
-    if (!text)
-        return QString();
-    const int bytes = sqlite3_column_bytes(m_statement, column);
-    return QString::fromUtf8(text, bytes);
+    const QByteArrayView text = columnTextView(column);
+    return text.isNull() ? QString() : QString::fromUtf8(text);
 }
 
 QByteArray SqliteStatement::columnBlob(int column) const
 {
+    return columnBlobView(column).toByteArray();
+}
+
+QByteArrayView SqliteStatement::columnTextView(int column) const
+{
     if (!m_statement)
-        return QByteArray();
+        return QByteArrayView();
+    // Pointer first, then the length: asking in this order keeps the length that
+    // of the UTF-8 form the pointer refers to.
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    if (!text)
+        return QByteArrayView();
+    return QByteArrayView(text, sqlite3_column_bytes(m_statement, column));
+}
+
+QByteArrayView SqliteStatement::columnBlobView(int column) const
+{
+    if (!m_statement)
+        return QByteArrayView();
     const auto *data = static_cast<const char *>(sqlite3_column_blob(m_statement, column));
     if (!data)
-        return QByteArray();
-    const int bytes = sqlite3_column_bytes(m_statement, column);
-    return QByteArray(data, bytes);
+        return QByteArrayView();
+    return QByteArrayView(data, sqlite3_column_bytes(m_statement, column));
 }
 
 bool SqliteStatement::columnIsNull(int column) const

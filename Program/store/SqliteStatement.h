@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 struct sqlite3;
@@ -54,6 +55,10 @@ public:
     QString columnText(int column) const;
     // A copy of the bytes; empty for NULL.
     QByteArray columnBlob(int column) const;
+    // The bytes columnText / columnBlob would copy, without the copy: valid until
+    // the next step, reset or destruction. A null view for NULL.
+    QByteArrayView columnTextView(int column) const;
+    QByteArrayView columnBlobView(int column) const;
     bool columnIsNull(int column) const;
 
     QString lastError() const { return m_lastError; }

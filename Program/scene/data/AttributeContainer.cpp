@@ -76,6 +76,8 @@ void AttributeContainer::registerAttribute(Attribute *attribute, const QString &
     if (m_object && m_attributes.capacity() == 0)
         m_attributes.reserve(kObjectAttributeCapacity);
     m_attributes.push_back(attribute);
+    if (attribute->family() != Attribute::Family::Plain)
+        m_linkAttributes.push_back(attribute);
     m_layout.reset();
     if (m_ownIndex)
         m_ownIndex->insert(name, attribute);
