@@ -9,9 +9,8 @@
 #include "scene/data/DocumentTransaction.h"
 #include "scene/data/SceneObject.h"
 #include "store/PerfCounters.h"
-#include "store/LoadedObjectRow.h"
+#include "store/ObjectRowLoader.h"
 #include "store/SqliteStatement.h"
-#include "store/StoredRowDecoder.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -20,17 +19,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QScopeGuard>
 #include <QSet>
 #include <QStringList>
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrentMap>
-#include <QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <limits>
 #include <numeric>
 
@@ -74,72 +70,26 @@ void documentStoreLoadRunChunk(int begin, int end, const Work &work)
     QtConcurrent::blockingMap(QThreadPool::globalInstance(), indices, [&work](int i) { work(i); });
 }
 
-// One distinct type name among the rows. Rows point at their entry, which never
-// moves (the entries live in a deque) and whose name and flags are fixed before
-// the first row that points at it goes to the pool.
-struct DocumentStoreLoadType
+// The passes over every object that must run in order on this thread each touch
+// objects that were made on other threads and sit far apart in memory: asking for
+// the next objects' first lines ahead of time overlaps their fetching with the
+// work on the current one. Objects are a few kilobytes; the hot members (the
+// document object's own attributes and the first scene attributes) sit in the
+// first kilobyte and a half.
+void documentStoreLoadPrefetch(const void *object)
 {
-    QString name;
-    bool known = false;      // the factory makes objects of it
-    bool migrations = false; // the general row decoder renames its rows
-};
-
-// A run of rows read on the calling thread and built into objects on the pool:
-// the id and data bytes of each row one after the other in one buffer, and per
-// row its slices of that buffer and the object made of it.
-struct DocumentStoreLoadBatch
-{
-    struct Row
-    {
-        const DocumentStoreLoadType *type = nullptr;
-        qsizetype idOffset = 0;
-        qsizetype idSize = -1; // -1: the id is NULL
-        qsizetype dataOffset = 0;
-        qsizetype dataSize = 0;
-    };
-    QByteArray bytes;
-    std::vector<Row> rows;
-    std::vector<std::unique_ptr<DocumentObject>> objects; // null for rows of unknown type
-    std::vector<int> newIds;                              // rows whose id was unreadable
-    QFuture<void> built;
-
-    QByteArrayView idOf(const Row &row) const
-    {
-        return row.idSize < 0 ? QByteArrayView() : QByteArrayView(bytes.constData() + row.idOffset, row.idSize);
-    }
-    QString idText(const Row &row) const
-    {
-        const QByteArrayView id = idOf(row);
-        return id.isNull() ? QString() : QString::fromUtf8(id);
-    }
-};
-
-// Rows per batch: enough that handing a batch to the pool costs little against
-// building it, few enough that the pool starts soon and the load spreads evenly.
-constexpr size_t kLoadBatchRows = 512;
-
-// build: makes the objects of a batch's rows (on a pool thread). A row whose id
-// is unreadable gets an id of its own: a null id would stand for "no object" in
-// every link.
-void documentStoreLoadBuild(DocumentStoreLoadBatch &batch, QThread *home)
-{
-    batch.objects.resize(batch.rows.size());
-    for (size_t i = 0; i < batch.rows.size(); ++i) {
-        const DocumentStoreLoadBatch::Row &row = batch.rows[i];
-        if (!row.type->known)
-            continue;
-        UniqueId id;
-        if (!readStoredRowId(batch.idOf(row), &id))
-            id = UniqueId::fromString(batch.idText(row));
-        if (id.isNull()) {
-            id = UniqueId::create();
-            batch.newIds.push_back(int(i));
-        }
-        batch.objects[i] = LoadedObjectRow::build(
-            row.type->name, row.type->migrations, id,
-            QByteArrayView(batch.bytes.constData() + row.dataOffset, row.dataSize), home);
-    }
+#if defined(__GNUC__)
+    constexpr int kLines = 24;
+    const char *bytes = static_cast<const char *>(object);
+    for (int line = 0; line < kLines; ++line)
+        __builtin_prefetch(bytes + 64 * line);
+#else
+    Q_UNUSED(object);
+#endif
 }
+
+// How many objects ahead the in-order passes ask for.
+constexpr int kLoadPrefetchAhead = 4;
 
 double documentStoreLoadFraction(qsizetype done, qsizetype of)
 {
@@ -216,126 +166,65 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
         report(0, 0.0, kLoadCaptionReadDocument);
     }
 
-    // Rows are read here and built into objects on the pool batch by batch while
-    // the reading goes on; nothing touches the document until all rows are in.
+    // Rows are read and built into objects on the pool while the reading goes on;
+    // nothing touches the document until all rows are in.
     const qint64 t0 = timer.nsecsElapsed();
-    QThread *home = QThread::currentThread();
-    std::deque<DocumentStoreLoadType> types;
-    QHash<QByteArray, DocumentStoreLoadType *> typesByBytes;
-    const QStringList registered = DocumentObjectFactory::registeredTypes();
-    const QSet<QString> known(registered.cbegin(), registered.cend());
-    std::vector<std::unique_ptr<DocumentStoreLoadBatch>> batches;
-    // Every batch handed to the pool is finished before the batches go, whatever
-    // way this function is left.
-    const auto finishBatches = qScopeGuard([&batches] {
-        for (const auto &batch : batches)
-            batch->built.waitForFinished();
-    });
-    const auto submit = [&batches, home] {
-        DocumentStoreLoadBatch *batch = batches.back().get();
-        batch->built = QtConcurrent::run(QThreadPool::globalInstance(),
-                                         [batch, home] { documentStoreLoadBuild(*batch, home); });
-    };
-    qint64 rowCount = 0;
+    ObjectRowLoader rows(m_database, QThread::currentThread());
     {
-        SqliteStatement query(m_database, QStringLiteral("SELECT id, type_name, data FROM objects"));
-        if (!query.isValid()) {
-            m_lastError = query.lastError();
-            return false;
-        }
         const qint64 reportEvery = total > 127 ? total / 64 : 1;
-        const DocumentStoreLoadType *lastType = nullptr;
-        QByteArray lastTypeBytes;
-        int step = SqliteStatement::StepError;
-        while ((step = query.step()) == SqliteStatement::Row) {
-            const QByteArrayView typeBytes = query.columnTextView(1);
-            if (!lastType || typeBytes != lastTypeBytes || typeBytes.isNull() != lastTypeBytes.isNull()) {
-                lastTypeBytes = typeBytes.toByteArray();
-                DocumentStoreLoadType *&type = typesByBytes[lastTypeBytes];
-                if (!type) {
-                    DocumentStoreLoadType &added = types.emplace_back();
-                    added.name = typeBytes.isNull() ? QString() : QString::fromUtf8(typeBytes);
-                    added.known = known.contains(added.name);
-                    added.migrations = typeHasMigrations(added.name);
-                    type = &added;
-                }
-                lastType = type;
-            }
-            if (batches.empty() || batches.back()->rows.size() == kLoadBatchRows) {
-                if (!batches.empty())
-                    submit();
-                batches.push_back(std::make_unique<DocumentStoreLoadBatch>());
-                batches.back()->rows.reserve(kLoadBatchRows);
-            }
-            DocumentStoreLoadBatch &batch = *batches.back();
-            DocumentStoreLoadBatch::Row &row = batch.rows.emplace_back();
-            row.type = lastType;
-            const QByteArrayView id = query.columnTextView(0);
-            const QByteArrayView data = query.columnBlobView(2);
-            if (batch.bytes.capacity() - batch.bytes.size() < id.size() + data.size())
-                batch.bytes.reserve(std::max<qsizetype>(2 * batch.bytes.capacity(), batch.bytes.size() + id.size() + data.size() + 65536));
-            row.idOffset = batch.bytes.size();
-            row.idSize = id.isNull() ? -1 : id.size();
-            batch.bytes.append(id);
-            row.dataOffset = batch.bytes.size();
-            row.dataSize = data.size();
-            batch.bytes.append(data);
-            ++rowCount;
-            if (total > 0 && rowCount % reportEvery == 0)
-                report(0, std::min(1.0, double(rowCount) / double(total)), kLoadCaptionReadDocument);
+        std::function<void(qint64)> progress;
+        if (total > 0) {
+            progress = [this, total](qint64 read) {
+                report(0, std::min(1.0, double(read) / double(total)), kLoadCaptionReadDocument);
+            };
         }
-        if (step == SqliteStatement::StepError) {
-            m_lastError = query.lastError();
+        QString error;
+        if (!rows.read(reportEvery, progress, &error)) {
+            m_lastError = error;
             return false;
         }
-        if (!batches.empty())
-            submit();
     }
+    const qint64 rowCount = rows.rowCount();
 
-    // ---- Phase 1: the rows become objects on the pool; the report of a chunk
-    // comes once its rows are done.
+    // ---- Phase 1: the rows became objects while they were read.
     const qint64 t1 = timer.nsecsElapsed();
     report(1, 0.0, kLoadCaptionReadObjects);
-    {
-        const qint64 rowChunk = documentStoreLoadChunk(int(rowCount));
-        size_t waited = 0;
-        qint64 batchEnd = 0;
-        for (qint64 begin = 0; begin < rowCount; begin += rowChunk) {
-            const qint64 end = std::min(rowCount, begin + rowChunk);
-            while (batchEnd < end) {
-                batches[waited]->built.waitForFinished();
-                batchEnd += qint64(batches[waited++]->rows.size());
-            }
-            if (end < rowCount)
-                report(1, documentStoreLoadFraction(end, rowCount), kLoadCaptionReadObjects);
-        }
-    }
+    const qint64 rowChunk = documentStoreLoadChunk(int(rowCount));
+    for (qint64 end = rowChunk; end < rowCount; end += rowChunk)
+        report(1, documentStoreLoadFraction(end, rowCount), kLoadCaptionReadObjects);
 
     // ---- Phase 2: hand the objects over in row order.
     const qint64 t2 = timer.nsecsElapsed();
     report(2, 0.0, kLoadCaptionRebuildObjects);
     std::vector<std::unique_ptr<DocumentObject>> created;
     created.reserve(size_t(rowCount));
-    QHash<const DocumentStoreLoadType *, qint64> countsByType;
+    // The link attributes of the new objects that name a target, object by object.
+    std::vector<Attribute *> pendingLinks;
+    std::vector<quint32> pendingEnds;
+    pendingEnds.reserve(size_t(rowCount));
+    QHash<const ObjectRowLoader::Type *, qint64> countsByType;
     int expected = 0;
-    for (const auto &batch : batches) {
-        auto newId = batch->newIds.cbegin();
-        for (size_t i = 0; i < batch->rows.size(); ++i) {
-            const DocumentStoreLoadBatch::Row &row = batch->rows[i];
-            if (!row.type->known) {
+    for (const auto &run : rows.runs()) {
+        auto newId = run->newIds.cbegin();
+        for (size_t i = 0; i < run->types.size(); ++i) {
+            const ObjectRowLoader::Type *type = run->types[i];
+            if (!type->known) {
                 // The factory has its own word for this; the object stays unmade.
-                std::unique_ptr<DocumentObject> none(DocumentObjectFactory::create(row.type->name));
-                qWarning() << "DocumentStore::load: skipping unknown type" << row.type->name;
+                std::unique_ptr<DocumentObject> none(DocumentObjectFactory::create(type->name));
+                qWarning() << "DocumentStore::load: skipping unknown type" << type->name;
                 continue;
             }
             ++expected;
-            if (newId != batch->newIds.cend() && *newId == int(i)) {
-                qWarning() << "DocumentStore::load: unreadable object id" << batch->idText(row) << "- loaded as"
-                           << batch->objects[i]->id().toString();
+            if (newId != run->newIds.cend() && newId->first == int(i)) {
+                qWarning() << "DocumentStore::load: unreadable object id" << newId->second << "- loaded as"
+                           << run->objects[i]->id().toString();
                 ++newId;
             }
-            countsByType[row.type] += 1;
-            created.push_back(std::move(batch->objects[i]));
+            countsByType[type] += 1;
+            created.push_back(std::move(run->objects[i]));
+            pendingLinks.insert(pendingLinks.end(), run->links.begin() + (i > 0 ? run->linkEnds[i - 1] : 0),
+                                run->links.begin() + run->linkEnds[i]);
+            pendingEnds.push_back(quint32(pendingLinks.size()));
         }
     }
     const int createdCount = int(created.size());
@@ -346,6 +235,7 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
     }
 
     const int addEvery = documentStoreLoadEvery(createdCount);
+    const int firstCreated = int(document->objects().size());
     for (int i = 0; i < createdCount; ++i) {
         document->addObject(std::move(created[size_t(i)]));
         if ((i + 1) % addEvery == 0)
@@ -357,10 +247,9 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
     // ---- Phase 3: resolve links once every object is in, so forward links resolve.
     const qint64 t3 = timer.nsecsElapsed();
     report(3, 0.0, kLoadCaptionLink);
-    // Freeing the row buffers takes a while; the pool does it. The task must be
-    // copyable, so the buffers travel behind a shared pointer.
-    auto buffers = std::make_shared<std::vector<std::unique_ptr<DocumentStoreLoadBatch>>>(std::move(batches));
-    batches.clear();
+    // Freeing the per-row records takes a while; the pool does it. The task must
+    // be copyable, so they travel behind a shared pointer.
+    auto buffers = std::make_shared<std::vector<std::unique_ptr<ObjectRowLoader::Run>>>(rows.takeRuns());
     QThreadPool::globalInstance()->start([buffers = std::move(buffers)]() mutable { buffers.reset(); });
 
     const qint64 t4 = timer.nsecsElapsed();
@@ -374,9 +263,19 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
     for (int begin = 0; begin < objectCount; begin += linkChunk) {
         const int end = std::min(objectCount, begin + linkChunk);
         // The tasks only read the document's id index, which stays still meanwhile.
-        documentStoreLoadRunChunk(begin, end, [&all, document](int i) {
-            for (Attribute *attribute : all[size_t(i)]->linkAttributes())
-                attribute->resolveTargets(document);
+        // Objects the load made resolve only the links it noted as naming a target
+        // (the others have nothing to resolve); objects the document held before
+        // resolve every link.
+        documentStoreLoadRunChunk(begin, end, [&, document](int i) {
+            const int made = i - firstCreated;
+            if (made < 0 || made >= createdCount) {
+                for (Attribute *attribute : all[size_t(i)]->linkAttributes())
+                    attribute->resolveTargets(document);
+                return;
+            }
+            const quint32 from = made > 0 ? pendingEnds[size_t(made - 1)] : 0;
+            for (quint32 k = from; k < pendingEnds[size_t(made)]; ++k)
+                pendingLinks[k]->resolveTargets(document);
         });
         if (end < objectCount)
             report(3, documentStoreLoadFraction(end, objectCount), kLoadCaptionLink);
@@ -390,6 +289,8 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
     const qint64 t6 = timer.nsecsElapsed();
     const int every = documentStoreLoadEvery(objectCount);
     for (int i = 0; i < objectCount; ++i) {
+        if (i + kLoadPrefetchAhead < objectCount)
+            documentStoreLoadPrefetch(all[size_t(i + kLoadPrefetchAhead)]);
         all[size_t(i)]->ensureSortKey();
         if ((i + 1) % every == 0)
             report(4, 0.3 * documentStoreLoadFraction(i + 1, objectCount), kLoadCaptionGeometry);

@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -52,7 +53,16 @@ bool loadedObjectRowSameKey(const QByteArray &known, QByteArrayView key)
         return false;
     const char *a = known.constData();
     const char *b = key.data();
-    for (qsizetype i = 0; i < size; ++i) {
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 x = 0;
+        quint64 y = 0;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y)
+            return false;
+    }
+    for (; i < size; ++i) {
         if (a[i] != b[i])
             return false;
     }
@@ -222,6 +232,7 @@ bool loadedObjectRowMayHaveSchema(QByteArrayView data)
 
 std::unique_ptr<DocumentObject> loadedObjectRowCreate(const QString &typeName, const UniqueId &id)
 {
+    DocumentObject::KnownIdScope knownId;
     std::unique_ptr<DocumentObject> object(DocumentObjectFactory::create(typeName));
     if (object)
         object->setId(id);

@@ -4,6 +4,7 @@
 
 #include <QUuid>
 #include <QVariantList>
+#include <QtEndian>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -73,13 +74,19 @@ const QString &storedRowKey(const char *bytes, qsizetype size)
     return table.name(bytes, size);
 }
 
+// Eight bytes at a time: keys and most texts are short and ASCII.
 bool storedRowIsAscii(const uchar *bytes, qsizetype size)
 {
-    for (qsizetype i = 0; i < size; ++i) {
-        if (bytes[i] >= 0x80)
-            return false;
+    quint64 high = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word = 0;
+        std::memcpy(&word, bytes + i, 8);
+        high |= word;
     }
-    return true;
+    for (; i < size; ++i)
+        high |= bytes[i];
+    return (high & 0x8080808080808080ull) == 0;
 }
 
 // Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF): what the
@@ -165,22 +172,33 @@ public:
             *argument = quint64(*info);
             return true;
         }
-        int bytes = 0;
         switch (*info) {
-        case 24: bytes = 1; break;
-        case 25: bytes = 2; break;
-        case 26: bytes = 4; break;
-        case 27: bytes = 8; break;
-        default: return false;
-        }
-        if (m_end - m_p < bytes)
+        case 24:
+            if (m_end - m_p < 1)
+                return false;
+            *argument = *m_p++;
+            return true;
+        case 25:
+            if (m_end - m_p < 2)
+                return false;
+            *argument = qFromBigEndian<quint16>(m_p);
+            m_p += 2;
+            return true;
+        case 26:
+            if (m_end - m_p < 4)
+                return false;
+            *argument = qFromBigEndian<quint32>(m_p);
+            m_p += 4;
+            return true;
+        case 27:
+            if (m_end - m_p < 8)
+                return false;
+            *argument = qFromBigEndian<quint64>(m_p);
+            m_p += 8;
+            return true;
+        default:
             return false;
-        quint64 value = 0;
-        for (int i = 0; i < bytes; ++i)
-            value = (value << 8) | m_p[i];
-        m_p += bytes;
-        *argument = value;
-        return true;
+        }
     }
 
     // The bytes of a definite-length string whose head was read.

@@ -206,7 +206,11 @@ DocumentObject *Document::recreate(const UniqueId &id, const QString &typeName, 
     // A record without an id (a damaged stored record) names no object.
     if (id.isNull())
         return nullptr;
-    std::unique_ptr<DocumentObject> object(DocumentObjectFactory::create(typeName));
+    std::unique_ptr<DocumentObject> object;
+    {
+        DocumentObject::KnownIdScope knownId;
+        object.reset(DocumentObjectFactory::create(typeName));
+    }
     if (!object)
         return nullptr;
     object->setId(id);
