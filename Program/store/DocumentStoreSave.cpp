@@ -10,12 +10,17 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QFuture>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSet>
+#include <QThreadPool>
+#include <QtConcurrentRun>
 
 #include <algorithm>
+#include <vector>
 
 namespace Vorn {
 
@@ -47,6 +52,49 @@ QJsonObject documentStoreSaveViewFrame(const ViewState &frame)
     return out;
 }
 
+// Objects per encoding chunk, and how many chunks the pool encodes ahead of the
+// writing.
+constexpr qsizetype kSaveChunk = 1024;
+constexpr qsizetype kSaveChunksAhead = 16;
+
+// One objects row ready to be written: the id and type name in UTF-8, and data.
+struct DocumentStoreSaveRow
+{
+    QByteArray id;
+    QByteArray typeName;
+    QByteArray data;
+};
+
+struct DocumentStoreSaveChunk
+{
+    std::vector<DocumentStoreSaveRow> rows;
+    qint64 mapBuildNs = 0;
+    qint64 encodeNs = 0;
+    QFuture<void> done;
+};
+
+// Encodes the rows of objects [begin, end): the state map with "@ptimes" when an
+// attribute carries a stamp, as one CBOR map.
+void documentStoreSaveEncode(const std::vector<std::unique_ptr<DocumentObject>> &objects, qsizetype begin,
+                             qsizetype end, DocumentStoreSaveChunk &chunk)
+{
+    chunk.rows.reserve(size_t(end - begin));
+    QElapsedTimer part;
+    for (qsizetype i = begin; i < end; ++i) {
+        const DocumentObject &object = *objects[size_t(i)];
+        part.start();
+        QVariantMap state = object.properties();
+        const QVariantMap stamps = object.modifiedStamps();
+        if (!stamps.isEmpty())
+            state.insert(QStringLiteral("@ptimes"), stamps);
+        chunk.mapBuildNs += part.nsecsElapsed();
+
+        part.start();
+        chunk.rows.push_back({object.id().toString().toUtf8(), object.typeName().toUtf8(), encodeStoredRow(state)});
+        chunk.encodeNs += part.nsecsElapsed();
+    }
+}
+
 } // namespace
 
 bool DocumentStore::failSave(const QString &error)
@@ -74,6 +122,28 @@ bool DocumentStore::save(Document *document)
     timer.start();
     SaveTimings timings;
 
+    // Rows are encoded on the pool, a chunk of objects at a time and a few chunks
+    // ahead, while this thread deletes the old rows and writes the chunks before
+    // them in document order. The objects are only read meanwhile: this thread
+    // owns them and is in here.
+    const qsizetype count = qsizetype(objects.size());
+    const qsizetype chunks = (count + kSaveChunk - 1) / kSaveChunk;
+    std::vector<DocumentStoreSaveChunk> encoded(static_cast<size_t>(chunks));
+    const auto finishChunks = qScopeGuard([&encoded] {
+        for (DocumentStoreSaveChunk &chunk : encoded)
+            chunk.done.waitForFinished();
+    });
+    const auto start = [&](qsizetype c) {
+        if (c >= chunks)
+            return;
+        DocumentStoreSaveChunk &chunk = encoded[size_t(c)];
+        chunk.done = QtConcurrent::run(QThreadPool::globalInstance(), [&objects, &chunk, c, count] {
+            documentStoreSaveEncode(objects, c * kSaveChunk, std::min(count, (c + 1) * kSaveChunk), chunk);
+        });
+    };
+    for (qsizetype c = 0; c < kSaveChunksAhead; ++c)
+        start(c);
+
     if (!m_database.begin()) {
         m_lastError = m_database.lastError();
         return false;
@@ -82,39 +152,35 @@ bool DocumentStore::save(Document *document)
         return failSave(m_database.lastError());
     timings.deleteNs = timer.nsecsElapsed();
 
+    QSet<QString> sheetIds;
     {
         SqliteStatement insert(m_database, QStringLiteral("INSERT INTO objects (id, type_name, data) VALUES (?, ?, ?)"));
         if (!insert.isValid())
             return failSave(insert.lastError());
         QElapsedTimer part;
-        for (const auto &object : objects) {
-            part.start();
-            QVariantMap state = object->properties();
-            const QVariantMap stamps = object->modifiedStamps();
-            if (!stamps.isEmpty())
-                state.insert(QStringLiteral("@ptimes"), stamps);
-            timings.mapBuildNs += part.nsecsElapsed();
-
-            part.start();
-            const QByteArray data = encodeStoredRow(state);
-            timings.jsonEncNs += part.nsecsElapsed();
-
-            part.start();
-            if (!insert.bindText(1, object->id().toString()) || !insert.bindText(2, object->typeName())
-                || !insert.bindBlob(3, data) || !insert.execute())
-                return failSave(insert.lastError());
-            timings.writeNs += part.nsecsElapsed();
+        for (qsizetype c = 0; c < chunks; ++c) {
+            DocumentStoreSaveChunk &chunk = encoded[size_t(c)];
+            chunk.done.waitForFinished();
+            start(c + kSaveChunksAhead);
+            timings.mapBuildNs += chunk.mapBuildNs;
+            timings.jsonEncNs += chunk.encodeNs;
+            for (const DocumentStoreSaveRow &row : chunk.rows) {
+                part.start();
+                if (!insert.bindUtf8(1, row.id) || !insert.bindUtf8(2, row.typeName) || !insert.bindBlob(3, row.data)
+                    || !insert.execute())
+                    return failSave(insert.lastError());
+                timings.writeNs += part.nsecsElapsed();
+                // Previews of sheets that no longer exist are dropped below.
+                if (row.typeName == "PaperProperties")
+                    sheetIds.insert(QString::fromUtf8(row.id));
+            }
+            chunk.rows = {};
         }
     }
     const qint64 objectsEnd = timer.nsecsElapsed();
 
-    // Previews of sheets that no longer exist are dropped; this is not undone by a
+    // Dropping the previews of sheets that no longer exist is not undone by a
     // rollback, which does no harm to a cache.
-    QSet<QString> sheetIds;
-    for (const auto &object : objects) {
-        if (object->typeName() == QLatin1String("PaperProperties"))
-            sheetIds.insert(object->id().toString());
-    }
     m_assetStore.retainSheetPreviews(sheetIds);
     if (!m_assetStore.saveToDatabase(m_database))
         return failSave(m_assetStore.lastError());

@@ -62,10 +62,16 @@ bool SqliteStatement::bindText(int position, const QString &value)
 {
     if (!m_statement)
         return false;
-    const QByteArray utf8 = value.toUtf8();
-    // A null QByteArray's data() is "" here, never null, so an empty text stays
-    // an empty text and does not become SQL NULL.
-    return checkBind(sqlite3_bind_text(m_statement, position, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
+    return bindUtf8(position, value.toUtf8());
+}
+
+bool SqliteStatement::bindUtf8(int position, QByteArrayView utf8)
+{
+    if (!m_statement)
+        return false;
+    // A null pointer would bind NULL: an empty text stays an empty text.
+    const char *text = utf8.data() ? utf8.data() : "";
+    return checkBind(sqlite3_bind_text(m_statement, position, text, int(utf8.size()), SQLITE_TRANSIENT));
 }
 
 bool SqliteStatement::bindBlob(int position, const QByteArray &value)

@@ -38,6 +38,8 @@ public:
     [[nodiscard]] bool bindInt64(int position, qint64 value);
     [[nodiscard]] bool bindDouble(int position, double value);
     [[nodiscard]] bool bindText(int position, const QString &value);
+    // bindText for a text already in UTF-8.
+    [[nodiscard]] bool bindUtf8(int position, QByteArrayView utf8);
     [[nodiscard]] bool bindBlob(int position, const QByteArray &value);
     [[nodiscard]] bool bindNull(int position);
 
