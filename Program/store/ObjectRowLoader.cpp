@@ -220,6 +220,11 @@ bool ObjectRowLoader::readRanges(qint64 reportEvery, const std::function<void(qi
         if (!connection.open(path, SqliteDatabase::OpenMode::ReadOnly)
             || !objectRowLoaderBounds(connection, &seenFirst, &seenLast) || seenFirst != first || seenLast != last)
             return false;
+        // Each reader goes through its range once: mapping the file (which stays
+        // mapped until the connection closes) or caching its pages would only add
+        // a copy of the file to the load's peak memory.
+        (void)connection.exec(QStringLiteral("PRAGMA mmap_size = 0"));
+        (void)connection.exec(QStringLiteral("PRAGMA cache_size = -1024"));
         query = std::make_unique<SqliteStatement>(
             connection, QStringLiteral("SELECT id, type_name, data FROM objects WHERE rowid BETWEEN ? AND ?"));
         return query->isValid();
