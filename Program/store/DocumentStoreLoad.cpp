@@ -202,6 +202,8 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
     std::vector<Attribute *> pendingLinks;
     std::vector<quint32> pendingEnds;
     pendingEnds.reserve(size_t(rowCount));
+    std::vector<quint8> generated;
+    generated.reserve(size_t(rowCount));
     QHash<const ObjectRowLoader::Type *, qint64> countsByType;
     int expected = 0;
     for (const auto &run : rows.runs()) {
@@ -225,6 +227,7 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
             pendingLinks.insert(pendingLinks.end(), run->links.begin() + (i > 0 ? run->linkEnds[i - 1] : 0),
                                 run->links.begin() + run->linkEnds[i]);
             pendingEnds.push_back(quint32(pendingLinks.size()));
+            generated.push_back(run->generated[i]);
         }
     }
     const int createdCount = int(created.size());
@@ -236,7 +239,10 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
 
     const int addEvery = documentStoreLoadEvery(createdCount);
     const int firstCreated = int(document->objects().size());
+    document->reserveObjects(qsizetype(firstCreated) + createdCount);
     for (int i = 0; i < createdCount; ++i) {
+        if (i + kLoadPrefetchAhead < createdCount)
+            documentStoreLoadPrefetch(created[size_t(i + kLoadPrefetchAhead)].get());
         document->addObject(std::move(created[size_t(i)]));
         if ((i + 1) % addEvery == 0)
             report(2, 0.7 + 0.3 * documentStoreLoadFraction(i + 1, createdCount), kLoadCaptionRebuildObjects);
@@ -303,6 +309,10 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
         for (int i = 0; i < objectCount; ++i) {
             if (i % every == 0)
                 report(4, 0.3 + 0.3 * documentStoreLoadFraction(i, objectCount), kLoadCaptionGeometry);
+            // Objects the load made were looked at as they were made.
+            const int made = i - firstCreated;
+            if (made >= 0 && made < createdCount && !generated[size_t(made)])
+                continue;
             documentStoreLoadRebuildGeometry(all[size_t(i)]);
         }
         document->replaying = wasReplaying;

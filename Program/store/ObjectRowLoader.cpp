@@ -1,5 +1,6 @@
 #include "store/ObjectRowLoader.h"
 
+#include "scene/data/ComputedGeometryObject.h"
 #include "scene/data/DocumentObject.h"
 #include "scene/data/DocumentObjectFactory.h"
 #include "scene/data/LinkAttributes.h"
@@ -33,6 +34,8 @@ constexpr size_t kObjectRowLoaderBatchRows = 512;
 // ids worth more than one connection.
 constexpr qint64 kObjectRowLoaderRangeRows = 2048;
 constexpr qint64 kObjectRowLoaderParallelRows = 4096;
+// Rows a reader reads before it adds them to the shared count.
+constexpr qint64 kObjectRowLoaderCountStep = 32;
 
 // The smallest and largest row id of the objects table, each found through the
 // table's tree rather than a scan; false without row ids or without rows.
@@ -144,6 +147,7 @@ void ObjectRowLoader::buildRow(Run &run, const Type *type, QByteArrayView id, QB
     if (!type->known) {
         run.objects.emplace_back();
         run.linkEnds.push_back(quint32(run.links.size()));
+        run.generated.push_back(0);
         return;
     }
     UniqueId objectId;
@@ -170,6 +174,7 @@ void ObjectRowLoader::buildRow(Run &run, const Type *type, QByteArrayView id, QB
         run.links.push_back(attribute);
     }
     run.linkEnds.push_back(quint32(run.links.size()));
+    run.generated.push_back(qobject_cast<ComputedGeometryObject *>(run.objects.back().get()) ? 1 : 0);
 }
 
 bool ObjectRowLoader::read(qint64 reportEvery, const std::function<void(qint64)> &progress, QString *error)
@@ -253,13 +258,21 @@ bool ObjectRowLoader::readRanges(qint64 reportEvery, const std::function<void(qi
             Range &range = ranges[size_t(r)];
             int step = SqliteStatement::StepError;
             if (query.bindInt64(1, range.first) && query.bindInt64(2, range.last)) {
+                // The shared count moves in steps, so readers do not fight over it.
+                qint64 unreported = 0;
                 while ((step = query.step()) == SqliteStatement::Row) {
                     const Type *type = types.typeOf(query.columnTextView(1), lookup);
                     buildRow(*range.run, type, query.columnTextView(0), query.columnBlobView(2));
-                    rowsRead.fetch_add(1, std::memory_order_relaxed);
-                    if (reports)
-                        reportDue();
+                    if (++unreported == kObjectRowLoaderCountStep) {
+                        rowsRead.fetch_add(unreported, std::memory_order_relaxed);
+                        unreported = 0;
+                        if (reports)
+                            reportDue();
+                    }
                 }
+                rowsRead.fetch_add(unreported, std::memory_order_relaxed);
+                if (reports)
+                    reportDue();
             }
             if (step == SqliteStatement::StepError) {
                 QMutexLocker lock(&failureLock);

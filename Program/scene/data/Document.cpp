@@ -66,6 +66,12 @@ DocumentObject *Document::addObject(std::unique_ptr<DocumentObject> owned)
     return object;
 }
 
+void Document::reserveObjects(qsizetype count)
+{
+    m_objects.reserve(size_t(count));
+    m_index.reserve(count);
+}
+
 void Document::beginBulkAdd()
 {
     m_bulkAdding = true;
