@@ -171,6 +171,22 @@ QByteArrayView SqliteStatement::columnBlobView(int column) const
     return QByteArrayView(data, sqlite3_column_bytes(m_statement, column));
 }
 
+SqliteStatement::Storage SqliteStatement::columnStorage(int column) const
+{
+    switch (m_statement ? sqlite3_column_type(m_statement, column) : SQLITE_NULL) {
+    case SQLITE_INTEGER:
+        return Storage::Integer;
+    case SQLITE_FLOAT:
+        return Storage::Real;
+    case SQLITE_TEXT:
+        return Storage::Text;
+    case SQLITE_BLOB:
+        return Storage::Blob;
+    default:
+        return Storage::Null;
+    }
+}
+
 bool SqliteStatement::columnIsNull(int column) const
 {
     return !m_statement || sqlite3_column_type(m_statement, column) == SQLITE_NULL;

@@ -62,6 +62,9 @@ public:
     QByteArrayView columnTextView(int column) const;
     QByteArrayView columnBlobView(int column) const;
     bool columnIsNull(int column) const;
+    // The storage class of a column's value; Null without a statement handle.
+    enum class Storage { Integer, Real, Text, Blob, Null };
+    Storage columnStorage(int column) const;
 
     QString lastError() const { return m_lastError; }
 

@@ -11,8 +11,10 @@
 //
 // BM_StoreTargets measures the figures the store is held to in one run and prints
 // them as a table: the load on all threads and on one thread over the plain read
-// (each the best of several runs, as the machine may be shared), the save, and the
-// peak memory of a load over the heap the loaded document keeps. Peak memory is
+// (each the best of several runs, as the machine may be shared), the save (of the
+// document the file holds, and once more after a change of every object, which
+// writes every row), and the peak memory of a load over the heap the loaded
+// document keeps. Peak memory is
 // the growth of the peak resident set (VmHWM, restarted through clear_refs) during
 // the load, including the freeing of its buffers; the document's heap is the growth
 // of the heap bytes in use (mallinfo2) once the load and that freeing are done.
@@ -350,7 +352,7 @@ void BM_StoreTargets(benchmark::State &state)
     }
     const int allThreads = QThread::idealThreadCount();
     qint64 bytes = 0;
-    double plain = 0.0, loadAll = 0.0, loadOne = 0.0, save = 0.0, peak = 0.0, heap = 0.0;
+    double plain = 0.0, loadAll = 0.0, loadOne = 0.0, save = 0.0, saveChanged = 0.0, peak = 0.0, heap = 0.0;
     for (auto _ : state) {
         plain = storeBenchBest(5, [&] { return storeBenchPlainRead(project.path, &bytes); });
         loadAll = storeBenchBest(3, [&] { return storeBenchTimedLoad(store, 0); });
@@ -360,7 +362,18 @@ void BM_StoreTargets(benchmark::State &state)
             const auto start = StoreBenchClock::now();
             return store.save(&project.document) ? storeBenchSeconds(start) : -1.0;
         });
-        if (plain <= 0.0 || loadAll < 0.0 || loadOne < 0.0 || save < 0.0) {
+        // The same after a change of every object (untimed), so that every row is written.
+        int round = 0;
+        saveChanged = storeBenchBest(3, [&] {
+            ++round;
+            for (const auto &object : project.document.objects()) {
+                if (Vorn::Attribute *height = object->attribute(QStringLiteral("ExtrudeHeight")))
+                    height->setValue(height->value().toDouble() + (round % 2 ? 0.5 : -0.5));
+            }
+            const auto start = StoreBenchClock::now();
+            return store.save(&project.document) ? storeBenchSeconds(start) : -1.0;
+        });
+        if (plain <= 0.0 || loadAll < 0.0 || loadOne < 0.0 || save < 0.0 || saveChanged < 0.0) {
             state.SkipWithError("a run failed");
             return;
         }
@@ -384,15 +397,17 @@ void BM_StoreTargets(benchmark::State &state)
     state.counters["load_all/plain"] = loadAll / plain;
     state.counters["load_1/plain"] = loadOne / plain;
     state.counters["save_ms"] = save * 1e3;
+    state.counters["save_changed_ms"] = saveChanged * 1e3;
     state.counters["peak/heap"] = heap > 0.0 ? peak / heap : 0.0;
     std::printf("\nStore figures, %d objects (best of several runs; %d threads)\n"
                 "  plain SQLite read of the rows      %8.1f ms\n"
                 "  load, all threads                  %8.1f ms  %5.2fx plain read  (target <= 2x)\n"
                 "  load, 1 thread                     %8.1f ms  %5.2fx plain read  (target <= 5x)\n"
                 "  save                               %8.1f ms                     (target <= 800 ms)\n"
+                "  save after every object changed    %8.1f ms\n"
                 "  peak memory of the load            %8.1f MB  %5.2fx document heap %.1f MB  (target <= 1.5x)\n\n",
                 kStoreBenchObjects, allThreads, plain * 1e3, loadAll * 1e3, loadAll / plain, loadOne * 1e3,
-                loadOne / plain, save * 1e3, peak / 1e6, heap > 0.0 ? peak / heap : 0.0, heap / 1e6);
+                loadOne / plain, save * 1e3, saveChanged * 1e3, peak / 1e6, heap > 0.0 ? peak / heap : 0.0, heap / 1e6);
     std::fflush(stdout);
 }
 
