@@ -4,6 +4,7 @@
 #include "scene/data/DocumentObject.h"
 #include "scene/data/DocumentObjectFactory.h"
 #include "scene/data/LinkAttributes.h"
+#include "scene/data/PoolHelpers.h"
 #include "store/DocumentStore.h"
 #include "store/LoadedObjectRow.h"
 #include "store/SqliteDatabase.h"
@@ -12,9 +13,7 @@
 
 #include <QFuture>
 #include <QMutexLocker>
-#include <QRunnable>
 #include <QScopeGuard>
-#include <QSemaphore>
 #include <QStringList>
 #include <QThreadPool>
 #include <QtConcurrentRun>
@@ -294,33 +293,18 @@ bool ObjectRowLoader::readRanges(qint64 reportEvery, const std::function<void(qi
     if (!openReader(own, ownQuery))
         return false;
     *tried = true;
-    QThreadPool *pool = QThreadPool::globalInstance();
-    const qint64 helpers = std::min<qint64>(rangeCount - 1, pool->maxThreadCount());
-    QSemaphore finished;
-    std::vector<std::unique_ptr<QRunnable>> started;
-    for (qint64 i = 0; i < helpers; ++i) {
-        std::unique_ptr<QRunnable> helper(QRunnable::create([&] {
+    {
+        PoolHelpers helpers(rangeCount - 1, [&] {
             SqliteDatabase connection;
             std::unique_ptr<SqliteStatement> query;
             if (openReader(connection, query))
                 readRangesWith(*query, false);
-            query.reset();
-            finished.release();
-        }));
-        helper->setAutoDelete(false);
-        pool->start(helper.get());
-        started.push_back(std::move(helper));
+        });
+        readRangesWith(*ownQuery, true);
+        ownQuery.reset();
+        // Helpers still queued behind other work are taken back: the ranges are read.
+        helpers.wait(reportDue);
     }
-    readRangesWith(*ownQuery, true);
-    ownQuery.reset();
-    // Helpers still queued behind other work are taken back: the ranges are read.
-    int running = 0;
-    for (const auto &helper : started) {
-        if (!pool->tryTake(helper.get()))
-            ++running;
-    }
-    while (!finished.tryAcquire(running, 2))
-        reportDue();
 
     if (failedRange < rangeCount) {
         *error = failure;

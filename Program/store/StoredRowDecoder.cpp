@@ -373,11 +373,13 @@ private:
 
 // The top-level map. Keys must be ASCII and strictly ascending: the order and
 // uniqueness of a variant map, so handing them out in this order is what setting
-// the decoded map would do.
-template <bool Build>
-bool storedRowWalk(const QByteArray &data, StoredRowShape *shape, StoredRowSink *sink)
+// the decoded map would do. "@ptimes" must be a map with text keys; with Build it
+// goes to stamps. Every other entry's value is left to value(reader, key bytes,
+// key size), which reads it. True when the data is exactly such a map.
+template <bool Build, typename Stamps, typename Value>
+bool storedRowEntries(QByteArrayView data, const Stamps &stamps, const Value &value)
 {
-    const auto *begin = reinterpret_cast<const uchar *>(data.constData());
+    const auto *begin = reinterpret_cast<const uchar *>(data.data());
     StoredRowReader<Build> reader(begin, begin + data.size());
     int major = 0;
     int info = 0;
@@ -387,7 +389,6 @@ bool storedRowWalk(const QByteArray &data, StoredRowShape *shape, StoredRowSink 
 
     const uchar *previousKey = nullptr;
     qsizetype previousSize = 0;
-    QVariant value;
     for (quint64 i = 0; i < count; ++i) {
         quint64 keySize = 0;
         const uchar *keyBytes = nullptr;
@@ -400,28 +401,43 @@ bool storedRowWalk(const QByteArray &data, StoredRowShape *shape, StoredRowSink 
         previousKey = keyBytes;
         previousSize = size;
 
-        if (storedRowKeyIs(keyBytes, size, kStoredRowStamps)) {
+        if (size > 0 && keyBytes[0] == '@' && storedRowKeyIs(keyBytes, size, kStoredRowStamps)) {
             quint64 stampCount = 0;
-            QVariantMap stamps;
+            QVariantMap map;
             if (!reader.head(&major, &stampCount, &info) || major != 5
-                || !reader.mapEntries(stampCount, Build ? &stamps : nullptr, 1))
+                || !reader.mapEntries(stampCount, Build ? &map : nullptr, 1))
                 return false;
-            if constexpr (Build) {
-                for (auto it = stamps.cbegin(); it != stamps.cend(); ++it)
-                    sink->stamp(it.key(), it.value());
-            }
+            if constexpr (Build)
+                stamps(map);
             continue;
         }
-        if constexpr (!Build) {
-            if (storedRowKeyIs(keyBytes, size, kStoredRowSchema))
-                shape->hasSchema = true;
-        }
-        if (!reader.value(&value, 1))
+        if (!value(reader, keyBytes, size))
             return false;
-        if constexpr (Build)
-            sink->attribute(storedRowKey(reinterpret_cast<const char *>(keyBytes), size), value);
     }
     return reader.atEnd();
+}
+
+template <bool Build>
+bool storedRowWalk(const QByteArray &data, StoredRowShape *shape, StoredRowSink *sink)
+{
+    const auto stamps = [sink](const QVariantMap &map) {
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            sink->stamp(it.key(), it.value());
+    };
+    QVariant decoded;
+    return storedRowEntries<Build>(data, stamps,
+                                   [&](StoredRowReader<Build> &reader, const uchar *key, qsizetype size) {
+                                       if constexpr (!Build) {
+                                           if (storedRowKeyIs(key, size, kStoredRowSchema))
+                                               shape->hasSchema = true;
+                                       }
+                                       if (!reader.value(&decoded, 1))
+                                           return false;
+                                       if constexpr (Build)
+                                           sink->attribute(storedRowKey(reinterpret_cast<const char *>(key), size),
+                                                           decoded);
+                                       return true;
+                                   });
 }
 
 // Hexadecimal digit values by byte; -1 for bytes that are no digit.
@@ -560,41 +576,28 @@ public:
                 return true;
             }
             break;
-        case Kind::VectorList:
-            if (major == 4 && argument <= quint64(m_reader.remaining())) {
-                std::vector<glm::dvec3> list(static_cast<size_t>(argument));
-                bool all = true;
-                for (glm::dvec3 &v : list) {
-                    int itemMajor = 0;
-                    int itemInfo = 0;
-                    quint64 count = 0;
-                    if (!m_reader.head(&itemMajor, &count, &itemInfo) || itemMajor != 4 || count != 3 || !vector(&v)) {
-                        all = false;
-                        break;
-                    }
-                }
-                if (all) {
-                    target.takeVectors(std::move(list));
-                    return true;
-                }
+        case Kind::VectorList: {
+            std::vector<glm::dvec3> list;
+            const auto vectorItem = [this](glm::dvec3 &v) {
+                int itemMajor = 0;
+                int itemInfo = 0;
+                quint64 count = 0;
+                return m_reader.head(&itemMajor, &count, &itemInfo) && itemMajor == 4 && count == 3 && vector(&v);
+            };
+            if (listOf(major, argument, &list, vectorItem)) {
+                target.takeVectors(std::move(list));
+                return true;
             }
             break;
-        case Kind::DoubleList:
-            if (major == 4 && argument <= quint64(m_reader.remaining())) {
-                std::vector<double> list(static_cast<size_t>(argument));
-                bool all = true;
-                for (double &d : list) {
-                    if (!exactDouble(&d)) {
-                        all = false;
-                        break;
-                    }
-                }
-                if (all) {
-                    target.takeDoubles(std::move(list));
-                    return true;
-                }
+        }
+        case Kind::DoubleList: {
+            std::vector<double> list;
+            if (listOf(major, argument, &list, [this](double &d) { return exactDouble(&d); })) {
+                target.takeDoubles(std::move(list));
+                return true;
             }
             break;
+        }
         case Kind::Skip:
         case Kind::Variant:
             break;
@@ -629,6 +632,21 @@ private:
         return false;
     }
 
+    // A list whose every item item() reads; false (and the caller rewinds) when
+    // the value is no list or an item is in another form.
+    template <typename T, typename Item>
+    bool listOf(int major, quint64 argument, std::vector<T> *out, const Item &item)
+    {
+        if (major != 4 || argument > quint64(m_reader.remaining()))
+            return false;
+        out->resize(static_cast<size_t>(argument));
+        for (T &entry : *out) {
+            if (!item(entry))
+                return false;
+        }
+        return true;
+    }
+
     // The next item when it is a double in eight bytes.
     bool exactDouble(double *out)
     {
@@ -655,44 +673,15 @@ bool readStoredRowId(QByteArrayView text, UniqueId *id)
 
 bool applyStoredRow(QByteArrayView data, StoredRowTarget &target)
 {
-    const auto *begin = reinterpret_cast<const uchar *>(data.data());
-    StoredRowReader<true> reader(begin, begin + data.size());
-    int major = 0;
-    int info = 0;
-    quint64 count = 0;
-    if (data.isEmpty() || !reader.head(&major, &count, &info) || major != 5 || count > quint64(reader.remaining()))
-        return false;
-
-    StoredRowTyped typed(reader);
-    const uchar *previousKey = nullptr;
-    qsizetype previousSize = 0;
-    for (quint64 i = 0; i < count; ++i) {
-        quint64 keySize = 0;
-        const uchar *keyBytes = nullptr;
-        if (!reader.head(&major, &keySize, &info) || major != 3 || !reader.take(keySize, &keyBytes))
-            return false;
-        const auto size = qsizetype(keySize);
-        if (!storedRowIsAscii(keyBytes, size)
-            || (previousKey && !storedRowKeyAfter(previousKey, previousSize, keyBytes, size)))
-            return false;
-        previousKey = keyBytes;
-        previousSize = size;
-
-        if (size > 0 && keyBytes[0] == '@' && storedRowKeyIs(keyBytes, size, kStoredRowStamps)) {
-            quint64 stampCount = 0;
-            QVariantMap stamps;
-            if (!reader.head(&major, &stampCount, &info) || major != 5 || !reader.mapEntries(stampCount, &stamps, 1))
-                return false;
-            for (auto it = stamps.cbegin(); it != stamps.cend(); ++it)
-                target.stamp(it.key(), it.value());
-            continue;
-        }
-        const StoredRowTarget::Kind kind =
-            target.select(QByteArrayView(reinterpret_cast<const char *>(keyBytes), size));
-        if (!typed.value(kind, target))
-            return false;
-    }
-    return reader.atEnd();
+    const auto stamps = [&target](const QVariantMap &map) {
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            target.stamp(it.key(), it.value());
+    };
+    return storedRowEntries<true>(data, stamps, [&target](StoredRowReader<true> &reader, const uchar *key,
+                                                          qsizetype size) {
+        const StoredRowTarget::Kind kind = target.select(QByteArrayView(reinterpret_cast<const char *>(key), size));
+        return StoredRowTyped(reader).value(kind, target);
+    });
 }
 
 bool scanStoredRow(const QByteArray &data, StoredRowShape *shape)

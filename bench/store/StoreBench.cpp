@@ -19,6 +19,8 @@
 // the load, including the freeing of its buffers; the document's heap is the growth
 // of the heap bytes in use (mallinfo2) once the load and that freeing are done.
 
+#include "../BenchMemory.h"
+
 #include "scene/data/Attribute.h"
 #include "scene/data/DesignLayer.h"
 #include "scene/data/Document.h"
@@ -40,9 +42,6 @@
 #include <cstdio>
 #include <memory>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -199,48 +198,6 @@ double storeBenchPlainRead(const QString &path, qint64 *bytesOut)
     return storeBenchSeconds(start);
 }
 
-// Resident set, its peak and the heap bytes in use, read with plain stdio into a
-// fixed buffer so the reading does not move the heap it measures.
-struct StoreBenchMemory
-{
-    double rss = 0.0;
-    double peak = 0.0;
-    double heap = 0.0;
-};
-
-StoreBenchMemory storeBenchReadMemory()
-{
-    StoreBenchMemory memory;
-    if (std::FILE *status = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, status)) {
-            double kilobytes = 0.0;
-            if (std::sscanf(line, "VmRSS: %lf kB", &kilobytes) == 1)
-                memory.rss = kilobytes * 1024.0;
-            else if (std::sscanf(line, "VmHWM: %lf kB", &kilobytes) == 1)
-                memory.peak = kilobytes * 1024.0;
-        }
-        std::fclose(status);
-    }
-#if defined(__GLIBC__)
-    const struct mallinfo2 info = mallinfo2();
-    memory.heap = double(info.uordblks + info.hblkhd);
-#endif
-    return memory;
-}
-
-// Hands freed heap back and restarts the peak, so the next reading is the load's own.
-void storeBenchResetMemory()
-{
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-    if (std::FILE *refs = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", refs);
-        std::fclose(refs);
-    }
-}
-
 // One load into a fresh document on the given number of pool threads (0: all);
 // the seconds it took, negative on failure. The document is destroyed untimed.
 double storeBenchTimedLoad(Vorn::DocumentStore &store, int threads)
@@ -380,14 +337,14 @@ void BM_StoreTargets(benchmark::State &state)
 
         // The memory of one load on all threads, freeing of its buffers included.
         auto loaded = std::make_unique<Vorn::Document>();
-        storeBenchResetMemory();
-        const StoreBenchMemory before = storeBenchReadMemory();
+        BenchMemory::reset();
+        const BenchMemory::Reading before = BenchMemory::read();
         if (!store.load(loaded.get(), false, true)) {
             state.SkipWithError("load failed");
             return;
         }
         QThreadPool::globalInstance()->waitForDone();
-        const StoreBenchMemory after = storeBenchReadMemory();
+        const BenchMemory::Reading after = BenchMemory::read();
         peak = after.peak - before.rss;
         heap = after.heap - before.heap;
         loaded.reset();

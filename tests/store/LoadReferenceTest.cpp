@@ -34,37 +34,31 @@ QString loadReferencePath(const char *name)
     return QStringLiteral(VORN_STORE_TEST_DATA "/") + QString::fromLatin1(name);
 }
 
-// What the three loads leave behind, in the form of the reference text.
+// What the three loads leave behind, in the form of the reference text: with
+// the history and the link index, then without them, then with both added.
 QStringList loadReferenceRun(const QString &path)
 {
     QStringList lines;
-    {
+    for (const bool withBoth : {true, false}) {
         Document loaded;
         DocumentStore store;
         if (!store.open(path))
             return {QStringLiteral("cannot open: ") + store.lastError()};
         StoreLoadRecorder recorder(loaded, store);
-        if (!store.load(&loaded, true, true))
+        if (!store.load(&loaded, withBoth, withBoth))
             return {QStringLiteral("load failed: ") + store.lastError()};
-        lines.append(QStringLiteral("== load with history and link index"));
+        lines.append(withBoth ? QStringLiteral("== load with history and link index")
+                              : QStringLiteral("== load without them"));
         lines += recorder.lines;
         lines += storeLoadDumpDocument(loaded, store);
+        if (withBoth)
+            continue;
+        loaded.rebuildLinkIndexIfDirty();
+        if (!store.loadUndoRedoStacks(&loaded))
+            return {QStringLiteral("history failed: ") + store.lastError()};
+        lines.append(QStringLiteral("== then the link index and the history"));
+        lines += storeLoadDumpDocument(loaded, store);
     }
-    Document loaded;
-    DocumentStore store;
-    if (!store.open(path))
-        return {QStringLiteral("cannot open: ") + store.lastError()};
-    StoreLoadRecorder recorder(loaded, store);
-    if (!store.load(&loaded, false, false))
-        return {QStringLiteral("load failed: ") + store.lastError()};
-    lines.append(QStringLiteral("== load without them"));
-    lines += recorder.lines;
-    lines += storeLoadDumpDocument(loaded, store);
-    loaded.rebuildLinkIndexIfDirty();
-    if (!store.loadUndoRedoStacks(&loaded))
-        return {QStringLiteral("history failed: ") + store.lastError()};
-    lines.append(QStringLiteral("== then the link index and the history"));
-    lines += storeLoadDumpDocument(loaded, store);
     return lines;
 }
 

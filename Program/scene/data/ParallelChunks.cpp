@@ -1,13 +1,9 @@
 #include "scene/data/ParallelChunks.h"
 
-#include <QRunnable>
-#include <QSemaphore>
-#include <QThreadPool>
+#include "scene/data/PoolHelpers.h"
 
 #include <algorithm>
 #include <atomic>
-#include <memory>
-#include <vector>
 
 namespace Vorn {
 
@@ -23,27 +19,9 @@ void runParallelChunks(qsizetype count, qsizetype chunk, const std::function<voi
             work(c * chunk, std::min(count, (c + 1) * chunk));
     };
 
-    QThreadPool *pool = QThreadPool::globalInstance();
-    const qsizetype helpers = std::min<qsizetype>(chunks - 1, pool->maxThreadCount());
-    QSemaphore finished;
-    std::vector<std::unique_ptr<QRunnable>> started;
-    for (qsizetype i = 0; i < helpers; ++i) {
-        std::unique_ptr<QRunnable> helper(QRunnable::create([&] {
-            drain();
-            finished.release();
-        }));
-        helper->setAutoDelete(false);
-        pool->start(helper.get());
-        started.push_back(std::move(helper));
-    }
+    PoolHelpers helpers(chunks - 1, drain);
     drain();
-    // Helpers still queued behind other work are taken back instead of waited for.
-    int running = 0;
-    for (const auto &helper : started) {
-        if (!pool->tryTake(helper.get()))
-            ++running;
-    }
-    finished.acquire(running);
+    helpers.wait();
 }
 
 } // namespace Vorn
