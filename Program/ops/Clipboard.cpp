@@ -1,5 +1,6 @@
 #include "ops/Clipboard.h"
 
+#include "ops/ClipboardOrganisation.h"
 #include "ops/ObjectJson.h"
 #include "ops/OperationStep.h"
 #include "ops/RigAttachmentCopy.h"
@@ -25,6 +26,7 @@ namespace {
 const QString kClipboardObjects = QStringLiteral("objects");
 const QString kClipboardRig = QStringLiteral("rigConnections");
 const QString kClipboardSourceDoc = QStringLiteral("sourceDoc");
+const QString kClipboardOrganisation = QStringLiteral("organisation");
 
 // An identity that matches only the same open document in this process. A
 // random id kept on the document object, not its address: a document opened
@@ -152,6 +154,9 @@ std::unique_ptr<QMimeData> objectsToMimeData(const QList<DocumentObject *> &obje
 
     QJsonObject root;
     root.insert(kClipboardObjects, records);
+    const QJsonArray organisation = organisationRecords(copied);
+    if (!organisation.isEmpty())
+        root.insert(kClipboardOrganisation, organisation);
     if (source) {
         const QList<RigAttachmentRecord> rig = collectRigAttachments(source, copied);
         if (!rig.isEmpty()) {
@@ -237,6 +242,14 @@ QList<SceneObject *> pasteMimeData(Document *document, const QMimeData *data, Pa
         return {};
 
     Ops::OperationStep step(*document, QStringLiteral("Paste"));
+    // Objects on a sheet carry no layer, type or department: nothing to resolve.
+    const DocumentObject *container = document->activeContainer();
+    if (!container || container->isModelSpace()) {
+        const QHash<UniqueId, UniqueId> resolved =
+            resolveOrganisation(document, root.value(kClipboardOrganisation).toArray());
+        for (const CopyPair &pair : std::as_const(pairs))
+            relinkOrganisation(pair.first, resolved);
+    }
     QList<SceneObject *> result;
     QRectF bounds;
     bool hasBounds = false;

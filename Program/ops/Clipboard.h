@@ -18,9 +18,12 @@ class SceneObject;
 // document under a private MIME type and come back as new objects with new ids,
 // their rig connections re-created among the pasted ones. The data outlives the
 // document it came from; only the rig connections and the same-document test
-// refer back to identities of the source. GUI thread only.
+// refer back to identities of the source; the object types, design layers and
+// departments the objects refer to travel as records and are found by name (or
+// made) in the document pasted into. GUI thread only.
 //
 // { "objects": [object records with "srcId"], "rigConnections": [...],
+//   "organisation": [type, layer and department records with "srcId"],
 //   "anchorX", "anchorY": top-left of the copied bounds, "sourceDoc": identity }
 namespace Vorn::Clipboard {
 

@@ -1,5 +1,7 @@
 #include "ops/ObjectJson.h"
 
+#include "ops/ClipboardOrganisation.h"
+
 #include "scene/data/Document.h"
 #include "scene/data/DocumentObjectFactory.h"
 #include "scene/data/SceneGroup.h"
@@ -31,37 +33,57 @@ void objectJsonDeleteTree(SceneObject *object, QSet<SceneObject *> &deleted)
     delete object;
 }
 
-// Read, clone into the document, dispose of the detached object.
-SceneObject *objectJsonCloneRecord(Document &document, const QJsonObject &record)
+// Read, clone into the document, dispose of the detached object. The links to
+// object types, layers and departments are pointed at `resolved` first.
+SceneObject *objectJsonCloneRecord(Document &document, const QJsonObject &record,
+                                   const QHash<UniqueId, UniqueId> &resolved = {})
 {
     SceneObject *detached = readObject(record);
     if (!detached)
         return nullptr;
+    Clipboard::relinkOrganisation(detached, resolved);
     SceneObject *copy = detached->clone(&document);
     deleteDetachedTree(detached);
     return copy;
 }
 
-} // namespace
+// Nested groups deeper than this are not read: a hand-made text must not
+// exhaust the stack. Real drawings nest a handful of levels.
+constexpr int kObjectJsonMaxDepth = 256;
 
-QJsonObject writeObject(const SceneObject *object, bool withSourceId)
+// `path` holds the groups being written above this object: a group that
+// (wrongly) holds itself or an ancestor is written once, without members again.
+QJsonObject objectJsonWrite(const SceneObject *object, bool withSourceId, QSet<const SceneObject *> &path)
 {
     QJsonObject record;
-    if (!object)
-        return record;
     record.insert(kObjectJsonType, object->typeName());
     record.insert(kObjectJsonProps, QJsonObject::fromVariantMap(object->values()));
     if (withSourceId)
         record.insert(kObjectJsonSourceId, object->id().toString());
     if (const auto *group = qobject_cast<const SceneGroup *>(object)) {
         QJsonArray children;
+        path.insert(object);
         for (DocumentObject *member : group->childrenLinks().targets()) {
-            if (const auto *child = qobject_cast<const SceneObject *>(member))
-                children.append(writeObject(child, withSourceId));
+            const auto *child = qobject_cast<const SceneObject *>(member);
+            if (child && !path.contains(child))
+                children.append(objectJsonWrite(child, withSourceId, path));
         }
+        path.remove(object);
         record.insert(kObjectJsonChildren, children);
     }
     return record;
+}
+
+SceneObject *objectJsonRead(const QJsonObject &record, QString *error, int depth);
+
+} // namespace
+
+QJsonObject writeObject(const SceneObject *object, bool withSourceId)
+{
+    if (!object)
+        return QJsonObject();
+    QSet<const SceneObject *> path;
+    return objectJsonWrite(object, withSourceId, path);
 }
 
 QJsonObject writeStandaloneObject(const SceneObject *object, bool withSourceId)
@@ -87,6 +109,18 @@ QJsonObject serializeObject(const SceneObject *object)
 
 SceneObject *readObject(const QJsonObject &record, QString *error)
 {
+    return objectJsonRead(record, error, 0);
+}
+
+namespace {
+
+SceneObject *objectJsonRead(const QJsonObject &record, QString *error, int depth)
+{
+    if (depth > kObjectJsonMaxDepth) {
+        if (error)
+            *error = QStringLiteral("Groups are nested more than %1 levels deep").arg(kObjectJsonMaxDepth);
+        return nullptr;
+    }
     const QString type = record.value(kObjectJsonType).toString();
     std::unique_ptr<DocumentObject> made(DocumentObjectFactory::create(type));
     if (!made) {
@@ -113,7 +147,7 @@ SceneObject *readObject(const QJsonObject &record, QString *error)
         group->childrenLinks().clear();
         const QJsonArray children = record.value(kObjectJsonChildren).toArray();
         for (const QJsonValue &value : children) {
-            SceneObject *child = readObject(value.toObject());
+            SceneObject *child = objectJsonRead(value.toObject(), nullptr, depth + 1);
             if (!child)
                 continue;
             group->childrenLinks().append(child);
@@ -126,6 +160,8 @@ SceneObject *readObject(const QJsonObject &record, QString *error)
     return object;
 }
 
+} // namespace
+
 void deleteDetachedTree(SceneObject *object)
 {
     QSet<SceneObject *> deleted;
@@ -137,11 +173,15 @@ QList<SceneObject *> cloneObjectsInto(Document *document, const QList<DocumentOb
     QList<SceneObject *> out;
     if (!document)
         return out;
+    QList<SceneObject *> scenes;
     for (DocumentObject *object : objects) {
-        const auto *scene = qobject_cast<SceneObject *>(object);
-        if (!scene)
-            continue;
-        if (SceneObject *copy = objectJsonCloneRecord(*document, writeStandaloneObject(scene, false)))
+        if (auto *scene = qobject_cast<SceneObject *>(object))
+            scenes.append(scene);
+    }
+    const QHash<UniqueId, UniqueId> resolved =
+        Clipboard::resolveOrganisation(document, Clipboard::organisationRecords(scenes));
+    for (const SceneObject *scene : std::as_const(scenes)) {
+        if (SceneObject *copy = objectJsonCloneRecord(*document, writeStandaloneObject(scene, false), resolved))
             out.append(copy);
     }
     return out;

@@ -45,8 +45,9 @@ void deleteDetachedTree(SceneObject *object);
 
 // cloneObjectsInto: copies of the scene objects of the list made in `document`
 // through the standalone record form (fresh ids, members with their groups,
-// each copy at its source's world placement). Top-level copies only, in list
-// order; empty for a null document.
+// each copy at its source's world placement, its object types, layers and
+// departments found by name or made in `document`). Top-level copies only, in
+// list order; empty for a null document.
 QList<SceneObject *> cloneObjectsInto(Document *document, const QList<DocumentObject *> &objects);
 
 // objectsFromJson: creates objects in `document` from UTF-8 JSON text holding an

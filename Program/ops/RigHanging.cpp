@@ -87,14 +87,22 @@ QList<HangInfo> hungObjects(Document *document, RigMemberObject *member)
     QList<HangInfo> out;
     if (!document || !member)
         return out;
-    for (Connection *connection : connectionsOf(document, member->id())) {
-        if (connection->toObjectAttribute().targetId() != member->id())
+    // The referrers come unordered; sorting along the member (the hung object's
+    // id breaking ties) makes the order the same on every run without a walk
+    // over the whole document per member, which load tables of big rigs cannot
+    // afford.
+    document->rebuildLinkIndexIfDirty();
+    for (const UniqueId &referrer : document->linkIndex().referrersOf(member->id())) {
+        auto *connection = qobject_cast<Connection *>(document->findObject(referrer));
+        if (!connection || connection->toObjectAttribute().targetId() != member->id())
             continue;
         const HangInfo info = hangInfo(document, connection);
         if (info.valid)
             out.append(info);
     }
-    std::stable_sort(out.begin(), out.end(), [](const HangInfo &a, const HangInfo &b) { return a.offset < b.offset; });
+    std::sort(out.begin(), out.end(), [](const HangInfo &a, const HangInfo &b) {
+        return a.offset != b.offset ? a.offset < b.offset : a.object->id().toString() < b.object->id().toString();
+    });
     return out;
 }
 
@@ -156,13 +164,14 @@ RunLocation locateOnRun(const QList<RunPiece> &run, double distance)
     return location;
 }
 
-TrussEndHit nearestTrussEnd(Document *document, const QPointF &point, RigMemberCache &cache)
+TrussEndHit nearestTrussEnd(Document *document, const QPointF &point, RigMemberCache &cache,
+                            const UniqueId &excluded)
 {
     TrussEndHit hit;
     RigMemberObject *nearest = nullptr;
     double best = 1e18;
     for (RigMemberObject *member : cache.rigMembers(document)) {
-        if (member->memberKind() != RigMemberKind::Truss)
+        if (member->memberKind() != RigMemberKind::Truss || (!excluded.isNull() && member->id() == excluded))
             continue;
         const std::vector<glm::dvec3> line = member->centreLine();
         if (line.size() < 2)
@@ -208,7 +217,7 @@ bool hangOnTruss(Document *document, SceneObject *object, const RigDropTarget &t
     RigConnectable *rig = asRigConnectable(object);
     const std::vector<RigConnectionPoint> points = rig ? rig->connectionPoints() : std::vector<RigConnectionPoint>();
     if (const RigConnectionPoint *point = rigHangingFirstHangPoint(points, false))
-        rig->attachEnd(point->end, onHost, 1);
+        rig->attachEnd(point->end, onHost, true);
     else
         setRiggingAttachment(document, object, onHost, glm::dvec3(0.0), false, {});
     step.commit();
@@ -225,7 +234,7 @@ bool unhang(Document *document, SceneObject *object)
     RigDropTarget free;
     if (const RigConnectionPoint *point = rigHangingFirstHangPoint(points, true)) {
         free.position = point->position;
-        rig->attachEnd(point->end, free, 1);
+        rig->attachEnd(point->end, free, true);
     } else {
         free.position = object->worldTransform().location;
         setRiggingAttachment(document, object, free, glm::dvec3(0.0), false, {});

@@ -68,7 +68,11 @@ QList<HangInfo> hungObjects(Document *document, RigMemberObject *member);
 // The run through the member, from one free end to the other.
 QList<RunPiece> connectedRun(Document *document, RigMemberObject *member);
 RunLocation locateOnRun(const QList<RunPiece> &run, double distance);
-TrussEndHit nearestTrussEnd(Document *document, const QPointF &point, RigMemberCache &cache);
+// The free end, of the whole rig of the truss whose plan centre line passes
+// nearest to the point (closer than half its width + 5000), that lies nearest
+// to the point; `excluded` is never that truss. Pipes are skipped.
+TrussEndHit nearestTrussEnd(Document *document, const QPointF &point, RigMemberCache &cache,
+                            const UniqueId &excluded = UniqueId());
 
 // ---- Edits: each joins an open transaction, else runs as its own undo step.
 // Hangs the object on the member at the target's chord point ("Hang on Truss").

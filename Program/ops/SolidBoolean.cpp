@@ -3,7 +3,10 @@
 #include "ops/OperationStep.h"
 
 #include "scene/data/Document.h"
+#include "scene/data/SceneGroup.h"
 #include "scene/data/SceneObject3D.h"
+
+#include <QSet>
 
 #include <algorithm>
 
@@ -33,14 +36,29 @@ SolidBooleanResult computeSolidBoolean(const std::vector<TriangleMesh> &meshes, 
 TriangleMesh solidWorldTriangles(SceneObject *object)
 {
     TriangleMesh out;
-    auto *solid = qobject_cast<SceneObject3D *>(object);
-    if (!solid)
-        return out;
-    const std::vector<glm::dvec3> &local = solid->meshVerticesAttribute().get();
-    const glm::dmat4 world = solid->worldMatrix();
-    out.reserve(local.size());
-    for (const glm::dvec3 &p : local)
-        out.emplace_back(world * glm::dvec4(p, 1.0));
+    // Depth first in children order; a group that (wrongly) holds itself or an
+    // ancestor is not walked twice.
+    QSet<SceneObject *> seen;
+    std::vector<SceneObject *> pending{object};
+    while (!pending.empty()) {
+        SceneObject *current = pending.back();
+        pending.pop_back();
+        if (!current || seen.contains(current))
+            continue;
+        seen.insert(current);
+        if (auto *solid = qobject_cast<SceneObject3D *>(current)) {
+            const std::vector<glm::dvec3> &local = solid->meshVerticesAttribute().get();
+            const glm::dvec3 pivot = solid->pivotOffsetAttribute().get();
+            const glm::dmat4 world = solid->worldMatrix();
+            out.reserve(out.size() + local.size());
+            for (const glm::dvec3 &p : local)
+                out.emplace_back(world * glm::dvec4(p - pivot, 1.0));
+        } else if (auto *group = qobject_cast<SceneGroup *>(current)) {
+            const std::vector<DocumentObject *> children = group->childrenLinks().targets();
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                pending.push_back(qobject_cast<SceneObject *>(*it));
+        }
+    }
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "scene/data/UniqueId.h"
 
 #include <QList>
+#include <QString>
 
 #include <glm/vec3.hpp>
 
@@ -20,12 +21,14 @@ class SceneObject3D;
 using TriangleMesh = std::vector<glm::dvec3>;
 
 // SolidBooleanResult: what the solid kernel gives back: the result mesh and its
-// feature edges (two points per edge).
+// feature edges (two points per edge); when not ok, a sentence for the user
+// saying why, where the kernel knows.
 struct SolidBooleanResult
 {
     bool ok = false;
     TriangleMesh triangles;
     std::vector<glm::dvec3> edges;
+    QString error;
 };
 
 // SolidBooleanKernel: the BSP solid kernel of the 3D tools. It lives above the
@@ -40,8 +43,10 @@ void setSolidBooleanKernel(SolidBooleanKernel kernel);
 // computeSolidBoolean: runs the installed kernel; not ok when none is installed.
 SolidBooleanResult computeSolidBoolean(const std::vector<TriangleMesh> &meshes, int operation);
 
-// solidWorldTriangles: the world-space triangles of a SceneObject3D whose mesh
-// the object holds itself; empty for other objects, including solids whose mesh
+// solidWorldTriangles: the world-space triangles an object holds itself: a
+// SceneObject3D's mesh (less its pivot offset, through its world matrix) and,
+// for a group (push/pull solids and other composites), those of its children
+// in order, at any depth. Empty for anything else, including solids whose mesh
 // only the 3D viewer has (taken from an asset).
 TriangleMesh solidWorldTriangles(SceneObject *object);
 

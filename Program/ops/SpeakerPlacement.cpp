@@ -5,6 +5,7 @@
 #include "scene/data/ObjectType.h"
 #include "scene/data/ObjectTypeResolution.h"
 #include "scene/data/SceneObject2D.h"
+#include "scene/data/SpeakerArrayLayout.h"
 #include "scene/data/SpeakerArrayObject.h"
 #include "scene/data/SpeakerObject.h"
 #include "scene/data/SpeakerProfile.h"
@@ -15,9 +16,9 @@ namespace Vorn::Ops {
 namespace {
 
 // Both placements: the same steps with their own step name, type and class.
-template <typename Speaker>
+template <typename Speaker, typename Input>
 Speaker *speakerPlacementPlace(Document *document, const QString &stepName, const QString &typeName,
-                               const SpeakerProfile &profile, const QPointF &point, double elevation,
+                               const Input &profile, const QPointF &point, double elevation,
                                double rotation)
 {
     if (!document)
@@ -43,12 +44,20 @@ SpeakerObject *placeSpeaker(Document *document, const SpeakerProfile &profile, c
                                                 profile, point, elevation, rotation);
 }
 
-SpeakerArrayObject *placeSpeakerArray(Document *document, const SpeakerProfile &profile, const QPointF &point,
+SpeakerArrayObject *placeSpeakerArray(Document *document, const SpeakerArrayRequest &request, const QPointF &point,
                                       double elevation, double rotation)
 {
     return speakerPlacementPlace<SpeakerArrayObject>(document, QStringLiteral("Place Speaker Array"),
-                                                     QStringLiteral("Speaker Array"), profile, point, elevation,
+                                                     QStringLiteral("Speaker Array"), request, point, elevation,
                                                      rotation);
+}
+
+SpeakerArrayObject *placeSpeakerArray(Document *document, const SpeakerProfile &profile, const QPointF &point,
+                                      double elevation, double rotation)
+{
+    SpeakerArrayRequest request;
+    request.cabinet = profile;
+    return placeSpeakerArray(document, request, point, elevation, rotation);
 }
 
 } // namespace Vorn::Ops

@@ -6,6 +6,7 @@ namespace Vorn {
 class Document;
 class SpeakerArrayObject;
 class SpeakerObject;
+struct SpeakerArrayRequest;
 struct SpeakerProfile;
 }
 
@@ -18,6 +19,9 @@ namespace Vorn::Ops {
 // on failure, with no step left behind.
 SpeakerObject *placeSpeaker(Document *document, const SpeakerProfile &profile, const QPointF &point,
                             double elevation, double rotation);
+SpeakerArrayObject *placeSpeakerArray(Document *document, const SpeakerArrayRequest &request, const QPointF &point,
+                                      double elevation, double rotation);
+// The array of one cabinet of the profile.
 SpeakerArrayObject *placeSpeakerArray(Document *document, const SpeakerProfile &profile, const QPointF &point,
                                       double elevation, double rotation);
 

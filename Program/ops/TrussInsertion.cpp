@@ -143,7 +143,7 @@ RigMemberObject *insertTruss(Document *document, const TrussProfile &profile, do
     if (!document)
         return nullptr;
     if (!(length > 0.0))
-        length = profile.defaultLength;
+        length = profile.length;
     glm::dvec3 centre(point.x(), point.y(), elevation);
     if (snapFace.found) {
         const RigEndConnector &face = snapFace.connector;

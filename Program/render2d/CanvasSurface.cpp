@@ -4,15 +4,12 @@
 #include "render2d/RhiStaticBuffer.h"
 #include "scene/data/UniqueId.h"
 
-#include <QExposeEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
-#include <QOffscreenSurface>
 #include <QPainterPath>
-#include <QPlatformSurfaceEvent>
 #include <QResizeEvent>
 #include <QWheelEvent>
-#include <QtGui/private/qrhigles2_p.h>
+#include <QtGui/private/qrhi_p.h>
 
 #include <cmath>
 #include <limits>
@@ -21,17 +18,6 @@
 namespace Vorn {
 
 namespace {
-
-QSurfaceFormat surfaceFormat()
-{
-    // The batched shaders need GLSL 330.
-    QSurfaceFormat format;
-    format.setVersion(3, 3);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    format.setDepthBufferSize(24);
-    format.setStencilBufferSize(8);
-    return format;
-}
 
 // surfaceStar: a closed ten-point star, the first point straight above the centre.
 QPainterPath surfaceStar(const QPointF &centre, double outer, double inner)
@@ -69,10 +55,9 @@ QPoint surfaceWholePoint(const QPointF &p)
 } // namespace
 
 CanvasSurface::CanvasSurface(QWindow *parent)
-    : QWindow(parent)
+    : RhiWindow(parent)
 {
-    setSurfaceType(QSurface::OpenGLSurface);
-    setFormat(surfaceFormat());
+    setRequestedSampleCount(kSampleCount);
     camera.viewportWidth = width();
     camera.viewportHeight = height();
 }
@@ -167,11 +152,13 @@ void CanvasSurface::deleteTestBuffers()
 
 void CanvasSurface::initialize(QRhiCommandBuffer *)
 {
-    rhi = ownedRhi.get();
+    rhiInUse = rhi();
+    const int sampleCount = this->sampleCount();
+    QRhiRenderPassDescriptor *renderPass = renderPassDescriptor();
     camera.viewportWidth = width();
     camera.viewportHeight = height();
     if (sceneMode) {
-        renderer.initResources(rhi, renderPass, sampleCount);
+        renderer.initResources(rhiInUse, renderPass, sampleCount);
         if (sceneRect.width() > 0.0 && sceneRect.height() > 0.0)
             camera.fitRect(sceneRect, 0.1);
         return;
@@ -179,14 +166,14 @@ void CanvasSurface::initialize(QRhiCommandBuffer *)
 
     if (!testGeometryBuilt)
         buildTestStar();
-    if (!pipelines.create(rhi, renderPass, sampleCount))
+    if (!pipelines.create(rhiInUse, renderPass, sampleCount))
         qWarning("CanvasSurface: the canvas pipelines could not be created");
     deleteTestBuffers();
     testUploaded = false;
     if (!testGeometryBuilt || testFill.indices.isEmpty() || testStroke.indices.isEmpty())
         return;
     const auto make = [this](QRhiBuffer::UsageFlag usage, qsizetype bytes) {
-        QRhiBuffer *buffer = rhi->newBuffer(QRhiBuffer::Immutable, usage, quint32(bytes));
+        QRhiBuffer *buffer = rhiInUse->newBuffer(QRhiBuffer::Immutable, usage, quint32(bytes));
         if (!buffer->create())
             releaseRhiObject(buffer);
         return buffer;
@@ -202,7 +189,7 @@ void CanvasSurface::initialize(QRhiCommandBuffer *)
 
 void CanvasSurface::render(QRhiCommandBuffer *cb)
 {
-    QRhiRenderTarget *rt = swapChain->currentFrameRenderTarget();
+    QRhiRenderTarget *rt = currentRenderTarget();
     const QSize pixelSize = rt->pixelSize();
     const double dpr = devicePixelRatio();
     if (sceneMode) {
@@ -210,7 +197,7 @@ void CanvasSurface::render(QRhiCommandBuffer *cb)
         return;
     }
 
-    QRhiResourceUpdateBatch *updates = rhi->nextResourceUpdateBatch();
+    QRhiResourceUpdateBatch *updates = rhiInUse->nextResourceUpdateBatch();
     const bool haveBuffers = testFillVertexBuffer && testFillIndexBuffer && testCoverBuffer && testStrokeVertexBuffer
                              && testStrokeIndexBuffer;
     if (testGeometryBuilt && !testUploaded && haveBuffers) {
@@ -223,7 +210,7 @@ void CanvasSurface::render(QRhiCommandBuffer *cb)
     }
 
     // The correction is the identity on OpenGL.
-    const QMatrix4x4 mvp = rhi->clipSpaceCorrMatrix() * camera.projectionMatrix();
+    const QMatrix4x4 mvp = rhiInUse->clipSpaceCorrMatrix() * camera.projectionMatrix();
     const bool haveUniforms = pipelines.ready && pipelines.ensureUniformCapacity(2);
     const quint32 stride = pipelines.uniformStride;
     if (haveUniforms) {
@@ -276,7 +263,12 @@ void CanvasSurface::releaseResources()
     pipelines.release();
     deleteTestBuffers();
     testUploaded = false;
-    rhi = nullptr;
+    rhiInUse = nullptr;
+}
+
+bool CanvasSurface::wantsAnotherFrame() const
+{
+    return sceneMode && (renderer.repaintRequested || renderer.tilesDeferred);
 }
 
 void CanvasSurface::resizeEvent(QResizeEvent *event)
@@ -335,108 +327,6 @@ void CanvasSurface::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     QWindow::mouseReleaseEvent(event);
-}
-
-void CanvasSurface::exposeEvent(QExposeEvent *)
-{
-    if (!isExposed())
-        return;
-    if (ensureRhi())
-        renderFrame();
-}
-
-bool CanvasSurface::event(QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::UpdateRequest:
-        renderFrame();
-        break;
-    case QEvent::PlatformSurface:
-        // The native window is about to go: so must everything made for it.
-        if (static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType()
-            == QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
-            teardownRhi();
-        break;
-    default:
-        break;
-    }
-    return QWindow::event(event);
-}
-
-bool CanvasSurface::ensureRhi()
-{
-    if (ownedRhi)
-        return swapChain != nullptr;
-    fallbackSurface.reset(QRhiGles2InitParams::newFallbackSurface(format()));
-    QRhiGles2InitParams params;
-    params.format = format();
-    params.fallbackSurface = fallbackSurface.get();
-    params.window = this;
-    ownedRhi.reset(QRhi::create(QRhi::OpenGLES2, &params));
-    if (!ownedRhi) {
-        qWarning("CanvasSurface: no OpenGL QRhi");
-        fallbackSurface.reset();
-        return false;
-    }
-    sampleCount = ownedRhi->supportedSampleCounts().contains(kSampleCount) ? kSampleCount : 1;
-    swapChain = ownedRhi->newSwapChain();
-    swapChain->setWindow(this);
-    swapChain->setSampleCount(sampleCount);
-    depthStencil = ownedRhi->newRenderBuffer(QRhiRenderBuffer::DepthStencil, QSize(), sampleCount,
-                                             QRhiRenderBuffer::UsedWithSwapChainOnly);
-    swapChain->setDepthStencil(depthStencil);
-    renderPass = swapChain->newCompatibleRenderPassDescriptor();
-    swapChain->setRenderPassDescriptor(renderPass);
-    return true;
-}
-
-bool CanvasSurface::resizeSwapChain()
-{
-    const QSize size = swapChain->surfacePixelSize();
-    if (size.isEmpty())
-        return false;
-    depthStencil->setPixelSize(size);
-    return depthStencil->create() && swapChain->createOrResize();
-}
-
-void CanvasSurface::renderFrame()
-{
-    if (!ownedRhi || !swapChain || !isExposed())
-        return;
-    if (swapChain->currentPixelSize() != swapChain->surfacePixelSize() && !resizeSwapChain())
-        return;
-    QRhi::FrameOpResult result = ownedRhi->beginFrame(swapChain);
-    if (result == QRhi::FrameOpSwapChainOutOfDate) {
-        if (!resizeSwapChain())
-            return;
-        result = ownedRhi->beginFrame(swapChain);
-    }
-    if (result != QRhi::FrameOpSuccess)
-        return;
-    QRhiCommandBuffer *cb = swapChain->currentFrameCommandBuffer();
-    // Only a new render pass needs initialize: a resize keeps the camera.
-    if (!initialized) {
-        initialize(cb);
-        initialized = true;
-    }
-    render(cb);
-    ownedRhi->endFrame(swapChain);
-    ++frameCount;
-    if (sceneMode && (renderer.repaintRequested || renderer.tilesDeferred))
-        requestUpdate();
-}
-
-void CanvasSurface::teardownRhi()
-{
-    if (!ownedRhi)
-        return;
-    if (initialized)
-        releaseResources();
-    initialized = false;
-    releaseRhiObjects(swapChain, depthStencil, renderPass);
-    // The QRhi before its fallback surface.
-    ownedRhi.reset();
-    fallbackSurface.reset();
 }
 
 int runCanvasSurfaceTest(int value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render2d/Camera2D.h"
+#include "render2d/RhiWindow.h"
 #include "render2d/CanvasPipelines.h"
 #include "render2d/Scene2DRenderer.h"
 #include "render2d/Tessellation.h"
@@ -8,15 +9,8 @@
 #include <QColor>
 #include <QPoint>
 #include <QRectF>
-#include <QWindow>
 
-#include <memory>
-
-class QOffscreenSurface;
 class QRhiCommandBuffer;
-class QRhiRenderBuffer;
-class QRhiRenderTarget;
-class QRhiSwapChain;
 
 namespace Vorn {
 
@@ -25,11 +19,8 @@ namespace Vorn {
 // straight with the canvas pipelines; scene mode (loadDemoScene) fills its
 // own renderer with a demo scene. The middle button pans, the wheel zooms.
 //
-// Qt 6.4 has no QRhiWidget, so this is a QWindow that owns its QRhi (OpenGL
-// 3.3 core) and swap chain and calls initialize / render /
-// releaseResources the way that widget would; embed it in a widget tree with
-// QWidget::createWindowContainer.
-class CanvasSurface : public QWindow
+// The render loop is RhiWindow's.
+class CanvasSurface : public RhiWindow
 {
     Q_OBJECT
 
@@ -46,9 +37,6 @@ public:
     [[nodiscard]] bool isSceneMode() const { return sceneMode; }
     [[nodiscard]] QRectF demoSceneRect() const { return sceneRect; }
     [[nodiscard]] const Scene2DRenderer &sceneRenderer() const { return renderer; }
-    // framesRendered: frames recorded so far (for smoke checks).
-    [[nodiscard]] int framesRendered() const { return frameCount; }
-
     static constexpr int kSampleCount = 4;
 
 signals:
@@ -60,25 +48,18 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void exposeEvent(QExposeEvent *event) override;
-    bool event(QEvent *event) override;
 
-    // The hooks of the QRhi render loop: initialize when a render target is
-    // (newly) there, render once per frame, releaseResources before the QRhi goes.
-    virtual void initialize(QRhiCommandBuffer *cb);
-    virtual void render(QRhiCommandBuffer *cb);
-    virtual void releaseResources();
+    void initialize(QRhiCommandBuffer *cb) override;
+    void render(QRhiCommandBuffer *cb) override;
+    void releaseResources() override;
+    [[nodiscard]] bool wantsAnotherFrame() const override;
 
 private:
     void buildDemoScene();
     void buildTestStar();
     void deleteTestBuffers();
-    [[nodiscard]] bool ensureRhi();
-    [[nodiscard]] bool resizeSwapChain();
-    void renderFrame();
-    void teardownRhi();
 
-    QRhi *rhi = nullptr;
+    QRhi *rhiInUse = nullptr;
     Camera2D camera;
     CanvasPipelines pipelines;
     QColor clearColor = QColor(30, 30, 30);
@@ -97,16 +78,6 @@ private:
     QRhiBuffer *testStrokeIndexBuffer = nullptr;
     bool testGeometryBuilt = false;
     bool testUploaded = false;
-
-    // The window's own render loop (what QRhiWidget would hide).
-    std::unique_ptr<QOffscreenSurface> fallbackSurface;
-    std::unique_ptr<QRhi> ownedRhi;
-    QRhiSwapChain *swapChain = nullptr;
-    QRhiRenderBuffer *depthStencil = nullptr;
-    QRhiRenderPassDescriptor *renderPass = nullptr;
-    int sampleCount = 1;
-    bool initialized = false;
-    int frameCount = 0;
 };
 
 // runCanvasSurfaceTest: the start-up path of VORN_CANVAS_TEST = value (> 0):

@@ -25,6 +25,9 @@ struct ChromeShape
     qint32 dash = 0;           // Renderable2D::StrokeDash; only the Qt Quick item draws dashes
 };
 
+// ChromeShapeList: one chrome list, in drawing order.
+using ChromeShapeList = QList<ChromeShape>;
+
 // ChromeMesh: the CPU geometry of one shape for one frame; shape is borrowed
 // from the caller's list for the duration of the frame.
 struct ChromeMesh

@@ -128,6 +128,7 @@ public:
     quint64 sequence = 0;
     double opacity = 1.0;
     bool visible = true;
+    bool selected = false; // the provider's selection state (the highlight itself is setSelectionHighlight)
     bool selectionOutlineHidden = false;
     double opacityFactor = 1.0;
     bool hasSnapCenter = false;
@@ -137,6 +138,12 @@ public:
     bool noSnap = false;
     bool noPick = false;
     bool picksAsOwner = false;
+    // snapWeight: multiplies the opacity when the snap engine scores the
+    // record's points (a provider lowers it for points that should pull less).
+    double snapWeight = 1.0;
+    // strokeWidthSet: the object sets its own stroke width, so hit tests
+    // widen their tolerance by half of it.
+    bool strokeWidthSet = false;
     std::function<void(double)> zoomCallback;
     bool zoomCallbackPending = false;
     bool zoomCallbackAlways = false;

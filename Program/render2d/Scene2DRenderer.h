@@ -406,6 +406,9 @@ public:
     bool inkBuilt = false;
     QHash<UniqueId, InkEntry> inkEntries;
     bool renderSuppressed = false;
+    // Set by the canvas view around bulk edits whose renderables it moves
+    // itself: view providers then skip their rebuild on objectChanged.
+    bool updatesSuppressed = false;
     std::vector<Renderable2D *> inPlaceMoved;
     std::vector<Renderable2D *> changedOversized;
     TileBatch liftedBatch;

@@ -2,13 +2,13 @@
 
 #include "store/DocumentStore.h"
 
-#include "scene/data/ComputedGeometryObject.h"
 #include "scene/data/Document.h"
 #include "scene/data/DocumentObject.h"
 #include "scene/data/DocumentObjectFactory.h"
 #include "scene/data/DocumentTransaction.h"
+#include "scene/data/GroupCycles.h"
 #include "scene/data/SceneObject.h"
-#include "store/PerfCounters.h"
+#include "diagnostics/PerfCounters.h"
 #include "store/ObjectRowLoader.h"
 #include "store/SqliteStatement.h"
 
@@ -94,21 +94,6 @@ constexpr int kLoadPrefetchAhead = 4;
 double documentStoreLoadFraction(qsizetype done, qsizetype of)
 {
     return double(done) / double(std::max<qsizetype>(of, 1));
-}
-
-// Objects whose generated geometry is not stored are regenerated after a load; a
-// mesh taken from an embedded asset was loaded with its object and stays.
-void documentStoreLoadRebuildGeometry(DocumentObject *object)
-{
-    auto *computed = qobject_cast<ComputedGeometryObject *>(object);
-    if (!computed)
-        return;
-    SceneObject *mesh = computed->object3DMember();
-    if (!mesh)
-        return;
-    const Attribute *assetId = mesh->attribute(QStringLiteral("MeshAssetId"));
-    if (!assetId || assetId->value().toString().isEmpty())
-        computed->rebuildGeometry();
 }
 
 // The number truncated to an integer; a number outside the int range (whose
@@ -202,8 +187,6 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
     std::vector<Attribute *> pendingLinks;
     std::vector<quint32> pendingEnds;
     pendingEnds.reserve(size_t(rowCount));
-    std::vector<quint8> generated;
-    generated.reserve(size_t(rowCount));
     QHash<const ObjectRowLoader::Type *, qint64> countsByType;
     int expected = 0;
     for (const auto &run : rows.runs()) {
@@ -227,7 +210,6 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
             pendingLinks.insert(pendingLinks.end(), run->links.begin() + (i > 0 ? run->linkEnds[i - 1] : 0),
                                 run->links.begin() + run->linkEnds[i]);
             pendingEnds.push_back(quint32(pendingLinks.size()));
-            generated.push_back(run->generated[i]);
         }
     }
     const int createdCount = int(created.size());
@@ -248,7 +230,7 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
             report(2, 0.7 + 0.3 * documentStoreLoadFraction(i + 1, createdCount), kLoadCaptionRebuildObjects);
     }
     for (auto it = countsByType.cbegin(); it != countsByType.cend(); ++it)
-        perf::addCount(QByteArrayLiteral("load.type.") + it.key()->name.toLatin1(), it.value());
+        perf::addCount((QByteArrayLiteral("load.type.") + it.key()->name.toLatin1()).constData(), it.value());
 
     // ---- Phase 3: resolve links once every object is in, so forward links resolve.
     const qint64 t3 = timer.nsecsElapsed();
@@ -306,14 +288,17 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
         // Regenerated geometry is not an edit: no undo entries, stamps or signals.
         const bool wasReplaying = document->replaying;
         document->replaying = true;
+        // A damaged file may hold a group inside itself; every later walk over
+        // groups expects a tree.
+        breakGroupCycles(*document);
+        // Generated meshes are not stored; a mesh taken from an embedded asset was
+        // loaded with its object and stays.
         for (int i = 0; i < objectCount; ++i) {
             if (i % every == 0)
                 report(4, 0.3 + 0.3 * documentStoreLoadFraction(i, objectCount), kLoadCaptionGeometry);
-            // Objects the load made were looked at as they were made.
-            const int made = i - firstCreated;
-            if (made >= 0 && made < createdCount && !generated[size_t(made)])
-                continue;
-            documentStoreLoadRebuildGeometry(all[size_t(i)]);
+            if (i + kLoadPrefetchAhead < objectCount)
+                documentStoreLoadPrefetch(all[size_t(i + kLoadPrefetchAhead)]);
+            all[size_t(i)]->restoreDerivedState();
         }
         document->replaying = wasReplaying;
     }

@@ -1,6 +1,5 @@
 #include "store/ObjectRowLoader.h"
 
-#include "scene/data/ComputedGeometryObject.h"
 #include "scene/data/DocumentObject.h"
 #include "scene/data/DocumentObjectFactory.h"
 #include "scene/data/LinkAttributes.h"
@@ -146,7 +145,6 @@ void ObjectRowLoader::buildRow(Run &run, const Type *type, QByteArrayView id, QB
     if (!type->known) {
         run.objects.emplace_back();
         run.linkEnds.push_back(quint32(run.links.size()));
-        run.generated.push_back(0);
         return;
     }
     UniqueId objectId;
@@ -173,7 +171,6 @@ void ObjectRowLoader::buildRow(Run &run, const Type *type, QByteArrayView id, QB
         run.links.push_back(attribute);
     }
     run.linkEnds.push_back(quint32(run.links.size()));
-    run.generated.push_back(qobject_cast<ComputedGeometryObject *>(run.objects.back().get()) ? 1 : 0);
 }
 
 bool ObjectRowLoader::read(qint64 reportEvery, const std::function<void(qint64)> &progress, QString *error)

@@ -41,11 +41,10 @@ public:
 
     // A run of consecutive rows: per row its type and the object made of it (null
     // for an unknown type), and the rows whose id was unreadable, with that text.
-    // What the load's later passes need of each object is noted while the object
-    // is fresh in the cache of the thread that made it: links holds, object by
+    // What the load's link pass needs of each object is noted while the object is
+    // fresh in the cache of the thread that made it: links holds, object by
     // object, the link attributes that name a target (the others have nothing to
-    // resolve), linkEnds[i] is where row i's entries end; generated[i] is set for
-    // objects whose geometry the load may regenerate (ComputedGeometryObject).
+    // resolve); linkEnds[i] is where row i's entries end.
     struct Run
     {
         std::vector<const Type *> types;
@@ -53,7 +52,6 @@ public:
         std::vector<std::pair<int, QString>> newIds;
         std::vector<Attribute *> links;
         std::vector<quint32> linkEnds;
-        std::vector<quint8> generated;
     };
 
     // home: the thread that will own the objects (the caller's).

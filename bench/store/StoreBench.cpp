@@ -28,6 +28,8 @@
 #include "scene/data/DocumentObjectRegistry.h"
 #include "store/DocumentStore.h"
 
+#include "StoreBenchObjects.h"
+
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QThread>
@@ -52,79 +54,6 @@ constexpr int kStoreBenchObjects = 100000;
 double storeBenchSeconds(StoreBenchClock::time_point since)
 {
     return std::chrono::duration<double>(StoreBenchClock::now() - since).count();
-}
-
-QVariantList storeBenchPoint(double x, double y)
-{
-    return {x, y, 0.0};
-}
-
-void storeBenchSet(Vorn::DocumentObject &object, const char *name, const QVariant &value)
-{
-    if (Vorn::Attribute *attribute = object.attribute(QString::fromLatin1(name)))
-        attribute->setValue(value);
-    else
-        std::fprintf(stderr, "bench_store: no attribute %s on %s\n", name, qPrintable(object.typeName()));
-}
-
-// The attributes every drawing object gets, then those of its own type.
-std::unique_ptr<Vorn::DocumentObject> storeBenchObject(int i, const QString &layerId)
-{
-    static const QString kTypes[] = {QStringLiteral("LineObject"), QStringLiteral("ArcObject"),
-                                     QStringLiteral("PolylineObject"), QStringLiteral("TextObject"),
-                                     QStringLiteral("CircleObject")};
-    const int kind = i % 5;
-    std::unique_ptr<Vorn::DocumentObject> object(Vorn::DocumentObjectFactory::create(kTypes[kind]));
-    Vorn::DocumentObject &o = *object;
-    const double x = (i % 400) * 250.0;
-    const double y = (i / 400) * 250.0;
-    storeBenchSet(o, "Label", QStringLiteral("%1 %2").arg(kTypes[kind]).arg(i));
-    storeBenchSet(o, "Location", storeBenchPoint(x, y));
-    storeBenchSet(o, "Rotation", QVariantList{0.0, 0.0, (i % 360) * 0.0174533});
-    storeBenchSet(o, "Scale", QVariantList{1.0, 1.0 + (i % 3) * 0.5, 1.0});
-    storeBenchSet(o, "DesignLayer", layerId);
-    storeBenchSet(o, "StrokeColor", 0xff000000 | (i * 2654435761u & 0xffffffu));
-    storeBenchSet(o, "StrokeWidth", 0.25 + (i % 8) * 0.05);
-    storeBenchSet(o, "FillColor", 0x80000000 | (i * 40503u & 0xffffffu));
-    storeBenchSet(o, "ExtrudeHeight", double(i % 100));
-    switch (kind) {
-    case 0:
-        storeBenchSet(o, "StartPoint", storeBenchPoint(-100.0 - i % 7, 0.0));
-        storeBenchSet(o, "EndPoint", storeBenchPoint(100.0 + i % 11, 20.0));
-        break;
-    case 1:
-        storeBenchSet(o, "Center", storeBenchPoint(1.0, 2.0));
-        storeBenchSet(o, "Radius", 50.0 + i % 13);
-        storeBenchSet(o, "StartAngle", 0.25);
-        storeBenchSet(o, "EndAngle", 2.5);
-        break;
-    case 2: {
-        QVariantList points;
-        QVariantList bulges;
-        for (int p = 0; p < 8; ++p) {
-            points.append(QVariant(storeBenchPoint(p * 30.0, (p % 2) * 40.0 + i % 5)));
-            bulges.append(p % 3 == 0 ? 0.5 : 0.0);
-        }
-        storeBenchSet(o, "Points", points);
-        storeBenchSet(o, "Bulges", bulges);
-        storeBenchSet(o, "IsClosed", i % 2 == 0);
-        break;
-    }
-    case 3:
-        storeBenchSet(o, "TopLeft", storeBenchPoint(-40.0, 10.0));
-        storeBenchSet(o, "Width", 80.0);
-        storeBenchSet(o, "Height", 20.0);
-        storeBenchSet(o, "RichText", QStringLiteral("Truss %1 \u2013 lighting position").arg(i));
-        storeBenchSet(o, "FontSize", 0.125);
-        storeBenchSet(o, "FontFamily", QStringLiteral("Sans"));
-        storeBenchSet(o, "FontBold", i % 2 == 1);
-        break;
-    default:
-        storeBenchSet(o, "Center", storeBenchPoint(0.0, 0.0));
-        storeBenchSet(o, "Radius", 25.0 + i % 17);
-        break;
-    }
-    return object;
 }
 
 // The project file, written once per run and shared by the benchmarks.

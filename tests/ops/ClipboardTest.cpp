@@ -6,6 +6,8 @@
 //   new ids, group links and rig connections re-pointed at the new objects, and
 //   the same geometry (placed by the Offset, InPlace and AtPoint rules); it is
 //   one "Paste" step that undo removes and redo brings back.
+// - In another document the pasted objects keep their object types (so a truss
+//   stays a truss), design layers and departments, found by name or made anew.
 // - Foreign clipboard text, malformed JSON, an empty list or unknown type names
 //   paste nothing, change nothing, open no step and say why.
 // - The system clipboard round trip works under a GUI application.
@@ -14,6 +16,11 @@
 #include "ops/ObjectJson.h"
 
 #include "scene/data/Connection.h"
+#include "scene/data/Department.h"
+#include "scene/data/DesignLayer.h"
+#include "scene/data/EquipmentObject.h"
+#include "scene/data/ObjectType.h"
+#include "scene/data/ObjectTypeResolution.h"
 #include "scene/data/LineObject.h"
 #include "scene/data/RiggingAttachment.h"
 #include "scene/data/SceneGroup.h"
@@ -41,6 +48,17 @@ std::unique_ptr<QMimeData> clipboardTestMime(const QByteArray &bytes, const QStr
     auto data = std::make_unique<QMimeData>();
     data->setData(format, bytes);
     return data;
+}
+
+int clipboardOrganisationCount(const Document &document)
+{
+    int n = 0;
+    for (const auto &object : document.objects()) {
+        if (qobject_cast<ObjectType *>(object.get()) || qobject_cast<DesignLayer *>(object.get())
+            || qobject_cast<Department *>(object.get()))
+            ++n;
+    }
+    return n;
 }
 
 class ClipboardTest : public ::testing::Test
@@ -292,6 +310,99 @@ TEST_F(ClipboardTest, PastedMembersAreJoinedAsTheirSources)
     EXPECT_EQ(a->connectedMember(1), b);
     EXPECT_EQ(b->connectedMember(0), a);
     EXPECT_EQ(a->boundingRect(), first->boundingRect());
+    EXPECT_EQ(a->memberKind(), RigMemberKind::Truss);
+}
+
+// The organisation a copy refers to comes along: in another document the pasted
+// objects find the type with the same chain of names (or a new one made from
+// the copied record, parents first), the layer and department with the same
+// name (or new ones), never a link to nothing; pasting back into the source
+// keeps its very types; undo takes the new organisation away with the paste.
+TEST_F(ClipboardTest, PastedObjectsKeepTheirTypeLayerAndDepartmentInAnotherDocument)
+{
+    DesignLayer *rigLayer = doc.addDesignLayer(QStringLiteral("Rig"));
+    Department *department = doc.addDepartment(QStringLiteral("Lighting"));
+    ObjectType *child = doc.addObjectTypePath(QStringLiteral("Spots-Moving"), nullptr);
+    RigMemberObject *truss = addRigMember(doc, {0, 0, 5000}, 0.0, 2000.0);
+    RigMemberObject *pipe = addRigMember(doc, {0, 4000, 5000}, 0.0, 2000.0, QStringLiteral("Lighting Position (Pipe)"));
+    RectangleObject *box = addRectangle(doc, QRectF(0, 0, 100, 100), {0, 0, 0});
+    ASSERT_TRUE(rigLayer && department && child && truss && pipe && box);
+    box->objectTypeLink().set(child);
+    box->designLayerLink().set(rigLayer);
+    box->departmentLink().set(department);
+    const auto data = Clipboard::objectsToMimeData({truss, pipe, box});
+
+    struct Target
+    {
+        const char *name;
+        bool withOwnTypes;
+    };
+    for (const Target &t : {Target{"empty document", false}, Target{"document with those names", true}}) {
+        SCOPED_TRACE(t.name);
+        Document other;
+        ObjectType *ownTruss = nullptr;
+        DesignLayer *ownLayer = nullptr;
+        if (t.withOwnTypes) {
+            ownTruss = ensureObjectType(&other, QStringLiteral("Straight Truss"));
+            ownLayer = other.addDesignLayer(QStringLiteral("Rig"));
+        }
+        const int before = int(other.objects().size());
+        const QList<SceneObject *> pasted = Clipboard::pasteMimeData(&other, data.get(), PasteMode::InPlace, {});
+        ASSERT_EQ(pasted.size(), 3);
+        auto *a = qobject_cast<RigMemberObject *>(pasted[0]);
+        auto *b = qobject_cast<RigMemberObject *>(pasted[1]);
+        ASSERT_TRUE(a && b && a->equipment() && b->equipment());
+        EXPECT_EQ(a->memberKind(), RigMemberKind::Truss);
+        EXPECT_EQ(b->memberKind(), RigMemberKind::Pipe);
+        EXPECT_EQ(a->boundingRect(), truss->boundingRect());
+        EXPECT_EQ(b->boundingRect(), pipe->boundingRect());
+        if (ownTruss)
+            EXPECT_EQ(a->equipment()->objectTypeLink().target(), ownTruss);
+        auto *type = qobject_cast<ObjectType *>(pasted[2]->objectTypeLink().target());
+        ASSERT_TRUE(type);
+        EXPECT_NE(type->id(), child->id());
+        EXPECT_EQ(type->path(), QStringLiteral("Spots-Moving"));
+        EXPECT_EQ(type->attributeSchema().size(), child->attributeSchema().size());
+        auto *layerCopy = qobject_cast<DesignLayer *>(pasted[2]->designLayerLink().target());
+        ASSERT_TRUE(layerCopy);
+        EXPECT_EQ(layerCopy->nameAttribute().get(), QStringLiteral("Rig"));
+        if (ownLayer)
+            EXPECT_EQ(layerCopy, ownLayer);
+        auto *departmentCopy = qobject_cast<Department *>(pasted[2]->departmentLink().target());
+        ASSERT_TRUE(departmentCopy);
+        EXPECT_EQ(departmentCopy->nameAttribute().get(), QStringLiteral("Lighting"));
+
+        // A second paste finds what the first one made.
+        const UniqueId firstId = a->id();
+        const int organisation = clipboardOrganisationCount(other);
+        ASSERT_EQ(Clipboard::pasteMimeData(&other, data.get(), PasteMode::InPlace, {}).size(), 3);
+        EXPECT_EQ(clipboardOrganisationCount(other), organisation);
+        other.undo();
+        other.undo();
+        EXPECT_EQ(int(other.objects().size()), before);
+        other.redo();
+        auto *redone = qobject_cast<RigMemberObject *>(other.findObject(firstId));
+        ASSERT_TRUE(redone);
+        EXPECT_EQ(redone->memberKind(), RigMemberKind::Truss);
+    }
+
+    // Back into the source: the very same organisation objects, nothing new.
+    const int sourceOrganisation = clipboardOrganisationCount(doc);
+    const QList<SceneObject *> again = Clipboard::pasteMimeData(&doc, data.get(), PasteMode::Offset, {});
+    ASSERT_EQ(again.size(), 3);
+    EXPECT_EQ(again[2]->objectTypeLink().target(), child);
+    EXPECT_EQ(again[2]->designLayerLink().target(), rigLayer);
+    EXPECT_EQ(again[2]->departmentLink().target(), department);
+    EXPECT_EQ(qobject_cast<RigMemberObject *>(again[0])->equipment()->objectTypeLink().target(),
+              truss->equipment()->objectTypeLink().target());
+    EXPECT_EQ(clipboardOrganisationCount(doc), sourceOrganisation);
+
+    // A copy made straight into another document keeps them the same way.
+    Document third;
+    const QList<SceneObject *> copies = ObjectJson::cloneObjectsInto(&third, {truss, box});
+    ASSERT_EQ(copies.size(), 2);
+    EXPECT_EQ(qobject_cast<RigMemberObject *>(copies[0])->memberKind(), RigMemberKind::Truss);
+    EXPECT_EQ(qobject_cast<ObjectType *>(copies[1]->objectTypeLink().target())->path(), QStringLiteral("Spots-Moving"));
 }
 
 TEST_F(ClipboardTest, BadPayloadsPasteNothingAndSayWhy)

@@ -39,7 +39,7 @@ class OpsTestTruss : public CompositeObject, public RigConnectable
 public:
     QString typeName() const override { return kOpsTrussType; }
     std::vector<RigConnectionPoint> connectionPoints() const override { return {}; }
-    void attachEnd(int, const RigDropTarget &, int) override {}
+    void attachEnd(int, const RigDropTarget &, bool) override {}
 };
 
 // A device that follows its host and names it in its "position" link.
@@ -56,7 +56,7 @@ public:
     }
     QString typeName() const override { return kOpsDeviceType; }
     std::vector<RigConnectionPoint> connectionPoints() const override { return {}; }
-    void attachEnd(int, const RigDropTarget &, int) override {}
+    void attachEnd(int, const RigDropTarget &, bool) override {}
 };
 
 inline void registerOpsTestTypes()

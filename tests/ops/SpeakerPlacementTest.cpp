@@ -16,6 +16,7 @@
 #include "scene/data/ToolDefaults.h"
 
 #include "EditOpsTestSupport.h"
+#include "TestProfile.h"
 #include "RigOpsTestSupport.h"
 
 namespace Vorn::Testing {
@@ -34,7 +35,12 @@ SpeakerProfile speakerTestProfile()
 class SpeakerPlacementTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { registerOpsTestTypes(); }
+    static void SetUpTestSuite()
+    {
+        // The tool defaults are saved in the user's settings: keep them away.
+        VornTest::useTemporaryProfile();
+        registerOpsTestTypes();
+    }
 
     // The tool defaults under test, and the built-in ones put back afterwards.
     void SetUp() override { setToolDefaults(0xff336699u, 12.0, 2, 0x80112233u, 0.25, true); }
@@ -95,7 +101,7 @@ TEST_F(SpeakerPlacementTest, PlacesTheCompositeWithProfileAndToolDefaults)
         expectRigVec(made->rotationAttribute().get(), {0.0, 0.0, 0.5});
         auto *equipment = qobject_cast<EquipmentObject *>(made->object2D());
         ASSERT_NE(equipment, nullptr);
-        EXPECT_EQ(objectTypeNameOf(equipment), QString::fromLatin1(c.typeName));
+        EXPECT_EQ(equipment->objectTypeName(), QString::fromLatin1(c.typeName));
         EXPECT_NEAR(equipment->numberParameter(QStringLiteral("width"), -1.0), 7000.0, 1e-9);
         EXPECT_NEAR(equipment->numberParameter(QStringLiteral("depth"), -1.0), 4500.0, 1e-9);
         const StrokeFillAttributes &look = equipment->strokeFill();

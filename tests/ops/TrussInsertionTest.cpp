@@ -40,11 +40,11 @@ TrussProfile trussTestProfile()
 {
     TrussProfile profile;
     profile.name = QStringLiteral("F34");
-    profile.shape = TrussCrossSection::Triangular;
+    profile.shape = CrossSectionShape::Triangular;
     profile.width = 2900.0;
     profile.height = 2900.0;
     profile.chordDiameter = 500.0;
-    profile.defaultLength = 30000.0;
+    profile.length = 30000.0;
     return profile;
 }
 
@@ -87,7 +87,7 @@ TEST_F(TrussInsertionTest, FreePieceCarriesTheProfileAndIsOneUndoStep)
         ASSERT_NE(equipment, nullptr);
         EXPECT_EQ(equipment->label(), QStringLiteral("F34"));
         EXPECT_EQ(equipment->stringParameter(QStringLiteral("crossSectionShape")), QStringLiteral("Triangular"));
-        EXPECT_EQ(member->crossSection(), TrussCrossSection::Triangular);
+        EXPECT_EQ(member->crossSection(), CrossSectionShape::Triangular);
         EXPECT_NEAR(member->width(), 2900.0, 1e-9);
         EXPECT_NEAR(member->chordDiameter(), 500.0, 1e-9);
     }

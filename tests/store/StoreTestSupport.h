@@ -12,6 +12,7 @@
 #include "scene/data/DocumentObjectRegistry.h"
 #include "scene/data/ListAttributes.h"
 #include "scene/data/SceneObject.h"
+#include "scene/data/SceneObject3D.h"
 #include "store/SqliteDatabase.h"
 #include "store/SqliteStatement.h"
 
@@ -59,18 +60,12 @@ inline std::string storeText(const QStringList &lines)
 
 // StoreTestMesh: the generated 3D member of a composite (a mesh class of its own
 // does not exist yet).
-class StoreTestMesh : public SceneObject
+class StoreTestMesh : public SceneObject3D
 {
 public:
-    StoreTestMesh()
-    {
-        registerAttribute(&vertices, QStringLiteral("MeshVertices"));
-        registerAttribute(&edges, QStringLiteral("MeshEdges"));
-    }
     QString typeName() const override { return kStoreTestMeshType; }
-
-    AttributeVectorList vertices;
-    AttributeVectorList edges;
+    AttributeVectorList &vertices = meshVerticesAttribute();
+    AttributeVectorList &edges = meshEdgesAttribute();
 };
 
 inline void registerStoreTestTypes()

@@ -1,5 +1,7 @@
 #include "scene/data/Actor.h"
 
+#include "scene/data/EditableAttribute.h"
+
 namespace Vorn {
 
 Actor::Actor()
@@ -18,6 +20,28 @@ Actor::~Actor() = default;
 QString Actor::typeName() const
 {
     return QStringLiteral("Actor");
+}
+
+void Actor::dropLinksTo(DocumentObject *removed)
+{
+    SceneObject::dropLinksTo(removed);
+    if (removed && m_assetDef.targetId() == removed->id())
+        m_assetDef.clear();
+}
+
+QList<EditableAttribute> Actor::editableAttributes() const
+{
+    return {};
+}
+
+QRectF Actor::boundingRect() const
+{
+    return QRectF(mapToScene(QPointF(0.0, 0.0)), QSizeF(1e-9, 1e-9));
+}
+
+QList<QPointF> Actor::keyPoints() const
+{
+    return {mapToScene(QPointF(0.0, 0.0))};
 }
 
 } // namespace Vorn

@@ -15,6 +15,15 @@ public:
     ~Actor() override;
 
     QString typeName() const override;
+    // Besides the scene-object clean-up, a removed definition leaves "AssetDef".
+    void dropLinksTo(DocumentObject *removed) override;
+    // No class-defined inspector rows.
+    QList<EditableAttribute> editableAttributes() const override;
+    // A 1e-9 square at the mapped origin: the actor counts as a point; its drawn
+    // extent belongs to the view that draws the definition.
+    QRectF boundingRect() const override;
+    // The mapped origin.
+    QList<QPointF> keyPoints() const override;
 
     AttributeLink &assetDefLink() { return m_assetDef; }
     const AttributeLink &assetDefLink() const { return m_assetDef; }

@@ -44,6 +44,9 @@ public:
     AttributeVector &tagDefaultOffsetAttribute() { return m_tagDefaultOffset; }
     AttributeBool &tagTextUprightAttribute() { return m_tagTextUpright; }
     AttributeInt &tagStyleRevisionAttribute() { return m_tagStyleRevision; }
+    const AttributeLinkList &childObjectsAttribute() const { return m_childObjects; }
+    const AttributeBool &isTitleBlockPartAttribute() const { return m_isTitleBlockPart; }
+    const AttributeBool &isDataTagStyleAttribute() const { return m_isDataTagStyle; }
     QString name() const { return m_name.get(); }
 
     // markAsDataTagStyle: stamps the style format (1) on a data-tag style through the

@@ -60,6 +60,9 @@ public:
     void captureOffset();
     // Re-places the tag from its anchor and offset; true when it moved.
     bool followTarget(double tolerance);
+    // Set while followTarget re-places the tag, so that observers do not take
+    // that move for the user's.
+    bool isFollowing() const { return m_following; }
     void attachTo(DocumentObject *target, QPointF scenePoint, DocumentObject *viewport);
 
     // Recreates the children from the style's "ChildObjects" (needs an open

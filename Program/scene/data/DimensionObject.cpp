@@ -1,4 +1,5 @@
 #include "scene/data/DimensionObject.h"
+#include "scene/data/GeneratedParts.h"
 
 #include "scene/data/Document.h"
 #include "scene/data/EditableAttribute.h"
@@ -199,24 +200,10 @@ void DimensionObject::placeLabelChild(DocumentObject *part, QPointF position, do
 
 SceneObject *DimensionObject::addPart(Document *document, std::unique_ptr<SceneObject> part)
 {
-    if (!document || !part)
-        return nullptr;
-    SceneObject *object = part.get();
-    object->setDocument(document);
-    document->addToActiveContainer(object);
-    document->addObject(std::move(part));
-    DocumentObject *container = document->activeContainer();
-    if (container && !container->isModelSpace() && container->containsChild(object)) {
-        object->ensureSortKey();
-    } else {
-        document->applyActiveLayerAndType(object, designLayerLink().target(), objectTypeLink().target());
-        document->applyActiveDepartment(object);
-    }
-    if (auto *text = qobject_cast<TextObject *>(object)) {
-        // The label has neither frame nor background.
-        text->strokeFill().strokeWidth.set(0.0);
-        text->strokeFill().fillOpacity.set(0.0);
-    }
+    SceneObject *object = addGeneratedPart(document, *this, std::move(part));
+    // The label has neither frame nor background.
+    if (auto *text = qobject_cast<TextObject *>(object))
+        clearTextFrame(*text);
     return object;
 }
 

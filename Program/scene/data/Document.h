@@ -160,6 +160,7 @@ private:
     void restoreSnapshots(const DocumentTransaction &from, DocumentTransaction &into,
                           const QSet<UniqueId> &skip, Replay &replay);
     void resolveReplayLinks(const Replay &replay);
+    void restoreRecreated(const Replay &replay);
     void announceChangedObjects(const DocumentTransaction &from, const QSet<UniqueId> &skip);
     template <typename T>
     T *addOrganisationObject(const QString &typeName, const QString &name, bool trimAndRefuse,

@@ -49,6 +49,8 @@ void DocumentObject::touchModifiedAt()
 
 void DocumentObject::recompute() {}
 
+void DocumentObject::restoreDerivedState() {}
+
 QVariantMap DocumentObject::properties() const
 {
     return values();

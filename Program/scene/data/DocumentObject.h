@@ -75,6 +75,11 @@ public:
     virtual void removeChild(DocumentObject *object);
     virtual bool isModelSpace() const;
     virtual void ensureSortKey();
+    // Regenerates what the object derives from other objects and no project file
+    // or undo record holds (generated meshes, its watch on the equipment or host
+    // it follows). The loader calls it on every object after a load, undo and redo
+    // on the objects they bring back, all while nothing is recorded. Empty here.
+    virtual void restoreDerivedState();
 
 Q_SIGNALS:
     void objectChanged();

@@ -1,7 +1,14 @@
 #include "scene/data/DocumentObjectRegistry.h"
 
 #include "scene/data/Actor.h"
+#include "scene/data/Annotation.h"
+#include "scene/data/ScaleBar.h"
+#include "scene/data/ScheduleObject.h"
+#include "scene/data/ScheduleTableObject.h"
+#include "scene/data/TitleBlock.h"
+#include "scene/data/TitleBlockInstance.h"
 #include "scene/data/Asset.h"
+#include "scene/data/AssetInstance.h"
 #include "scene/data/ComputedGeometryObject.h"
 #include "scene/data/Connection.h"
 #include "scene/data/DataTag.h"
@@ -14,10 +21,13 @@
 #include "scene/data/DocumentObjectFactory.h"
 #include "scene/data/EquipmentObject.h"
 #include "scene/data/HoistObject.h"
+#include "scene/data/LightingDevice.h"
 #include "scene/data/RigMemberObject.h"
 #include "scene/data/SceneObject3D.h"
+#include "scene/data/SoftGoodsObject.h"
 #include "scene/data/SpeakerArrayObject.h"
 #include "scene/data/SpeakerObject.h"
+#include "scene/data/StageObject.h"
 #include "scene/data/ObjectType.h"
 #include "scene/data/ProceduralActor.h"
 #include "scene/data/GeneralSceneDescription.h"
@@ -79,12 +89,22 @@ void registerDocumentObjectTypes()
     DocumentObjectFactory::registerClass<ArcObject>(QStringLiteral("ArcObject"));
     DocumentObjectFactory::registerClass<PdfObject>(QStringLiteral("PdfObject"));
     DocumentObjectFactory::registerClass<SceneObject3D>(QStringLiteral("SceneObject3D"));
+    DocumentObjectFactory::registerClass<AssetInstance>(QStringLiteral("AssetInstance"));
     DocumentObjectFactory::registerClass<EquipmentObject>(QStringLiteral("EquipmentObject"));
+    DocumentObjectFactory::registerClass<SoftGoodsObject>(QStringLiteral("SoftGoodsObject"));
+    DocumentObjectFactory::registerClass<StageObject>(QStringLiteral("StageObject"));
+    DocumentObjectFactory::registerClass<LightingDevice>(QStringLiteral("LightingDevice"));
     DocumentObjectFactory::registerClass<RigMemberObject>(QStringLiteral("RigMemberObject"));
     DocumentObjectFactory::registerClass<HoistObject>(QStringLiteral("HoistObject"));
     DocumentObjectFactory::registerClass<SpeakerObject>(QStringLiteral("SpeakerObject"));
     DocumentObjectFactory::registerClass<SpeakerArrayObject>(QStringLiteral("SpeakerArrayObject"));
     DocumentObjectFactory::registerClass<DataTagInstance>(QStringLiteral("DataTagInstance"));
+    DocumentObjectFactory::registerClass<TitleBlock>(QStringLiteral("TitleBlock"));
+    DocumentObjectFactory::registerClass<TitleBlockInstance>(QStringLiteral("TitleBlockInstance"));
+    DocumentObjectFactory::registerClass<Annotation>(QStringLiteral("Annotation"));
+    DocumentObjectFactory::registerClass<ScaleBar>(QStringLiteral("ScaleBar"));
+    DocumentObjectFactory::registerClass<ScheduleObject>(QStringLiteral("Schedule"));
+    DocumentObjectFactory::registerClass<ScheduleTableObject>(QStringLiteral("ScheduleTable"));
 }
 
 } // namespace Vorn

@@ -279,6 +279,18 @@ void Document::resolveReplayLinks(const Replay &replay)
     }
 }
 
+// Objects that a replay brought back hold their recorded values but none of the
+// watches their creators set up (a composite following its equipment, a hoist
+// following its host). They get them once all of them and their links are back;
+// still replaying, so nothing of it is recorded.
+void Document::restoreRecreated(const Replay &replay)
+{
+    for (DocumentObject *object : replay.recreated) {
+        if (findObject(object->id()) == object)
+            object->restoreDerivedState();
+    }
+}
+
 void Document::announceChangedObjects(const DocumentTransaction &from, const QSet<UniqueId> &skip)
 {
     QSet<UniqueId> taken;
@@ -348,6 +360,7 @@ void Document::undo()
         restoreSnapshots(*t, *r, others, replay);
     }
     resolveReplayLinks(replay);
+    restoreRecreated(replay);
     for (auto it = replay.recreated.rbegin(); it != replay.recreated.rend(); ++it)
         Q_EMIT objectAdded(*it);
     replaying = false;
@@ -394,6 +407,7 @@ void Document::redo()
     deleteObjectsWithIds(removed);
 
     resolveReplayLinks(replay);
+    restoreRecreated(replay);
     for (DocumentObject *object : replay.recreated)
         Q_EMIT objectAdded(object);
     replaying = false;

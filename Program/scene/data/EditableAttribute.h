@@ -19,6 +19,7 @@ struct EditableAttribute
         Default = 0,          // the editor follows the attribute's kind
         Colour = 1,
         Angle = 2,
+        Number = 3,           // a plain number row, optionally with a range
         Length = 4,           // scene units, shown and typed in the display unit
         Text = 5,
         FontFamily = 6,
@@ -31,6 +32,16 @@ struct EditableAttribute
         DisplayUnit = 13,
         SchemaChoice = 14,
     };
+
+    // A row of the label, bound to the attribute, of the given editor kind.
+    static EditableAttribute row(const QString &label, Attribute *attribute, int kind)
+    {
+        EditableAttribute made;
+        made.label = label;
+        made.attribute = attribute;
+        made.kind = kind;
+        return made;
+    }
 
     QString label;
     Attribute *attribute = nullptr;

@@ -13,8 +13,7 @@ EquipmentObject *createEquipmentMember(Document &document, ObjectType *type, con
     auto *equipment = document.createObject<EquipmentObject>(nullptr, type);
     equipment->labelAttribute().set(label);
     applyTypeSchema(equipment, type);
-    if (auto *representation = dynamic_cast<AttributeInt *>(equipment->attribute(QStringLiteral("Representation2D"))))
-        representation->set(3);
+    equipment->representation2DAttribute().set(AssetInstance::RepresentationParametric);
     return equipment;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "scene/data/Document.h"
+#include "scene/data/EquipmentObject.h"
 #include "scene/data/ObjectType.h"
 
+#include <QMetaObject>
 #include <QString>
 
 #include <glm/vec3.hpp>
@@ -10,7 +12,6 @@
 namespace Vorn {
 
 class ComputedGeometryObject;
-class EquipmentObject;
 class SceneObject3D;
 
 // The shared build of the equipment composites (speakers, arrays): an equipment
@@ -18,9 +19,8 @@ class SceneObject3D;
 // the composite placed and given both as its members. Nothing here opens a
 // transaction.
 
-// createEquipmentMember: a new equipment object of the type with its "Label" and
-// the type's schema applied; "Representation2D" 3 (parametric) where the schema
-// has it.
+// createEquipmentMember: a new equipment object of the type with its "Label",
+// the type's schema applied and "Representation2D" 3 (parametric footprint).
 EquipmentObject *createEquipmentMember(Document &document, ObjectType *type, const QString &label);
 
 // finishEquipmentComposite: "Label", "Location", "Rotation" (0, 0, heading), then
@@ -43,6 +43,23 @@ Composite *createEquipmentComposite(Document &document, ObjectType *type, const 
     auto *composite = document.createObject<Composite>(nullptr, type);
     finishEquipmentComposite(*composite, equipment, mesh, label, location, heading);
     return composite;
+}
+
+// watchEquipmentMember: keeps one live connection from the equipment's
+// objectChanged to `rebuild` of the receiver, so that every change of the
+// parameters (inspector, script, undo, redo) regenerates the geometry. A live
+// connection is kept as it is; without equipment it is dropped.
+template <typename Receiver>
+void watchEquipmentMember(EquipmentObject *equipment, Receiver *receiver, QMetaObject::Connection &connection,
+                          void (Receiver::*rebuild)())
+{
+    if (!equipment) {
+        QObject::disconnect(connection);
+        connection = QMetaObject::Connection();
+        return;
+    }
+    if (!connection)
+        connection = QObject::connect(equipment, &DocumentObject::objectChanged, receiver, rebuild);
 }
 
 } // namespace Vorn

@@ -1,8 +1,20 @@
 #include "scene/data/EquipmentObject.h"
 
+#include "scene/data/EquipmentFootprint.h"
 #include "scene/data/ObjectType.h"
+#include "scene/data/PlanBounds.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace Vorn {
+
+namespace {
+
+const QString kEquipmentFootprintKey = QStringLiteral("footprint");
+
+} // namespace
 
 EquipmentObject::EquipmentObject() = default;
 
@@ -11,6 +23,23 @@ EquipmentObject::~EquipmentObject() = default;
 QString EquipmentObject::typeName() const
 {
     return QStringLiteral("EquipmentObject");
+}
+
+bool EquipmentObject::hasParametric2D() const
+{
+    return true;
+}
+
+QRectF EquipmentObject::boundingRect() const
+{
+    return mappedRectBounds(*this, equipmentFootprint(this));
+}
+
+QList<QPointF> EquipmentObject::keyPoints() const
+{
+    const QRectF r = equipmentFootprint(this);
+    return {mapToScene(QPointF(0.0, 0.0)), mapToScene(r.topLeft()), mapToScene(r.topRight()),
+            mapToScene(r.bottomRight()), mapToScene(r.bottomLeft())};
 }
 
 double EquipmentObject::numberParameter(const QString &key, double fallback) const
@@ -52,18 +81,41 @@ void EquipmentObject::setBoolParameter(const QString &key, bool value)
         flag->set(value);
 }
 
+void EquipmentObject::setFootprint(const QList<QPointF> &points)
+{
+    if (!dynamic_cast<AttributeString *>(attribute(kEquipmentFootprintKey)))
+        return;
+    QJsonArray array;
+    for (const QPointF &p : points)
+        array.append(QJsonArray{p.x(), p.y()});
+    const QJsonObject object{{QStringLiteral("pts"), array}};
+    setStringParameter(kEquipmentFootprintKey, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+}
+
+QList<QPointF> EquipmentObject::footprintPoints() const
+{
+    QList<QPointF> out;
+    const QString text = stringParameter(kEquipmentFootprintKey);
+    if (text.isEmpty())
+        return out;
+    const QJsonArray points = QJsonDocument::fromJson(text.toUtf8()).object().value(QStringLiteral("pts")).toArray();
+    for (const QJsonValue &element : points) {
+        const QJsonArray pair = element.toArray();
+        if (element.isArray() && pair.size() == 2)
+            out.append(QPointF(pair.at(0).toDouble(), pair.at(1).toDouble()));
+    }
+    return out;
+}
+
 void applyTypeSchema(DocumentObject *object, ObjectType *type)
 {
     if (object && type)
         object->applySchema(type->attributeSchema());
 }
 
-QString objectTypeNameOf(const SceneObject *object)
+void applyTypeSchemaToDevice(DocumentObject *object, ObjectType *type)
 {
-    if (!object)
-        return QString();
-    const auto *type = qobject_cast<const ObjectType *>(object->objectTypeLink().target());
-    return type ? type->name() : QString();
+    applyTypeSchema(object, type);
 }
 
 } // namespace Vorn

@@ -1,5 +1,6 @@
 #include "scene/data/EquipmentSchemaCatalog.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -125,46 +126,53 @@ EquipmentSchemaCatalog EquipmentSchemaCatalog::fromJson(const QString &text, QSt
     EquipmentSchemaCatalog catalog;
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
+    const QJsonValue typesValue = document.object().value(kCatalogTypesKey);
+    if (parseError.error != QJsonParseError::NoError)
         problem = QStringLiteral("not valid JSON (%1 at byte %2)").arg(parseError.errorString()).arg(parseError.offset);
-    } else if (!document.isObject()) {
+    else if (!document.isObject())
         problem = QStringLiteral("the top level is not a JSON object");
-    } else {
-        const QJsonObject top = document.object();
-        const QJsonValue version = top.value(kCatalogVersionKey);
-        if (version.isUndefined())
-            noteCatalogProblem(&problem, QStringLiteral("no \"version\" member"));
-        else if (!version.isDouble())
-            noteCatalogProblem(&problem, QStringLiteral("\"version\" is not a number"));
-        else if (version.toDouble() != double(kFileVersion))
-            noteCatalogProblem(&problem, QStringLiteral("unsupported version %1 (expected %2)")
-                                             .arg(version.toDouble()).arg(kFileVersion));
-        const QJsonValue typesValue = top.value(kCatalogTypesKey);
-        if (!typesValue.isArray())
-            noteCatalogProblem(&problem, QStringLiteral("no \"types\" array"));
-        const QJsonArray array = typesValue.toArray();
-        for (qsizetype i = 0; i < array.size(); ++i) {
-            const QString where = QStringLiteral("type %1").arg(i + 1);
-            if (!array.at(i).isObject())
-                noteCatalogProblem(&problem, where + QStringLiteral(": not an object"));
-            const QJsonObject object = array.at(i).toObject();
-            EquipmentTypeSchema type;
-            type.name = catalogStringMember(object, QStringLiteral("name"), where, &problem);
-            type.parent = catalogStringMember(object, QStringLiteral("parent"), where, &problem);
-            type.description = catalogStringMember(object, QStringLiteral("description"), where, &problem);
-            type.behaviour = catalogStringMember(object, QStringLiteral("behaviour"), where, &problem);
-            const QJsonValue schema = object.value(kCatalogSchemaKey);
-            if (schema.isArray()) {
-                checkCatalogDefinitions(schema.toArray(), where, &problem);
-                type.schema = definitionsFromVariant(schema.toArray().toVariantList());
-            } else if (!schema.isUndefined()) {
-                noteCatalogProblem(&problem, where + QStringLiteral(": \"schema\" is not an array"));
-            }
-            catalog.types.push_back(std::move(type));
-        }
+    else if (!typesValue.isArray())
+        problem = QStringLiteral("no \"types\" array");
+    if (!problem.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Schema catalog: ") + problem;
+        return catalog;
     }
-    if (error && !problem.isEmpty())
-        *error = QStringLiteral("Schema catalog: ") + problem;
+
+    // A catalog of another or no version is read all the same: the entries have
+    // kept their form, and refusing the file would lose all of them.
+    const QJsonValue version = document.object().value(kCatalogVersionKey);
+    if (!version.isDouble() || version.toDouble() != double(kFileVersion))
+        qWarning().noquote() << QStringLiteral("Schema catalog: version %1 is not %2; read as version %2")
+                                    .arg(version.isUndefined() ? QStringLiteral("(none)") : version.toVariant().toString())
+                                    .arg(kFileVersion);
+    // Every entry that can be read is kept; each one with a problem gives one
+    // warning. An element that is not an object carries nothing and is skipped.
+    const QJsonArray array = typesValue.toArray();
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const QString where = QStringLiteral("type %1").arg(i + 1);
+        if (!array.at(i).isObject()) {
+            qWarning().noquote() << QStringLiteral("Schema catalog: %1: not an object; skipped").arg(where);
+            continue;
+        }
+        QString entryProblem;
+        const QJsonObject object = array.at(i).toObject();
+        EquipmentTypeSchema type;
+        type.name = catalogStringMember(object, QStringLiteral("name"), where, &entryProblem);
+        type.parent = catalogStringMember(object, QStringLiteral("parent"), where, &entryProblem);
+        type.description = catalogStringMember(object, QStringLiteral("description"), where, &entryProblem);
+        type.behaviour = catalogStringMember(object, QStringLiteral("behaviour"), where, &entryProblem);
+        const QJsonValue schema = object.value(kCatalogSchemaKey);
+        if (schema.isArray()) {
+            checkCatalogDefinitions(schema.toArray(), where, &entryProblem);
+            type.schema = definitionsFromVariant(schema.toArray().toVariantList());
+        } else if (!schema.isUndefined()) {
+            noteCatalogProblem(&entryProblem, where + QStringLiteral(": \"schema\" is not an array"));
+        }
+        if (!entryProblem.isEmpty())
+            qWarning().noquote() << QStringLiteral("Schema catalog: %1; what could be read is kept").arg(entryProblem);
+        catalog.types.push_back(std::move(type));
+    }
     return catalog;
 }
 
@@ -197,11 +205,9 @@ EquipmentSchemaCatalog EquipmentSchemaCatalog::loadFromFile(const QString &path,
     }
     QString problem;
     EquipmentSchemaCatalog catalog = fromJson(QString::fromUtf8(file.readAll()), &problem);
-    if (problem.isEmpty())
-        return catalog;
-    if (error)
+    if (!problem.isEmpty() && error)
         *error = path + QStringLiteral(": ") + problem;
-    return {};
+    return catalog;
 }
 
 } // namespace Vorn

@@ -30,16 +30,18 @@ struct EquipmentSchemaCatalog
 
     // The schema catalog file text: indented UTF-8 JSON {"types": [...], "version": 1}.
     QString toJson() const;
-    // Reads what it can: unreadable parts give an empty or partial catalog. When
-    // `error` is given it receives a description of the first problem, or stays
-    // untouched for a well-formed catalog file.
+    // Reads every entry it can, whatever the "version": an element that is not an
+    // object is skipped, an entry with members of the wrong type keeps what reads
+    // (each such element gives one warning). Only a text that holds no catalog at
+    // all (not JSON, not an object, no "types" array) gives an empty catalog and,
+    // when `error` is given, a description of the problem.
     static EquipmentSchemaCatalog fromJson(const QString &text, QString *error = nullptr);
 
     // Writes through a temporary file that replaces the target only once it is
     // complete, so a failed save leaves an existing file intact.
     [[nodiscard]] bool saveToFile(const QString &path, QString *error = nullptr) const;
-    // An empty catalog and an error text when the file cannot be read or is not a
-    // well-formed catalog file: a partly read catalog saved back would lose data.
+    // The catalog read from the file as fromJson reads it; an empty catalog and an
+    // error text (naming the file) when it cannot be opened or holds no catalog.
     static EquipmentSchemaCatalog loadFromFile(const QString &path, QString *error = nullptr);
 };
 

@@ -162,6 +162,7 @@ std::unique_ptr<Attribute> AttributeVector::clone() const { return cloneWith<Att
 
 void AttributeVectorList::set(const std::vector<glm::dvec3> &value)
 {
+    ++m_revision;
     setCompared(this, m_value, value, [](const auto &a, const auto &b) { return sameSequence(a, b, sameVec); });
 }
 
@@ -176,6 +177,7 @@ QVariant AttributeVectorList::value() const
 
 void AttributeVectorList::setValue(const QVariant &value)
 {
+    ++m_revision;
     m_value.clear();
     const QVariantList list = variantToList(value);
     for (const QVariant &element : list) {

@@ -83,6 +83,9 @@ class AttributeVectorList final : public Attribute
 public:
     const std::vector<glm::dvec3> &get() const { return m_value; }
     void set(const std::vector<glm::dvec3> &value);
+    // Counts every write of the value (typed or restoring), so caches derived
+    // from a large list can tell that it changed without comparing it.
+    quint64 revision() const { return m_revision; }
 
     QVariant value() const override;
     void setValue(const QVariant &value) override;
@@ -92,6 +95,7 @@ public:
 
 private:
     std::vector<glm::dvec3> m_value;
+    quint64 m_revision = 0;
 };
 
 // AttributePlacement: position plus a rotation quaternion, never normalised.

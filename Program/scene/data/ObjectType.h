@@ -62,6 +62,8 @@ public:
     AttributeLink &parentAttribute() { return m_parent; }
     AttributeInt &strokeColourAttribute() { return m_strokeColour; }
     AttributeInt &fillColourAttribute() { return m_fillColour; }
+    const AttributeInt &strokeColourAttribute() const { return m_strokeColour; }
+    const AttributeInt &fillColourAttribute() const { return m_fillColour; }
     AttributeString &attributeSchemaAttribute() { return m_attributeSchema; }
     QString name() const { return m_name.get(); }
     double visibility() const { return m_visibility.get(); }

@@ -37,6 +37,13 @@ QRectF mappedVertexBounds(const SceneObject &object, const std::vector<glm::dvec
     return QRectF(lo, hi);
 }
 
+QRectF mappedRectBounds(const SceneObject &object, const QRectF &local)
+{
+    const QPointF corners[] = {object.mapToScene(local.topLeft()), object.mapToScene(local.topRight()),
+                               object.mapToScene(local.bottomRight()), object.mapToScene(local.bottomLeft())};
+    return planBoundsOf(std::span<const QPointF>(corners));
+}
+
 QRectF mappedEllipseBounds(const SceneObject &object, double rx, double ry)
 {
     const QPointF c = object.mapToScene(QPointF(0.0, 0.0));

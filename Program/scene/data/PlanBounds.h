@@ -49,6 +49,10 @@ QList<QPointF> mappedVertices(const SceneObject &object, const std::vector<glm::
 // object's placement; (0, 0, 0, 0) for none.
 QRectF mappedVertexBounds(const SceneObject &object, const std::vector<glm::dvec3> &vertices);
 
+// mappedRectBounds: the scene box of the four corners of a local rectangle mapped
+// through the object's placement.
+QRectF mappedRectBounds(const SceneObject &object, const QRectF &local);
+
 // mappedEllipseBounds: the exact scene box of the ellipse about the local origin
 // with half-axis rx along local x and ry along local y. The mapped half-axes u, v
 // are conjugate half-diameters of the placed curve, so its half extents are

@@ -11,7 +11,7 @@ namespace {
 bool rigRelinkFollowsHost(const DocumentObject *copy)
 {
     const auto *rig = dynamic_cast<const RigConnectable *>(copy);
-    return !rig || rig->usesAttachParent();
+    return !rig || rig->followsHost();
 }
 
 } // namespace

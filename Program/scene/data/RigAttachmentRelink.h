@@ -13,7 +13,7 @@ class DocumentObject;
 // points each copy's "AttachParent" at the copy of its host, so that copies hang
 // among themselves and not on the originals. `copies` maps each source object's
 // id to its copy. A copy whose host was not copied keeps its link; a copy that is
-// a RigConnectable answering usesAttachParent() false is left alone (it hangs by
+// a RigConnectable answering followsHost() false is left alone (it hangs by
 // its connection only). Writes through the recording setters, so the changes land
 // in the caller's open transaction. Nothing happens without a document.
 void relinkCopiedRigAttachments(Document *document, const QHash<UniqueId, DocumentObject *> &copies);

@@ -6,7 +6,7 @@ namespace Vorn {
 
 RigConnectable::~RigConnectable() = default;
 
-bool RigConnectable::usesAttachParent() const
+bool RigConnectable::followsHost() const
 {
     return true;
 }

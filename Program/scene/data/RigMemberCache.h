@@ -4,6 +4,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 
 #include <glm/vec3.hpp>
@@ -17,6 +18,7 @@ class Document;
 class HoistObject;
 class RigMemberObject;
 class SceneObject;
+struct RigChordHit;
 struct RigDropTarget;
 
 // RigMemberCache: the ids of one document's rig members and hoists, so that
@@ -33,6 +35,11 @@ public:
 
     std::vector<RigMemberObject *> rigMembers(Document *document);
     std::vector<HoistObject *> hoists(Document *document);
+    // The chord tube of a cached member nearest to the plan point, among the
+    // bottom chords (side 0) or the top chords (side 1) of trusses and the tubes
+    // of pipes, provided it passes within its radius + 1000 scene units; the
+    // first found wins a tie.
+    std::optional<RigChordHit> nearestChord(QPointF point, Document *document, int side);
 
 private:
     void ensureDocument(Document *document);
@@ -44,6 +51,18 @@ private:
     std::vector<UniqueId> m_memberIds;
     std::vector<UniqueId> m_hoistIds;
 };
+
+// chordHitAt: the hit at position t (0..1, NaN taken as 0) along chord `index`
+// of the member's top (level 1) or bottom chords; a negative index picks the
+// chord whose point at t is nearest in plan to `hint` (the first without one).
+// None without a member, without chords or for an index past them.
+std::optional<RigChordHit> chordHitAt(RigMemberObject *member, double t, int level, int index,
+                                      const std::optional<QPointF> &hint);
+
+// rigMemberFootprint: the member's plan rectangle around its centre line, as
+// wide as the member: p0 + n, p1 + n, p1 - n, p0 - n; empty for a centre line
+// of fewer than two points or shorter than 1e-9.
+QList<QPointF> rigMemberFootprint(const RigMemberObject *member);
 
 // attachToRigMember: hangs the object on the rig member that the target names,
 // at the target point. With `lift` the object's "Location" z first becomes the

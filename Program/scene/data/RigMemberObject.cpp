@@ -65,20 +65,11 @@ SceneObject *RigMemberObject::clone(Document *document)
     SceneObject *made = ComputedGeometryObject::clone(document);
     if (auto *copy = qobject_cast<RigMemberObject *>(made)) {
         // The copy's links still name the source's partners, which are not its own.
-        for (AttributeLink *link : {&copy->m_startConnection, &copy->m_endConnection}) {
-            if (link->target())
-                link->clear();
-            else
-                link->setValue(QString());
-        }
+        for (AttributeLink *link : {&copy->m_startConnection, &copy->m_endConnection})
+            relinkMember(*link, nullptr);
         copy->rebuildGeometry();
     }
     return made;
-}
-
-EquipmentObject *RigMemberObject::equipment() const
-{
-    return qobject_cast<EquipmentObject *>(object2DLink().target());
 }
 
 RigMemberKind RigMemberObject::memberKind() const
@@ -86,7 +77,7 @@ RigMemberKind RigMemberObject::memberKind() const
     const EquipmentObject *equip = equipment();
     if (!equip)
         return RigMemberKind::Truss;
-    return objectTypeNameOf(equip).contains(QLatin1String("truss"), Qt::CaseInsensitive) ? RigMemberKind::Truss
+    return equip->objectTypeName().contains(QLatin1String("truss"), Qt::CaseInsensitive) ? RigMemberKind::Truss
                                                                                         : RigMemberKind::Pipe;
 }
 
@@ -122,11 +113,11 @@ double RigMemberObject::sectionSize(const char *trussKey, double trussDefault) c
     return equip->numberParameter(QLatin1String(trussKey), trussDefault);
 }
 
-TrussCrossSection RigMemberObject::crossSection() const
+CrossSectionShape RigMemberObject::crossSection() const
 {
     const EquipmentObject *equip = equipment();
     return equip ? parseCrossSectionShape(equip->stringParameter(QStringLiteral("crossSectionShape")))
-                 : TrussCrossSection::Square;
+                 : CrossSectionShape::Square;
 }
 
 std::vector<glm::dvec3> RigMemberObject::localCentreLine() const
@@ -195,6 +186,71 @@ std::vector<RigEndConnector> RigMemberObject::endConnectors() const
     return out;
 }
 
+std::vector<ChordTube> RigMemberObject::chordTubes(int side) const
+{
+    std::vector<ChordTube> out;
+    const double l = length();
+    if (!(l > 1e-9))
+        return out;
+    const glm::dmat4 world = worldMatrix();
+    const double radius = chordDiameter() / 2.0;
+    auto tube = [&](double u, double v) {
+        out.push_back({rigMemberApply(world, glm::dvec3(-l / 2.0, u, v)), rigMemberApply(world, glm::dvec3(l / 2.0, u, v)),
+                       radius, u, v});
+    };
+    if (memberKind() == RigMemberKind::Pipe) {
+        tube(0.0, 0.0);
+        return out;
+    }
+    const std::vector<glm::dvec2> offsets = trussChordOffsets(int(crossSection()), width(), height());
+    if (offsets.empty())
+        return out;
+    double level = offsets.front().y;
+    for (const glm::dvec2 &offset : offsets)
+        level = side == 1 ? std::max(level, offset.y) : std::min(level, offset.y);
+    for (const glm::dvec2 &offset : offsets) {
+        if (std::abs(offset.y - level) <= 1e-6)
+            tube(offset.x, offset.y);
+    }
+    return out;
+}
+
+std::vector<TrussBrace> RigMemberObject::worldBraces() const
+{
+    if (memberKind() == RigMemberKind::Pipe)
+        return {};
+    std::vector<TrussBrace> braces =
+        trussBraceSegments(int(crossSection()), length(), width(), height(), chordDiameter());
+    const glm::dmat4 world = worldMatrix();
+    for (TrussBrace &brace : braces) {
+        brace.start = rigMemberApply(world, brace.start);
+        brace.end = rigMemberApply(world, brace.end);
+    }
+    return braces;
+}
+
+void RigMemberObject::rebuildGeometry()
+{
+    EquipmentObject *equip = equipment();
+    SceneObject3D *mesh = object3D();
+    if (!equip || !mesh)
+        return;
+    const double l = length();
+    if (!(l > 1e-9)) {
+        mesh->setMesh({}, {});
+        return;
+    }
+    if (memberKind() == RigMemberKind::Pipe) {
+        const double diameter = equip->numberParameter(QStringLiteral("diameter"), 483.0);
+        mesh->setMesh(pipeMesh(l, diameter), pipeSegments(l, diameter));
+        return;
+    }
+    const int shape = int(crossSection());
+    const double chord = equip->numberParameter(QStringLiteral("chordDiameter"), 500.0);
+    mesh->setMesh(trussChordMesh(shape, l, width(), height(), chord),
+                  trussChordSegments(shape, l, width(), height(), chord));
+}
+
 std::vector<RigConnectionPoint> RigMemberObject::connectionPoints() const
 {
     std::vector<RigConnectionPoint> out;
@@ -210,7 +266,7 @@ std::vector<RigConnectionPoint> RigMemberObject::connectionPoints() const
     return out;
 }
 
-void RigMemberObject::attachEnd(int end, const RigDropTarget &target, int mode)
+void RigMemberObject::attachEnd(int end, const RigDropTarget &target, bool connect)
 {
     if (end < 0 || end > 1)
         return;
@@ -220,7 +276,8 @@ void RigMemberObject::attachEnd(int end, const RigDropTarget &target, int mode)
     const glm::dvec3 fixed = line[size_t(1 - end)];
     const glm::dvec3 moved = target.position;
     const double distance = glm::length(moved - fixed);
-    if (distance < 1e-6)
+    // NaN from a damaged target fails the comparison and changes nothing too.
+    if (!(distance >= 1e-6) || !std::isfinite(distance))
         return;
     const glm::dvec3 direction = end == 1 ? (moved - fixed) / distance : (fixed - moved) / distance;
     const double heading = std::atan2(direction.y, direction.x);
@@ -235,7 +292,7 @@ void RigMemberObject::attachEnd(int end, const RigDropTarget &target, int mode)
         equip->setNumberParameter(QStringLiteral("length"), distance);
     rebuildGeometry();
 
-    if (mode == 0)
+    if (!connect)
         return;
     disconnectEnd(this, end);
     if (target.end < 0 || target.end > 1 || !document())
@@ -292,6 +349,22 @@ std::vector<RigEndConnector> RigMemberObject::rigEndConnectors(Document *documen
     std::vector<RigEndConnector> out;
     for (const UniqueId &id : collectRigMembers(document, memberId, false)) {
         if (RigMemberObject *member = rigMemberAt(document, id)) {
+            for (const RigEndConnector &connector : member->endConnectors()) {
+                if (connector.isFree)
+                    out.push_back(connector);
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<RigEndConnector> RigMemberObject::hangTargets(Document *document)
+{
+    std::vector<RigEndConnector> out;
+    if (!document)
+        return out;
+    for (const auto &object : document->objects()) {
+        if (auto *member = qobject_cast<RigMemberObject *>(object.get())) {
             for (const RigEndConnector &connector : member->endConnectors()) {
                 if (connector.isFree)
                     out.push_back(connector);

@@ -3,7 +3,7 @@
 #include "scene/data/ComputedGeometryObject.h"
 #include "scene/data/RigConnectable.h"
 #include "scene/data/RigEndConnector.h"
-#include "scene/data/TrussProfile.h"
+#include "scene/data/TrussGeometry.h"
 
 #include <vector>
 
@@ -13,10 +13,24 @@ class EquipmentObject;
 
 enum class RigMemberKind : qint32 { Truss = 0, Pipe = 1 };
 
+// ChordTube: one chord of a member in world coordinates, with its place in the
+// cross-section (u, v); a pipe is one tube on its axis.
+struct ChordTube
+{
+    glm::dvec3 start{0.0, 0.0, 0.0};
+    glm::dvec3 end{0.0, 0.0, 0.0};
+    double radius = 0.0;
+    double crossX = 0.0;
+    double crossY = 0.0;
+};
+
 // RigMemberObject: one straight truss section or pipe. Its 2D member is the
-// equipment object that carries its type and parameters; its local X axis runs
-// along the member from the start face (end 0, x = -L/2) to the end face
-// (end 1, x = +L/2), so "Location" is its middle. Members join end to end through
+// equipment object that carries its type and parameters (a type name containing
+// "truss" in any letter case makes a truss, any other a pipe); its 3D member
+// holds the chords of a truss or the tube of a pipe. Its local X axis runs along
+// the member from the start face (end 0, x = -L/2) to the end face (end 1,
+// x = +L/2), so "Location" is its middle; local Z is up; "Rotation" z is the
+// heading and minus "Rotation" y the pitch. Members join end to end through
 // "StartConnection" and "EndConnection", always recorded on both sides.
 class RigMemberObject : public ComputedGeometryObject, public RigConnectable
 {
@@ -32,18 +46,21 @@ public:
     // Copies are never joined to anything.
     SceneObject *clone(Document *document) override;
 
-    std::vector<RigConnectionPoint> connectionPoints() const override;
-    // Puts end `end` at the target's position, keeping the other end; with a
-    // mode other than 0 also joins it to the target member's end when free.
-    void attachEnd(int end, const RigDropTarget &target, int mode) override;
+    // The truss chords or the pipe tube of the equipment's parameters, in the
+    // member's own frame; an empty mesh for a length not above 1e-9.
+    void rebuildGeometry() override;
 
-    EquipmentObject *equipment() const;
+    std::vector<RigConnectionPoint> connectionPoints() const override;
+    // Puts end `end` at the target's position, keeping the other end; with
+    // `connect` also joins it to the target member's end when that end is free.
+    void attachEnd(int end, const RigDropTarget &target, bool connect) override;
+
     RigMemberKind memberKind() const;
     double length() const;
     double width() const;
     double height() const;
     double chordDiameter() const;
-    TrussCrossSection crossSection() const;
+    CrossSectionShape crossSection() const;
 
     std::vector<glm::dvec3> localCentreLine() const;
     std::vector<glm::dvec3> centreLine() const;
@@ -51,6 +68,11 @@ public:
     RigMemberObject *connectedMember(int end) const;
     bool isEndFree(int end) const;
     std::vector<RigEndConnector> endConnectors() const;
+    // The bottom chords (side 0, or any value but 1) or the top chords (side 1)
+    // of a truss, the one tube of a pipe; world coordinates.
+    std::vector<ChordTube> chordTubes(int side) const;
+    // The lacing of a truss in world coordinates; none for a pipe.
+    std::vector<TrussBrace> worldBraces() const;
 
     AttributeLink &startConnectionLink() { return m_startConnection; }
     AttributeLink &endConnectionLink() { return m_endConnection; }
@@ -67,6 +89,8 @@ public:
     // The free end faces of every member of the rig joined end to end with the
     // member, member by member in walk order.
     static std::vector<RigEndConnector> rigEndConnectors(Document *document, const UniqueId &memberId);
+    // The free end faces of every member of the document, in document order.
+    static std::vector<RigEndConnector> hangTargets(Document *document);
 
 private:
     // A truss size by its key and default; a pipe's diameter (default 483).

@@ -181,7 +181,7 @@ Connection *setRiggingAttachment(Document *document, SceneObject *object, const 
     if (!host || host == object)
         return nullptr;
     RigConnectable *rig = asRigConnectable(object);
-    if (rig && !rig->usesAttachParent()) {
+    if (rig && !rig->followsHost()) {
         if (riggingAttachedToRig(*object))
             detachKeepingWorldPlacement(object);
         if (placeAtTarget)

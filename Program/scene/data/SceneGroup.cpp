@@ -25,7 +25,52 @@ void sceneGroupCollectDescendants(const SceneGroup &group, QList<SceneObject *> 
     }
 }
 
+// The groups whose bounds or clone are being worked out further up the stack.
+// A group met again below itself belongs to a cycle: it contributes nothing
+// there. GUI thread only, like every document.
+QSet<const SceneGroup *> &sceneGroupActive()
+{
+    static QSet<const SceneGroup *> active;
+    return active;
+}
+
+// Marks the group active for its lifetime; `entered` is false when it already was.
+class SceneGroupWalk
+{
+public:
+    explicit SceneGroupWalk(const SceneGroup *group)
+        : m_group(group)
+        , m_entered(!sceneGroupActive().contains(group))
+    {
+        if (m_entered)
+            sceneGroupActive().insert(group);
+    }
+    ~SceneGroupWalk()
+    {
+        if (m_entered)
+            sceneGroupActive().remove(m_group);
+    }
+    SceneGroupWalk(const SceneGroupWalk &) = delete;
+    SceneGroupWalk &operator=(const SceneGroupWalk &) = delete;
+
+    bool entered() const { return m_entered; }
+
+private:
+    const SceneGroup *m_group;
+    bool m_entered;
+};
+
 } // namespace
+
+void SceneGroup::relinkMember(AttributeLink &link, DocumentObject *target)
+{
+    if (target)
+        link.set(target);
+    else if (link.target())
+        link.clear();
+    else
+        link.setValue(QString());
+}
 
 SceneGroup::SceneGroup()
 {
@@ -72,6 +117,9 @@ void SceneGroup::dropLinksTo(DocumentObject *removed)
 
 QRectF SceneGroup::boundingRect() const
 {
+    const SceneGroupWalk walk(this);
+    if (!walk.entered())
+        return QRectF(0.0, 0.0, 0.0, 0.0);
     double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
     bool any = false;
     for (DocumentObject *member : m_children.targets()) {
@@ -109,7 +157,8 @@ SceneObject *SceneGroup::clone(Document *document)
 SceneGroup *SceneGroup::cloneWithMembers(Document *document,
                                          QHash<const DocumentObject *, SceneObject *> *memberCopies)
 {
-    if (!document)
+    const SceneGroupWalk walk(this);
+    if (!document || !walk.entered())
         return nullptr;
     std::unique_ptr<SceneObject> made(createCopy());
     auto *copy = qobject_cast<SceneGroup *>(made.get());

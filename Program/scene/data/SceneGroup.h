@@ -11,6 +11,11 @@ namespace Vorn {
 // through its "Children" links; each member names the group in its "ParentGroup".
 // The document owns the members: deleting a group never deletes or changes them.
 // A group is not a document container: membership is the "Children" list alone.
+//
+// The members form a tree; a damaged file or script may still make a group hold
+// itself, directly or through other groups. Every walk over members here (bounds,
+// key points, descendants, clone) passes a group at most once on its way down,
+// so such a cycle never recurses forever; breakGroupCycles mends it on load.
 class SceneGroup : public SceneObject
 {
     Q_OBJECT
@@ -40,6 +45,10 @@ public:
 
     AttributeLinkList &childrenLinks() { return m_children; }
     const AttributeLinkList &childrenLinks() const { return m_children; }
+
+    // relinkMember: points a member link of a copy at `target`, or empties it,
+    // also when it holds an id that never resolved (a copy in another document).
+    static void relinkMember(AttributeLink &link, DocumentObject *target);
 
 protected:
     // The group clone; fills `memberCopies` (when given) with each copied member's

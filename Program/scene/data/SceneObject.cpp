@@ -4,6 +4,7 @@
 #include "scene/data/Document.h"
 #include "scene/data/DocumentObjectFactory.h"
 #include "scene/data/GeneralSceneDescription.h"
+#include "scene/data/ObjectType.h"
 
 #include <QVarLengthArray>
 
@@ -83,6 +84,12 @@ void SceneObject::recompute()
 {
     prepareRecompute();
     finishRecompute();
+}
+
+QString SceneObject::objectTypeName() const
+{
+    const auto *type = qobject_cast<const ObjectType *>(m_objectType.target());
+    return type ? type->name() : QString();
 }
 
 void SceneObject::prepareRecompute() {}

@@ -84,6 +84,10 @@ public:
     // Writes "Location", "Rotation" and "Scale" through the recording setters.
     void setLocalTransform(const SceneTransform &transform);
 
+    // The "Name" of the object's object type (the kind of a piece of equipment);
+    // empty without a type or when the link names something else.
+    QString objectTypeName() const;
+
     // "Locked" of the design layer; the object's own flag and enclosing groups are
     // not consulted (callers combine them).
     bool layerLocked() const;

@@ -83,6 +83,11 @@ public:
     const AttributeFloat &heightAttribute() const { return m_height; }
     const AttributeString &richTextAttribute() const { return m_richText; }
     const AttributeFloat &fontSizeAttribute() const { return m_textStyle.fontSize; }
+    const AttributeString &fontFamilyAttribute() const { return m_textStyle.fontFamily; }
+    const AttributeBool &fontBoldAttribute() const { return m_textStyle.fontBold; }
+    const AttributeBool &fontItalicAttribute() const { return m_textStyle.fontItalic; }
+    const AttributeBool &fontUnderlineAttribute() const { return m_textStyle.fontUnderline; }
+    const AttributeBool &fontStrikethroughAttribute() const { return m_textStyle.fontStrikethrough; }
     const AttributeInt &textColorAttribute() const { return m_textStyle.textColor; }
     const AttributeInt &alignmentAttribute() const { return m_textStyle.alignment; }
     const AttributeInt &listTypeAttribute() const { return m_listType; }

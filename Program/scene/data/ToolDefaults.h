@@ -8,8 +8,11 @@ class SceneObject2D;
 
 // ToolDefaults: the stroke and fill that newly made 2D objects receive. One
 // application-wide object; the creation commands and placement operations copy
-// its values onto what they create. Persisting the values in the user's
-// settings belongs to the tool framework that edits them, not to this holder.
+// its values onto what they create. They are application preferences kept in
+// the native settings store under "ToolDefaults/": read when the object is
+// first asked for, all six written again after every change. A stored value
+// that is missing or damaged (not a number, not a flag, an opacity outside
+// 0..1) keeps the built-in default.
 class ToolDefaults : public QObject
 {
     Q_OBJECT
@@ -36,11 +39,15 @@ public:
     // the recording setters. A null object is ignored.
     void applyTo(SceneObject2D *object, bool withClosed) const;
 
+    // load: reads the six keys over the current values. save: writes all six.
+    void load();
+    void save() const;
+
 Q_SIGNALS:
     void changed();
 
 private:
-    ToolDefaults() = default;
+    ToolDefaults();
     // Stores the value and announces it when it differs.
     template <typename T>
     void update(T &slot, T value);

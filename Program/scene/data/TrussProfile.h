@@ -1,34 +1,34 @@
 #pragma once
 
+#include "scene/data/TrussGeometry.h"
+
 #include <QString>
+
+#include <optional>
 
 namespace Vorn {
 
-// TrussCrossSection: the shape of a truss section seen along its length.
-enum class TrussCrossSection : qint32 {
-    Square = 0,
-    Triangular = 1,
-    Flat = 2,
-    Circular = 3,
-    Ladder = 4,
-};
-
-// crossSectionShapeName: "Triangular", "Flat", "Circular", "Ladder", otherwise
-// "Square"; the text stored in an equipment's "crossSectionShape".
-QString crossSectionShapeName(TrussCrossSection shape);
-// parseCrossSectionShape: the inverse, ignoring letter case; unknown text is Square.
-TrussCrossSection parseCrossSectionShape(const QString &name);
-
-// TrussProfile: a generic truss model as the truss tools offer it. Lengths in
-// scene units (0.1 mm).
+// TrussProfile: one kind of straight truss piece as the truss library offers it.
+// Lengths in scene units (0.1 mm). Library items carry it as compact JSON text
+// ("kind": "truss-profile"); reading that text is also the test whether an item
+// is a truss profile at all.
 struct TrussProfile
 {
     QString name;
-    TrussCrossSection shape = TrussCrossSection::Square;
-    double width = 2900.0;
-    double height = 2900.0;
-    double chordDiameter = 480.0;
-    double defaultLength = 20000.0;
+    CrossSectionShape shape = CrossSectionShape::Square;
+    double width = 3000.0;
+    double height = 3000.0;
+    double chordDiameter = 500.0;
+    double length = 20000.0;
+
+    // The compact JSON text with all seven keys, the shape as its word.
+    static QString toJson(const TrussProfile &profile);
+    // The profile of a text whose "kind" is exactly "truss-profile"; nothing for
+    // any other text. Missing or wrongly typed members take their defaults;
+    // numbers are taken as they stand.
+    static std::optional<TrussProfile> fromJson(const QString &text);
+
+    friend bool operator==(const TrussProfile &, const TrussProfile &) = default;
 };
 
 } // namespace Vorn

@@ -5,7 +5,7 @@
 //   edit without changing anything, and isClosed reads "IsClosed" live.
 // - recompute runs prepareRecompute then finishRecompute; attributeDefinitions
 //   starts with the six scene fields and keeps the base list after them.
-// - The interfaces answer Qt's object cast by their identifiers; usesAttachParent
+// - The interfaces answer Qt's object cast by their identifiers; followsHost
 //   defaults to true.
 // - A scene object follows its AttachParent: parent changes arrive as its own
 //   objectChanged, rewiring drops the old parent, a cycle of parents terminates,
@@ -48,7 +48,7 @@ const QString kTreeFixtureType = QStringLiteral("ClassTreeRigFixture");
 const QString kTreeHoistType = QStringLiteral("ClassTreeHoist");
 
 // A rigged composite in the manner of a lighting device: keeps the interface's
-// usesAttachParent answer.
+// followsHost answer.
 class ClassTreeRigFixture : public CompositeObject, public RigConnectable
 {
     Q_OBJECT
@@ -57,7 +57,7 @@ class ClassTreeRigFixture : public CompositeObject, public RigConnectable
 public:
     QString typeName() const override { return kTreeFixtureType; }
     std::vector<RigConnectionPoint> connectionPoints() const override { return {}; }
-    void attachEnd(int, const RigDropTarget &, int) override {}
+    void attachEnd(int, const RigDropTarget &, bool) override {}
 };
 
 // Hangs by its connection alone, as hoists and soft goods do.
@@ -69,8 +69,8 @@ class ClassTreeHoist : public CompositeObject, public RigConnectable
 public:
     QString typeName() const override { return kTreeHoistType; }
     std::vector<RigConnectionPoint> connectionPoints() const override { return {}; }
-    void attachEnd(int, const RigDropTarget &, int) override {}
-    bool usesAttachParent() const override { return false; }
+    void attachEnd(int, const RigDropTarget &, bool) override {}
+    bool followsHost() const override { return false; }
 };
 
 class ClassTreeLeaderLabel : public CompositeObject, public LeaderHost
@@ -311,7 +311,7 @@ TEST(ClassTreeTest, InterfacesAnswerQtObjectCast)
     QObject *asObject = &fixture;
     RigConnectable *rig = qobject_cast<RigConnectable *>(asObject);
     ASSERT_NE(rig, nullptr);
-    EXPECT_TRUE(rig->usesAttachParent());
+    EXPECT_TRUE(rig->followsHost());
     EXPECT_NE(qobject_cast<CompositeObject *>(asObject), nullptr);
     EXPECT_NE(qobject_cast<SceneGroup *>(asObject), nullptr);
     EXPECT_EQ(qobject_cast<SceneObject2D *>(asObject), nullptr);
@@ -319,8 +319,8 @@ TEST(ClassTreeTest, InterfacesAnswerQtObjectCast)
 
     RigConnectable *hoistRig = qobject_cast<RigConnectable *>(static_cast<QObject *>(&hoist));
     ASSERT_NE(hoistRig, nullptr);
-    EXPECT_FALSE(hoistRig->usesAttachParent());
-    EXPECT_FALSE(hoist.usesAttachParent());
+    EXPECT_FALSE(hoistRig->followsHost());
+    EXPECT_FALSE(hoist.followsHost());
 
     EXPECT_NE(qobject_cast<LeaderHost *>(static_cast<QObject *>(&label)), nullptr);
     EXPECT_EQ(qobject_cast<RigConnectable *>(static_cast<QObject *>(&label)), nullptr);

@@ -21,6 +21,7 @@
 #include "scene/data/ObjectType.h"
 #include "scene/data/SceneGroup.h"
 #include "scene/data/SceneObject2D.h"
+#include "scene/data/SceneObject3D.h"
 
 #include "FieldTestSupport.h"
 #include "TestObjects.h"
@@ -174,7 +175,7 @@ TEST(FieldAccessTest, LenientReadTakesTheFirstMatchingAttribute)
 TEST(FieldAccessTest, EffectiveFieldObjectFollowsSchemas)
 {
     Document doc;
-    auto *bare = addTestObject<SceneObject>(doc, QStringLiteral("bare"));
+    auto *bare = addTestObject<SceneObject3D>(doc, QStringLiteral("bare"));
     auto *first = addSeedObject(doc, QStringLiteral("Lighting Device"), QStringLiteral("first"));
     auto *second = addSeedObject(doc, QStringLiteral("Lighting Device"), QStringLiteral("second"));
     ASSERT_TRUE(setFieldFromText(first, QStringLiteral("channel"), QStringLiteral("11")));

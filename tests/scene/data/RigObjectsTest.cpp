@@ -73,7 +73,7 @@ TEST_F(RigObjectsTest, EquipmentParametersFallBackAndNeverCreateAttributes)
     equipment->setBoolParameter(QStringLiteral("chainDrop"), true); // wrong kind: left alone
     EXPECT_EQ(equipment->attribute(QStringLiteral("noSuchKey")), nullptr);
     EXPECT_EQ(equipment->boolParameter(QStringLiteral("noSuchKey"), true), true);
-    EXPECT_EQ(objectTypeNameOf(equipment), QStringLiteral("Hoist"));
+    EXPECT_EQ(equipment->objectTypeName(), QStringLiteral("Hoist"));
     EXPECT_EQ(crossSectionShapeName(parseCrossSectionShape(QStringLiteral("lAdDeR"))), QStringLiteral("Ladder"));
     EXPECT_EQ(crossSectionShapeName(parseCrossSectionShape(QStringLiteral("other"))), QStringLiteral("Square"));
 }
@@ -148,7 +148,7 @@ TEST_F(RigObjectsTest, AttachEndMovesOneEndAndJoinsOnlyFreeEnds)
     RigDropTarget target;
     target.position = glm::dvec3(0.0, 50000.0, 0.0);
     doc.openTransaction(QStringLiteral("Reshape"));
-    a->attachEnd(1, target, 0);
+    a->attachEnd(1, target, false);
     expectRigObjVec(a->centreLine().at(0), {0.0, 0.0, 0.0});
     expectRigObjVec(a->centreLine().at(1), {0.0, 50000.0, 0.0});
     EXPECT_NEAR(a->length(), 50000.0, 1e-6);
@@ -156,7 +156,7 @@ TEST_F(RigObjectsTest, AttachEndMovesOneEndAndJoinsOnlyFreeEnds)
 
     const glm::dvec3 before = a->locationAttribute().get();
     target.position = glm::dvec3(0.0, 0.0, 1e-7); // closer than 1e-6 to the fixed start
-    a->attachEnd(1, target, 0);
+    a->attachEnd(1, target, false);
     expectRigObjVec(a->locationAttribute().get(), before);
 
     RigMemberObject *b = member(QStringLiteral("Straight Truss"), {0.0, 60000.0, 0.0}, kRigObjPi / 2.0, 20000.0);
@@ -166,12 +166,12 @@ TEST_F(RigObjectsTest, AttachEndMovesOneEndAndJoinsOnlyFreeEnds)
     onB.hostId = b->id();
     onB.end = 0;
     onB.position = b->centreLine().at(0);
-    a->attachEnd(1, onB, 1);
+    a->attachEnd(1, onB, true);
     EXPECT_EQ(a->connectedMember(1), b);
     RigDropTarget taken = onB;
     taken.end = 1; // joined to c already
     taken.position = b->centreLine().at(1);
-    a->attachEnd(1, taken, 1);
+    a->attachEnd(1, taken, true);
     EXPECT_EQ(a->connectedMember(1), nullptr);
     EXPECT_EQ(b->connectedMember(0), nullptr);
     doc.commitTransaction();
@@ -199,7 +199,7 @@ TEST_F(RigObjectsTest, HoistChainEndAndParameters)
     HoistObject *hoist = createHoist(&doc, type, {0.0, 0.0, 80000.0}, 3000.0);
     ASSERT_NE(hoist, nullptr);
     ASSERT_NE(hoist->equipment(), nullptr);
-    EXPECT_FALSE(hoist->usesAttachParent());
+    EXPECT_FALSE(hoist->followsHost());
     expectRigObjVec(hoist->chainEnd(), {0.0, 0.0, -5000.0}); // at least 500 mm
     hoist->equipment()->setNumberParameter(QStringLiteral("chainDrop"), 12000.0);
     expectRigObjVec(hoist->chainEnd(), {0.0, 0.0, -12000.0});
@@ -218,9 +218,9 @@ TEST_F(RigObjectsTest, HoistChainEndAndParameters)
 
     RigDropTarget above;
     above.position = glm::dvec3(100.0, 0.0, 95000.0);
-    hoist->attachEnd(1, above, 0); // only end 0 exists
+    hoist->attachEnd(1, above, false); // only end 0 exists
     expectRigObjVec(hoist->chainEnd(), {3000.0, 4000.0, -20000.0});
-    hoist->attachEnd(0, above, 0);
+    hoist->attachEnd(0, above, false);
     expectRigObjVec(hoist->chainEnd(), {100.0, 0.0, 0.0});
     const std::vector<RigConnectionPoint> points = hoist->connectionPoints();
     ASSERT_EQ(points.size(), 1u);

@@ -53,7 +53,7 @@ class RiggingTestTruss : public CompositeObject, public RigConnectable
 public:
     QString typeName() const override { return kRigTrussType; }
     std::vector<RigConnectionPoint> connectionPoints() const override { return {}; }
-    void attachEnd(int, const RigDropTarget &, int) override {}
+    void attachEnd(int, const RigDropTarget &, bool) override {}
 };
 
 // A fixture that follows its host; its equipment type gives it a "position" link.
@@ -70,7 +70,7 @@ public:
     }
     QString typeName() const override { return kRigDeviceType; }
     std::vector<RigConnectionPoint> connectionPoints() const override { return {}; }
-    void attachEnd(int, const RigDropTarget &, int) override {}
+    void attachEnd(int, const RigDropTarget &, bool) override {}
 };
 
 class RiggingTestHoist : public SceneObject2D, public RigConnectable
@@ -78,8 +78,8 @@ class RiggingTestHoist : public SceneObject2D, public RigConnectable
 public:
     QString typeName() const override { return kRigHoistType; }
     std::vector<RigConnectionPoint> connectionPoints() const override { return {}; }
-    void attachEnd(int, const RigDropTarget &, int) override {}
-    bool usesAttachParent() const override { return false; }
+    void attachEnd(int, const RigDropTarget &, bool) override {}
+    bool followsHost() const override { return false; }
 };
 
 void registerRiggingTestTypes()

@@ -27,6 +27,7 @@
 #include "scene/data/DocumentObjectRegistry.h"
 #include "scene/data/SceneGroup.h"
 #include "scene/data/SceneObject2D.h"
+#include "scene/data/SceneObject3D.h"
 #include "scene/data/SceneTransform.h"
 #include "scene/data/Symdef.h"
 
@@ -80,18 +81,12 @@ public:
 };
 
 // Stands in for a mesh object: receives the generated triangles and edges.
-class SceneTestMesh : public SceneObject
+class SceneTestMesh : public SceneObject3D
 {
 public:
-    SceneTestMesh()
-    {
-        registerAttribute(&vertices, QStringLiteral("MeshVertices"));
-        registerAttribute(&edges, QStringLiteral("MeshEdges"));
-    }
     QString typeName() const override { return kSceneTestMeshType; }
-
-    AttributeVectorList vertices;
-    AttributeVectorList edges;
+    AttributeVectorList &vertices = meshVerticesAttribute();
+    AttributeVectorList &edges = meshEdgesAttribute();
 };
 
 void registerSceneTestTypes()
@@ -696,7 +691,7 @@ TEST(SceneObjectTest, ComputedGeometryCapsAConcaveOutlineWithoutSpill)
         const glm::dvec3 e1 = v[i + 1] - v[i];
         const glm::dvec3 e2 = v[i + 2] - v[i];
         capArea += 0.5 * (e1.x * e2.y - e1.y * e2.x);
-        EXPECT_EQ(v[i].z, -5.0);
+        EXPECT_EQ(v[i].z, 0.0); // the upper cap of the downward prism faces up
     }
     EXPECT_NEAR(capArea, 300.0, 1e-9); // the L's area, counter-clockwise, no overlap
 }
@@ -717,9 +712,9 @@ TEST(SceneObjectTest, ComputedGeometryCloneNamesItsOwnMembers)
     ASSERT_NE(copy->object2D(), nullptr);
     EXPECT_NE(copy->object2D(), plan);
     EXPECT_EQ(copy->object2D()->parentGroupLink().target(), copy);
-    ASSERT_NE(copy->object3DMember(), nullptr);
-    EXPECT_NE(copy->object3DMember(), mesh);
-    EXPECT_EQ(copy->childrenLinks().targetAt(1), copy->object3DMember());
+    ASSERT_NE(copy->object3D(), nullptr);
+    EXPECT_NE(copy->object3D(), mesh);
+    EXPECT_EQ(copy->childrenLinks().targetAt(1), copy->object3D());
     EXPECT_TRUE(nearMatrix(copy->object2D()->worldMatrix(), plan->worldMatrix()));
 }
 

@@ -3,10 +3,12 @@
 //   parents, descriptions, behaviours, nested groups, options, defaults,
 //   non-ASCII text), the seed catalog included; the file is UTF-8 JSON with
 //   "types" and "version" 1, leaving empty optional members out.
-// - Reading a missing file, text that is not JSON, a wrong or missing version
-//   or members of the wrong type gives an empty catalog and an error that says
-//   what is wrong and where; nothing crashes. Saving into a missing folder fails
-//   with an error and leaves no file.
+// - Reading a missing file, or one that holds no catalog at all (not JSON, not
+//   an object, no "types" array), gives an empty catalog and an error that says
+//   what is wrong and where. A file of another or no version, or with damaged
+//   entries, loads every entry that reads, without an error, each damaged entry
+//   giving one warning (an element that is not an object is skipped); nothing
+//   crashes. Saving into a missing folder fails with an error and leaves no file.
 // - Effective schemas follow the parent chain, most remote ancestor first,
 //   unmerged, first entry of a name wins, and a looping or very long chain stops
 //   after 64 entries.
@@ -141,28 +143,15 @@ struct BadCatalogCase
     const char *errorPart;
 };
 
-TEST(SchemaCatalogFile, UnreadableFilesGiveAnEmptyCatalogAndAClearError)
+TEST(SchemaCatalogFile, FilesWithoutACatalogGiveAnEmptyCatalogAndAClearError)
 {
     const BadCatalogCase cases[] = {
         {"missing file", QByteArray(), "Cannot open"},
         {"not JSON", "{\"types\": [", "not valid JSON"},
         {"binary junk", QByteArray("\xff\xfe\x00\x01", 4), "not valid JSON"},
         {"top-level array", "[]", "top level is not a JSON object"},
-        {"future version", R"({"types": [], "version": 2})", "unsupported version 2"},
-        {"version as text", R"({"types": [], "version": "1"})", "\"version\" is not a number"},
-        {"no version", R"({"types": []})", "no \"version\""},
         {"types not an array", R"({"types": {}, "version": 1})", "no \"types\" array"},
-        {"type not an object", R"({"types": [3], "version": 1})", "type 1: not an object"},
-        {"name is a number", R"({"types": [{"name": 7, "schema": []}], "version": 1})", "type 1: \"name\" is not a text"},
-        {"schema not an array", R"({"types": [{"name": "A", "schema": "x"}], "version": 1})", "\"schema\" is not an array"},
-        {"field not an object", R"({"types": [{"name": "A", "schema": [1]}], "version": 1})", "type 1, field 1: not an object"},
-        {"field without key", R"({"types": [{"name": "A", "schema": [{"label": "L"}]}], "version": 1})", "\"key\" is missing"},
-        {"children not an array",
-         R"({"types": [{"name": "A"}, {"name": "B", "schema": [{"key": "g", "children": 5}]}], "version": 1})",
-         "type 2, field \"g\": \"children\" is not an array"},
-        {"nested label a number",
-         R"({"types": [{"name": "A", "schema": [{"key": "g", "children": [{"key": "c", "label": 4}]}]}], "version": 1})",
-         "field \"c\": \"label\" is not a text"},
+        {"no types", R"({"version": 1})", "no \"types\" array"},
     };
     QTemporaryDir dir;
     for (const BadCatalogCase &c : cases) {
@@ -180,15 +169,75 @@ TEST(SchemaCatalogFile, UnreadableFilesGiveAnEmptyCatalogAndAClearError)
     }
 }
 
-TEST(SchemaCatalogFile, LenientTextReadingStillReadsWhatItCan)
+QStringList &schemaFileWarnings()
 {
-    QString error;
-    const EquipmentSchemaCatalog partial = EquipmentSchemaCatalog::fromJson(
-        QStringLiteral(R"({"types": [{"name": 7}, {"name": "B", "parent": "A"}], "version": 1})"), &error);
-    ASSERT_EQ(partial.types.size(), 2u);
-    EXPECT_TRUE(partial.types[0].name.isEmpty());
-    EXPECT_EQ(partial.types[1].parent, QStringLiteral("A"));
-    EXPECT_FALSE(error.isEmpty());
+    static QStringList warnings;
+    return warnings;
+}
+
+void schemaFileCollect(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtWarningMsg)
+        schemaFileWarnings().append(message);
+}
+
+struct DamagedCatalogCase
+{
+    const char *what;
+    const char *content;
+    QStringList names;   // the entries loaded, in order
+    int warnings;        // one per damaged entry (plus one for the version)
+    const char *warningPart;
+};
+
+TEST(SchemaCatalogFile, DamagedFilesLoadEveryReadableEntryWithOneWarningEach)
+{
+    const DamagedCatalogCase cases[] = {
+        {"future version", R"({"types": [{"name": "A"}], "version": 2})", {"A"}, 1, "version 2"},
+        {"version as text", R"({"types": [{"name": "A"}], "version": "1"})", {"A"}, 1, "version 1"},
+        {"no version", R"({"types": [{"name": "A"}, {"name": "B"}]})", {"A", "B"}, 1, "(none)"},
+        {"type not an object", R"({"types": [3, {"name": "B"}], "version": 1})", {"B"}, 1, "type 1: not an object"},
+        {"name is a number", R"({"types": [{"name": 7, "schema": []}, {"name": "B"}], "version": 1})", {"", "B"}, 1,
+         "type 1: \"name\" is not a text"},
+        {"schema not an array", R"({"types": [{"name": "A", "schema": "x"}], "version": 1})", {"A"}, 1,
+         "\"schema\" is not an array"},
+        {"field not an object", R"({"types": [{"name": "A", "schema": [1]}], "version": 1})", {"A"}, 1,
+         "type 1, field 1: not an object"},
+        {"children not an array",
+         R"({"types": [{"name": "A"}, {"name": "B", "schema": [{"key": "g", "children": 5}]}], "version": 1})",
+         {"A", "B"}, 1, "type 2, field \"g\": \"children\" is not an array"},
+        {"two damaged entries", R"({"types": [true, {"name": "B", "parent": 4}, {"name": "C"}], "version": 1})",
+         {"B", "C"}, 2, "type 2: \"parent\" is not a text"},
+    };
+    QTemporaryDir dir;
+    for (const DamagedCatalogCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QString::fromUtf8(c.what) + QStringLiteral(".json"));
+        writeSchemaFile(path, QByteArray(c.content));
+        schemaFileWarnings().clear();
+        const QtMessageHandler previous = qInstallMessageHandler(schemaFileCollect);
+        QString error;
+        const EquipmentSchemaCatalog loaded = EquipmentSchemaCatalog::loadFromFile(path, &error);
+        qInstallMessageHandler(previous);
+        EXPECT_TRUE(error.isEmpty()) << qPrintable(error);
+        QStringList names;
+        for (const EquipmentTypeSchema &type : loaded.types)
+            names.append(type.name);
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(schemaFileWarnings().size(), c.warnings) << qPrintable(schemaFileWarnings().join(u'\n'));
+        EXPECT_TRUE(schemaFileWarnings().join(u'\n').contains(QString::fromUtf8(c.warningPart)))
+            << qPrintable(schemaFileWarnings().join(u'\n'));
+    }
+}
+
+TEST(SchemaCatalogFile, ADamagedEntryKeepsItsReadableFields)
+{
+    const EquipmentSchemaCatalog partial = EquipmentSchemaCatalog::fromJson(QStringLiteral(
+        R"({"types": [{"name": "A", "description": 5, "schema": [{"key": "w", "label": 3}, {"label": "no key"}]}], "version": 1})"));
+    ASSERT_EQ(partial.types.size(), 1u);
+    EXPECT_TRUE(partial.types[0].description.isEmpty());
+    ASSERT_FALSE(partial.types[0].schema.empty());
+    EXPECT_EQ(partial.types[0].schema.front().key, QStringLiteral("w"));
     EXPECT_TRUE(EquipmentSchemaCatalog::fromJson(QStringLiteral("nonsense")).types.empty());
 }
 

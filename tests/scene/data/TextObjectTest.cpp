@@ -16,6 +16,7 @@
 
 #include "scene/data/Asset.h"
 #include "scene/data/DataTag.h"
+#include "scene/data/DataTagInstance.h"
 #include "scene/data/Document.h"
 #include "scene/data/DocumentObjectFactory.h"
 #include "scene/data/DocumentObjectRegistry.h"
@@ -520,12 +521,6 @@ TEST_F(TextObjectDocumentTest, BoxEditUndoesAndRedoesAsOneStep)
 
 // ---- Text size scale
 
-class TagInstanceStandIn : public SceneGroup
-{
-public:
-    QString typeName() const override { return QStringLiteral("DataTagInstance"); }
-};
-
 TEST_F(TextObjectDocumentTest, TextSizeScaleTellsPaperworkFromModelText)
 {
     constexpr double paper = 254.0 / 72.0;
@@ -554,7 +549,7 @@ TEST_F(TextObjectDocumentTest, TextSizeScaleTellsPaperworkFromModelText)
     outer->parentAssetLink().clear();
     EXPECT_EQ(textSizeScale(text), model);
 
-    auto *tagInstance = addText<TagInstanceStandIn>(doc);
+    auto *tagInstance = addText<DataTagInstance>(doc);
     outer->parentGroupLink().set(tagInstance);
     EXPECT_EQ(textSizeScale(text), paper);
     outer->parentGroupLink().clear();

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "render2d/ProjectedArtPart.h"
+#include "render2d/ProjectedGeometry.h"
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QPainterPath>
+#include <QString>
+
+#include <glm/vec3.hpp>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Vorn {
+
+class DocumentAssetStore;
+class RigMemberObject;
+class SceneObject;
+class SceneObject2D;
+
+// The plan projection of 3D content that 2D views draw for models, tilted 2D
+// objects and the 3D halves of computed-geometry objects. Art made here is in
+// world plan coordinates (its part placement is the identity), edges as point
+// pairs and faces as triangles with their heights.
+
+// ProjectedArtStyle: the colours of projected art: faces in `fillColor` at
+// `opacity`, edges in `edgeColor`.
+struct ProjectedArtStyle
+{
+    QColor fillColor;
+    QColor edgeColor;
+    double opacity = 0.85;
+};
+
+// outermostSceneGroup: the last scene group up the object's "ParentGroup"
+// chain (a cycle ends the climb), or the object itself without a parent group.
+SceneObject *outermostSceneGroup(SceneObject *object);
+
+// meshPartsOf: the mesh-bearing leaves below the object, depth first (a mesh
+// object with vertices or a model asset id; else its children).
+QList<SceneObject *> meshPartsOf(SceneObject *object);
+
+// classifyMeshPart: the part's mesh seen from above: its edge lines (its
+// triangle edges when it has none) and its faces, through its world
+// placement. A mesh from a model asset comes from the mesh cache; while the
+// cache does not have it the art is empty (the cache announces it later).
+ProjectedArtPart classifyMeshPart(SceneObject *part, const DocumentAssetStore *assets, bool lighting);
+
+// projectedOutlineArt: the 2D object's outline (48 segments a turn) turned by
+// its full world rotation and flattened into plan, with a face ring when the
+// object is closed.
+ProjectedArtPart projectedOutlineArt(const SceneObject2D *object);
+
+// rigMemberTrussArt: the procedural truss of the part's rig member when the
+// part belongs to a truss member whose own mesh is not the part; empty otherwise.
+ProjectedArtPart rigMemberTrussArt(SceneObject *part, bool lighting);
+
+// addPipeTicks: cross ticks every 5000 units along a pipe member longer than
+// 5000 (from its middle both ways, within half its length); nothing for other
+// members or none.
+void addPipeTicks(ProjectedGeometry &geometry, const RigMemberObject *member, const ProjectedArtStyle &style);
+
+// projectedArtStyle: edges in the object's stroke colour (the theme's when it
+// is invisible), faces in its fill colour, at 0.85 opacity.
+ProjectedArtStyle projectedArtStyle(const SceneObject *object);
+
+// buildProjectedArtGeometry: appends the part's edges and faces, placed by its
+// offset and rotation, to the geometry, and its edges to the path.
+void buildProjectedArtGeometry(ProjectedGeometry &geometry, QPainterPath &path, const ProjectedArtPart &part,
+                               const ProjectedArtStyle &style);
+
+// MeshSoupCache: the process-wide source of the triangle soups of model
+// assets (three points per triangle, mesh coordinates). The model asset code
+// installs a lookup and announces soups that become available through
+// soupReady, which may be emitted from any thread.
+class MeshSoupCache : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Soup = std::shared_ptr<const std::vector<glm::dvec3>>;
+    using Lookup = std::function<Soup(const QString &key)>;
+
+    static MeshSoupCache *instance();
+    void setLookup(Lookup lookup) { m_lookup = std::move(lookup); }
+    // soup: the triangles of the key, or null while they are not available.
+    Soup soup(const QString &key) const { return m_lookup ? m_lookup(key) : nullptr; }
+
+Q_SIGNALS:
+    void soupReady(const QString &key);
+
+private:
+    Lookup m_lookup;
+};
+
+} // namespace Vorn

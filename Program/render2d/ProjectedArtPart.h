@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace Vorn {
+
+// ProjectedLineArtCache: the holder of projected line art. Art made from a
+// mesh is shared between every part that shows the same mesh; the 3D model
+// asset code fills it, the 2D providers only read it.
+class ProjectedLineArtCache
+{
+public:
+    // Art: one mesh (or outline) seen from above, in the part's own frame:
+    // edge segments as point pairs (x, y, z each, so six numbers a segment) and
+    // filled faces as triangles (nine numbers each). The z values order faces
+    // and edges by height.
+    struct Art
+    {
+        std::vector<double> edgePoints;
+        std::vector<double> fillTriangles;
+        int faceCount = 0;
+        // Whether the art's edges mark the outline the selection follows.
+        bool edgesAreOutline = true;
+
+        bool isEmpty() const { return edgePoints.empty() && faceCount == 0 && fillTriangles.empty(); }
+    };
+};
+
+// ProjectedArtPart: one shared art with its plan placement: it is turned by
+// (cosine, sine) and then moved by (offsetX, offsetY); offsetZ lifts it.
+struct ProjectedArtPart
+{
+    std::shared_ptr<const ProjectedLineArtCache::Art> art;
+    double offsetX = 0.0;
+    double offsetY = 0.0;
+    double offsetZ = 0.0;
+    double cosine = 1.0;
+    double sine = 0.0;
+
+    bool isEmpty() const { return !art || art->isEmpty(); }
+};
+
+} // namespace Vorn

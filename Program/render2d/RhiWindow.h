@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QWindow>
+
+#include <memory>
+
+class QOffscreenSurface;
+class QRhi;
+class QRhiCommandBuffer;
+class QRhiRenderBuffer;
+class QRhiRenderPassDescriptor;
+class QRhiRenderTarget;
+class QRhiSwapChain;
+
+namespace Vorn {
+
+// RhiWindow: a QWindow that owns its QRhi (OpenGL 3.3 core, which the batched
+// canvas shaders need) and swap chain and drives the render loop the way
+// Qt's QRhiWidget does from 6.7 on: initialize once a render target exists,
+// render once per frame, releaseResources before the QRhi goes. Qt 6.4 has no
+// QRhiWidget, so widgets embed this window with QWidget::createWindowContainer.
+class RhiWindow : public QWindow
+{
+    Q_OBJECT
+
+public:
+    explicit RhiWindow(QWindow *parent = nullptr);
+    ~RhiWindow() override;
+
+    // setRequestedSampleCount: the multisample count asked for (before the
+    // first expose); the QRhi may grant fewer.
+    void setRequestedSampleCount(int count) { requestedSamples = count; }
+    [[nodiscard]] int sampleCount() const { return samples; }
+    [[nodiscard]] QRhi *rhi() const { return ownedRhi.get(); }
+    [[nodiscard]] QRhiRenderPassDescriptor *renderPassDescriptor() const { return renderPass; }
+    [[nodiscard]] QRhiRenderTarget *currentRenderTarget() const;
+    // framesRendered: frames recorded so far.
+    [[nodiscard]] int framesRendered() const { return frameCount; }
+
+protected:
+    // The hooks of the render loop.
+    virtual void initialize(QRhiCommandBuffer *cb) = 0;
+    virtual void render(QRhiCommandBuffer *cb) = 0;
+    virtual void releaseResources() = 0;
+    // wantsAnotherFrame: asked after every frame; true requests the next one.
+    [[nodiscard]] virtual bool wantsAnotherFrame() const { return false; }
+
+    void exposeEvent(QExposeEvent *event) override;
+    bool event(QEvent *event) override;
+    // teardownRhi: releases everything made for the native window.
+    void teardownRhi();
+
+private:
+    [[nodiscard]] bool ensureRhi();
+    [[nodiscard]] bool resizeSwapChain();
+    void renderFrame();
+
+    std::unique_ptr<QOffscreenSurface> fallbackSurface;
+    std::unique_ptr<QRhi> ownedRhi;
+    QRhiSwapChain *swapChain = nullptr;
+    QRhiRenderBuffer *depthStencil = nullptr;
+    QRhiRenderPassDescriptor *renderPass = nullptr;
+    int requestedSamples = 4;
+    int samples = 1;
+    bool initialized = false;
+    int frameCount = 0;
+};
+
+} // namespace Vorn

@@ -1,0 +1,11 @@
+#include "render2d/canvas/CanvasCommandServices.h"
+
+namespace Vorn {
+
+CanvasCommandServices &canvasCommandServices()
+{
+    static CanvasCommandServices services;
+    return services;
+}
+
+} // namespace Vorn

@@ -1,0 +1,240 @@
+// Canvas benchmarks over the store benchmark's project of 100,000 drawing
+// objects (its generator: lines, arcs, polylines, texts and circles on a
+// 400-wide grid, on one design layer), here placed in model space: opening the file into a canvas view (load,
+// bulk provider rebuild, first frame) on 1 and on all threads, a steady pan
+// frame and a zoom frame over it, pick and box-select queries, and a snap
+// search. Needs an X server for the frames (QT_QPA_PLATFORM=xcb, Xvfb).
+
+#include "render2d/canvas/Canvas2DView.h"
+#include "render2d/canvas/CanvasRenderWindow.h"
+#include "scene/data/Document.h"
+#include "scene/data/DocumentObjectFactory.h"
+#include "scene/data/DocumentObjectRegistry.h"
+#include "scene/data/GeneralSceneDescription.h"
+#include "scene/data/DesignLayer.h"
+#include "store/DocumentStore.h"
+
+#include "../store/StoreBenchObjects.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kCanvasBenchObjects = 100000;
+
+QApplication *canvasBenchApp()
+{
+    if (!qApp) {
+        static int argc = 1;
+        static char name[] = "bench_canvas";
+        static char *argv[] = {name, nullptr};
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\nvorn.lifecycle.info=false"));
+        new QApplication(argc, argv);
+        Vorn::registerDocumentObjectTypes();
+    }
+    return qobject_cast<QApplication *>(qApp);
+}
+
+// CanvasBenchProject: the project file, written once per run.
+class CanvasBenchProject
+{
+public:
+    static CanvasBenchProject &get()
+    {
+        static CanvasBenchProject project;
+        return project;
+    }
+    QString path;
+
+private:
+    CanvasBenchProject()
+    {
+        canvasBenchApp();
+        Vorn::Document document;
+        auto owned = std::make_unique<Vorn::GeneralSceneDescription>();
+        Vorn::GeneralSceneDescription *model = owned.get();
+        document.addObject(std::move(owned));
+        document.setActiveContainer(model);
+        const QString layerId = document.addDesignLayer(QStringLiteral("Plot"))->id().toString();
+        for (int i = 0; i < kCanvasBenchObjects; ++i) {
+            std::unique_ptr<Vorn::DocumentObject> object = storeBenchObject(i, layerId);
+            object->setDocument(&document);
+            document.addToActiveContainer(object.get());
+            document.addObject(std::move(object));
+        }
+        path = m_dir.filePath(QStringLiteral("canvas.VORN"));
+        Vorn::DocumentStore store;
+        if (!store.open(path) || !store.save(&document))
+            std::fprintf(stderr, "bench_canvas: cannot write %s\n", qPrintable(path));
+    }
+    QTemporaryDir m_dir;
+};
+
+Vorn::GeneralSceneDescription *canvasBenchModel(Vorn::Document &document)
+{
+    for (const auto &object : document.objects()) {
+        if (auto *canvas = qobject_cast<Vorn::GeneralSceneDescription *>(object.get()))
+            return canvas;
+    }
+    return nullptr;
+}
+
+// waitFrame: requests a frame and returns once the canvas window drew it.
+void canvasBenchWaitFrame(Vorn::Canvas2DView &view)
+{
+    const int before = view.renderWindow()->framesRendered();
+    view.scheduleRepaint();
+    QElapsedTimer guard;
+    guard.start();
+    while (view.renderWindow()->framesRendered() == before && guard.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void BM_CanvasOpen(benchmark::State &state)
+{
+    const int threads = int(state.range(0));
+    const QString path = CanvasBenchProject::get().path;
+    QThreadPool::globalInstance()->setMaxThreadCount(threads > 0 ? threads : QThread::idealThreadCount());
+    double loadS = 0.0, rebuildS = 0.0, frameS = 0.0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        Vorn::DocumentStore store;
+        auto document = std::make_unique<Vorn::Document>();
+        if (!store.open(path) || !store.load(document.get(), false, true)) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        loadS += timer.nsecsElapsed() / 1e9;
+        timer.restart();
+        Vorn::Canvas2DView view;
+        view.resize(1280, 800);
+        view.setDocument(document.get());
+        view.setDocumentStore(&store);
+        view.setCanvas(canvasBenchModel(*document));
+        rebuildS += timer.nsecsElapsed() / 1e9;
+        timer.restart();
+        view.setView(QPointF(50000, 31250), 0.01, 0.0);
+        view.show();
+        QTest::qWaitForWindowExposed(view.renderWindow());
+        canvasBenchWaitFrame(view);
+        frameS += timer.nsecsElapsed() / 1e9;
+        state.counters["providers"] = double(view.providers.size());
+    }
+    const double n = double(state.iterations());
+    state.counters["load_ms"] = loadS * 1e3 / n;
+    state.counters["rebuild_ms"] = rebuildS * 1e3 / n;
+    state.counters["first_frame_ms"] = frameS * 1e3 / n;
+    state.counters["rebuild_us_per_obj"] = rebuildS * 1e6 / n / kCanvasBenchObjects;
+}
+BENCHMARK(BM_CanvasOpen)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// CanvasBenchView: one opened view shared by the steady-state benchmarks.
+struct CanvasBenchView
+{
+    static CanvasBenchView &get()
+    {
+        static CanvasBenchView v;
+        return v;
+    }
+    Vorn::DocumentStore store;
+    std::unique_ptr<Vorn::Document> document = std::make_unique<Vorn::Document>();
+    std::unique_ptr<Vorn::Canvas2DView> view;
+
+private:
+    CanvasBenchView()
+    {
+        QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount());
+        if (!store.open(CanvasBenchProject::get().path) || !store.load(document.get(), false, true))
+            std::fprintf(stderr, "bench_canvas: load failed\n");
+        view = std::make_unique<Vorn::Canvas2DView>();
+        view->resize(1280, 800);
+        view->setDocument(document.get());
+        view->setDocumentStore(&store);
+        view->setCanvas(canvasBenchModel(*document));
+        view->setView(QPointF(50000, 31250), 0.05, 0.0);
+        view->show();
+        QTest::qWaitForWindowExposed(view->renderWindow());
+        for (int i = 0; i < 5; ++i)
+            canvasBenchWaitFrame(*view);
+    }
+};
+
+void BM_CanvasPanFrame(benchmark::State &state)
+{
+    Vorn::Canvas2DView &view = *CanvasBenchView::get().view;
+    int step = 0;
+    for (auto _ : state) {
+        view.camera.panByScreenDelta(QPointF((step++ % 2) ? 12.0 : -12.0, 0.0));
+        canvasBenchWaitFrame(view);
+    }
+    state.counters["renderables"] = double(view.renderer.frameStats.renderables);
+}
+BENCHMARK(BM_CanvasPanFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CanvasZoomFrame(benchmark::State &state)
+{
+    Vorn::Canvas2DView &view = *CanvasBenchView::get().view;
+    int step = 0;
+    for (auto _ : state) {
+        view.camera.zoomAt(QPointF(640, 400), (step++ % 2) ? 1.2 : 1.0 / 1.2);
+        canvasBenchWaitFrame(view);
+    }
+}
+BENCHMARK(BM_CanvasZoomFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CanvasPick(benchmark::State &state)
+{
+    Vorn::Canvas2DView &view = *CanvasBenchView::get().view;
+    int i = 0;
+    for (auto _ : state) {
+        const QPointF at((i % 400) * 250.0 + 5.0, ((i * 7) % 250) * 250.0);
+        benchmark::DoNotOptimize(view.pickObjectAt(at));
+        ++i;
+    }
+}
+BENCHMARK(BM_CanvasPick)->Unit(benchmark::kMicrosecond);
+
+void BM_CanvasBoxSelectQuery(benchmark::State &state)
+{
+    Vorn::Canvas2DView &view = *CanvasBenchView::get().view;
+    const QRectF box(20000, 10000, 5000, 5000); // about 400 objects
+    qint64 hits = 0;
+    for (auto _ : state) {
+        for (const Vorn::UniqueId &id : view.renderer.spatialIndex().queryRect(box)) {
+            const auto found = view.renderer.renderables.find(id);
+            if (found != view.renderer.renderables.end()
+                && Vorn::renderableIntersectsRect(found->second, box, view.camera.zoom))
+                ++hits;
+        }
+    }
+    state.counters["hits_per_query"] = double(hits) / double(state.iterations());
+}
+BENCHMARK(BM_CanvasBoxSelectQuery)->Unit(benchmark::kMicrosecond);
+
+void BM_CanvasSnap(benchmark::State &state)
+{
+    Vorn::Canvas2DView &view = *CanvasBenchView::get().view;
+    view.snapSettings.enabled = true;
+    Vorn::SnapEngine::SnapStats stats;
+    int i = 0;
+    for (auto _ : state) {
+        const QPointF at((i % 400) * 250.0 + 3.0, ((i * 13) % 250) * 250.0 + 2.0);
+        benchmark::DoNotOptimize(view.resolveSnap(at, false, &stats));
+        ++i;
+    }
+    state.counters["renderables_tested"] = double(stats.renderables);
+}
+BENCHMARK(BM_CanvasSnap)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,37 @@
+#pragma once
+
+// Writes a real project file of n line objects for the start-up tests.
+
+#include "app/ObjectTypeRegistration.h"
+#include "scene/data/Attribute.h"
+#include "scene/data/Document.h"
+#include "scene/data/DocumentObjectFactory.h"
+#include "store/DocumentStore.h"
+
+#include <QVariantList>
+
+#include <memory>
+
+namespace VornTest {
+
+inline bool writeProjectFile(const QString &path, int lines)
+{
+    static const bool registered = [] {
+        Vorn::registerProgramObjectTypes();
+        return true;
+    }();
+    Q_UNUSED(registered);
+    Vorn::Document document;
+    for (int i = 0; i < lines; ++i) {
+        std::unique_ptr<Vorn::DocumentObject> line(Vorn::DocumentObjectFactory::create(QStringLiteral("LineObject")));
+        if (Vorn::Attribute *end = line->attribute(QStringLiteral("EndPoint")))
+            end->setValue(QVariantList{100.0 + i, 50.0, 0.0});
+        if (Vorn::Attribute *label = line->attribute(QStringLiteral("Label")))
+            label->setValue(QStringLiteral("line %1").arg(i));
+        document.addObject(std::move(line));
+    }
+    Vorn::DocumentStore store;
+    return store.open(path) && store.save(&document);
+}
+
+} // namespace VornTest

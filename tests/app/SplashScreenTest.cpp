@@ -1,0 +1,143 @@
+// Splash screen: a forward-only progress bar (8 px sliver at 0, full track at
+// 1), captions that repaint only when they change, the version line without
+// build metadata, the painted or SVG mark, the wordmark as artwork in Dark and
+// as text in Light, and one fade however often it is finished.
+
+#include "AppTestSupport.h"
+#include "app/SplashScreen.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QVariantAnimation>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Counts the paint events a widget receives.
+class SplashPaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST(SplashScreen, ProgressOnlyMovesForward)
+{
+    Vorn::ThemeManager *manager = AppTest::theme("Light");
+    auto *splash = new Vorn::SplashScreen;
+    splash->show();
+    splash->showCentered();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(splash));
+    SplashPaintCounter counter;
+    splash->installEventFilter(&counter);
+
+    QImage image = splash->grab().toImage();
+    EXPECT_EQ(AppTest::pixel(image, 44, 224), manager->palette.accent);         // the 8 px sliver
+    EXPECT_EQ(AppTest::pixel(image, 60, 224), manager->palette.surfaceAlternate);
+
+    splash->setProgress(-1);
+    EXPECT_EQ(splash->progress(), 0.0);
+    splash->setProgress(0.5);
+    QTest::qWait(30);
+    const int paintsAfterMove = counter.paints;
+    EXPECT_GT(paintsAfterMove, 0);
+    splash->setProgress(0.3);
+    EXPECT_EQ(splash->progress(), 0.5);
+    QTest::qWait(30);
+    EXPECT_EQ(counter.paints, paintsAfterMove);
+    image = splash->grab().toImage();
+    EXPECT_EQ(AppTest::pixel(image, 230, 224), manager->palette.accent);
+    EXPECT_EQ(AppTest::pixel(image, 250, 224), manager->palette.surfaceAlternate);
+    splash->setProgress(2);
+    EXPECT_EQ(splash->progress(), 1.0);
+    image = splash->grab().toImage();
+    EXPECT_EQ(AppTest::pixel(image, 437, 224), manager->palette.accent);
+
+    splash->setStatus(QStringLiteral("Starting up\u2026"));
+    QTest::qWait(30);
+    const int paintsAfterCaption = counter.paints;
+    splash->setStatus(QStringLiteral("Starting up\u2026"));
+    QTest::qWait(30);
+    EXPECT_EQ(counter.paints, paintsAfterCaption);
+    delete splash;
+}
+
+TEST(SplashScreen, ThemesMarkAndWordmark)
+{
+    struct Case
+    {
+        const char *theme;
+        bool noAnimation;
+    };
+    for (const Case c : {Case{"Light", false}, Case{"Light", true}, Case{"Dark", false}}) {
+        Vorn::ThemeManager *manager = AppTest::theme(c.theme);
+        Vorn::SplashScreen splash;
+        splash.setNoAnimation(c.noAnimation);
+        splash.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+        const QImage image = splash.grab().toImage();
+        SCOPED_TRACE(std::string(c.theme) + (c.noAnimation ? " svg mark" : " painted mark"));
+        // Card background and border.
+        EXPECT_EQ(AppTest::pixel(image, 240, 30), manager->palette.windowBackground);
+        // The ring's left edge: the painted ring is in textPrimary, the artwork's
+        // ring in the Dark text colour whatever the theme.
+        // The artwork keeps its ring inside its own tile, so it sits a little
+        // to the right of the painted one.
+        const QColor ring = c.noAnimation ? AppTest::pixel(image, 42, 155) : AppTest::pixel(image, 33, 165);
+        EXPECT_TRUE(AppTest::near(ring, c.noAnimation ? Vorn::UiTheme::Dark.textPrimary : manager->palette.textPrimary))
+            << ring.name().toStdString();
+        // Dark shows the wordmark artwork: the stem of its "I" is solid there.
+        if (QByteArray(c.theme) == "Dark") {
+            EXPECT_TRUE(AppTest::near(AppTest::pixel(image, 341, 118), Vorn::UiTheme::Dark.textPrimary, 40));
+        }
+        // Light writes the name as text in textPrimary somewhere on its line.
+        if (QByteArray(c.theme) == "Light") {
+            bool found = false;
+            for (int x = 204; x < 444 && !found; ++x)
+                for (int y = 95; y < 117 && !found; ++y)
+                    found = AppTest::pixel(image, x, y) == manager->palette.textPrimary;
+            EXPECT_TRUE(found);
+        }
+    }
+}
+
+TEST(SplashScreen, FinishFadesOnceAndDeletes)
+{
+    AppTest::theme("Dark");
+    QWidget window;
+    window.show();
+    auto *splash = new Vorn::SplashScreen;
+    QPointer<Vorn::SplashScreen> guard(splash);
+    splash->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(splash));
+    splash->finish(&window);
+    splash->finish(nullptr);
+    EXPECT_TRUE(splash->isFinishing());
+    EXPECT_EQ(splash->findChildren<QVariantAnimation *>().size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 3000);
+}
+
+TEST(SplashScreen, FinishLaterWithoutReady)
+{
+    AppTest::theme("Dark");
+    auto *window = new QWidget;
+    window->show();
+    auto *splash = new Vorn::SplashScreen;
+    QPointer<Vorn::SplashScreen> guard(splash);
+    splash->show();
+    splash->finishLater(window);
+    delete window; // gone before the fallback fires: the fade still runs
+    QTest::qWait(7500);
+    EXPECT_FALSE(guard.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 3000);
+}

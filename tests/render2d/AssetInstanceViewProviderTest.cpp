@@ -1,0 +1,216 @@
+// Placed library items: symbol parts under derived ids with a union primary
+// that draws nothing, the box fallback, equipment footprints by kind, the
+// plan projection of a model in the item's group, pure moves inside a
+// transaction translated in place (everything else deferred to one rebuild),
+// and mesh arrivals that only wake the providers waiting for them.
+
+#include "ProviderTestSupport.h"
+
+#include "diagnostics/PerfCounters.h"
+#include "render2d/AssetInstanceViewProvider.h"
+#include "render2d/DerivedRenderableId.h"
+#include "render2d/EquipmentViewProvider.h"
+#include "render2d/ProjectedArt.h"
+#include "scene/data/Asset.h"
+#include "scene/data/AssetInstance.h"
+#include "scene/data/EquipmentObject.h"
+#include "scene/data/LineObject.h"
+#include "scene/data/ObjectType.h"
+#include "scene/data/ObjectTypeResolution.h"
+#include "scene/data/PolylineObject.h"
+#include "scene/data/SceneGroup.h"
+#include "scene/data/SceneObject3D.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+namespace {
+
+using ProviderTest::Scene;
+
+qint64 assetTestCount(const char *name)
+{
+    return Vorn::perf::snapshot().value(QString::fromLatin1(name)).count;
+}
+
+Vorn::AssetInstanceViewProvider *assetTestProvider(Scene &scene, const Vorn::DocumentObject *object)
+{
+    return qobject_cast<Vorn::AssetInstanceViewProvider *>(scene.providers.provider(object->id()));
+}
+
+TEST(AssetInstanceViewProviderTest, SymbolPartsAndFallback)
+{
+    Scene scene;
+    Vorn::Asset *symbol = nullptr;
+    scene.edit([&] {
+        symbol = scene.document.createObject<Vorn::Asset>();
+        auto *line = scene.document.createObject<Vorn::LineObject>();
+        line->endPointAttribute().set(200, 0, 0);
+        line->strokeFill().strokeWidth.set(10);
+        auto *open = scene.document.createObject<Vorn::PolylineObject>();
+        open->pointsAttribute().set({{0, 0, 0}, {0, 100, 0}, {50, 100, 0}});
+        for (Vorn::SceneObject *o : {static_cast<Vorn::SceneObject *>(line), static_cast<Vorn::SceneObject *>(open)}) {
+            symbol->childObjectsAttribute().append(o);
+            o->parentAssetLink().set(symbol);
+        }
+    });
+    auto *item = scene.make<Vorn::AssetInstance>([&](Vorn::AssetInstance &a) {
+        a.symbolAssetLink().set(symbol);
+        a.locationAttribute().set(1000, 1000, 0);
+    });
+    QCoreApplication::processEvents(); // made inside a transaction: built on the next turn
+    Vorn::AssetInstanceViewProvider *provider = assetTestProvider(scene, item);
+    ASSERT_TRUE(provider->symbolPartsActive());
+    ASSERT_EQ(provider->extraRenderableIds().size(), 2);
+    const Vorn::Renderable2D *part1
+        = scene.renderer.getRenderable(Vorn::derivedRenderableId(item->id(), 1), false);
+    ASSERT_NE(part1, nullptr);
+    EXPECT_EQ(part1->path.boundingRect(), QRectF(1000, 1000, 200, 0));
+    EXPECT_EQ(part1->fillMode, 0);
+    EXPECT_TRUE(part1->noPick && part1->noSnap && part1->selectionOutlineHidden);
+    EXPECT_EQ(part1->ownerId, item->id());
+    EXPECT_EQ(scene.renderer.getRenderable(Vorn::derivedRenderableId(item->id(), 2), false)->fillMode, 0);
+    Vorn::Renderable2D *primary = scene.primary(item);
+    EXPECT_EQ(primary->fillMode, 0);
+    EXPECT_FALSE(primary->strokeEnabled);
+    EXPECT_EQ(primary->path.boundingRect(), QRectF(1000, 1000, 200, 100));
+    EXPECT_EQ(primary->snapCenter, QPointF(1000, 1000));
+
+    // No symbol and no model: the 1000 x 1000 box with diagonals, turned with the item.
+    auto *plain = scene.make<Vorn::AssetInstance>([](Vorn::AssetInstance &a) {
+        a.locationAttribute().set(-5000, 0, 0);
+        a.rotationAttribute().set(0, 0, std::numbers::pi / 4);
+    });
+    QCoreApplication::processEvents();
+    const QRectF box = scene.primary(plain)->path.boundingRect();
+    EXPECT_NEAR(box.width(), 1000 * std::sqrt(2.0), 1e-6);
+    EXPECT_NEAR(box.center().x(), -5000, 1e-6);
+    EXPECT_EQ(scene.primary(plain)->path.elementCount(), 5 + 4);
+}
+
+TEST(AssetInstanceViewProviderTest, MovesInsideATransactionTranslate)
+{
+    Scene scene;
+    Vorn::Asset *symbol = nullptr;
+    scene.edit([&] {
+        symbol = scene.document.createObject<Vorn::Asset>();
+        auto *line = scene.document.createObject<Vorn::LineObject>();
+        line->endPointAttribute().set(100, 0, 0);
+        line->parentAssetLink().set(symbol);
+        symbol->childObjectsAttribute().append(line);
+    });
+    auto *item = scene.make<Vorn::AssetInstance>([&](Vorn::AssetInstance &a) { a.symbolAssetLink().set(symbol); });
+    QCoreApplication::processEvents();
+    Vorn::AssetInstanceViewProvider *provider = assetTestProvider(scene, item);
+    const Vorn::UniqueId partId = Vorn::derivedRenderableId(item->id(), 1);
+    const quint64 sequence = scene.renderer.getRenderable(partId, false)->sequence;
+
+    const qint64 translations = assetTestCount("vp.assetinstance.translate");
+    const qint64 builds = assetTestCount("vp.assetinstance.build");
+    scene.document.openTransaction(QStringLiteral("Move"));
+    item->locationAttribute().set(300, 40, 0);
+    EXPECT_EQ(assetTestCount("vp.assetinstance.translate"), translations + 1);
+    EXPECT_EQ(scene.renderer.getRenderable(partId, false)->path.boundingRect(), QRectF(300, 40, 100, 0));
+    EXPECT_EQ(scene.renderer.getRenderable(partId, false)->sequence, sequence); // moved, not re-made
+    EXPECT_EQ(scene.primary(item)->snapCenter, QPointF(300, 40));
+
+    // The same place again and a turn: not translations; one deferred rebuild.
+    item->locationAttribute().set(300, 40, 0);
+    item->rotationAttribute().set(0, 0, 0.5);
+    EXPECT_TRUE(provider->refreshPending());
+    scene.document.commitTransaction();
+    EXPECT_EQ(assetTestCount("vp.assetinstance.build"), builds);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(assetTestCount("vp.assetinstance.build"), builds + 1);
+    EXPECT_FALSE(provider->refreshPending());
+    EXPECT_NEAR(scene.renderer.getRenderable(partId, false)->path.elementAt(1).y, 40 + 100 * std::sin(0.5), 1e-6);
+}
+
+Vorn::EquipmentObject *assetTestEquipment(Scene &scene, const QString &kind)
+{
+    Vorn::ObjectType *type = Vorn::ensureObjectType(&scene.document, kind);
+    return scene.make<Vorn::EquipmentObject>([&](Vorn::EquipmentObject &e) {
+        e.objectTypeLink().set(type);
+        Vorn::applyTypeSchema(&e, type);
+    });
+}
+
+TEST(AssetInstanceViewProviderTest, EquipmentFootprints)
+{
+    Scene scene;
+    Vorn::EquipmentObject *truss = assetTestEquipment(scene, QStringLiteral("Straight Truss"));
+    ASSERT_EQ(truss->objectTypeName(), QStringLiteral("Straight Truss"));
+    scene.edit([&] {
+        truss->setNumberParameter(QStringLiteral("length"), 4000.0);
+        truss->setNumberParameter(QStringLiteral("width"), 1000.0);
+    });
+    QCoreApplication::processEvents();
+    QPainterPath path = Vorn::equipmentFootprintPath(truss);
+    EXPECT_EQ(path.boundingRect(), QRectF(-2000, -500, 4000, 1000));
+    EXPECT_EQ(path.elementCount(), 5 + 1 + 4); // rectangle, then the lacing zigzag
+    EXPECT_EQ(scene.primary(truss)->path.boundingRect(), QRectF(-2000, -500, 4000, 1000));
+    scene.edit([&] { truss->setNumberParameter(QStringLiteral("width"), 5000.0); });
+    EXPECT_EQ(Vorn::equipmentFootprintPath(truss).elementCount(), 5); // no lacing
+
+    // Three custom outline points: a closed triangle, whatever the kind.
+    Vorn::EquipmentObject *piece = assetTestEquipment(scene, QStringLiteral("Custom Stage Piece"));
+    scene.edit([&] {
+        piece->setStringParameter(QStringLiteral("footprint"), QStringLiteral("{\"pts\":[[0,0],[100,0],[0,80]]}"));
+    });
+    path = Vorn::equipmentFootprintPath(piece);
+    EXPECT_EQ(path.boundingRect(), QRectF(0, 0, 100, 80));
+    EXPECT_TRUE(path.contains(QPointF(20, 20)));
+}
+
+TEST(AssetInstanceViewProviderTest, ProjectedModelAndSoupArrivals)
+{
+    Scene scene;
+    Vorn::AssetInstance *item = nullptr;
+    Vorn::SceneObject3D *mesh = nullptr;
+    Vorn::SceneObject3D *model = nullptr;
+    scene.edit([&] {
+        auto *group = scene.document.createObject<Vorn::SceneGroup>();
+        item = scene.document.createObject<Vorn::AssetInstance>();
+        mesh = scene.document.createObject<Vorn::SceneObject3D>();
+        mesh->setMesh({{0, 0, 0}, {400, 0, 0}, {0, 300, 0}}, {{0, 0, 0}, {400, 0, 0}});
+        group->appendChild(item);
+        group->appendChild(mesh);
+        group->locationAttribute().set(1000, 0, 0);
+    });
+    QCoreApplication::processEvents();
+    Vorn::AssetInstanceViewProvider *provider = assetTestProvider(scene, item);
+    ASSERT_TRUE(provider->projectedPartsActive());
+    const Vorn::Renderable2D *primary = scene.primary(item);
+    ASSERT_TRUE(primary->projected);
+    ASSERT_EQ(primary->projected->segments.size(), 1);
+    EXPECT_FLOAT_EQ(primary->projected->segments[0].a.x, 1000.0f);
+    EXPECT_FLOAT_EQ(primary->projected->segments[0].b.x, 1400.0f);
+    EXPECT_EQ(primary->projected->indices.size(), 3);
+    EXPECT_EQ(primary->fillMode, 0);
+
+    // A model from the mesh cache arrives later: only a provider waiting for it rebuilds.
+    scene.edit([&] {
+        model = scene.document.createObject<Vorn::SceneObject3D>();
+        model->meshAssetIdAttribute().set(QStringLiteral("soup-a"));
+        qobject_cast<Vorn::SceneGroup *>(item->parentGroupLink().target())->appendChild(model);
+        mesh->setMesh({}, {});
+    });
+    QCoreApplication::processEvents();
+    const qint64 builds = assetTestCount("vp.assetinstance.build");
+    Q_EMIT Vorn::MeshSoupCache::instance()->soupReady(QStringLiteral("soup-b"));
+    EXPECT_EQ(assetTestCount("vp.assetinstance.build"), builds);
+    auto soup = std::make_shared<const std::vector<glm::dvec3>>(
+        std::vector<glm::dvec3>{{0, 0, 0}, {50, 0, 0}, {0, 50, 0}});
+    Vorn::MeshSoupCache::instance()->setLookup(
+        [soup](const QString &key) { return key == QLatin1String("soup-a") ? soup : nullptr; });
+    Q_EMIT Vorn::MeshSoupCache::instance()->soupReady(QStringLiteral("soup-a"));
+    EXPECT_EQ(assetTestCount("vp.assetinstance.build"), builds + 1);
+    EXPECT_TRUE(provider->projectedPartsActive());
+    EXPECT_EQ(scene.primary(item)->projected->segments.size(), 3); // triangle edges of the soup
+    Vorn::MeshSoupCache::instance()->setLookup({});
+}
+
+} // namespace

@@ -1,0 +1,7 @@
+#pragma once
+
+// The UI kit tests use the shared widget test helpers.
+
+#include "WidgetTestSupport.h"
+
+namespace UiKitTest = VornTest;
