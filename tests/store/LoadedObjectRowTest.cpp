@@ -10,6 +10,7 @@
 
 #include "store/DocumentStore.h"
 #include "store/LoadedObjectRow.h"
+#include "scene/data/ListAttributes.h"
 
 #include "StoreTestSupport.h"
 
@@ -46,10 +47,14 @@ std::unique_ptr<DocumentObject> loadedRowTestGeneral(const QString &typeName, co
 QStringList loadedRowTestState(const DocumentObject &object)
 {
     QStringList out;
-    for (const Attribute *attribute : object.attributes())
+    for (const Attribute *attribute : object.attributes()) {
         out.append(QStringLiteral("%1 %2 %3")
                        .arg(attribute->name(), canonical(attribute->value()))
                        .arg(attribute->modifiedStamp()));
+        // Caches of large lists go by how often the list was written.
+        if (const auto *list = dynamic_cast<const AttributeVectorList *>(attribute))
+            out.append(QStringLiteral("  revision %1").arg(list->revision()));
+    }
     return out;
 }
 

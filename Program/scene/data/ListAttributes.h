@@ -89,7 +89,11 @@ public:
 
     QVariant value() const override;
     void setValue(const QVariant &value) override;
-    void assign(std::vector<glm::dvec3> value) { m_value = std::move(value); }
+    void assign(std::vector<glm::dvec3> value)
+    {
+        ++m_revision;
+        m_value = std::move(value);
+    }
     QString typeName() const override { return QStringLiteral("AttributeVectorList"); }
     std::unique_ptr<Attribute> clone() const override;
 
