@@ -14,10 +14,10 @@
 // (each the best of several runs, as the machine may be shared), the save (of the
 // document the file holds, and once more after a change of every object, which
 // writes every row), and the peak memory of a load over the heap the loaded
-// document keeps. Peak memory is
-// the growth of the peak resident set (VmHWM, restarted through clear_refs) during
-// the load, including the freeing of its buffers; the document's heap is the growth
-// of the heap bytes in use (mallinfo2) once the load and that freeing are done.
+// document keeps. Peak memory is the growth of the peak resident set (VmHWM,
+// restarted through clear_refs) during the load, including the freeing of its
+// buffers; the document's heap is the growth of the heap bytes in use (mallinfo2)
+// once the load and that freeing are done.
 
 #include "../BenchMemory.h"
 
