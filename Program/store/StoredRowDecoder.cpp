@@ -161,7 +161,7 @@ public:
 
     // The initial byte's major type and its argument; false for indefinite lengths,
     // reserved encodings and truncated data.
-    bool head(int *major, quint64 *argument, int *info)
+    Q_ALWAYS_INLINE bool head(int *major, quint64 *argument, int *info)
     {
         if (m_p >= m_end)
             return false;
