@@ -4,6 +4,8 @@
 
 VORN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 VORN_BUILD_DIR="$VORN_ROOT/build"
+# Extra arguments of the first configure of VORN_BUILD_DIR.
+VORN_CMAKE_ARGS=()
 
 # Everything the finished program and its tests need, installed up front so
 # later work adds no install step.
@@ -21,6 +23,9 @@ VORN_PACKAGES=(
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/vorn-ccache}"
 export CCACHE_BASEDIR="$VORN_ROOT"
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+# Several build folders (normal, unity, sanitizer) share the cache; the
+# default 5 GB evicts between them.
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
 
 vorn_install_packages() {
   # One dpkg-query for all packages: per-package calls cost a second per run.
@@ -57,7 +62,16 @@ vorn_configure() {
   fi
   cmake -S "$VORN_ROOT" -B "$VORN_BUILD_DIR" -G Ninja \
     --no-warn-unused-cli \
-    -DPython3_EXECUTABLE=/usr/bin/python3
+    -DPython3_EXECUTABLE=/usr/bin/python3 "${VORN_CMAKE_ARGS[@]}"
+}
+
+# vorn_use_sanitizer: builds in build-asan/ with AddressSanitizer and
+# UndefinedBehaviorSanitizer instead of build/. A folder of its own keeps the
+# normal build untouched; the compile flags differ, so its ccache entries are
+# separate from the normal build's too.
+vorn_use_sanitizer() {
+  VORN_BUILD_DIR="$VORN_ROOT/build-asan"
+  VORN_CMAKE_ARGS+=(-DVORN_SANITIZE=ON)
 }
 
 vorn_build() {

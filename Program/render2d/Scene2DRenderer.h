@@ -142,7 +142,10 @@ public:
     Renderable2D *getRenderable(const UniqueId &id, bool create);
     // renderableChanged: re-index a record after its fields were written.
     void renderableChanged(const UniqueId &id);
-    void removeRenderable(const UniqueId &id);
+    // removeRenderable: deletes the record of id and forgets it everywhere.
+    // The id is taken by value: callers pass the record's own id
+    // (removeRenderable(rec->id)), which must outlive the record's deletion.
+    void removeRenderable(UniqueId id);
     // transformRenderables: apply t to the records' geometry in place.
     void transformRenderables(const QList<UniqueId> &ids, const QTransform &t);
     void beginBulkInsert();

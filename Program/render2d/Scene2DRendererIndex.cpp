@@ -271,7 +271,7 @@ void Scene2DRenderer::setTileKey(Renderable2D *r, qint64 key)
     r->tileIndex = qint32(members.size()) - 1;
 }
 
-void Scene2DRenderer::removeRenderable(const UniqueId &id)
+void Scene2DRenderer::removeRenderable(UniqueId id)
 {
     if (liftIsActive())
         returnLiftedRecords();

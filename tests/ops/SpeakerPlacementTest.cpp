@@ -127,8 +127,9 @@ TEST_F(SpeakerPlacementTest, InsideCallersTransactionNothingCommits)
     EXPECT_TRUE(doc.undoTexts().isEmpty());
     doc.commitTransaction();
     EXPECT_EQ(doc.undoTexts(), QStringList{QStringLiteral("Audio Layout")});
+    const UniqueId speakerId = speaker->id(); // undo deletes the speaker
     doc.undo();
-    EXPECT_EQ(doc.findObject(speaker->id()), nullptr);
+    EXPECT_EQ(doc.findObject(speakerId), nullptr);
 
     EXPECT_EQ(Ops::placeSpeaker(nullptr, speakerTestProfile(), {}, 0.0, 0.0), nullptr);
     EXPECT_EQ(Ops::placeSpeakerArray(nullptr, speakerTestProfile(), {}, 0.0, 0.0), nullptr);

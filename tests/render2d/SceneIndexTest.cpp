@@ -350,6 +350,27 @@ TEST(SceneIndex, RemovalDirtiesOnlyTheOldTile)
     expectIndexConsistent(r);
 }
 
+// Callers remove a record by its own id, which lives inside the record being
+// deleted: the selection must still lose that id (the sanitizer build reports
+// any read of the freed record).
+TEST(SceneIndex, RemovalByTheRecordsOwnIdForgetsItsSelection)
+{
+    Scene2DRenderer r;
+    readyTiles(r);
+    Renderable2D *kept = makeRecord(r, QRectF(100, 100, 10, 10));
+    Renderable2D *removed = makeRecord(r, QRectF(120, 100, 10, 10));
+    const UniqueId keptId = kept->id;
+    const UniqueId removedId = removed->id;
+    r.setSelectionHighlight({keptId, removedId}, Qt::blue, 2.0);
+    r.selectionDirty = false;
+    r.removeRenderable(removed->id);
+    EXPECT_EQ(r.selectedIds, std::unordered_set<UniqueId>{keptId});
+    EXPECT_TRUE(r.selectionDirty);
+    EXPECT_EQ(r.renderables.count(removedId), 0u);
+    EXPECT_FALSE(r.spatialGrid.contains(removedId));
+    expectIndexConsistent(r);
+}
+
 TEST(SceneIndex, ChangeLogs)
 {
     Scene2DRenderer r;

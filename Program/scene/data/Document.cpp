@@ -121,7 +121,7 @@ void Document::detachForRemoval(DocumentObject *object)
         m_openTransaction->recordDeletion(object->id(), object->typeName(), object->values(), UniqueId());
 }
 
-void Document::removeObject(const UniqueId &id)
+void Document::removeObject(UniqueId id)
 {
     rebuildLinkIndexIfDirty();
     DocumentObject *object = findObject(id);

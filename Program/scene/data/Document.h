@@ -40,7 +40,10 @@ public:
     T *createObject(DocumentObject *layer = nullptr, DocumentObject *type = nullptr);
     DocumentObject *findObject(const UniqueId &id) const { return m_index.value(id, nullptr); }
     const std::vector<std::unique_ptr<DocumentObject>> &objects() const { return m_objects; }
-    void removeObject(const UniqueId &id);
+    // removeObject: detaches the object of id from its containers and referrers
+    // and deletes it. The id is taken by value: a caller may pass one that lives
+    // in an object or list the removal edits or deletes (a container's entry).
+    void removeObject(UniqueId id);
     void removeObjects(const QList<UniqueId> &ids);
     void removeDesignLayer(DesignLayer *layer);
     void removeObjectType(ObjectType *type);

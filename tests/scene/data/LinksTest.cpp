@@ -448,5 +448,22 @@ TEST_F(LinksTest, ContainersAreFoundThroughTheIndex)
     EXPECT_EQ(sheet->children.targets(), std::vector<DocumentObject *>{back});
 }
 
+// The id handed to removeObject may live in the very list the removal edits
+// (here the container's own entry, which shifts when the first child leaves):
+// exactly that object goes, and its sibling stays listed and indexed.
+TEST_F(LinksTest, RemovalByAContainersOwnEntryRemovesThatObjectOnly)
+{
+    TestContainer *sheet = addTestObject<TestContainer>(doc, QStringLiteral("sheet"));
+    sheet->addChild(t);
+    sheet->addChild(b);
+    const UniqueId tid = t->id();
+
+    doc.removeObject(sheet->children.idList().front());
+    EXPECT_EQ(doc.findObject(tid), nullptr);
+    EXPECT_EQ(doc.findObject(b->id()), b);
+    EXPECT_EQ(sheet->children.targets(), std::vector<DocumentObject *>{b});
+    EXPECT_EQ(doc.containerOf(b), sheet);
+}
+
 } // namespace
 } // namespace Vorn

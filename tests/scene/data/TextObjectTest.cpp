@@ -509,7 +509,13 @@ TEST_F(TextObjectDocumentTest, BoxEditUndoesAndRedoesAsOneStep)
     EXPECT_FALSE(tag->isClosed());
 
     doc.undo();
-    EXPECT_EQ(tag->values(), before);
+    // ModifiedAt keeps the time of the undone edit by design; the edit may
+    // fall in a later millisecond than the box was set up in.
+    const auto withoutModifiedAt = [](QVariantMap values) {
+        values.remove(QStringLiteral("ModifiedAt"));
+        return values;
+    };
+    EXPECT_EQ(withoutModifiedAt(tag->values()), withoutModifiedAt(before));
     EXPECT_TRUE(tag->isClosed());
     EXPECT_TRUE(tag->runs().isEmpty());
     doc.redo();

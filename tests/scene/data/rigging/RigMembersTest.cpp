@@ -192,12 +192,13 @@ TEST_F(RigMembersTest, JoinSplitRejoinAndDelete)
     EXPECT_TRUE(copy->endConnectionLink().targetId().isNull());
     EXPECT_EQ(copy->object3D()->meshVerticesAttribute().get(), a->object3D()->meshVerticesAttribute().get());
 
+    const UniqueId bId = b->id(); // the removal deletes b
     doc.openTransaction(QStringLiteral("Delete"));
-    doc.removeObject(b->id());
+    doc.removeObject(bId);
     doc.commitTransaction();
     EXPECT_TRUE(a->endConnectionLink().targetId().isNull());
     doc.undo();
-    auto *back = qobject_cast<RigMemberObject *>(doc.findObject(b->id()));
+    auto *back = qobject_cast<RigMemberObject *>(doc.findObject(bId));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(a->connectedMember(1), back);
     EXPECT_EQ(back->connectedMember(0), a);
