@@ -42,6 +42,7 @@ class GeneralSceneDescription;
 class InputHintBar;
 class PaperProperties;
 class PaperworkWorkbench;
+class RescaleTool;
 class Scene;
 class SelectionModel;
 class StatusOverlay;
@@ -205,6 +206,8 @@ private Q_SLOTS:
     void onPaste();
     void onPasteInPlace();
     void updateClipboardActions();
+    void onOpenRescaleDialog();
+    void onOpenTransformDialog();
     void onToolSetSelected(Vorn::ToolSet *toolSet);
     void onActiveToolChanged(Vorn::Tool *tool);
     void onSelectToolRequested();
@@ -338,6 +341,8 @@ private:
     DesignWorkbench *designWorkbench = nullptr;
     PaperworkWorkbench *paperworkWorkbench = nullptr;
     Workbench *activeWorkbench = nullptr;
+    // The Rescale command's tool, outside every tool set.
+    RescaleTool *rescaleTool = nullptr;
     ToolSet *generalToolSet = nullptr;
     ToolSet *drawingToolSet = nullptr;
     ToolSet *categoryToolSet = nullptr;
