@@ -207,6 +207,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    endTransientInteractions();
     QString activeAutosavePath;
     if (appSettings.autosaveOnClose && currentDocument) {
         captureViewStates();

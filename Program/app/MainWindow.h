@@ -40,10 +40,13 @@ class FileDropRouter;
 class FramelessTitleBar;
 class GeneralSceneDescription;
 class InputHintBar;
+class LightingDeviceTool;
+class LinearMemberPlacementTool;
 class PaperProperties;
 class PaperworkWorkbench;
 class RescaleTool;
 class Scene;
+class SceneObject;
 class SelectionModel;
 class StatusOverlay;
 class StatusProgressBar;
@@ -275,6 +278,17 @@ private:
     void refreshInputHints();
     // MainWindowEdit.cpp
     void undoOrRedo(bool redo);
+    // MainWindowDuplicate.cpp
+    // Hands a copy of a lighting device or rig member to its placement tool;
+    // false when the caller should duplicate the object the plain way.
+    bool startDuplicateInteraction(Canvas2DView *view, SceneObject *object);
+    void finishDuplicateInteraction();
+    void discardFixtureGhost();
+    void releaseFixtureGhost();
+    // The ghost of the lighting device tool becomes a placed fixture.
+    void placeFixtureGhost(LightingDeviceTool *tool);
+    // Before another document, a save or the close: no copy stays on the cursor.
+    void endTransientInteractions();
     // MainWindowFileDrop.cpp
     void setupFileDrop();
     void reportUnhandledFiles(const QStringList &files);
@@ -352,12 +366,22 @@ private:
     Tool *currentTool = nullptr;
     Tool *activeEditTool = nullptr;
     QMetaObject::Connection currentToolModeConnection;
-    QMetaObject::Connection currentToolFixtureConnection;
     ToolSearchPopup *toolSearchPopup = nullptr;
     quint64 viewModeMessageToken = 0;
     quint64 toolErrorMessageToken = 0;
 
     FileDropRouter *fileDropRouter = nullptr;
+
+    // The duplicate interaction and the fixture ghost.
+    QPointer<Tool> duplicateTool;
+    QPointer<LinearMemberPlacementTool> duplicateMemberTool;
+    QPointer<ToolSet> restoreToolSet;
+    QPointer<Tool> restoreTool;
+    QMetaObject::Connection memberPayloadConnection;
+    QPointer<LightingDeviceTool> fixtureGhostTool;
+    QList<UniqueId> fixtureGhostObjectIds;
+    QPointer<SceneObject> fixtureGhostObject;
+    QList<QMetaObject::Connection> lightingToolConnections;
 };
 
 } // namespace Vorn

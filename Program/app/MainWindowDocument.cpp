@@ -184,6 +184,7 @@ void MainWindow::applyDocument(std::unique_ptr<Document> &doc)
 
 void MainWindow::setDocument(Document *doc)
 {
+    endTransientInteractions();
     for (const QMetaObject::Connection &connection : std::as_const(documentConnections))
         disconnect(connection);
     documentConnections.clear();

@@ -216,6 +216,7 @@ void MainWindow::newFromTemplate(const QString &templatePath, bool keepName)
 
 void MainWindow::onSaveDocument()
 {
+    endTransientInteractions();
     if (!documentStore->isOpen()) {
         onSaveAsDocument();
         return;
@@ -262,6 +263,7 @@ bool MainWindow::saveDocumentAs(const QString &path, QString *error)
     };
     if (!currentDocument || !documentStore)
         return fail(tr("No document is open."));
+    endTransientInteractions();
     if (findSessionByPath(path, activeSessionIndex) >= 0) {
         return fail(tr("\"%1\" is already open in another tab. Close it there first, or choose a different name.")
                         .arg(QFileInfo(path).fileName()));
