@@ -37,8 +37,7 @@ QPointF mainWindowDuplicateMiddle(const Vorn::RigMemberObject *member)
 TEST(MainWindowDuplicate, PipeCopyFollowsTheCursorAndIsPlacedInOneStep)
 {
     AppTest::MainWindowDriver driver;
-    ASSERT_TRUE(driver.start());
-    driver.key(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(driver.startWithNewDocument());
     Vorn::Document *doc = driver.document();
     const int w = driver.view()->width();
     const int h = driver.view()->height();

@@ -217,8 +217,7 @@ void mainWindowEditingType(QWidget *field, const QString &text)
 TEST(MainWindowEditing, TransformAndRescaleFromTheToolsMenu)
 {
     AppTest::MainWindowDriver driver;
-    ASSERT_TRUE(driver.start());
-    driver.key(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(driver.startWithNewDocument());
     Vorn::Document *doc = driver.document();
     const int w = driver.view()->width();
     const int h = driver.view()->height();
