@@ -285,6 +285,7 @@ void Canvas2DView::setDocument(Document *doc)
     objectConnections.clear();
     viewportIdCache.clear();
     viewportIdCacheDirty = true;
+    dataTagTargetCache.dirty = true;
     renderer.clear();
     deleteProviders();
     selectedIds.clear();
