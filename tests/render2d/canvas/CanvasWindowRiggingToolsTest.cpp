@@ -422,10 +422,13 @@ TEST_F(CanvasWindowRiggingTools, FixturesArePlacedThroughTheHostOnAChord)
 
 TEST_F(CanvasWindowRiggingTools, RescalePickAndPlaceholdersRefused)
 {
+    // A press on an object picks a point: the rescale tool takes no preselection.
+    rectangle(QRectF(-5500, -500, 1000, 1000), qRgb(220, 30, 30));
     RescaleTool rescale;
     use(rescale);
     QSignalSpy picked(&rescale, &RescaleTool::referenceDistancePicked);
     clickAt(QPointF(-5000, 0));
+    EXPECT_TRUE(selection().isEmpty());
     clickAt(QPointF(5000, 0));
     QTest::qWait(20);
     ASSERT_EQ(picked.count(), 1);
