@@ -26,24 +26,20 @@ namespace {
 
 using namespace Vorn;
 
-class CanvasWindowDataTags : public Vorn::CanvasWindowTesting::CanvasWindowFixture
+class CanvasWindowDataTags : public Vorn::CanvasWindowTesting::CanvasToolWindowFixture
 {
 protected:
     void SetUp() override
     {
-        CanvasWindowFixture::SetUp();
+        CanvasToolWindowFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        view->snapSettings.enabled = false;
-        view->gridVisible = false;
         style = newStyle(QString());
     }
     void TearDown() override
     {
-        if (view)
-            view->setActiveTool(nullptr);
         DataTagsToolNotifier::setActiveStyleId(UniqueId());
-        CanvasWindowFixture::TearDown();
+        CanvasToolWindowFixture::TearDown();
     }
 
     Asset *newStyle(const QString &appliesTo)
@@ -66,12 +62,6 @@ protected:
         t->textColorAttribute().set(qint32(0xffdc1414));
         document.commitTransaction();
         return t;
-    }
-    void use(DataTagsTool &tool)
-    {
-        tool.activate(&document);
-        view->setActiveTool(&tool);
-        ASSERT_EQ(view->activeTool, &tool);
     }
     // The covered targets of the overlay as drawn now: the bounds of their
     // path (empty when the layer draws none).
