@@ -6,7 +6,8 @@
 namespace Vorn {
 
 // RhiResourceOwner: tells whether a resource still has its QRhi (a QRhi that
-// goes away leaves its leftover resources without one).
+// goes away leaves its leftover resources without one, and QRhi's own
+// deferred release does not check for that).
 struct RhiResourceOwner : QRhiResource
 {
     static bool alive(const QRhiResource *resource) { return resource->*(&RhiResourceOwner::m_rhi) != nullptr; }
@@ -15,7 +16,7 @@ struct RhiResourceOwner : QRhiResource
 // releaseRhiObject: releases a QRhi resource and nulls the pointer; a null
 // pointer is fine. Outside a frame the resource is deleted at once; inside
 // one, at the end of the frame: the frame's resource update batch may still
-// name it (a tile's slice zeroed, then the tile re-baked into new buffers),
+// name it (an upload queued into a buffer that the same frame then replaces),
 // and the batch only runs when the pass begins. A resource whose QRhi is
 // gone is deleted at once.
 template <typename T>

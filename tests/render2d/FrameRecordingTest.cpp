@@ -2,10 +2,9 @@
 // command buffer; an empty frame still takes the base uniform slot; live
 // renderables under one logical pixel are culled unless culling is off;
 // equal z draws in creation order; zoom callbacks wait for the zoom to
-// settle. A preview lift and a re-bake of the lifted record's tile in one
-// frame leave no queued upload aimed at a deleted buffer. On OpenGL a whole
-// frame shows baked fills, a stencil-clipped image, the selection outline
-// and the chrome on top.
+// settle. A preview lift and a re-bake of the lifted record's tile run in
+// one frame. On OpenGL a whole frame shows baked fills, a stencil-clipped
+// image, the selection outline and the chrome on top.
 
 #include "GpuTestSupport.h"
 #include "RenderTestSupport.h"
@@ -222,9 +221,9 @@ TEST_F(FrameRecordingTest, WholeFrameOnOpenGl)
 TEST_F(FrameRecordingTest, LiftAndReBakeOfOneTileInOneFrame)
 {
     // The lift zeroes the lifted record's slice through the frame's update
-    // batch; the re-bake of the same tile then replaces the tile's buffers.
-    // The batch runs at the start of the pass, after both: the old buffers
-    // must still exist then (the Null backend copies into their memory).
+    // batch; the re-bake of the same tile then hands the tile's ranges back
+    // and takes new ones. The batch runs at the start of the pass, after
+    // both (the Null backend copies into the buffers' memory).
     ASSERT_TRUE(start(false));
     Vorn::Renderable2D *lifted = RenderTest::makeRecord(renderer, QRectF(4, 4, 8, 8));
     Vorn::Renderable2D *neighbour = RenderTest::makeRecord(renderer, QRectF(20, 4, 8, 8));

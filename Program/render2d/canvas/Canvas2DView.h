@@ -268,6 +268,10 @@ public:
     // redirectToTagFieldEdit: text inside a data tag instance is edited in the
     // tag field editor instead of in place (announced by tagFieldEditRequested).
     bool redirectToTagFieldEdit(TextViewProvider *provider);
+    // openTagFieldEditor: the tag field popup for the fields of the text's
+    // tokens, at the pointer; it replaces an earlier one. Nothing when the text
+    // has no field or no popup can be made (see CanvasTextFieldServices).
+    void openTagFieldEditor(DataTagInstance *tag, TextObject *text);
     void editTextObject(DocumentObject *object);
 
     // ---- Sheet viewports: the render host renders the viewports of sheet views
@@ -464,6 +468,7 @@ public:
 
     // In-place text editing (created with the view, lives as long).
     CanvasTextEditor *textEditor = nullptr;
+    QPointer<QWidget> tagFieldPopup;
 
     // Tool hosting.
     Tool *activeTool = nullptr;
