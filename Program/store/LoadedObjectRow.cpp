@@ -45,7 +45,19 @@ StoredRowTarget::Kind loadedObjectRowKind(const Attribute *attribute)
     return Kind::Variant;
 }
 
-// Keys are a few bytes long: a plain loop beats a library call.
+// Keys are a few bytes long: a plain loop beats a library call. The last word
+// (or, below eight bytes, a pair of four-byte words) may overlap bytes already
+// compared, which saves a loop over the tail byte by byte.
+template <typename Word>
+bool loadedObjectRowSameWord(const char *a, const char *b)
+{
+    Word x = 0;
+    Word y = 0;
+    std::memcpy(&x, a, sizeof x);
+    std::memcpy(&y, b, sizeof y);
+    return x == y;
+}
+
 bool loadedObjectRowSameKey(const QByteArray &known, QByteArrayView key)
 {
     const qsizetype size = key.size();
@@ -53,16 +65,17 @@ bool loadedObjectRowSameKey(const QByteArray &known, QByteArrayView key)
         return false;
     const char *a = known.constData();
     const char *b = key.data();
-    qsizetype i = 0;
-    for (; i + 8 <= size; i += 8) {
-        quint64 x = 0;
-        quint64 y = 0;
-        std::memcpy(&x, a + i, 8);
-        std::memcpy(&y, b + i, 8);
-        if (x != y)
-            return false;
+    if (size >= 8) {
+        qsizetype i = 0;
+        for (; i + 8 <= size; i += 8) {
+            if (!loadedObjectRowSameWord<quint64>(a + i, b + i))
+                return false;
+        }
+        return i == size || loadedObjectRowSameWord<quint64>(a + size - 8, b + size - 8);
     }
-    for (; i < size; ++i) {
+    if (size >= 4)
+        return loadedObjectRowSameWord<quint32>(a, b) && loadedObjectRowSameWord<quint32>(a + size - 4, b + size - 4);
+    for (qsizetype i = 0; i < size; ++i) {
         if (a[i] != b[i])
             return false;
     }
