@@ -51,6 +51,7 @@ MainWindow::MainWindow(QWidget *parent)
     // caption buttons, and the agent gives it the frame's behaviour.
     windowAgent = new WindowAgent(this);
     windowAgent->setup(this);
+    setupRiggingServices();
     setupMenuBar();
     setupStatusBar();
     designWorkbench = new DesignWorkbench(this);
@@ -201,6 +202,7 @@ void MainWindow::cleanUpStaleCursors()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     LifecycleScope scope(QStringLiteral("shutdown closeEvent"), QString());
+    cancelDuplicatePreview();
     if (!appSettings.autosaveOnClose && !confirmDiscardOnWindowClose()) {
         event->ignore();
         return;

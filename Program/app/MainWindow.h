@@ -27,8 +27,10 @@ class QTabBar;
 
 namespace Vorn {
 
+class Asset;
 class Canvas2DPanel;
 class Canvas2DView;
+class CatalogPickerPopup;
 class DesignWorkbench;
 class DockManager;
 class DockWidget;
@@ -37,13 +39,21 @@ class DocumentControlsPanel;
 class DocumentObject;
 class DocumentStore;
 class FileDropRouter;
+class FixturePickerPopup;
 class FramelessTitleBar;
 class GeneralSceneDescription;
 class InputHintBar;
+class LibrarySourceRegistry;
+class LightingDeviceTool;
+class LinearMemberPlacementTool;
 class PaperProperties;
 class PaperworkWorkbench;
+class PlaceActorTool;
+class RescaleTool;
 class Scene;
+class SceneObject;
 class SelectionModel;
+class SpeakerTool;
 class StatusOverlay;
 class StatusProgressBar;
 class Tool;
@@ -51,6 +61,7 @@ class ToolboxPanel;
 class ToolSearchPopup;
 class ToolSelectionPanel;
 class ToolSet;
+class TrussTool;
 class UndoRedoPanel;
 class UpdateChecker;
 class WindowAgent;
@@ -353,6 +364,61 @@ private:
     quint64 toolErrorMessageToken = 0;
 
     FileDropRouter *fileDropRouter = nullptr;
+
+    // ---- Rigging and equipment tools (MainWindowRigging.cpp): the library
+    // pickers, the fixture ghost, the duplicate interaction of fixtures and
+    // rig members, Rescale and the place-actor tool.
+public:
+    // The library sources the pickers list and placements import from.
+    LibrarySourceRegistry *librarySources() const { return librarySourceRegistry; }
+
+public Q_SLOTS:
+    // An asset chosen to be placed: a data tag style arms the Data Tags tool,
+    // anything else the place-actor tool on the canvas in focus.
+    void onActorDoubleClicked(Vorn::Asset *asset);
+
+private Q_SLOTS:
+    void onOpenRescaleDialog();
+
+private:
+    void setupRiggingServices();
+    // Rewires the pickers and the fixture ghost for the tool that just became
+    // active (null: none).
+    void connectEquipmentTool(Tool *tool);
+    void openFixturePicker(LightingDeviceTool *tool);
+    void openTrussPicker(TrussTool *tool);
+    void openSpeakerPicker(SpeakerTool *tool);
+    QPointF fixturePlacementPoint(LightingDeviceTool *tool) const;
+    void armFixtureGhost(LightingDeviceTool *tool);
+    void placeFixture(LightingDeviceTool *tool, QPointF worldPos);
+    void discardFixtureGhost();
+    void releaseFixtureGhost();
+    // Hands a copy of a lighting device or rig member to its placement tool;
+    // false when the caller should duplicate the object the ordinary way.
+    bool startDuplicateInteraction(Canvas2DView *view, SceneObject *object);
+    void finishDuplicateInteraction();
+    // Takes every preview copy out of the document (before a save, a document
+    // change and closing): a duplicated member and the fixture ghost.
+    void cancelDuplicatePreview();
+
+    LibrarySourceRegistry *librarySourceRegistry = nullptr;
+    FixturePickerPopup *fixturePicker = nullptr;
+    CatalogPickerPopup *trussPicker = nullptr;
+    CatalogPickerPopup *speakerPicker = nullptr;
+    RescaleTool *rescaleTool = nullptr;
+    PlaceActorTool *placeActorTool = nullptr;
+    QList<QMetaObject::Connection> lightingToolConnections;
+    QList<QMetaObject::Connection> trussToolConnections;
+    QList<QMetaObject::Connection> speakerToolConnections;
+    QPointer<LightingDeviceTool> fixtureGhostTool;
+    QList<UniqueId> fixtureGhostObjectIds;
+    QPointer<SceneObject> fixtureGhostObject;
+    QString unavailableGhostItemId;
+    QPointer<Tool> duplicateTool;
+    QPointer<LinearMemberPlacementTool> duplicateMemberTool;
+    QPointer<ToolSet> restoreToolSet;
+    QPointer<Tool> restoreTool;
+    QMetaObject::Connection memberPayloadConnection;
 };
 
 } // namespace Vorn

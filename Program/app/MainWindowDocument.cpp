@@ -62,6 +62,7 @@ private:
 void MainWindow::applyDocument(std::unique_ptr<Document> &doc)
 {
     MainWindowApplyTimer timer;
+    cancelDuplicatePreview();
     designCanvasPanel->view()->setSelectedObjects({});
     paperCanvasPanel->view()->setSelectedObjects({});
     renderHostCanvas->setDocument(nullptr);

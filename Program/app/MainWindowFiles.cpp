@@ -223,6 +223,7 @@ void MainWindow::onSaveDocument()
     if (!currentDocument)
         return;
     LifecycleScope scope(QStringLiteral("file-save"), QString());
+    cancelDuplicatePreview();
     captureViewStates();
     if (documentStore->save(currentDocument)) {
         scope.end(QString());
@@ -267,6 +268,7 @@ bool MainWindow::saveDocumentAs(const QString &path, QString *error)
                         .arg(QFileInfo(path).fileName()));
     }
     const QString previous = documentStore->isOpen() ? documentStore->path() : QString();
+    cancelDuplicatePreview();
     captureViewStates();
     documentStore->close();
     const QString absolute = QFileInfo(path).absoluteFilePath();

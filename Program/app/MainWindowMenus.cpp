@@ -102,6 +102,8 @@ void MainWindow::setupMenuBar()
     QAction *findTool = tools->addAction(tr("&Find Tool\u2026"), QKeySequence(Qt::CTRL | Qt::Key_F), this,
                                          &MainWindow::onToolSearchRequested);
     findTool->setShortcutContext(Qt::ApplicationShortcut);
+    tools->addSeparator();
+    tools->addAction(tr("&Rescale\u2026"), this, &MainWindow::onOpenRescaleDialog);
 
     QMenu *view = menus->addMenu(tr("&View"));
     QMenu *themes = view->addMenu(tr("&Theme"));

@@ -182,7 +182,7 @@ void MainWindow::onToolActivationRequested(ToolSet *ts, Tool *tool)
         // duplicated and follows the cursor.
         tool->setChecked(true);
         if (Canvas2DView *view = activeCanvasView()) {
-            if (SceneObject *object = view->objectUnderCursor())
+            if (SceneObject *object = view->objectUnderCursor(); object && !startDuplicateInteraction(view, object))
                 view->duplicateSelection(object);
         }
         return;
@@ -211,6 +211,7 @@ void MainWindow::onActiveToolChanged(Tool *tool)
         });
     }
     activeEditTool = tool && !qobject_cast<SelectTool *>(tool) ? tool : nullptr;
+    connectEquipmentTool(tool);
     refreshInputHints();
 }
 
@@ -348,7 +349,7 @@ void MainWindow::onStartDuplicate()
     if (selection.size() != 1)
         return;
     auto *object = qobject_cast<SceneObject *>(selection.first());
-    if (object && !object->layerLocked())
+    if (object && !object->layerLocked() && !startDuplicateInteraction(view, object))
         view->duplicateSelection(object);
 }
 

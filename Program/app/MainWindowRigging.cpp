@@ -1,0 +1,517 @@
+// MainWindow: the window's side of the rigging and equipment tools. The tools
+// only ask (a picker, a ghost, a placement); the window owns the library
+// pickers, builds the fixture ghost from the library, records it as the placed
+// fixture, hands copies of fixtures and rig members to their placement tools
+// for the duplicate gesture, runs the Rescale command and arms the place-actor
+// tool for an asset.
+
+#include "app/MainWindow.h"
+
+#include "library/CatalogPickerPopup.h"
+#include "library/FixturePickerPopup.h"
+#include "library/LibrarySource.h"
+#include "library/LibrarySourceRegistry.h"
+#include "ops/RigHanging.h"
+#include "render2d/canvas/Canvas2DView.h"
+#include "scene/data/Asset.h"
+#include "scene/data/Document.h"
+#include "scene/data/LightingDevice.h"
+#include "scene/data/LinkAttributes.h"
+#include "scene/data/RigMemberObject.h"
+#include "scene/data/SpeakerProfile.h"
+#include "scene/data/TrussProfile.h"
+#include "tools/ToolSet.h"
+#include "tools/rigging/DataTagsTool.h"
+#include "tools/rigging/DataTagsToolNotifier.h"
+#include "tools/rigging/LightingDeviceTool.h"
+#include "tools/rigging/LightingPipeTool.h"
+#include "tools/rigging/PlaceActorTool.h"
+#include "tools/rigging/RescaleTool.h"
+#include "tools/rigging/SpeakerArrayTool.h"
+#include "tools/rigging/SpeakerTool.h"
+#include "tools/rigging/TrussTool.h"
+#include "ui/kit/StatusOverlay.h"
+#include "ui/panels/RescaleDialog.h"
+#include "ui/panels/Workbench.h"
+#include "view3d/Canvas2DPanel.h"
+
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QTimer>
+
+namespace Vorn {
+
+namespace {
+
+// The flybar that belongs to a cabinet family: the first "Speaker" item of the
+// importing sources whose text reads as a flybar profile of exactly that
+// family; none for an empty family.
+std::optional<SpeakerProfile> mainWindowRiggingFlybar(const QList<LibrarySource *> &sources, const QString &family)
+{
+    if (family.isEmpty())
+        return std::nullopt;
+    for (const SourcedLibraryItem &found : importableItemsOfKind(sources, QStringLiteral("Speaker"))) {
+        const std::optional<SpeakerProfile> profile = SpeakerProfile::fromJson(found.source->geometryJson(found.item.id));
+        if (profile && profile->cabinetKind == SpeakerCabinetKind::Flybar && profile->family == family)
+            return profile;
+    }
+    return std::nullopt;
+}
+
+void mainWindowRiggingDisconnectAll(QList<QMetaObject::Connection> &connections)
+{
+    for (const QMetaObject::Connection &connection : std::as_const(connections))
+        QObject::disconnect(connection);
+    connections.clear();
+}
+
+} // namespace
+
+void MainWindow::setupRiggingServices()
+{
+    librarySourceRegistry = new LibrarySourceRegistry(this);
+    // Kept outside every tool set: only the Rescale command drives it.
+    rescaleTool = new RescaleTool(this);
+}
+
+void MainWindow::connectEquipmentTool(Tool *tool)
+{
+    if (tool != fixtureGhostTool.data())
+        releaseFixtureGhost();
+    mainWindowRiggingDisconnectAll(lightingToolConnections);
+    mainWindowRiggingDisconnectAll(trussToolConnections);
+    mainWindowRiggingDisconnectAll(speakerToolConnections);
+
+    if (auto *lighting = qobject_cast<LightingDeviceTool *>(tool)) {
+        lightingToolConnections.append(connect(lighting, &LightingDeviceTool::fixturePickerRequested, this,
+                                               [this, lighting] { openFixturePicker(lighting); }));
+        lightingToolConnections.append(connect(lighting, &LightingDeviceTool::ghostRequested, this,
+                                               [this, lighting] { armFixtureGhost(lighting); }));
+        lightingToolConnections.append(
+            connect(lighting, &LightingDeviceTool::ghostDiscardRequested, this, &MainWindow::releaseFixtureGhost));
+        lightingToolConnections.append(connect(lighting, &LightingDeviceTool::fixturePlacementRequested, this,
+                                               [this, lighting](QPointF worldPos) { placeFixture(lighting, worldPos); }));
+        // Deferred, so that the activation still running (tool set, panels,
+        // views) finishes before the picker opens.
+        if (!lighting->hasFixture() && !lighting->duplicateMode) {
+            QTimer::singleShot(0, this, [this, guarded = QPointer<LightingDeviceTool>(lighting)] {
+                if (guarded && currentTool == guarded && !guarded->hasFixture() && !guarded->duplicateMode)
+                    Q_EMIT guarded->fixturePickerRequested();
+            });
+        }
+    }
+    if (auto *truss = qobject_cast<TrussTool *>(tool)) {
+        trussToolConnections.append(
+            connect(truss, &TrussTool::trussPickerRequested, this, [this, truss] { openTrussPicker(truss); }));
+        const auto wantsPicker = [](TrussTool *t) { return t->insertionMode == 0 && !t->hasProfile() && !t->payloadMode; };
+        if (wantsPicker(truss)) {
+            QTimer::singleShot(0, this, [this, wantsPicker, guarded = QPointer<TrussTool>(truss)] {
+                if (guarded && currentTool == guarded && wantsPicker(guarded))
+                    Q_EMIT guarded->trussPickerRequested();
+            });
+        }
+    }
+    if (auto *speaker = qobject_cast<SpeakerTool *>(tool)) {
+        speakerToolConnections.append(connect(speaker, &SpeakerTool::speakerPickerRequested, this,
+                                              [this, speaker] { openSpeakerPicker(speaker); }));
+        if (!speaker->profile()) {
+            QTimer::singleShot(0, this, [this, guarded = QPointer<SpeakerTool>(speaker)] {
+                if (guarded && currentTool == guarded && !guarded->profile())
+                    Q_EMIT guarded->speakerPickerRequested();
+            });
+        }
+    }
+}
+
+// ---- Pickers
+
+void MainWindow::openFixturePicker(LightingDeviceTool *tool)
+{
+    if (!fixturePicker)
+        fixturePicker = new FixturePickerPopup(this);
+    disconnect(fixturePicker, &FixturePickerPopup::fixtureChosen, nullptr, nullptr);
+    connect(fixturePicker, &FixturePickerPopup::fixtureChosen, this,
+            [this, guarded = QPointer<LightingDeviceTool>(tool)](const QString &sourceId, const QString &itemId,
+                                                                 const QString &displayName) {
+                if (!guarded)
+                    return;
+                const QString name = displayName.isEmpty() ? itemId : displayName;
+                guarded->setFixture(sourceId, itemId, name);
+                if (statusOverlayWidget)
+                    statusOverlayWidget->postInfo(tr("Fixture: %1 \u2014 click to place").arg(name), 4000);
+            });
+    fixturePicker->showAt(librarySourceRegistry->sources(),
+                          designCanvasPanel ? static_cast<QWidget *>(designCanvasPanel) : this);
+}
+
+void MainWindow::openTrussPicker(TrussTool *tool)
+{
+    if (!trussPicker) {
+        trussPicker = new CatalogPickerPopup(
+            {QStringLiteral("Straight Truss"), tr("Select Generic Truss"), tr("Search truss\u2026"),
+             [](const QString &json) { return TrussProfile::fromJson(json).has_value(); }},
+            this);
+    }
+    disconnect(trussPicker, &CatalogPickerPopup::itemChosen, nullptr, nullptr);
+    connect(trussPicker, &CatalogPickerPopup::itemChosen, this,
+            [this, guarded = QPointer<TrussTool>(tool)](const QString &sourceId, const QString &itemId,
+                                                        const QString &json, const QString &displayName) {
+                const std::optional<TrussProfile> profile = TrussProfile::fromJson(json);
+                if (!guarded || !profile)
+                    return;
+                guarded->setProfile(sourceId, itemId, *profile);
+                if (statusOverlayWidget)
+                    statusOverlayWidget->postInfo(tr("Truss: %1 \u2014 click to place").arg(displayName), 4000);
+            });
+    trussPicker->showAt(librarySourceRegistry->sources(),
+                        designCanvasPanel ? static_cast<QWidget *>(designCanvasPanel) : this);
+}
+
+void MainWindow::openSpeakerPicker(SpeakerTool *tool)
+{
+    if (!speakerPicker) {
+        speakerPicker = new CatalogPickerPopup(
+            {QStringLiteral("Speaker"), tr("Select Speaker"), tr("Search speakers\u2026"), {}}, this);
+    }
+    const QPointer<SpeakerTool> guarded(tool);
+    // Bound to the asking tool: the array tool takes fewer cabinets.
+    speakerPicker->setFilter([guarded](const QString &json) {
+        const std::optional<SpeakerProfile> profile = SpeakerProfile::fromJson(json);
+        return profile && guarded && guarded->acceptsProfile(*profile);
+    });
+    disconnect(speakerPicker, &CatalogPickerPopup::itemChosen, nullptr, nullptr);
+    connect(speakerPicker, &CatalogPickerPopup::itemChosen, this,
+            [this, guarded](const QString &, const QString &, const QString &json, const QString &displayName) {
+                const std::optional<SpeakerProfile> profile = SpeakerProfile::fromJson(json);
+                if (!guarded || !profile)
+                    return;
+                if (auto *array = qobject_cast<SpeakerArrayTool *>(guarded.data()))
+                    array->setFlybarProfile(mainWindowRiggingFlybar(librarySourceRegistry->sources(), profile->family));
+                guarded->setProfile(*profile);
+                if (statusOverlayWidget)
+                    statusOverlayWidget->postInfo(tr("Speaker: %1 \u2014 click to place").arg(displayName), 4000);
+            });
+    speakerPicker->showAt(librarySourceRegistry->sources(),
+                          designCanvasPanel ? static_cast<QWidget *>(designCanvasPanel) : this);
+}
+
+// ---- Fixture ghost and placement
+
+QPointF MainWindow::fixturePlacementPoint(LightingDeviceTool *tool) const
+{
+    QPointF point;
+    if (Canvas2DView *view = activeCanvasView(); view && view->cursorScenePos(&point))
+        return point;
+    return tool ? tool->currentPoint : QPointF();
+}
+
+void MainWindow::armFixtureGhost(LightingDeviceTool *tool)
+{
+    if (!tool || tool->fixtureItemId().isEmpty() || !currentDocument)
+        return;
+    const QString itemId = tool->fixtureItemId();
+    if (itemId == unavailableGhostItemId)
+        return;
+    releaseFixtureGhost();
+    if (currentDocument->hasOpenTransaction())
+        return;
+    const bool diagnose = qEnvironmentVariableIntValue("VORN_PLACEMENT_DIAG") != 0;
+    QElapsedTimer timer;
+    if (diagnose)
+        timer.start();
+
+    // The ghost is ordinary document objects that no undo step records: added
+    // inside a transaction that is then dropped, adopted when placed.
+    QList<UniqueId> added;
+    LightingDevice *fixture = nullptr;
+    const auto collect = [&added, &fixture](DocumentObject *object) {
+        added.append(object->id());
+        if (!fixture)
+            fixture = qobject_cast<LightingDevice *>(object);
+    };
+    const QMetaObject::Connection single = connect(currentDocument, &Document::objectAdded, this, collect);
+    const QMetaObject::Connection bulk =
+        connect(currentDocument, &Document::bulkObjectsAdded, this, [&collect](const QList<DocumentObject *> &objects) {
+            for (DocumentObject *object : objects)
+                collect(object);
+        });
+    const QPointF point = fixturePlacementPoint(tool);
+    currentDocument->openTransaction(QStringLiteral("Fixture Preview"));
+    (void)librarySourceRegistry->placeItemAt(tool->fixtureSourceId(), itemId, point, currentDocument);
+    currentDocument->dropOpenTransaction();
+    disconnect(single);
+    disconnect(bulk);
+
+    if (added.isEmpty()) {
+        unavailableGhostItemId = itemId;
+        return;
+    }
+    unavailableGhostItemId.clear();
+    fixtureGhostTool = tool;
+    fixtureGhostObjectIds = added;
+    fixtureGhostObject = fixture;
+    tool->setGhost(fixture, point);
+    if (diagnose) {
+        qInfo().noquote() << QStringLiteral("[placement-diag] stage=ghost-arm ms=%1 objects=%2")
+                                 .arg(double(timer.nsecsElapsed()) / 1e6, 0, 'f', 3)
+                                 .arg(added.size());
+    }
+}
+
+void MainWindow::placeFixture(LightingDeviceTool *tool, QPointF worldPos)
+{
+    if (!currentDocument || !tool)
+        return;
+    if (tool->duplicateMode && fixtureGhostObjectIds.isEmpty()) {
+        finishDuplicateInteraction();
+        return;
+    }
+    if (fixtureGhostObjectIds.isEmpty()) {
+        armFixtureGhost(tool);
+        if (fixtureGhostObjectIds.isEmpty())
+            return;
+        tool->currentPoint = worldPos;
+        tool->refreshGhost(worldPos);
+    }
+    std::optional<RigChordHit> hit;
+    if (tool->chordSnapState() && tool->chordSnapState()->valid)
+        hit = tool->chordSnapState();
+    const bool duplicate = tool->duplicateMode;
+    const bool ownStep = !currentDocument->hasOpenTransaction();
+    if (ownStep)
+        currentDocument->openTransaction(duplicate ? tr("Duplicate") : tr("Place Fixture"));
+    for (const UniqueId &id : std::as_const(fixtureGhostObjectIds))
+        currentDocument->recordCreation(id);
+    if (fixtureGhostObject && hit)
+        (void)Ops::hangAtChord(currentDocument, fixtureGhostObject, rigDropTargetOnChord(*hit), true);
+    if (ownStep)
+        currentDocument->commitTransaction();
+    fixtureGhostObjectIds.clear();
+    fixtureGhostObject.clear();
+    fixtureGhostTool.clear();
+    tool->clearGhost();
+    if (duplicate)
+        finishDuplicateInteraction();
+    else
+        armFixtureGhost(tool);
+}
+
+void MainWindow::discardFixtureGhost()
+{
+    bool duplicate = false;
+    if (fixtureGhostTool) {
+        duplicate = fixtureGhostTool->duplicateMode;
+        fixtureGhostTool->clearGhost();
+    }
+    const QList<UniqueId> ids = fixtureGhostObjectIds;
+    fixtureGhostObjectIds.clear();
+    fixtureGhostObject.clear();
+    fixtureGhostTool.clear();
+    if (currentDocument && !ids.isEmpty())
+        currentDocument->removeObjects(ids);
+    if (duplicate)
+        finishDuplicateInteraction();
+}
+
+void MainWindow::releaseFixtureGhost()
+{
+    if (!fixtureGhostObjectIds.isEmpty()) {
+        discardFixtureGhost();
+        return;
+    }
+    fixtureGhostTool.clear();
+    fixtureGhostObject.clear();
+}
+
+// ---- Duplicate interaction
+
+bool MainWindow::startDuplicateInteraction(Canvas2DView *view, SceneObject *object)
+{
+    if (!view || !object || !currentDocument || isPaperworkMode() || object->layerLocked())
+        return false;
+    if (duplicateTool)
+        return true;
+    QPointF cursor;
+    if (currentDocument->hasOpenTransaction() || !view->cursorScenePos(&cursor))
+        return false;
+
+    // The placement tool that takes the copy: the fixture tool, the pipe tool
+    // for pipes, the truss tool for truss.
+    auto *member = qobject_cast<RigMemberObject *>(object);
+    const auto takesCopy = [object, member](Tool *tool) {
+        if (qobject_cast<LightingDevice *>(object))
+            return qobject_cast<LightingDeviceTool *>(tool) != nullptr;
+        if (!member)
+            return false;
+        if (member->memberKind() == RigMemberKind::Pipe)
+            return qobject_cast<LightingPipeTool *>(tool) != nullptr;
+        return qobject_cast<TrussTool *>(tool) != nullptr;
+    };
+    ToolSet *toolSet = nullptr;
+    Tool *placement = nullptr;
+    const QList<ToolSet *> sets = activeWorkbench ? activeWorkbench->toolSets() : QList<ToolSet *>();
+    for (ToolSet *set : sets) {
+        for (Tool *candidate : set->tools()) {
+            if (!placement && takesCopy(candidate)) {
+                toolSet = set;
+                placement = candidate;
+            }
+        }
+    }
+    if (!placement)
+        return false;
+
+    restoreToolSet.clear();
+    restoreTool.clear();
+    for (ToolSet *set : {generalToolSet, drawingToolSet, categoryToolSet}) {
+        if (set && set->activeTool()) {
+            restoreToolSet = set;
+            restoreTool = set->activeTool();
+            break;
+        }
+    }
+    auto *lighting = qobject_cast<LightingDeviceTool *>(placement);
+    auto *memberTool = qobject_cast<LinearMemberPlacementTool *>(placement);
+    if (lighting)
+        lighting->duplicateMode = true;
+    if (memberTool)
+        memberTool->payloadMode = true;
+    duplicateTool = placement;
+    onSearchedToolChosen(toolSet, placement);
+    if (currentTool != placement) {
+        if (lighting)
+            lighting->duplicateMode = false;
+        if (memberTool)
+            memberTool->payloadMode = false;
+        duplicateTool.clear();
+        return false;
+    }
+
+    // The copy is made outside the undo history: placing it records it.
+    QList<UniqueId> added;
+    const QMetaObject::Connection single = connect(currentDocument, &Document::objectAdded, this,
+                                                   [&added](DocumentObject *added1) { added.append(added1->id()); });
+    const QMetaObject::Connection bulk = connect(currentDocument, &Document::bulkObjectsAdded, this,
+                                                 [&added](const QList<DocumentObject *> &objects) {
+                                                     for (DocumentObject *each : objects)
+                                                         added.append(each->id());
+                                                 });
+    currentDocument->openTransaction(QStringLiteral("Duplicate Preview"));
+    SceneObject *copy = object->clone(currentDocument);
+    currentDocument->dropOpenTransaction();
+    disconnect(single);
+    disconnect(bulk);
+
+    auto *memberCopy = qobject_cast<RigMemberObject *>(copy);
+    if (!copy || (memberTool && !memberCopy)) {
+        if (!added.isEmpty())
+            currentDocument->removeObjects(added);
+        finishDuplicateInteraction();
+        return true;
+    }
+    if (lighting) {
+        // The copy stands on its own until it is placed.
+        if (auto *position = dynamic_cast<AttributeLink *>(copy->attribute(QStringLiteral("position"))))
+            position->clear();
+        fixtureGhostTool = lighting;
+        fixtureGhostObjectIds = added;
+        fixtureGhostObject = copy;
+        lighting->setGhost(copy, cursor);
+        lighting->updateSnapTarget(cursor, currentDocument);
+    } else {
+        duplicateMemberTool = memberTool;
+        disconnect(memberPayloadConnection);
+        memberPayloadConnection =
+            connect(memberTool, &LinearMemberPlacementTool::payloadFinished, this, &MainWindow::finishDuplicateInteraction);
+        memberTool->setPayload(memberCopy, added, currentDocument);
+        memberTool->movePayload(cursor, currentDocument);
+    }
+    view->setFocus();
+    return true;
+}
+
+void MainWindow::finishDuplicateInteraction()
+{
+    if (!duplicateTool)
+        return;
+    const QPointer<Tool> finished = duplicateTool;
+    duplicateTool.clear();
+    duplicateMemberTool.clear();
+    disconnect(memberPayloadConnection);
+    const QPointer<ToolSet> set = restoreToolSet;
+    const QPointer<Tool> tool = restoreTool;
+    restoreToolSet.clear();
+    restoreTool.clear();
+    // Queued: the placement's own step and signals finish first.
+    QTimer::singleShot(0, this, [this, finished, set, tool] {
+        if (!finished || currentTool != finished)
+            return;
+        if (set && tool)
+            onSearchedToolChosen(set, tool);
+        else
+            onSelectToolRequested();
+    });
+}
+
+void MainWindow::cancelDuplicatePreview()
+{
+    if (duplicateMemberTool)
+        duplicateMemberTool->cancelPayload();
+    // A ghost left in the document would be saved as a fixture nobody placed.
+    releaseFixtureGhost();
+}
+
+// ---- Commands
+
+void MainWindow::onOpenRescaleDialog()
+{
+    if (!currentDocument || !designCanvasPanel || isPaperworkMode())
+        return;
+    Canvas2DView *view = designCanvasPanel->view();
+    const QList<DocumentObject *> selection = view->selectedObjects();
+    RescaleDialog dialog(0.0, !selection.isEmpty(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const std::optional<double> factor = dialog.factor();
+    if (!factor)
+        return;
+    QPointF pivot;
+    if (!dialog.isEntireDocument()) {
+        const QRectF bounds = view->selectionBounds();
+        if (bounds.width() != 0.0 || bounds.height() != 0.0)
+            pivot = bounds.center();
+    }
+    rescaleTool->selectionChanged(selection);
+    rescaleTool->applyRescale(*factor, dialog.isEntireDocument() ? 1 : 0, dialog.scaleTextSize(), currentDocument,
+                              pivot);
+    updateUndoRedoActions();
+}
+
+void MainWindow::onActorDoubleClicked(Asset *asset)
+{
+    if (asset && asset->isDataTagStyleAttribute().get()) {
+        DataTagsToolNotifier::setActiveStyleId(asset->id());
+        const QList<ToolSet *> sets = activeWorkbench ? activeWorkbench->toolSets() : QList<ToolSet *>();
+        bool activated = false;
+        for (ToolSet *set : sets) {
+            for (Tool *tool : set->tools()) {
+                if (!activated && qobject_cast<DataTagsTool *>(tool)) {
+                    onSearchedToolChosen(set, tool);
+                    activated = true;
+                }
+            }
+        }
+        if (statusOverlayWidget) {
+            statusOverlayWidget->postInfo(tr("Data tag style \"%1\" is active for the Data Tags tool.").arg(asset->name()),
+                                          4000);
+        }
+        return;
+    }
+    if (!placeActorTool)
+        placeActorTool = new PlaceActorTool(this);
+    placeActorTool->setAsset(asset);
+    if (Canvas2DPanel *panel = activeCanvasPanel())
+        panel->setActiveTool(placeActorTool);
+}
+
+} // namespace Vorn
