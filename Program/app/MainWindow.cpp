@@ -7,6 +7,7 @@
 #include "scene/data/ProjectInfo.h"
 #include "scene/data/SceneUnits.h"
 #include "store/DocumentStore.h"
+#include "tools/rigging/RescaleTool.h"
 #include "ui/kit/DockManager.h"
 #include "ui/kit/InputHintBar.h"
 #include "ui/kit/InputHintHub.h"
@@ -56,6 +57,7 @@ MainWindow::MainWindow(QWidget *parent)
     setupStatusBar();
     designWorkbench = new DesignWorkbench(this);
     paperworkWorkbench = new PaperworkWorkbench(this);
+    rescaleTool = new RescaleTool(this);
     setupDockWidgets();
     setupDocumentTabs();
     connectSignals();

@@ -216,6 +216,8 @@ private Q_SLOTS:
     void onPaste();
     void onPasteInPlace();
     void updateClipboardActions();
+    void onOpenRescaleDialog();
+    void onOpenTransformDialog();
     void onToolSetSelected(Vorn::ToolSet *toolSet);
     void onActiveToolChanged(Vorn::Tool *tool);
     void onSelectToolRequested();
@@ -349,6 +351,8 @@ private:
     DesignWorkbench *designWorkbench = nullptr;
     PaperworkWorkbench *paperworkWorkbench = nullptr;
     Workbench *activeWorkbench = nullptr;
+    // The Rescale command's tool, outside every tool set.
+    RescaleTool *rescaleTool = nullptr;
     ToolSet *generalToolSet = nullptr;
     ToolSet *drawingToolSet = nullptr;
     ToolSet *categoryToolSet = nullptr;
@@ -367,7 +371,7 @@ private:
 
     // ---- Rigging and equipment tools (MainWindowRigging.cpp): the library
     // pickers, the fixture ghost, the duplicate interaction of fixtures and
-    // rig members, Rescale and the place-actor tool.
+    // rig members and the place-actor tool.
 public:
     // The library sources the pickers list and placements import from.
     LibrarySourceRegistry *librarySources() const { return librarySourceRegistry; }
@@ -376,9 +380,6 @@ public Q_SLOTS:
     // An asset chosen to be placed: a data tag style arms the Data Tags tool,
     // anything else the place-actor tool on the canvas in focus.
     void onActorDoubleClicked(Vorn::Asset *asset);
-
-private Q_SLOTS:
-    void onOpenRescaleDialog();
 
 private:
     void setupRiggingServices();
@@ -405,7 +406,6 @@ private:
     FixturePickerPopup *fixturePicker = nullptr;
     CatalogPickerPopup *trussPicker = nullptr;
     CatalogPickerPopup *speakerPicker = nullptr;
-    RescaleTool *rescaleTool = nullptr;
     PlaceActorTool *placeActorTool = nullptr;
     QList<QMetaObject::Connection> lightingToolConnections;
     QList<QMetaObject::Connection> trussToolConnections;

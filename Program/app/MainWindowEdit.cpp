@@ -1,5 +1,6 @@
 // MainWindow: the edit commands: Undo and Redo with their changing texts,
-// Copy, Cut, Paste and Paste in Place on the canvas in focus.
+// Copy, Cut, Paste and Paste in Place on the canvas in focus; Rescale and
+// Transform of the model on the design canvas.
 
 #include "app/MainWindow.h"
 
@@ -7,6 +8,9 @@
 #include "render2d/canvas/Canvas2DView.h"
 #include "scene/data/Document.h"
 #include "scene/data/SceneObject.h"
+#include "tools/rigging/RescaleTool.h"
+#include "ui/panels/RescaleDialog.h"
+#include "ui/panels/TransformDialog.h"
 #include "view3d/Canvas2DPanel.h"
 
 #include <QAction>
@@ -150,6 +154,40 @@ void MainWindow::onPasteInPlace()
     }
     updateUndoRedoActions();
     updateClipboardActions();
+}
+
+void MainWindow::onOpenRescaleDialog()
+{
+    if (!currentDocument || !designCanvasPanel)
+        return;
+    Canvas2DView *view = designCanvasPanel->view();
+    const QList<DocumentObject *> selection = view->selectedObjects();
+    RescaleDialog dialog(0.0, !selection.isEmpty(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The whole document scales about the origin, a selection about its centre.
+    QPointF pivot;
+    if (!dialog.isEntireDocument()) {
+        const QRectF bounds = view->selectionBounds();
+        if (bounds.width() != 0.0 || bounds.height() != 0.0)
+            pivot = bounds.center();
+    }
+    rescaleTool->selectionChanged(selection);
+    rescaleTool->applyRescale(dialog.scaleFactor(), dialog.isEntireDocument() ? 1 : 0, dialog.scaleTextSize(),
+                              currentDocument, pivot);
+}
+
+void MainWindow::onOpenTransformDialog()
+{
+    if (!currentDocument || !designCanvasPanel)
+        return;
+    const QList<DocumentObject *> selection = designCanvasPanel->view()->selectedObjects();
+    if (selection.isEmpty())
+        return;
+    TransformDialog dialog(int(selection.size()), this);
+    if (dialog.exec() == QDialog::Accepted)
+        TransformTool::applyTransformDialog(selection, dialog.mode(), dialog.values(), dialog.isWorld(),
+                                            currentDocument);
 }
 
 } // namespace Vorn

@@ -7,6 +7,7 @@
 #include "app/services/AppPaths.h"
 #include "app/services/UpdateChecker.h"
 #include "app/services/UsageCounters.h"
+#include "render2d/TextViewProvider.h"
 #include "render2d/canvas/Canvas2DView.h"
 #include "ui/kit/AboutDialog.h"
 #include "ui/kit/FramelessTitleBar.h"
@@ -14,6 +15,7 @@
 #include "ui/kit/ThemeManager.h"
 #include "ui/kit/UiTheme.h"
 #include "ui/kit/WindowAgent.h"
+#include "view3d/Canvas2DPanel.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -103,7 +105,15 @@ void MainWindow::setupMenuBar()
                                          &MainWindow::onToolSearchRequested);
     findTool->setShortcutContext(Qt::ApplicationShortcut);
     tools->addSeparator();
-    tools->addAction(tr("&Rescale\u2026"), this, &MainWindow::onOpenRescaleDialog);
+    // Rescale and Transform act on the model, so they do nothing in Paperwork.
+    tools->addAction(tr("&Rescale\u2026"), this, [this] {
+        if (!isPaperworkMode())
+            onOpenRescaleDialog();
+    });
+    tools->addAction(tr("&Transform\u2026"), this, [this] {
+        if (!isPaperworkMode())
+            onOpenTransformDialog();
+    });
 
     QMenu *view = menus->addMenu(tr("&View"));
     QMenu *themes = view->addMenu(tr("&Theme"));
@@ -153,6 +163,16 @@ void MainWindow::rebuildTemplateMenu(QMenu *menu)
 void MainWindow::setupDebugMenu(QMenuBar *menuBar)
 {
     QMenu *debug = menuBar->addMenu(tr("&Debug"));
+    QAction *greeking = debug->addAction(tr("Disable Text Greeking"));
+    greeking->setCheckable(true);
+    greeking->setChecked(textGreekingDisabled);
+    connect(greeking, &QAction::toggled, this, [this](bool disabled) {
+        textGreekingDisabled = disabled;
+        for (Canvas2DPanel *panel : {designCanvasPanel, paperCanvasPanel}) {
+            if (panel)
+                panel->updateCanvas();
+        }
+    });
     QMenu *status = debug->addMenu(tr("Status Indicator (Debug)"));
     status->addAction(tr("Ready"), this, [this] { statusOverlayWidget->showReady(); });
     status->addAction(tr("Information"), this, [this] {

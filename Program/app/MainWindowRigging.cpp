@@ -2,8 +2,7 @@
 // only ask (a picker, a ghost, a placement); the window owns the library
 // pickers, builds the fixture ghost from the library, records it as the placed
 // fixture, hands copies of fixtures and rig members to their placement tools
-// for the duplicate gesture, runs the Rescale command and arms the place-actor
-// tool for an asset.
+// for the duplicate gesture and arms the place-actor tool for an asset.
 
 #include "app/MainWindow.h"
 
@@ -26,12 +25,10 @@
 #include "tools/rigging/LightingDeviceTool.h"
 #include "tools/rigging/LightingPipeTool.h"
 #include "tools/rigging/PlaceActorTool.h"
-#include "tools/rigging/RescaleTool.h"
 #include "tools/rigging/SpeakerArrayTool.h"
 #include "tools/rigging/SpeakerTool.h"
 #include "tools/rigging/TrussTool.h"
 #include "ui/kit/StatusOverlay.h"
-#include "ui/panels/RescaleDialog.h"
 #include "ui/panels/Workbench.h"
 #include "view3d/Canvas2DPanel.h"
 
@@ -70,8 +67,6 @@ void mainWindowRiggingDisconnectAll(QList<QMetaObject::Connection> &connections)
 void MainWindow::setupRiggingServices()
 {
     librarySourceRegistry = new LibrarySourceRegistry(this);
-    // Kept outside every tool set: only the Rescale command drives it.
-    rescaleTool = new RescaleTool(this);
 }
 
 void MainWindow::connectEquipmentTool(Tool *tool)
@@ -461,31 +456,7 @@ void MainWindow::cancelDuplicatePreview()
     releaseFixtureGhost();
 }
 
-// ---- Commands
-
-void MainWindow::onOpenRescaleDialog()
-{
-    if (!currentDocument || !designCanvasPanel || isPaperworkMode())
-        return;
-    Canvas2DView *view = designCanvasPanel->view();
-    const QList<DocumentObject *> selection = view->selectedObjects();
-    RescaleDialog dialog(0.0, !selection.isEmpty(), this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const std::optional<double> factor = dialog.factor();
-    if (!factor)
-        return;
-    QPointF pivot;
-    if (!dialog.isEntireDocument()) {
-        const QRectF bounds = view->selectionBounds();
-        if (bounds.width() != 0.0 || bounds.height() != 0.0)
-            pivot = bounds.center();
-    }
-    rescaleTool->selectionChanged(selection);
-    rescaleTool->applyRescale(*factor, dialog.isEntireDocument() ? 1 : 0, dialog.scaleTextSize(), currentDocument,
-                              pivot);
-    updateUndoRedoActions();
-}
+// ---- Assets
 
 void MainWindow::onActorDoubleClicked(Asset *asset)
 {

@@ -56,7 +56,7 @@ struct MainWindowDriver
         if (!QTest::qWaitForWindowExposed(window.get()))
             return false;
         window->activateWindow();
-        QTest::qWaitForWindowActive(window.get());
+        (void)QTest::qWaitForWindowActive(window.get());
         QTest::qWait(150);
         return true;
     }
@@ -164,7 +164,7 @@ struct MainWindowDriver
     {
         if (!window->isActiveWindow()) {
             window->activateWindow();
-            QTest::qWaitForWindowActive(window.get());
+            (void)QTest::qWaitForWindowActive(window.get());
         }
         QTest::keyClick(window.get(), Qt::Key(key), modifiers);
         QTest::qWait(20);

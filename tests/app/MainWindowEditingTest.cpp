@@ -4,14 +4,24 @@
 // Save As through the file dialog, the tab closed with its close button and
 // the file opened again from File > Open Recent: the objects come back with
 // their geometry, the undo history with them, and the canvas shows them.
-// With two documents in tabs, switching keeps each one's view.
+// With two documents in tabs, switching keeps each one's view. Tools >
+// Transform and Rescale change the drawn objects through their dialogs.
 
 #include "MainWindowDriver.h"
 
 #include "scene/data/LineObject.h"
 #include "scene/data/RectangleObject.h"
+#include "scene/data/SceneUnits.h"
+#include "ui/kit/ModeSwitchWidget.h"
+#include "ui/kit/Vec3Editor.h"
+#include "ui/panels/DocumentControlsPanel.h"
+#include "ui/panels/RescaleDialog.h"
+#include "ui/panels/TransformDialog.h"
 
 #include <QCursor>
+#include <QDoubleSpinBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <qpa/qwindowsysteminterface.h>
@@ -190,4 +200,110 @@ TEST(MainWindowEditing, TabsKeepTheirViews)
     EXPECT_EQ(driver.window->activeSession(), second);
     EXPECT_NEAR(camera().second, secondView.second, 1e-9);
     expectNear(camera().first, secondView.first, 1e-6, "second tab's centre");
+}
+
+namespace {
+
+// Types into a field as a person does: click, select all, type.
+void mainWindowEditingType(QWidget *field, const QString &text)
+{
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+}
+
+} // namespace
+
+TEST(MainWindowEditing, TransformAndRescaleFromTheToolsMenu)
+{
+    AppTest::MainWindowDriver driver;
+    ASSERT_TRUE(driver.start());
+    driver.key(Qt::Key_N, Qt::ControlModifier);
+    Vorn::Document *doc = driver.document();
+    const int w = driver.view()->width();
+    const int h = driver.view()->height();
+    const QPoint a(w * 40 / 100, h * 40 / 100), b(w * 50 / 100, h * 60 / 100);
+    ASSERT_TRUE(driver.clickTool(QStringLiteral("Rectangle")));
+    driver.slowDrag(a, b);
+    ASSERT_EQ(mainWindowEditingAll<Vorn::RectangleObject>(doc).size(), 1);
+    Vorn::RectangleObject *rectangle = mainWindowEditingAll<Vorn::RectangleObject>(doc).first();
+    const QRectF drawn = mainWindowEditingRect(rectangle);
+
+    // Nothing selected: Transform shows no dialog.
+    ASSERT_TRUE(driver.clickTool(QStringLiteral("Select")));
+    driver.click(QPoint(w * 10 / 100, h * 90 / 100));
+    ASSERT_TRUE(driver.view()->selectedObjects().isEmpty());
+    bool seen = false;
+    AppTest::whenModal([](QWidget *modal) { modal->close(); }, &seen, 600);
+    ASSERT_TRUE(driver.chooseMenu({QStringLiteral("Tools"), QStringLiteral("Transform")}));
+    QTest::qWait(800);
+    EXPECT_FALSE(seen);
+
+    // Translate the selected rectangle by 100 display units along x.
+    driver.click(QPoint(a.x(), (a.y() + b.y()) / 2));
+    ASSERT_EQ(driver.view()->selectedObjects().size(), 1);
+    QString title;
+    AppTest::whenModal(
+        [&title](QWidget *modal) {
+            auto *dialog = qobject_cast<Vorn::TransformDialog *>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            title = dialog->windowTitle();
+            mainWindowEditingType(dialog->valuesEditor()->field(0), QStringLiteral("100"));
+            QPushButton *apply = nullptr;
+            for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+                if (button->text() == QStringLiteral("Apply"))
+                    apply = button;
+            }
+            ASSERT_NE(apply, nullptr);
+            QTest::mouseClick(apply, Qt::LeftButton);
+        },
+        &seen);
+    ASSERT_TRUE(driver.chooseMenu({QStringLiteral("Tools"), QStringLiteral("Transform")}));
+    QTRY_VERIFY(seen);
+    EXPECT_EQ(title, QStringLiteral("Transform \u2014 Translate"));
+    const double step = Vorn::SceneUnits::instance().fromDisplay(100.0);
+    const QRectF moved = mainWindowEditingRect(rectangle);
+    EXPECT_NEAR(moved.center().x() - drawn.center().x(), step, 1e-6);
+    EXPECT_NEAR(moved.center().y(), drawn.center().y(), 1e-6);
+    EXPECT_TRUE(doc->undoText().startsWith(QStringLiteral("Transform")));
+
+    // Rescale the entire document by a factor of 2: about the origin.
+    AppTest::whenModal(
+        [](QWidget *modal) {
+            auto *dialog = qobject_cast<Vorn::RescaleDialog *>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            EXPECT_FALSE(dialog->rescaleButton()->isEnabled());
+            QTest::mouseClick(dialog->byFactorButton(), Qt::LeftButton);
+            mainWindowEditingType(dialog->factorField(), QStringLiteral("2"));
+            ASSERT_TRUE(dialog->rescaleButton()->isEnabled());
+            QTest::mouseClick(dialog->rescaleButton(), Qt::LeftButton);
+        },
+        &seen);
+    ASSERT_TRUE(driver.chooseMenu({QStringLiteral("Tools"), QStringLiteral("Rescale")}));
+    QTRY_VERIFY(seen);
+    // The size may be carried by the object's scale: its bounds tell.
+    const QRectF scaled = rectangle->boundingRect();
+    expectNear(scaled.center(), moved.center() * 2.0, 1e-6, "centre about the origin");
+    EXPECT_NEAR(scaled.width(), moved.width() * 2.0, 1e-6);
+    EXPECT_NEAR(scaled.height(), moved.height() * 2.0, 1e-6);
+    EXPECT_EQ(doc->undoText(), QStringLiteral("Rescale Document"));
+
+    // In Paperwork neither command opens.
+    auto *modeSwitch = driver.window->documentControls()->findChild<Vorn::ModeSwitchWidget *>();
+    ASSERT_NE(modeSwitch, nullptr);
+    QTest::mouseClick(modeSwitch->paperworkButton(), Qt::LeftButton);
+    ASSERT_TRUE(driver.window->isPaperworkMode());
+    for (const QString &command : {QStringLiteral("Transform"), QStringLiteral("Rescale")}) {
+        AppTest::whenModal([](QWidget *modal) { modal->close(); }, &seen, 600);
+        ASSERT_TRUE(driver.chooseMenu({QStringLiteral("Tools"), command}));
+        QTest::qWait(800);
+        EXPECT_FALSE(seen) << command.toStdString();
+    }
+    EXPECT_EQ(rectangle->boundingRect(), scaled);
 }

@@ -2,7 +2,7 @@
 // drives them: the tool found with Find Tool opens its library picker by
 // itself, a choice typed into the picker arms the tool, clicks on the canvas
 // place fixtures (hung on the pipe under the cursor) and speaker arrays as one
-// undo step each; Tools > Rescale rescales the drawing and the selection; an
+// undo step each; Tools > Rescale rescales the selection about its centre; an
 // asset chosen for placing arms the place-actor tool; a duplicated pipe
 // follows the cursor in the pipe tool until it is placed.
 
@@ -318,7 +318,7 @@ TEST_F(MainWindowRigging, SpeakerPickersOfferWhatTheToolTakesAndTheArrayGetsTheF
     EXPECT_FALSE(picker->isVisible());
 }
 
-TEST_F(MainWindowRigging, RescaleMenuRescalesTheDrawingAndTheSelectionOneStepEach)
+TEST_F(MainWindowRigging, RescaleOfTheSelectionIsAboutItsCentreInOneStep)
 {
     document()->openTransaction(QStringLiteral("Add Rectangle"));
     auto *rect = document()->createObject<Vorn::RectangleObject>();
@@ -328,50 +328,39 @@ TEST_F(MainWindowRigging, RescaleMenuRescalesTheDrawingAndTheSelectionOneStepEac
     document()->commitTransaction();
     const int before = steps();
 
-    const auto rescaleWith = [this](const QString &factor, bool selectionOnly) {
-        bool seen = false;
-        AppTest::whenModal(
-            [factor, selectionOnly](QWidget *dialog) {
-                for (QRadioButton *radio : dialog->findChildren<QRadioButton *>()) {
-                    if (radio->text() == QStringLiteral("By scale factor")
-                        || (selectionOnly && radio->text() == QStringLiteral("Selected objects only")))
-                        QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2));
-                }
-                for (QLineEdit *edit : dialog->findChildren<QLineEdit *>()) {
-                    if (edit->placeholderText() == QStringLiteral("e.g. 2 or 0.5"))
-                        QTest::keyClicks(edit, factor);
-                }
-                for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
-                    if (button->text() == QStringLiteral("Rescale"))
-                        QTest::mouseClick(button, Qt::LeftButton);
-                }
-            },
-            &seen);
-        EXPECT_TRUE(driver.chooseMenu({QStringLiteral("Tools"), QStringLiteral("Rescale")}));
-        EXPECT_TRUE(seen);
-    };
-
-    rescaleWith(QStringLiteral("2"), false);
-    EXPECT_EQ(steps(), before + 1);
-    EXPECT_EQ(document()->undoText(), QStringLiteral("Rescale Document"));
-    EXPECT_EQ(rect->locationAttribute().get(), glm::dvec3(6000, 3000, 0)) << "about the origin";
-    EXPECT_EQ(rect->scaleAttribute().get(), glm::dvec3(2, 2, 2));
-
-    // The rectangle picked on its edge, then halved about its own centre.
+    // The rectangle picked on its edge, then halved with "Selected objects only".
     ASSERT_TRUE(driver.clickTool(QStringLiteral("Select")));
-    driver.click(driver.pixel(QPointF(6000 + 4000, 3000)));
+    driver.click(driver.pixel(QPointF(3000 + 2000, 1500)));
     ASSERT_EQ(driver.view()->selectedObjects().size(), 1);
-    rescaleWith(QStringLiteral("0.5"), true);
-    EXPECT_EQ(steps(), before + 2);
+    bool seen = false;
+    AppTest::whenModal(
+        [](QWidget *dialog) {
+            for (QRadioButton *radio : dialog->findChildren<QRadioButton *>()) {
+                if (radio->text() == QStringLiteral("By scale factor")
+                    || radio->text() == QStringLiteral("Selected objects only"))
+                    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2));
+            }
+            for (QLineEdit *edit : dialog->findChildren<QLineEdit *>()) {
+                if (edit->placeholderText() == QStringLiteral("e.g. 2 or 0.5"))
+                    QTest::keyClicks(edit, QStringLiteral("0.5"));
+            }
+            for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+                if (button->text() == QStringLiteral("Rescale"))
+                    QTest::mouseClick(button, Qt::LeftButton);
+            }
+        },
+        &seen);
+    ASSERT_TRUE(driver.chooseMenu({QStringLiteral("Tools"), QStringLiteral("Rescale")}));
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(steps(), before + 1);
     EXPECT_EQ(document()->undoText(), QStringLiteral("Rescale Selection"));
-    EXPECT_NEAR(rect->locationAttribute().get().x, 6000, 1e-6);
-    EXPECT_NEAR(rect->locationAttribute().get().y, 3000, 1e-6);
-    EXPECT_EQ(rect->scaleAttribute().get(), glm::dvec3(1, 1, 1));
+    EXPECT_NEAR(rect->locationAttribute().get().x, 3000, 1e-6);
+    EXPECT_NEAR(rect->locationAttribute().get().y, 1500, 1e-6);
+    EXPECT_EQ(rect->scaleAttribute().get(), glm::dvec3(0.5, 0.5, 0.5));
 
     driver.chooseMenu({QStringLiteral("Edit"), QStringLiteral("Undo")});
-    driver.chooseMenu({QStringLiteral("Edit"), QStringLiteral("Undo")});
-    EXPECT_EQ(rect->locationAttribute().get(), glm::dvec3(3000, 1500, 0));
     EXPECT_EQ(rect->scaleAttribute().get(), glm::dvec3(1, 1, 1));
+    EXPECT_EQ(steps(), before);
 }
 
 TEST_F(MainWindowRigging, AnAssetChosenForPlacingArmsThePlaceActorTool)

@@ -78,8 +78,9 @@ TEST(MainWindowSessions, UntitledNamesTabsAndReuse)
         EXPECT_TRUE(pattern.match(titles.last()).hasMatch()) << titles.last().toStdString();
     }
     EXPECT_EQ(QSet<QString>(titles.begin(), titles.end()).size(), 3);
-    if (titles[0].left(29) == titles[1].left(29))
+    if (titles[0].left(29) == titles[1].left(29)) {
         EXPECT_TRUE(titles[1].endsWith(QStringLiteral(" (2)")));
+    }
     ASSERT_EQ(window.sessionCount(), 4);
 
     // An untitled tab with an undone edit is not reused.
@@ -241,9 +242,10 @@ TEST(MainWindowModes, ToolSearchAndHints)
     QTest::keyClick(popup->searchField(), Qt::Key_Return);
     ASSERT_EQ(driver.window->activeTool()->text(), QStringLiteral("Truss"));
     EXPECT_EQ(driver.window->toolbox()->currentToolSet()->name(), QStringLiteral("Event Building"));
-    if (driver.window->activeTool()->insertionMode == 0)
+    if (driver.window->activeTool()->insertionMode == 0) {
         EXPECT_TRUE(driver.window->inputHintBar()->leadingText().contains(QStringLiteral("click to select truss")))
             << driver.window->inputHintBar()->leadingText().toStdString();
+    }
 
     // Back to Select through its button.
     ASSERT_TRUE(driver.clickTool(QStringLiteral("Select")));

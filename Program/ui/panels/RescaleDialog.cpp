@@ -16,6 +16,19 @@
 
 namespace Vorn {
 
+namespace {
+
+// A length typed in the display unit, in scene units; 0 when it is none.
+double rescaleDialogLength(const QLineEdit *field)
+{
+    double value = 0.0;
+    if (!SceneUnits::instance().parseLength(field->text().trimmed(), &value))
+        return 0.0;
+    return value;
+}
+
+} // namespace
+
 RescaleDialog::RescaleDialog(double oldDistance, bool hasSelection, QWidget *parent)
     : ThemedDialog(parent)
 {
@@ -23,38 +36,37 @@ RescaleDialog::RescaleDialog(double oldDistance, bool hasSelection, QWidget *par
     setModal(true);
     auto *layout = new QVBoxLayout(this);
 
-    m_byReference = new QRadioButton(tr("By reference distance"), this);
+    m_byDistance = new QRadioButton(tr("By reference distance"), this);
     m_byFactor = new QRadioButton(tr("By scale factor"), this);
-    m_byReference->setChecked(true);
+    m_byDistance->setChecked(true);
     auto *method = new QButtonGroup(this);
-    method->addButton(m_byReference);
+    method->addButton(m_byDistance);
     method->addButton(m_byFactor);
-    layout->addWidget(m_byReference);
-    layout->addWidget(m_byFactor);
+    layout->addWidget(m_byDistance);
 
-    auto *fields = new QFormLayout;
+    auto *distances = new QFormLayout;
     m_oldDistance = new QLineEdit(this);
-    m_oldDistance->setPlaceholderText(tr("e.g. 1000 mm"));
     m_newDistance = new QLineEdit(this);
-    m_newDistance->setPlaceholderText(tr("e.g. 900 mm"));
-    if (oldDistance > 0.0 && std::isfinite(oldDistance)) {
+    if (oldDistance > 0.0) {
         const QString shown = SceneUnits::instance().format(oldDistance);
         m_oldDistance->setText(shown);
         m_newDistance->setPlaceholderText(shown);
+    } else {
+        m_oldDistance->setPlaceholderText(tr("e.g. 1000 mm"));
+        m_newDistance->setPlaceholderText(tr("e.g. 900 mm"));
     }
-    m_factorEdit = new QLineEdit(this);
-    m_factorEdit->setPlaceholderText(tr("e.g. 2 or 0.5"));
-    m_oldLabel = new QLabel(tr("Old distance:"), this);
-    m_newLabel = new QLabel(tr("New distance:"), this);
-    m_factorLabel = new QLabel(tr("Scale factor:"), this);
-    fields->addRow(m_oldLabel, m_oldDistance);
-    fields->addRow(m_newLabel, m_newDistance);
-    fields->addRow(m_factorLabel, m_factorEdit);
-    layout->addLayout(fields);
+    distances->addRow(tr("Current distance"), m_oldDistance);
+    distances->addRow(tr("Should be"), m_newDistance);
+    layout->addLayout(distances);
 
-    m_factorReadout = new QLabel(this);
-    m_factorReadout->setObjectName(QStringLiteral("vorn-small-label"));
-    layout->addWidget(m_factorReadout);
+    layout->addWidget(m_byFactor);
+    m_factor = new QLineEdit(this);
+    m_factor->setPlaceholderText(tr("e.g. 2 or 0.5"));
+    layout->addWidget(m_factor);
+
+    m_factorLabel = new QLabel(this);
+    m_factorLabel->setObjectName(QStringLiteral("vorn-small-label"));
+    layout->addWidget(m_factorLabel);
 
     m_entireDocument = new QRadioButton(tr("Entire document"), this);
     m_selectionOnly = new QRadioButton(tr("Selected objects only"), this);
@@ -75,39 +87,31 @@ RescaleDialog::RescaleDialog(double oldDistance, bool hasSelection, QWidget *par
         tr("On: text scales with everything else.\nOff: text positions rescale but their size is preserved."));
     layout->addWidget(m_scaleText);
 
-    auto *buttons = new QDialogButtonBox(this);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
     m_rescale = buttons->addButton(tr("Rescale"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QDialogButtonBox::Cancel);
-    layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
 
-    for (QLineEdit *edit : {m_oldDistance, m_newDistance, m_factorEdit})
-        connect(edit, &QLineEdit::textChanged, this, &RescaleDialog::updateFactor);
-    connect(m_byReference, &QRadioButton::toggled, this, &RescaleDialog::updateFactor);
-    updateFactor();
+    for (QLineEdit *field : {m_oldDistance, m_newDistance, m_factor})
+        connect(field, &QLineEdit::textChanged, this, &RescaleDialog::refresh);
+    connect(m_byDistance, &QRadioButton::toggled, this, &RescaleDialog::refresh);
+    refresh();
 }
 
-std::optional<double> RescaleDialog::factor() const
+double RescaleDialog::scaleFactor() const
 {
-    double f = 0.0;
-    if (m_byReference->isChecked()) {
-        double oldLength = 0.0;
-        double newLength = 0.0;
-        if (!SceneUnits::instance().parseLength(m_oldDistance->text(), &oldLength)
-            || !SceneUnits::instance().parseLength(m_newDistance->text(), &newLength) || !(oldLength > 0.0)
-            || !(newLength > 0.0))
-            return std::nullopt;
-        f = newLength / oldLength;
-    } else {
+    if (m_byFactor->isChecked()) {
         bool ok = false;
-        f = m_factorEdit->text().trimmed().toDouble(&ok);
-        if (!ok)
-            return std::nullopt;
+        const double factor = m_factor->text().trimmed().toDouble(&ok);
+        return ok && std::isfinite(factor) && factor > 0.0 ? factor : 0.0;
     }
-    if (!std::isfinite(f) || !(f > 0.0))
-        return std::nullopt;
-    return f;
+    const double oldLength = rescaleDialogLength(m_oldDistance);
+    const double newLength = rescaleDialogLength(m_newDistance);
+    if (oldLength <= 0.0 || newLength <= 0.0)
+        return 0.0;
+    const double factor = newLength / oldLength;
+    return std::isfinite(factor) && factor > 0.0 ? factor : 0.0;
 }
 
 bool RescaleDialog::isEntireDocument() const
@@ -120,17 +124,15 @@ bool RescaleDialog::scaleTextSize() const
     return m_scaleText->isChecked();
 }
 
-void RescaleDialog::updateFactor()
+void RescaleDialog::refresh()
 {
-    const bool byReference = m_byReference->isChecked();
-    for (QWidget *widget : {static_cast<QWidget *>(m_oldLabel), static_cast<QWidget *>(m_oldDistance),
-                            static_cast<QWidget *>(m_newLabel), static_cast<QWidget *>(m_newDistance)})
-        widget->setVisible(byReference);
-    m_factorLabel->setVisible(!byReference);
-    m_factorEdit->setVisible(!byReference);
-    const std::optional<double> f = factor();
-    m_factorReadout->setText(f ? QStringLiteral("\u00d7 %1").arg(QString::number(*f, 'g', 6)) : QStringLiteral("\u2014"));
-    m_rescale->setEnabled(f.has_value());
+    const bool byDistance = m_byDistance->isChecked();
+    m_oldDistance->setEnabled(byDistance);
+    m_newDistance->setEnabled(byDistance);
+    m_factor->setEnabled(!byDistance);
+    const double factor = scaleFactor();
+    m_factorLabel->setText(factor > 0.0 ? QStringLiteral("\u00D7 %1").arg(factor, 0, 'g', 6) : QStringLiteral("\u2014"));
+    m_rescale->setEnabled(factor > 0.0);
 }
 
 } // namespace Vorn

@@ -2,8 +2,6 @@
 
 #include "ui/kit/ThemedDialog.h"
 
-#include <optional>
-
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -12,37 +10,42 @@ class QRadioButton;
 
 namespace Vorn {
 
-// RescaleDialog: asks how to rescale the drawing: by a reference distance
-// (an old length and the new length it should have, in the display unit) or
-// by a plain factor; the whole document or only the selection; and whether
-// text grows with everything else. The factor it reads is shown as "× f"
-// below the fields, and "Rescale" is enabled only while there is one.
+// RescaleDialog: the Rescale command's factor, found either from a reference
+// distance (as drawn and as it should be, lengths in the display unit) or
+// typed as a plain factor, with the scope (entire document or the selection)
+// and whether text sizes scale too. "Rescale" is enabled only while the
+// fields give a finite factor above zero.
 class RescaleDialog : public ThemedDialog
 {
     Q_OBJECT
 
 public:
-    // oldDistance in scene units (shown in the old-distance field when above
-    // 0); without a selection "Selected objects only" is disabled.
-    RescaleDialog(double oldDistance, bool hasSelection, QWidget *parent);
+    // oldDistance: a picked reference distance in scene units, 0 for none.
+    RescaleDialog(double oldDistance, bool hasSelection, QWidget *parent = nullptr);
 
-    // The factor the fields give: finite and above 0, or none.
-    std::optional<double> factor() const;
+    // The factor the fields give, 0 when they give none.
+    double scaleFactor() const;
     bool isEntireDocument() const;
     bool scaleTextSize() const;
 
-private:
-    void updateFactor();
+    QRadioButton *byDistanceButton() const { return m_byDistance; }
+    QRadioButton *byFactorButton() const { return m_byFactor; }
+    QLineEdit *oldDistanceField() const { return m_oldDistance; }
+    QLineEdit *newDistanceField() const { return m_newDistance; }
+    QLineEdit *factorField() const { return m_factor; }
+    QRadioButton *selectionButton() const { return m_selectionOnly; }
+    QCheckBox *scaleTextBox() const { return m_scaleText; }
+    QPushButton *rescaleButton() const { return m_rescale; }
 
-    QRadioButton *m_byReference = nullptr;
+private:
+    void refresh();
+
+    QRadioButton *m_byDistance = nullptr;
     QRadioButton *m_byFactor = nullptr;
-    QLabel *m_oldLabel = nullptr;
-    QLabel *m_newLabel = nullptr;
-    QLabel *m_factorLabel = nullptr;
     QLineEdit *m_oldDistance = nullptr;
     QLineEdit *m_newDistance = nullptr;
-    QLineEdit *m_factorEdit = nullptr;
-    QLabel *m_factorReadout = nullptr;
+    QLineEdit *m_factor = nullptr;
+    QLabel *m_factorLabel = nullptr;
     QRadioButton *m_entireDocument = nullptr;
     QRadioButton *m_selectionOnly = nullptr;
     QCheckBox *m_scaleText = nullptr;

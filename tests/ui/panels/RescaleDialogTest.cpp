@@ -74,7 +74,7 @@ TEST_F(RescaleDialogTest, FreshDialogWaitsForAFactorAndOffersNoSelectionScope)
     EXPECT_NE(rescaleDialogField(dialog, QStringLiteral("e.g. 900 mm")), nullptr);
     EXPECT_EQ(readout(dialog)->text(), QStringLiteral("\u2014"));
     EXPECT_FALSE(rescaleDialogChild<QPushButton>(dialog, QStringLiteral("Rescale"))->isEnabled());
-    EXPECT_FALSE(dialog.factor().has_value());
+    EXPECT_EQ(dialog.scaleFactor(), 0.0);
 
     EXPECT_TRUE(rescaleDialogChild<QRadioButton>(dialog, QStringLiteral("Entire document"))->isChecked());
     QRadioButton *selected = rescaleDialogChild<QRadioButton>(dialog, QStringLiteral("Selected objects only"));
@@ -98,7 +98,7 @@ TEST_F(RescaleDialogTest, FactorFromWhatIsTyped)
     QLineEdit *factorField = rescaleDialogField(dialog, QStringLiteral("e.g. 2 or 0.5"));
     QPushButton *rescale = rescaleDialogChild<QPushButton>(dialog, QStringLiteral("Rescale"));
     ASSERT_TRUE(oldField && newField && factorField && rescale);
-    EXPECT_FALSE(factorField->isVisible()) << "the factor field belongs to the other method";
+    EXPECT_FALSE(factorField->isEnabled()) << "the factor field belongs to the other method";
 
     struct Case
     {
@@ -120,17 +120,16 @@ TEST_F(RescaleDialogTest, FactorFromWhatIsTyped)
         EXPECT_EQ(rescale->isEnabled(), c.shown != nullptr);
         if (c.shown) {
             EXPECT_EQ(readout(dialog)->text(), QString::fromUtf8(c.shown));
-            ASSERT_TRUE(dialog.factor().has_value());
-            EXPECT_NEAR(*dialog.factor(), c.factor, 1e-12);
+            EXPECT_NEAR(dialog.scaleFactor(), c.factor, 1e-12);
         } else {
             EXPECT_EQ(readout(dialog)->text(), QStringLiteral("\u2014"));
-            EXPECT_FALSE(dialog.factor().has_value());
+            EXPECT_EQ(dialog.scaleFactor(), 0.0);
         }
     }
 
     rescaleDialogClick(rescaleDialogChild<QRadioButton>(dialog, QStringLiteral("By scale factor")));
-    ASSERT_TRUE(factorField->isVisible());
-    EXPECT_FALSE(oldField->isVisible());
+    ASSERT_TRUE(factorField->isEnabled());
+    EXPECT_FALSE(oldField->isEnabled());
     const Case factors[] = {
         {"", "  0.5 ", "\u00d7 0.5", 0.5}, {"", "2", "\u00d7 2", 2.0},   {"", "1234567", "\u00d7 1.23457e+06", 1234567.0},
         {"", "0", nullptr, 0},             {"", "-2", nullptr, 0},      {"", "inf", nullptr, 0},
@@ -142,7 +141,7 @@ TEST_F(RescaleDialogTest, FactorFromWhatIsTyped)
         EXPECT_EQ(rescale->isEnabled(), c.shown != nullptr);
         EXPECT_EQ(readout(dialog)->text(), c.shown ? QString::fromUtf8(c.shown) : QStringLiteral("\u2014"));
         if (c.shown)
-            EXPECT_DOUBLE_EQ(dialog.factor().value_or(0), c.factor);
+            EXPECT_DOUBLE_EQ(dialog.scaleFactor(), c.factor);
     }
 }
 
@@ -162,7 +161,7 @@ TEST_F(RescaleDialogTest, PickedDistanceSelectionScopeAndTextChoiceCarriedOnAcce
     }
     ASSERT_TRUE(oldField && newField) << "the old distance is shown and offered as the new one's example";
     rescaleDialogType(newField, Vorn::SceneUnits::instance().format(picked * 0.8));
-    EXPECT_NEAR(dialog.factor().value_or(0), 0.8, 1e-9);
+    EXPECT_NEAR(dialog.scaleFactor(), 0.8, 1e-9);
 
     QRadioButton *selected = rescaleDialogChild<QRadioButton>(dialog, QStringLiteral("Selected objects only"));
     ASSERT_TRUE(selected->isEnabled());
