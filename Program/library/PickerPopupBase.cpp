@@ -1,13 +1,13 @@
 #include "library/PickerPopupBase.h"
 
 #include "library/PickerSearch.h"
+#include "ui/kit/SearchPopupChrome.h"
 #include "ui/kit/ThemeManager.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -25,8 +25,7 @@ constexpr int kPickerPopupFolderRole = Qt::UserRole + 101;
 PickerPopupBase::PickerPopupBase(const QString &title, const QString &placeholder, QWidget *parent)
     : ThemedDialog(parent)
 {
-    setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    setUpSearchPopupWindow(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
@@ -42,11 +41,7 @@ PickerPopupBase::PickerPopupBase(const QString &title, const QString &placeholde
     layout->addWidget(m_search);
 
     m_list = new QListWidget(this);
-    m_list->setFocusPolicy(Qt::NoFocus);
-    m_list->setUniformItemSizes(true);
-    m_list->setMouseTracking(true);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    setUpSearchPopupList(m_list);
     layout->addWidget(m_list);
 
     // The link keeps the accent of the theme it was made in.
@@ -76,13 +71,7 @@ PickerPopupBase::PickerPopupBase(const QString &title, const QString &placeholde
 
 void PickerPopupBase::applyStyle()
 {
-    const UiTheme::Palette &p = ThemeManager::instance()->palette;
-    m_search->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; "
-                                           "border-radius: 6px; padding: 5px 8px; }"
-                                           "QLineEdit:focus { border: 1px solid %4; }")
-                                .arg(ThemeManager::cssRgba(p.baseBackground), ThemeManager::cssRgba(p.panelText),
-                                     ThemeManager::cssRgba(p.borderColor), ThemeManager::cssRgba(p.accent)));
-    m_list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; border: none; outline: none; }"));
+    styleSearchPopup(m_search, m_list);
 }
 
 void PickerPopupBase::applyTheme()
@@ -101,11 +90,7 @@ void PickerPopupBase::showRows(const QList<Row> &rows, QWidget *anchor)
         rowHeight = m_list->fontMetrics().height() + 34;
     m_list->setFixedHeight(rowHeight * std::clamp(int(m_rows.size()), 1, 10) + 2 * m_list->frameWidth());
     adjustSize();
-    QWidget *target = anchor ? anchor : parentWidget();
-    if (target) {
-        const QPoint global = target->mapToGlobal(QPoint(0, 0));
-        move((global.x() + (global.x() + target->width() - 1)) / 2 - width() / 2, global.y() + target->height() / 8);
-    }
+    placeSearchPopup(this, anchor);
     show();
     raise();
     activateWindow();
@@ -185,12 +170,7 @@ bool PickerPopupBase::eventFilter(QObject *watched, QEvent *event)
 
 void PickerPopupBase::paintEvent(QPaintEvent *)
 {
-    const UiTheme::Palette &p = ThemeManager::instance()->palette;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(p.borderColor, 1));
-    painter.setBrush(p.windowBackground);
-    painter.drawRoundedRect(QRectF(0.5, 0.5, width() - 1, height() - 1), 10, 10);
+    paintSearchPopupPanel(this);
 }
 
 void PickerPopupBase::showEvent(QShowEvent *event)
