@@ -32,8 +32,8 @@
 #include "ui/panels/Workbench.h"
 #include "view3d/Canvas2DPanel.h"
 
+#include <QDebug>
 #include <QElapsedTimer>
-#include <QLoggingCategory>
 #include <QTimer>
 
 namespace Vorn {
