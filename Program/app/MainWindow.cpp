@@ -204,11 +204,11 @@ void MainWindow::cleanUpStaleCursors()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     LifecycleScope scope(QStringLiteral("shutdown closeEvent"), QString());
-    cancelDuplicatePreview();
     if (!appSettings.autosaveOnClose && !confirmDiscardOnWindowClose()) {
         event->ignore();
         return;
     }
+    endTransientInteractions();
     QString activeAutosavePath;
     if (appSettings.autosaveOnClose && currentDocument) {
         captureViewStates();

@@ -285,6 +285,19 @@ private:
     void refreshInputHints();
     // MainWindowEdit.cpp
     void undoOrRedo(bool redo);
+    // MainWindowDuplicate.cpp
+    // Hands a copy of a lighting device or rig member to its placement tool;
+    // false when the caller should duplicate the object the plain way.
+    bool startDuplicateInteraction(Canvas2DView *view, SceneObject *object);
+    void finishDuplicateInteraction();
+    void discardFixtureGhost();
+    void releaseFixtureGhost();
+    // The ghost of the lighting device tool becomes a placed fixture at the
+    // point, hung on the chord it snaps to; a library fixture's next ghost
+    // follows.
+    void placeFixtureGhost(LightingDeviceTool *tool, QPointF worldPos);
+    // Before another document, a save or the close: no copy stays on the cursor.
+    void endTransientInteractions();
     // MainWindowFileDrop.cpp
     void setupFileDrop();
     void reportUnhandledFiles(const QStringList &files);
@@ -362,16 +375,25 @@ private:
     Tool *currentTool = nullptr;
     Tool *activeEditTool = nullptr;
     QMetaObject::Connection currentToolModeConnection;
-    QMetaObject::Connection currentToolFixtureConnection;
     ToolSearchPopup *toolSearchPopup = nullptr;
     quint64 viewModeMessageToken = 0;
     quint64 toolErrorMessageToken = 0;
 
     FileDropRouter *fileDropRouter = nullptr;
 
+    // The duplicate interaction and the fixture ghost.
+    QPointer<Tool> duplicateTool;
+    QPointer<LinearMemberPlacementTool> duplicateMemberTool;
+    QPointer<ToolSet> restoreToolSet;
+    QPointer<Tool> restoreTool;
+    QMetaObject::Connection memberPayloadConnection;
+    QPointer<LightingDeviceTool> fixtureGhostTool;
+    QList<UniqueId> fixtureGhostObjectIds;
+    QPointer<SceneObject> fixtureGhostObject;
+    QList<QMetaObject::Connection> lightingToolConnections;
+
     // ---- Rigging and equipment tools (MainWindowRigging.cpp): the library
-    // pickers, the fixture ghost, the duplicate interaction of fixtures and
-    // rig members and the place-actor tool.
+    // pickers, the library fixture ghost and the place-actor tool.
 public:
     // The library sources the pickers list and placements import from.
     LibrarySourceRegistry *librarySources() const { return librarySourceRegistry; }
@@ -383,42 +405,24 @@ public Q_SLOTS:
 
 private:
     void setupRiggingServices();
-    // Rewires the pickers and the fixture ghost for the tool that just became
-    // active (null: none).
+    // Wires the pickers and the library ghost of the tool that just became
+    // active (null: none); the connections of the tool before are dropped.
     void connectEquipmentTool(Tool *tool);
     void openFixturePicker(LightingDeviceTool *tool);
     void openTrussPicker(TrussTool *tool);
     void openSpeakerPicker(SpeakerTool *tool);
     QPointF fixturePlacementPoint(LightingDeviceTool *tool) const;
+    // Makes the ghost of the tool's library fixture at the placement point.
     void armFixtureGhost(LightingDeviceTool *tool);
-    void placeFixture(LightingDeviceTool *tool, QPointF worldPos);
-    void discardFixtureGhost();
-    void releaseFixtureGhost();
-    // Hands a copy of a lighting device or rig member to its placement tool;
-    // false when the caller should duplicate the object the ordinary way.
-    bool startDuplicateInteraction(Canvas2DView *view, SceneObject *object);
-    void finishDuplicateInteraction();
-    // Takes every preview copy out of the document (before a save, a document
-    // change and closing): a duplicated member and the fixture ghost.
-    void cancelDuplicatePreview();
 
     LibrarySourceRegistry *librarySourceRegistry = nullptr;
     FixturePickerPopup *fixturePicker = nullptr;
     CatalogPickerPopup *trussPicker = nullptr;
     CatalogPickerPopup *speakerPicker = nullptr;
     PlaceActorTool *placeActorTool = nullptr;
-    QList<QMetaObject::Connection> lightingToolConnections;
     QList<QMetaObject::Connection> trussToolConnections;
     QList<QMetaObject::Connection> speakerToolConnections;
-    QPointer<LightingDeviceTool> fixtureGhostTool;
-    QList<UniqueId> fixtureGhostObjectIds;
-    QPointer<SceneObject> fixtureGhostObject;
     QString unavailableGhostItemId;
-    QPointer<Tool> duplicateTool;
-    QPointer<LinearMemberPlacementTool> duplicateMemberTool;
-    QPointer<ToolSet> restoreToolSet;
-    QPointer<Tool> restoreTool;
-    QMetaObject::Connection memberPayloadConnection;
 };
 
 } // namespace Vorn

@@ -62,7 +62,6 @@ private:
 void MainWindow::applyDocument(std::unique_ptr<Document> &doc)
 {
     MainWindowApplyTimer timer;
-    cancelDuplicatePreview();
     designCanvasPanel->view()->setSelectedObjects({});
     paperCanvasPanel->view()->setSelectedObjects({});
     renderHostCanvas->setDocument(nullptr);
@@ -185,6 +184,7 @@ void MainWindow::applyDocument(std::unique_ptr<Document> &doc)
 
 void MainWindow::setDocument(Document *doc)
 {
+    endTransientInteractions();
     for (const QMetaObject::Connection &connection : std::as_const(documentConnections))
         disconnect(connection);
     documentConnections.clear();

@@ -216,6 +216,7 @@ void MainWindow::newFromTemplate(const QString &templatePath, bool keepName)
 
 void MainWindow::onSaveDocument()
 {
+    endTransientInteractions();
     if (!documentStore->isOpen()) {
         onSaveAsDocument();
         return;
@@ -223,7 +224,6 @@ void MainWindow::onSaveDocument()
     if (!currentDocument)
         return;
     LifecycleScope scope(QStringLiteral("file-save"), QString());
-    cancelDuplicatePreview();
     captureViewStates();
     if (documentStore->save(currentDocument)) {
         scope.end(QString());
@@ -263,12 +263,12 @@ bool MainWindow::saveDocumentAs(const QString &path, QString *error)
     };
     if (!currentDocument || !documentStore)
         return fail(tr("No document is open."));
+    endTransientInteractions();
     if (findSessionByPath(path, activeSessionIndex) >= 0) {
         return fail(tr("\"%1\" is already open in another tab. Close it there first, or choose a different name.")
                         .arg(QFileInfo(path).fileName()));
     }
     const QString previous = documentStore->isOpen() ? documentStore->path() : QString();
-    cancelDuplicatePreview();
     captureViewStates();
     documentStore->close();
     const QString absolute = QFileInfo(path).absoluteFilePath();

@@ -1,8 +1,8 @@
-// MainWindow: the window's side of the rigging and equipment tools. The tools
-// only ask (a picker, a ghost, a placement); the window owns the library
-// pickers, builds the fixture ghost from the library, records it as the placed
-// fixture, hands copies of fixtures and rig members to their placement tools
-// for the duplicate gesture and arms the place-actor tool for an asset.
+// MainWindow: the library side of the rigging and equipment tools. The tools
+// only ask (a picker, a ghost); the window owns the library pickers, hands the
+// choice to the asking tool, builds the fixture ghost from the library item
+// (placing it is MainWindowDuplicate.cpp's, shared with duplicated fixtures)
+// and arms the place-actor tool for an asset.
 
 #include "app/MainWindow.h"
 
@@ -10,20 +10,16 @@
 #include "library/FixturePickerPopup.h"
 #include "library/LibrarySource.h"
 #include "library/LibrarySourceRegistry.h"
-#include "ops/RigHanging.h"
 #include "render2d/canvas/Canvas2DView.h"
 #include "scene/data/Asset.h"
 #include "scene/data/Document.h"
 #include "scene/data/LightingDevice.h"
-#include "scene/data/LinkAttributes.h"
-#include "scene/data/RigMemberObject.h"
 #include "scene/data/SpeakerProfile.h"
 #include "scene/data/TrussProfile.h"
 #include "tools/ToolSet.h"
 #include "tools/rigging/DataTagsTool.h"
 #include "tools/rigging/DataTagsToolNotifier.h"
 #include "tools/rigging/LightingDeviceTool.h"
-#include "tools/rigging/LightingPipeTool.h"
 #include "tools/rigging/PlaceActorTool.h"
 #include "tools/rigging/SpeakerArrayTool.h"
 #include "tools/rigging/SpeakerTool.h"
@@ -71,9 +67,8 @@ void MainWindow::setupRiggingServices()
 
 void MainWindow::connectEquipmentTool(Tool *tool)
 {
-    if (tool != fixtureGhostTool.data())
-        releaseFixtureGhost();
-    mainWindowRiggingDisconnectAll(lightingToolConnections);
+    // The lighting tool's list was emptied and its ghost and placement wired
+    // by onActiveToolChanged; the library half is added here.
     mainWindowRiggingDisconnectAll(trussToolConnections);
     mainWindowRiggingDisconnectAll(speakerToolConnections);
 
@@ -82,10 +77,6 @@ void MainWindow::connectEquipmentTool(Tool *tool)
                                                [this, lighting] { openFixturePicker(lighting); }));
         lightingToolConnections.append(connect(lighting, &LightingDeviceTool::ghostRequested, this,
                                                [this, lighting] { armFixtureGhost(lighting); }));
-        lightingToolConnections.append(
-            connect(lighting, &LightingDeviceTool::ghostDiscardRequested, this, &MainWindow::releaseFixtureGhost));
-        lightingToolConnections.append(connect(lighting, &LightingDeviceTool::fixturePlacementRequested, this,
-                                               [this, lighting](QPointF worldPos) { placeFixture(lighting, worldPos); }));
         // Deferred, so that the activation still running (tool set, panels,
         // views) finishes before the picker opens.
         if (!lighting->hasFixture() && !lighting->duplicateMode) {
@@ -251,209 +242,6 @@ void MainWindow::armFixtureGhost(LightingDeviceTool *tool)
                                  .arg(double(timer.nsecsElapsed()) / 1e6, 0, 'f', 3)
                                  .arg(added.size());
     }
-}
-
-void MainWindow::placeFixture(LightingDeviceTool *tool, QPointF worldPos)
-{
-    if (!currentDocument || !tool)
-        return;
-    if (tool->duplicateMode && fixtureGhostObjectIds.isEmpty()) {
-        finishDuplicateInteraction();
-        return;
-    }
-    if (fixtureGhostObjectIds.isEmpty()) {
-        armFixtureGhost(tool);
-        if (fixtureGhostObjectIds.isEmpty())
-            return;
-        tool->currentPoint = worldPos;
-        tool->refreshGhost(worldPos);
-    }
-    std::optional<RigChordHit> hit;
-    if (tool->chordSnapState() && tool->chordSnapState()->valid)
-        hit = tool->chordSnapState();
-    const bool duplicate = tool->duplicateMode;
-    const bool ownStep = !currentDocument->hasOpenTransaction();
-    if (ownStep)
-        currentDocument->openTransaction(duplicate ? tr("Duplicate") : tr("Place Fixture"));
-    for (const UniqueId &id : std::as_const(fixtureGhostObjectIds))
-        currentDocument->recordCreation(id);
-    if (fixtureGhostObject && hit)
-        (void)Ops::hangAtChord(currentDocument, fixtureGhostObject, rigDropTargetOnChord(*hit), true);
-    if (ownStep)
-        currentDocument->commitTransaction();
-    fixtureGhostObjectIds.clear();
-    fixtureGhostObject.clear();
-    fixtureGhostTool.clear();
-    tool->clearGhost();
-    if (duplicate)
-        finishDuplicateInteraction();
-    else
-        armFixtureGhost(tool);
-}
-
-void MainWindow::discardFixtureGhost()
-{
-    bool duplicate = false;
-    if (fixtureGhostTool) {
-        duplicate = fixtureGhostTool->duplicateMode;
-        fixtureGhostTool->clearGhost();
-    }
-    const QList<UniqueId> ids = fixtureGhostObjectIds;
-    fixtureGhostObjectIds.clear();
-    fixtureGhostObject.clear();
-    fixtureGhostTool.clear();
-    if (currentDocument && !ids.isEmpty())
-        currentDocument->removeObjects(ids);
-    if (duplicate)
-        finishDuplicateInteraction();
-}
-
-void MainWindow::releaseFixtureGhost()
-{
-    if (!fixtureGhostObjectIds.isEmpty()) {
-        discardFixtureGhost();
-        return;
-    }
-    fixtureGhostTool.clear();
-    fixtureGhostObject.clear();
-}
-
-// ---- Duplicate interaction
-
-bool MainWindow::startDuplicateInteraction(Canvas2DView *view, SceneObject *object)
-{
-    if (!view || !object || !currentDocument || isPaperworkMode() || object->layerLocked())
-        return false;
-    if (duplicateTool)
-        return true;
-    QPointF cursor;
-    if (currentDocument->hasOpenTransaction() || !view->cursorScenePos(&cursor))
-        return false;
-
-    // The placement tool that takes the copy: the fixture tool, the pipe tool
-    // for pipes, the truss tool for truss.
-    auto *member = qobject_cast<RigMemberObject *>(object);
-    const auto takesCopy = [object, member](Tool *tool) {
-        if (qobject_cast<LightingDevice *>(object))
-            return qobject_cast<LightingDeviceTool *>(tool) != nullptr;
-        if (!member)
-            return false;
-        if (member->memberKind() == RigMemberKind::Pipe)
-            return qobject_cast<LightingPipeTool *>(tool) != nullptr;
-        return qobject_cast<TrussTool *>(tool) != nullptr;
-    };
-    ToolSet *toolSet = nullptr;
-    Tool *placement = nullptr;
-    const QList<ToolSet *> sets = activeWorkbench ? activeWorkbench->toolSets() : QList<ToolSet *>();
-    for (ToolSet *set : sets) {
-        for (Tool *candidate : set->tools()) {
-            if (!placement && takesCopy(candidate)) {
-                toolSet = set;
-                placement = candidate;
-            }
-        }
-    }
-    if (!placement)
-        return false;
-
-    restoreToolSet.clear();
-    restoreTool.clear();
-    for (ToolSet *set : {generalToolSet, drawingToolSet, categoryToolSet}) {
-        if (set && set->activeTool()) {
-            restoreToolSet = set;
-            restoreTool = set->activeTool();
-            break;
-        }
-    }
-    auto *lighting = qobject_cast<LightingDeviceTool *>(placement);
-    auto *memberTool = qobject_cast<LinearMemberPlacementTool *>(placement);
-    if (lighting)
-        lighting->duplicateMode = true;
-    if (memberTool)
-        memberTool->payloadMode = true;
-    duplicateTool = placement;
-    onSearchedToolChosen(toolSet, placement);
-    if (currentTool != placement) {
-        if (lighting)
-            lighting->duplicateMode = false;
-        if (memberTool)
-            memberTool->payloadMode = false;
-        duplicateTool.clear();
-        return false;
-    }
-
-    // The copy is made outside the undo history: placing it records it.
-    QList<UniqueId> added;
-    const QMetaObject::Connection single = connect(currentDocument, &Document::objectAdded, this,
-                                                   [&added](DocumentObject *added1) { added.append(added1->id()); });
-    const QMetaObject::Connection bulk = connect(currentDocument, &Document::bulkObjectsAdded, this,
-                                                 [&added](const QList<DocumentObject *> &objects) {
-                                                     for (DocumentObject *each : objects)
-                                                         added.append(each->id());
-                                                 });
-    currentDocument->openTransaction(QStringLiteral("Duplicate Preview"));
-    SceneObject *copy = object->clone(currentDocument);
-    currentDocument->dropOpenTransaction();
-    disconnect(single);
-    disconnect(bulk);
-
-    auto *memberCopy = qobject_cast<RigMemberObject *>(copy);
-    if (!copy || (memberTool && !memberCopy)) {
-        if (!added.isEmpty())
-            currentDocument->removeObjects(added);
-        finishDuplicateInteraction();
-        return true;
-    }
-    if (lighting) {
-        // The copy stands on its own until it is placed.
-        if (auto *position = dynamic_cast<AttributeLink *>(copy->attribute(QStringLiteral("position"))))
-            position->clear();
-        fixtureGhostTool = lighting;
-        fixtureGhostObjectIds = added;
-        fixtureGhostObject = copy;
-        lighting->setGhost(copy, cursor);
-        lighting->updateSnapTarget(cursor, currentDocument);
-    } else {
-        duplicateMemberTool = memberTool;
-        disconnect(memberPayloadConnection);
-        memberPayloadConnection =
-            connect(memberTool, &LinearMemberPlacementTool::payloadFinished, this, &MainWindow::finishDuplicateInteraction);
-        memberTool->setPayload(memberCopy, added, currentDocument);
-        memberTool->movePayload(cursor, currentDocument);
-    }
-    view->setFocus();
-    return true;
-}
-
-void MainWindow::finishDuplicateInteraction()
-{
-    if (!duplicateTool)
-        return;
-    const QPointer<Tool> finished = duplicateTool;
-    duplicateTool.clear();
-    duplicateMemberTool.clear();
-    disconnect(memberPayloadConnection);
-    const QPointer<ToolSet> set = restoreToolSet;
-    const QPointer<Tool> tool = restoreTool;
-    restoreToolSet.clear();
-    restoreTool.clear();
-    // Queued: the placement's own step and signals finish first.
-    QTimer::singleShot(0, this, [this, finished, set, tool] {
-        if (!finished || currentTool != finished)
-            return;
-        if (set && tool)
-            onSearchedToolChosen(set, tool);
-        else
-            onSelectToolRequested();
-    });
-}
-
-void MainWindow::cancelDuplicatePreview()
-{
-    if (duplicateMemberTool)
-        duplicateMemberTool->cancelPayload();
-    // A ghost left in the document would be saved as a fixture nobody placed.
-    releaseFixtureGhost();
 }
 
 // ---- Assets

@@ -211,7 +211,7 @@ QString MainWindow::autosavePathFor(const QString &untitledPath, const QString &
 void MainWindow::saveSessionOnClose(DocumentStore *store, Document *doc, const QString &untitledPath)
 {
     if (doc == currentDocument)
-        cancelDuplicatePreview();
+        endTransientInteractions();
     if (!appSettings.autosaveOnClose || !store || !doc || !doc->isModified())
         return;
     if (store->isOpen()) {

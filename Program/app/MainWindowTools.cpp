@@ -182,7 +182,8 @@ void MainWindow::onToolActivationRequested(ToolSet *ts, Tool *tool)
         // duplicated and follows the cursor.
         tool->setChecked(true);
         if (Canvas2DView *view = activeCanvasView()) {
-            if (SceneObject *object = view->objectUnderCursor(); object && !startDuplicateInteraction(view, object))
+            SceneObject *object = view->objectUnderCursor();
+            if (object && !startDuplicateInteraction(view, object))
                 view->duplicateSelection(object);
         }
         return;
@@ -198,19 +199,29 @@ void MainWindow::onActiveToolChanged(Tool *tool)
         telemetry::recordUsage(QStringLiteral("tool.") + telemetry::usageKey(tool->text())
                                + QStringLiteral(".activate"));
     disconnect(currentToolModeConnection);
-    disconnect(currentToolFixtureConnection);
     currentTool = tool;
     if (tool)
         currentToolModeConnection = connect(tool, &Tool::insertionModeChanged, this, &MainWindow::refreshInputHints);
+    activeEditTool = tool && !qobject_cast<SelectTool *>(tool) ? tool : nullptr;
+    if (tool != fixtureGhostTool)
+        releaseFixtureGhost();
+    for (const QMetaObject::Connection &connection : std::as_const(lightingToolConnections))
+        disconnect(connection);
+    lightingToolConnections.clear();
     // The hint names the fixture once one is chosen (the pickers that choose
     // come with the library).
     if (auto *lighting = qobject_cast<LightingDeviceTool *>(tool)) {
-        currentToolFixtureConnection = connect(lighting, &LightingDeviceTool::fixtureChanged, this, [this, lighting] {
-            if (!lighting->fixtureItemId().isEmpty())
-                refreshInputHints();
-        });
+        lightingToolConnections = {
+            connect(lighting, &LightingDeviceTool::ghostDiscardRequested, this, &MainWindow::releaseFixtureGhost),
+            connect(lighting, &LightingDeviceTool::fixturePlacementRequested, this,
+                    [this, lighting](QPointF worldPos) { placeFixtureGhost(lighting, worldPos); }),
+            connect(lighting, &LightingDeviceTool::fixtureChanged, this,
+                    [this, lighting] {
+                        if (!lighting->fixtureItemId().isEmpty())
+                            refreshInputHints();
+                    }),
+        };
     }
-    activeEditTool = tool && !qobject_cast<SelectTool *>(tool) ? tool : nullptr;
     connectEquipmentTool(tool);
     refreshInputHints();
 }
@@ -338,19 +349,6 @@ void MainWindow::removeScriptTool(QAction *action)
         if (std::unique_ptr<Tool> removed = set->removeTool(qobject_cast<Tool *>(action)))
             return;
     }
-}
-
-void MainWindow::onStartDuplicate()
-{
-    if (!currentDocument || isPaperworkMode() || !designCanvasPanel)
-        return;
-    Canvas2DView *view = designCanvasPanel->view();
-    const QList<DocumentObject *> selection = view->selectedObjects();
-    if (selection.size() != 1)
-        return;
-    auto *object = qobject_cast<SceneObject *>(selection.first());
-    if (object && !object->layerLocked() && !startDuplicateInteraction(view, object))
-        view->duplicateSelection(object);
 }
 
 } // namespace Vorn

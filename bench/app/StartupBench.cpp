@@ -222,7 +222,10 @@ void BM_OpenToPaintAndSave100kObjects(benchmark::State &state)
     for (auto _ : state) {
         auto window = std::make_unique<Vorn::MainWindow>();
         window->show();
-        QTest::qWaitForWindowExposed(window.get());
+        if (!QTest::qWaitForWindowExposed(window.get())) {
+            state.SkipWithError("the main window was not shown");
+            return;
+        }
         QTest::qWait(200);
         // The first frame painted after the opened document was applied.
         bool applied = false;

@@ -61,6 +61,15 @@ struct MainWindowDriver
         return true;
     }
 
+    // Started, with a new untitled document of its own (File > New's keys).
+    bool startWithNewDocument()
+    {
+        if (!start())
+            return false;
+        key(Qt::Key_N, Qt::ControlModifier);
+        return true;
+    }
+
     Vorn::Canvas2DView *view() const { return window->designCanvas()->view(); }
     QWindow *canvasWindow() const { return view()->renderWindow(); }
     Vorn::Document *document() const { return window->document(); }

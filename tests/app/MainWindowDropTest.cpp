@@ -69,15 +69,15 @@ TEST(MainWindowDrop, ProjectsOpenImagesImportOthersAreNamed)
     const QPoint middle(driver.view()->width() / 2, driver.view()->height() / 2);
 
     ASSERT_TRUE(mainWindowDropFiles(driver, {project}, middle));
-    QTRY_COMPARE(driver.window->activeSessionFilePath(), project);
+    VORN_ASSERT_SOON(driver.window->activeSessionFilePath() == project);
 
     const int assets = mainWindowDropAssetCount(driver);
     ASSERT_TRUE(mainWindowDropFiles(driver, {photo}, middle));
-    QTRY_COMPARE(mainWindowDropAssetCount(driver), assets + 1);
+    VORN_ASSERT_SOON(mainWindowDropAssetCount(driver) == assets + 1);
     EXPECT_EQ(driver.window->activeSessionFilePath(), project);
 
     ASSERT_TRUE(mainWindowDropFiles(driver, {notes, photo}, middle));
-    QTRY_COMPARE(mainWindowDropAssetCount(driver), assets + 2);
+    VORN_ASSERT_SOON(mainWindowDropAssetCount(driver) == assets + 2);
     EXPECT_EQ(driver.window->statusOverlay()->shownText(),
               QStringLiteral("Can't open notes.txt \u2014 unsupported file type."));
 
@@ -92,7 +92,7 @@ TEST(MainWindowDrop, ProjectsOpenImagesImportOthersAreNamed)
     QString title;
     AppTest::answerMessageBox(QStringLiteral("OK"), &seen, &title);
     ASSERT_TRUE(mainWindowDropFiles(driver, {broken}, middle));
-    QTRY_VERIFY(seen);
+    VORN_ASSERT_SOON(seen);
     EXPECT_EQ(title, QStringLiteral("Open Failed"));
     EXPECT_EQ(driver.window->activeSessionFilePath(), project);
 }

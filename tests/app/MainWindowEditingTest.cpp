@@ -130,7 +130,7 @@ TEST(MainWindowEditing, DrawUndoPasteSaveCloseAndReopen)
     bool seen = false;
     AppTest::answerFileDialog(path, &seen);
     ASSERT_TRUE(driver.chooseMenu({QStringLiteral("File"), QStringLiteral("Save As")}));
-    QTRY_VERIFY(seen);
+    VORN_ASSERT_SOON(seen);
     ASSERT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(driver.window->activeSessionFilePath(), path);
     EXPECT_FALSE(doc->isModified());
@@ -152,8 +152,8 @@ TEST(MainWindowEditing, DrawUndoPasteSaveCloseAndReopen)
     ASSERT_EQ(mainWindowEditingAll<Vorn::LineObject>(doc).size(), 1);
     EXPECT_EQ(mainWindowEditingLine(mainWindowEditingAll<Vorn::LineObject>(doc).first()), line);
     // The history came back with the file (after the open's own work).
-    QTRY_COMPARE(driver.menuItem({QStringLiteral("Edit"), QStringLiteral("Undo")})->text(),
-                 QStringLiteral("Undo Paste"));
+    VORN_ASSERT_SOON(driver.menuItem({QStringLiteral("Edit"), QStringLiteral("Undo")})->text()
+                     == QStringLiteral("Undo Paste"));
 
     // The view came back too: the drawing is where it was on the screen.
     const QImage shot = driver.grabCanvas();
@@ -217,8 +217,7 @@ void mainWindowEditingType(QWidget *field, const QString &text)
 TEST(MainWindowEditing, TransformAndRescaleFromTheToolsMenu)
 {
     AppTest::MainWindowDriver driver;
-    ASSERT_TRUE(driver.start());
-    driver.key(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(driver.startWithNewDocument());
     Vorn::Document *doc = driver.document();
     const int w = driver.view()->width();
     const int h = driver.view()->height();
@@ -262,7 +261,7 @@ TEST(MainWindowEditing, TransformAndRescaleFromTheToolsMenu)
         },
         &seen);
     ASSERT_TRUE(driver.chooseMenu({QStringLiteral("Tools"), QStringLiteral("Transform")}));
-    QTRY_VERIFY(seen);
+    VORN_ASSERT_SOON(seen);
     EXPECT_EQ(title, QStringLiteral("Transform \u2014 Translate"));
     const double step = Vorn::SceneUnits::instance().fromDisplay(100.0);
     const QRectF moved = mainWindowEditingRect(rectangle);
@@ -286,7 +285,7 @@ TEST(MainWindowEditing, TransformAndRescaleFromTheToolsMenu)
         },
         &seen);
     ASSERT_TRUE(driver.chooseMenu({QStringLiteral("Tools"), QStringLiteral("Rescale")}));
-    QTRY_VERIFY(seen);
+    VORN_ASSERT_SOON(seen);
     // The size may be carried by the object's scale: its bounds tell.
     const QRectF scaled = rectangle->boundingRect();
     expectNear(scaled.center(), moved.center() * 2.0, 1e-6, "centre about the origin");

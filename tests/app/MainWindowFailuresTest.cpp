@@ -83,7 +83,7 @@ TEST(MainWindowFailures, OpenFailedLeavesTheOpenDocuments)
             driver.key(Qt::Key_O, Qt::ControlModifier);
             EXPECT_TRUE(fileSeen) << bad.toStdString();
         }
-        QTRY_VERIFY_WITH_TIMEOUT(boxSeen, 5000);
+        VORN_ASSERT_SOON_WITHIN(5000, boxSeen);
         EXPECT_EQ(title, QStringLiteral("Open Failed")) << bad.toStdString();
         EXPECT_TRUE(text.contains(QFileInfo(bad).fileName())) << text.toStdString();
         EXPECT_EQ(driver.window->sessionCount(), tabs);
@@ -111,7 +111,7 @@ TEST(MainWindowFailures, SaveIntoAReadOnlyFolderKeepsTheDocumentModified)
     AppTest::answerFileDialog(target, &fileSeen,
                               [&boxSeen, &title] { AppTest::answerMessageBox(QStringLiteral("OK"), &boxSeen, &title); });
     ASSERT_TRUE(driver.chooseMenu({QStringLiteral("File"), QStringLiteral("Save As")}));
-    QTRY_VERIFY_WITH_TIMEOUT(boxSeen, 5000);
+    VORN_ASSERT_SOON_WITHIN(5000, boxSeen);
     EXPECT_TRUE(fileSeen);
     EXPECT_EQ(title, QStringLiteral("Save As"));
     EXPECT_TRUE(driver.document()->isModified());

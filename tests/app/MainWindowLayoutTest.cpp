@@ -63,7 +63,7 @@ TEST(MainWindowLayout, ArrangementAndPresetsSurviveARestart)
         AppTest::MainWindowDriver first;
         ASSERT_TRUE(first.start());
         // The default layout is laid after the first show.
-        QTRY_COMPARE(mainWindowLayoutArea(first, "dock-document-controls"), Vorn::DockManager::TopDockWidgetArea);
+        VORN_ASSERT_SOON(mainWindowLayoutArea(first, "dock-document-controls") == Vorn::DockManager::TopDockWidgetArea);
         EXPECT_EQ(mainWindowLayoutArea(first, "dock-basic-tools"), Vorn::DockManager::LeftDockWidgetArea);
         EXPECT_EQ(mainWindowLayoutArea(first, "dock-toolbox"), Vorn::DockManager::LeftDockWidgetArea);
         Vorn::DockWidget *toolbox = first.window->toolbox();
@@ -77,7 +77,7 @@ TEST(MainWindowLayout, ArrangementAndPresetsSurviveARestart)
         bool seen = false;
         mainWindowLayoutAnswerName(QStringLiteral("Front of House"), &seen);
         ASSERT_TRUE(first.chooseMenu({QStringLiteral("Panels"), QStringLiteral("Save Panels Preset")}));
-        QTRY_VERIFY(seen);
+        VORN_ASSERT_SOON(seen);
         EXPECT_TRUE(QFile::exists(Vorn::panelPresetsDir() + QStringLiteral("/Front of House.pre")));
 
         // Brought up again from the Panels list: it floats.
@@ -110,7 +110,7 @@ TEST(MainWindowLayout, ArrangementAndPresetsSurviveARestart)
     {
         AppTest::MainWindowDriver third;
         ASSERT_TRUE(third.start());
-        QTRY_COMPARE(mainWindowLayoutArea(third, "dock-toolbox"), Vorn::DockManager::LeftDockWidgetArea);
+        VORN_ASSERT_SOON(mainWindowLayoutArea(third, "dock-toolbox") == Vorn::DockManager::LeftDockWidgetArea);
         EXPECT_FALSE(third.window->toolbox()->isClosed());
         EXPECT_FALSE(third.window->toolbox()->isFloating());
         EXPECT_EQ(mainWindowLayoutArea(third, "dock-document-controls"), Vorn::DockManager::TopDockWidgetArea);
@@ -146,7 +146,7 @@ TEST(MainWindowLayout, PanelsListAndMenusOfPresets)
     bool seen = false;
     mainWindowLayoutAnswerName(QStringLiteral("default"), &seen);
     ASSERT_TRUE(driver.chooseMenu({QStringLiteral("Panels"), QStringLiteral("Save Panels Preset")}));
-    QTRY_VERIFY(seen);
+    VORN_ASSERT_SOON(seen);
     EXPECT_TRUE(Vorn::MainWindow::restorePanelPresets().isEmpty());
     Vorn::MainWindow::writePanelPreset({{QStringLiteral("Plot"), QByteArray("g"), QByteArray("s")}});
     seen = false;

@@ -3,8 +3,7 @@
 // itself, a choice typed into the picker arms the tool, clicks on the canvas
 // place fixtures (hung on the pipe under the cursor) and speaker arrays as one
 // undo step each; Tools > Rescale rescales the selection about its centre; an
-// asset chosen for placing arms the place-actor tool; a duplicated pipe
-// follows the cursor in the pipe tool until it is placed.
+// asset chosen for placing arms the place-actor tool.
 
 #include "MainWindowDriver.h"
 
@@ -23,18 +22,12 @@
 #include "scene/data/RigMemberObject.h"
 #include "scene/data/SpeakerArrayObject.h"
 #include "scene/data/SpeakerProfile.h"
-#include "tools/ToolSet.h"
-#include "tools/ToolboxOnlyTools.h"
 #include "tools/rigging/DataTagsToolNotifier.h"
 #include "tools/rigging/LightingDeviceTool.h"
-#include "tools/rigging/LightingPipeTool.h"
 #include "tools/rigging/SpeakerArrayTool.h"
 #include "ui/kit/StatusOverlay.h"
 #include "ui/kit/ToolSearchPopup.h"
-#include "ui/panels/DesignWorkbench.h"
 
-#include <QCheckBox>
-#include <QCursor>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -134,7 +127,7 @@ class MainWindowRigging : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(driver.start());
+        ASSERT_TRUE(driver.startWithNewDocument());
         library.add(QStringLiteral("wash"), QStringLiteral("Lighting Device"), QStringLiteral("Wash Zoom 19"),
                     QStringLiteral("Generic"), QStringLiteral("{}"));
         library.add(QStringLiteral("spot"), QStringLiteral("Lighting Device"), QStringLiteral("Profile Spot"),
@@ -389,43 +382,4 @@ TEST_F(MainWindowRigging, AnAssetChosenForPlacingArmsThePlaceActorTool)
     EXPECT_EQ(Vorn::DataTagsToolNotifier::activeStyleId(), style->id());
     EXPECT_EQ(driver.window->statusOverlay()->shownText(),
               QStringLiteral("Data tag style \"Position Tag\" is active for the Data Tags tool."));
-}
-
-TEST_F(MainWindowRigging, ADuplicatedPipeFollowsTheCursorInThePipeToolUntilPlaced)
-{
-    Vorn::RigMemberObject *pipe = pipeAcrossTheView();
-    ASSERT_TRUE(driver.clickTool(QStringLiteral("Select")));
-    const QPoint onPipe = driver.pixel(QPointF(pipe->locationAttribute().get().x, pipe->locationAttribute().get().y));
-    driver.click(onPipe);
-    ASSERT_EQ(driver.view()->selectedObjects().size(), 1);
-    const int before = steps();
-
-    // The Duplicate entry of the toolbox, with the cursor over the view.
-    const QPoint target(driver.view()->width() / 2, driver.view()->height() / 5);
-    QCursor::setPos(driver.canvasWindow()->mapToGlobal(target));
-    QTest::qWait(30);
-    Vorn::Tool *duplicate = nullptr;
-    for (Vorn::ToolSet *set : driver.window->designWorkbenchObject()->toolSets()) {
-        for (Vorn::Tool *tool : set->tools()) {
-            if (qobject_cast<Vorn::DuplicateTool *>(tool))
-                duplicate = tool;
-        }
-    }
-    ASSERT_NE(duplicate, nullptr);
-    duplicate->trigger();
-    auto *pipeTool = qobject_cast<Vorn::LightingPipeTool *>(driver.window->activeTool());
-    ASSERT_NE(pipeTool, nullptr) << "a pipe is duplicated in the pipe tool";
-    EXPECT_TRUE(pipeTool->hasPayload());
-    EXPECT_EQ(mainWindowRiggingAll<Vorn::RigMemberObject>(document()).size(), 2);
-    EXPECT_EQ(steps(), before) << "the copy on the cursor is no undo step";
-
-    driver.hover(target);
-    driver.click(target);
-    EXPECT_EQ(steps(), before + 1);
-    EXPECT_EQ(document()->undoText(), QStringLiteral("Duplicate"));
-    const QList<Vorn::RigMemberObject *> members = mainWindowRiggingAll<Vorn::RigMemberObject>(document());
-    ASSERT_EQ(members.size(), 2);
-    EXPECT_NEAR(members.last()->locationAttribute().get().y, driver.world(target).y(), 1.0);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return driver.window->activeTool()->text() == QStringLiteral("Select"); }, 2000))
-        << "back to the tool used before";
 }

@@ -219,7 +219,7 @@ TEST(MainWindowModes, ToolSearchAndHints)
     driver.key(Qt::Key_F, Qt::ControlModifier);
     auto *popup = driver.window->findChild<Vorn::ToolSearchPopup *>();
     ASSERT_NE(popup, nullptr);
-    QTRY_VERIFY(popup->isVisible());
+    VORN_ASSERT_SOON(popup->isVisible());
     QTest::keyClicks(popup->searchField(), QStringLiteral("rectan"));
     QTest::keyClick(popup->searchField(), Qt::Key_Return);
     ASSERT_NE(driver.window->activeTool(), nullptr);
@@ -237,7 +237,7 @@ TEST(MainWindowModes, ToolSearchAndHints)
     // A toolbox tool: its set is chosen in the toolbox; the truss tool
     // without a profile says what to do.
     driver.key(Qt::Key_F, Qt::ControlModifier);
-    QTRY_VERIFY(popup->isVisible());
+    VORN_ASSERT_SOON(popup->isVisible());
     QTest::keyClicks(popup->searchField(), QStringLiteral("truss"));
     QTest::keyClick(popup->searchField(), Qt::Key_Return);
     ASSERT_EQ(driver.window->activeTool()->text(), QStringLiteral("Truss"));

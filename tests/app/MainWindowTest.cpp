@@ -106,7 +106,7 @@ TEST(MainWindow, ReadyOnceAndSettingsSavedOnClose)
     QSignalSpy ready(window, &Vorn::MainWindow::ready);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    QTRY_COMPARE(ready.count(), 1);
+    VORN_ASSERT_SOON(ready.count() == 1);
     window->hide();
     window->show();
     QTest::qWait(50);
@@ -132,7 +132,7 @@ TEST(MainWindow, StatusMessagesOpenTheirDetails)
     overlay->postWarning(QStringLiteral("Select two objects"), 0, -1, QStringLiteral("align-needs-selection"));
     QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(4, overlay->height() / 2));
     QWidget *dialog = nullptr;
-    QTRY_VERIFY((dialog = QApplication::activeModalWidget()) != nullptr);
+    VORN_ASSERT_SOON((dialog = QApplication::activeModalWidget()) != nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Nothing to align"));
     dialog->close();
 }
@@ -156,7 +156,7 @@ TEST(MainWindow, ShownWindowShowsTheLoadingBar)
     EXPECT_FALSE(bar->isActive());
     EXPECT_DOUBLE_EQ(bar->reported(), 1.0);
     EXPECT_FALSE(bar->caption().isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(!bar->isVisible(), 3000);
+    VORN_ASSERT_SOON_WITHIN(3000, !bar->isVisible());
 }
 
 // The window has no system frame: its own title bar carries the menus and the

@@ -64,7 +64,7 @@ TEST(Screenshots, DISABLED_MainWindowInBothThemes)
         AppTest::theme(theme);
         AppTest::MainWindowDriver driver;
         ASSERT_TRUE(driver.start());
-        QTRY_VERIFY(driver.window->toolbox()->isVisible()); // the default layout is laid
+        VORN_ASSERT_SOON(driver.window->toolbox()->isVisible()); // the default layout is laid
         screenshotsDraw(driver);
         QTest::qWait(400);
         const QRect frame = driver.window->frameGeometry();
