@@ -52,6 +52,7 @@ MainWindow::MainWindow(QWidget *parent)
     // caption buttons, and the agent gives it the frame's behaviour.
     windowAgent = new WindowAgent(this);
     windowAgent->setup(this);
+    setupRiggingServices();
     setupMenuBar();
     setupStatusBar();
     designWorkbench = new DesignWorkbench(this);

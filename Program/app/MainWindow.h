@@ -27,8 +27,10 @@ class QTabBar;
 
 namespace Vorn {
 
+class Asset;
 class Canvas2DPanel;
 class Canvas2DView;
+class CatalogPickerPopup;
 class DesignWorkbench;
 class DockManager;
 class DockWidget;
@@ -37,17 +39,21 @@ class DocumentControlsPanel;
 class DocumentObject;
 class DocumentStore;
 class FileDropRouter;
+class FixturePickerPopup;
 class FramelessTitleBar;
 class GeneralSceneDescription;
 class InputHintBar;
+class LibrarySourceRegistry;
 class LightingDeviceTool;
 class LinearMemberPlacementTool;
 class PaperProperties;
 class PaperworkWorkbench;
+class PlaceActorTool;
 class RescaleTool;
 class Scene;
 class SceneObject;
 class SelectionModel;
+class SpeakerTool;
 class StatusOverlay;
 class StatusProgressBar;
 class Tool;
@@ -55,6 +61,7 @@ class ToolboxPanel;
 class ToolSearchPopup;
 class ToolSelectionPanel;
 class ToolSet;
+class TrussTool;
 class UndoRedoPanel;
 class UpdateChecker;
 class WindowAgent;
@@ -285,8 +292,10 @@ private:
     void finishDuplicateInteraction();
     void discardFixtureGhost();
     void releaseFixtureGhost();
-    // The ghost of the lighting device tool becomes a placed fixture.
-    void placeFixtureGhost(LightingDeviceTool *tool);
+    // The ghost of the lighting device tool becomes a placed fixture at the
+    // point, hung on the chord it snaps to; a library fixture's next ghost
+    // follows.
+    void placeFixtureGhost(LightingDeviceTool *tool, QPointF worldPos);
     // Before another document, a save or the close: no copy stays on the cursor.
     void endTransientInteractions();
     // MainWindowFileDrop.cpp
@@ -382,6 +391,38 @@ private:
     QList<UniqueId> fixtureGhostObjectIds;
     QPointer<SceneObject> fixtureGhostObject;
     QList<QMetaObject::Connection> lightingToolConnections;
+
+    // ---- Rigging and equipment tools (MainWindowRigging.cpp): the library
+    // pickers, the library fixture ghost and the place-actor tool.
+public:
+    // The library sources the pickers list and placements import from.
+    LibrarySourceRegistry *librarySources() const { return librarySourceRegistry; }
+
+public Q_SLOTS:
+    // An asset chosen to be placed: a data tag style arms the Data Tags tool,
+    // anything else the place-actor tool on the canvas in focus.
+    void onActorDoubleClicked(Vorn::Asset *asset);
+
+private:
+    void setupRiggingServices();
+    // Wires the pickers and the library ghost of the tool that just became
+    // active (null: none); the connections of the tool before are dropped.
+    void connectEquipmentTool(Tool *tool);
+    void openFixturePicker(LightingDeviceTool *tool);
+    void openTrussPicker(TrussTool *tool);
+    void openSpeakerPicker(SpeakerTool *tool);
+    QPointF fixturePlacementPoint(LightingDeviceTool *tool) const;
+    // Makes the ghost of the tool's library fixture at the placement point.
+    void armFixtureGhost(LightingDeviceTool *tool);
+
+    LibrarySourceRegistry *librarySourceRegistry = nullptr;
+    FixturePickerPopup *fixturePicker = nullptr;
+    CatalogPickerPopup *trussPicker = nullptr;
+    CatalogPickerPopup *speakerPicker = nullptr;
+    PlaceActorTool *placeActorTool = nullptr;
+    QList<QMetaObject::Connection> trussToolConnections;
+    QList<QMetaObject::Connection> speakerToolConnections;
+    QString unavailableGhostItemId;
 };
 
 } // namespace Vorn

@@ -204,17 +204,23 @@ void MainWindow::releaseFixtureGhost()
     fixtureGhostObject = nullptr;
 }
 
-void MainWindow::placeFixtureGhost(LightingDeviceTool *tool)
+void MainWindow::placeFixtureGhost(LightingDeviceTool *tool, QPointF worldPos)
 {
     Document *doc = currentDocument;
     if (!doc || !tool)
         return;
     if (fixtureGhostObjectIds.isEmpty()) {
-        // Library fixtures are armed by the library; a duplicate without its
-        // copy has nothing left to place.
-        if (tool->duplicateMode)
+        // A duplicate without its copy has nothing left to place; a library
+        // fixture clicked before its ghost came gets one at the click.
+        if (tool->duplicateMode) {
             finishDuplicateInteraction();
-        return;
+            return;
+        }
+        armFixtureGhost(tool);
+        if (fixtureGhostObjectIds.isEmpty())
+            return;
+        tool->currentPoint = worldPos;
+        tool->refreshGhost(worldPos);
     }
     const bool duplicating = tool->duplicateMode;
     std::optional<RigChordHit> hit;
@@ -235,6 +241,8 @@ void MainWindow::placeFixtureGhost(LightingDeviceTool *tool)
     tool->clearGhost();
     if (duplicating)
         finishDuplicateInteraction();
+    else
+        armFixtureGhost(tool); // the next fixture follows the cursor at once
 }
 
 void MainWindow::endTransientInteractions()

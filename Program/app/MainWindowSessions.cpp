@@ -210,6 +210,8 @@ QString MainWindow::autosavePathFor(const QString &untitledPath, const QString &
 
 void MainWindow::saveSessionOnClose(DocumentStore *store, Document *doc, const QString &untitledPath)
 {
+    if (doc == currentDocument)
+        endTransientInteractions();
     if (!appSettings.autosaveOnClose || !store || !doc || !doc->isModified())
         return;
     if (store->isOpen()) {

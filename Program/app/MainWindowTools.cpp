@@ -214,7 +214,7 @@ void MainWindow::onActiveToolChanged(Tool *tool)
         lightingToolConnections = {
             connect(lighting, &LightingDeviceTool::ghostDiscardRequested, this, &MainWindow::releaseFixtureGhost),
             connect(lighting, &LightingDeviceTool::fixturePlacementRequested, this,
-                    [this, lighting] { placeFixtureGhost(lighting); }),
+                    [this, lighting](QPointF worldPos) { placeFixtureGhost(lighting, worldPos); }),
             connect(lighting, &LightingDeviceTool::fixtureChanged, this,
                     [this, lighting] {
                         if (!lighting->fixtureItemId().isEmpty())
@@ -222,6 +222,7 @@ void MainWindow::onActiveToolChanged(Tool *tool)
                     }),
         };
     }
+    connectEquipmentTool(tool);
     refreshInputHints();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/kit/ToolSearchPopup.h"
 
+#include "ui/kit/SearchPopupChrome.h"
 #include "ui/kit/ThemeManager.h"
 #include "ui/kit/ThemedSvgIcon.h"
 
@@ -128,8 +129,7 @@ void ToolSearchPopup::setHelpCardHooks(ShowHelpCard show, std::function<void()> 
 ToolSearchPopup::ToolSearchPopup(QWidget *parent)
     : ThemedDialog(parent)
 {
-    setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    setUpSearchPopupWindow(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
@@ -142,11 +142,7 @@ ToolSearchPopup::ToolSearchPopup(QWidget *parent)
 
     m_list = new QListWidget(this);
     m_list->setItemDelegate(new ToolSearchPopupResultDelegate(m_list));
-    m_list->setFocusPolicy(Qt::NoFocus);
-    m_list->setUniformItemSizes(true);
-    m_list->setMouseTracking(true);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    setUpSearchPopupList(m_list);
     layout->addWidget(m_list);
 
     setMinimumWidth(52 * fontMetrics().averageCharWidth());
@@ -257,13 +253,7 @@ void ToolSearchPopup::popup(const QList<Entry> &entries, QWidget *anchor)
     m_search->clear();
     m_search->blockSignals(false);
     rank();
-    QWidget *target = anchor ? anchor : parentWidget();
-    if (target) {
-        const QPoint global = target->mapToGlobal(QPoint(0, 0));
-        const int x = (2 * global.x() + target->width() - 1) / 2 - width() / 2;
-        const int y = global.y() + target->height() / 8;
-        move(x, y);
-    }
+    placeSearchPopup(this, anchor);
     show();
     raise();
     activateWindow();
@@ -346,23 +336,12 @@ void ToolSearchPopup::hideEvent(QHideEvent *event)
 
 void ToolSearchPopup::paintEvent(QPaintEvent *)
 {
-    const UiTheme::Palette &p = ThemeManager::instance()->palette;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(p.borderColor, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    painter.setBrush(p.windowBackground);
-    painter.drawRoundedRect(QRectF(0.5, 0.5, width() - 1, height() - 1), 10, 10);
+    paintSearchPopupPanel(this);
 }
 
 void ToolSearchPopup::applyStyle()
 {
-    const UiTheme::Palette &p = ThemeManager::instance()->palette;
-    m_search->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; "
-                                           "border-radius: 6px; padding: 5px 8px; }QLineEdit:focus { border: 1px "
-                                           "solid %4; }")
-                                .arg(ThemeManager::cssRgba(p.baseBackground), ThemeManager::cssRgba(p.panelText),
-                                     ThemeManager::cssRgba(p.borderColor), ThemeManager::cssRgba(p.accent)));
-    m_list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; border: none; outline: none; }"));
+    styleSearchPopup(m_search, m_list);
 }
 
 void ToolSearchPopup::applyTheme()

@@ -1,0 +1,276 @@
+// MainWindow: the library side of the rigging and equipment tools. The tools
+// only ask (a picker, a ghost); the window owns the library pickers, hands the
+// choice to the asking tool, builds the fixture ghost from the library item
+// (placing it is MainWindowDuplicate.cpp's, shared with duplicated fixtures)
+// and arms the place-actor tool for an asset.
+
+#include "app/MainWindow.h"
+
+#include "library/CatalogPickerPopup.h"
+#include "library/FixturePickerPopup.h"
+#include "library/LibrarySource.h"
+#include "library/LibrarySourceRegistry.h"
+#include "render2d/canvas/Canvas2DView.h"
+#include "scene/data/Asset.h"
+#include "scene/data/Document.h"
+#include "scene/data/LightingDevice.h"
+#include "scene/data/SpeakerProfile.h"
+#include "scene/data/TrussProfile.h"
+#include "tools/ToolSet.h"
+#include "tools/rigging/DataTagsTool.h"
+#include "tools/rigging/DataTagsToolNotifier.h"
+#include "tools/rigging/LightingDeviceTool.h"
+#include "tools/rigging/PlaceActorTool.h"
+#include "tools/rigging/SpeakerArrayTool.h"
+#include "tools/rigging/SpeakerTool.h"
+#include "tools/rigging/TrussTool.h"
+#include "ui/kit/StatusOverlay.h"
+#include "ui/panels/Workbench.h"
+#include "view3d/Canvas2DPanel.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QTimer>
+
+namespace Vorn {
+
+namespace {
+
+// The flybar that belongs to a cabinet family: the first "Speaker" item of the
+// importing sources whose text reads as a flybar profile of exactly that
+// family; none for an empty family.
+std::optional<SpeakerProfile> mainWindowRiggingFlybar(const QList<LibrarySource *> &sources, const QString &family)
+{
+    if (family.isEmpty())
+        return std::nullopt;
+    for (const SourcedLibraryItem &found : importableItemsOfKind(sources, QStringLiteral("Speaker"))) {
+        const std::optional<SpeakerProfile> profile = SpeakerProfile::fromJson(found.source->geometryJson(found.item.id));
+        if (profile && profile->cabinetKind == SpeakerCabinetKind::Flybar && profile->family == family)
+            return profile;
+    }
+    return std::nullopt;
+}
+
+void mainWindowRiggingDisconnectAll(QList<QMetaObject::Connection> &connections)
+{
+    for (const QMetaObject::Connection &connection : std::as_const(connections))
+        QObject::disconnect(connection);
+    connections.clear();
+}
+
+} // namespace
+
+void MainWindow::setupRiggingServices()
+{
+    librarySourceRegistry = new LibrarySourceRegistry(this);
+}
+
+void MainWindow::connectEquipmentTool(Tool *tool)
+{
+    // The lighting tool's list was emptied and its ghost and placement wired
+    // by onActiveToolChanged; the library half is added here.
+    mainWindowRiggingDisconnectAll(trussToolConnections);
+    mainWindowRiggingDisconnectAll(speakerToolConnections);
+
+    if (auto *lighting = qobject_cast<LightingDeviceTool *>(tool)) {
+        lightingToolConnections.append(connect(lighting, &LightingDeviceTool::fixturePickerRequested, this,
+                                               [this, lighting] { openFixturePicker(lighting); }));
+        lightingToolConnections.append(connect(lighting, &LightingDeviceTool::ghostRequested, this,
+                                               [this, lighting] { armFixtureGhost(lighting); }));
+        // Deferred, so that the activation still running (tool set, panels,
+        // views) finishes before the picker opens.
+        if (!lighting->hasFixture() && !lighting->duplicateMode) {
+            QTimer::singleShot(0, this, [this, guarded = QPointer<LightingDeviceTool>(lighting)] {
+                if (guarded && currentTool == guarded && !guarded->hasFixture() && !guarded->duplicateMode)
+                    Q_EMIT guarded->fixturePickerRequested();
+            });
+        }
+    }
+    if (auto *truss = qobject_cast<TrussTool *>(tool)) {
+        trussToolConnections.append(
+            connect(truss, &TrussTool::trussPickerRequested, this, [this, truss] { openTrussPicker(truss); }));
+        const auto wantsPicker = [](TrussTool *t) { return t->insertionMode == 0 && !t->hasProfile() && !t->payloadMode; };
+        if (wantsPicker(truss)) {
+            QTimer::singleShot(0, this, [this, wantsPicker, guarded = QPointer<TrussTool>(truss)] {
+                if (guarded && currentTool == guarded && wantsPicker(guarded))
+                    Q_EMIT guarded->trussPickerRequested();
+            });
+        }
+    }
+    if (auto *speaker = qobject_cast<SpeakerTool *>(tool)) {
+        speakerToolConnections.append(connect(speaker, &SpeakerTool::speakerPickerRequested, this,
+                                              [this, speaker] { openSpeakerPicker(speaker); }));
+        if (!speaker->profile()) {
+            QTimer::singleShot(0, this, [this, guarded = QPointer<SpeakerTool>(speaker)] {
+                if (guarded && currentTool == guarded && !guarded->profile())
+                    Q_EMIT guarded->speakerPickerRequested();
+            });
+        }
+    }
+}
+
+// ---- Pickers
+
+void MainWindow::openFixturePicker(LightingDeviceTool *tool)
+{
+    if (!fixturePicker)
+        fixturePicker = new FixturePickerPopup(this);
+    disconnect(fixturePicker, &FixturePickerPopup::fixtureChosen, nullptr, nullptr);
+    connect(fixturePicker, &FixturePickerPopup::fixtureChosen, this,
+            [this, guarded = QPointer<LightingDeviceTool>(tool)](const QString &sourceId, const QString &itemId,
+                                                                 const QString &displayName) {
+                if (!guarded)
+                    return;
+                const QString name = displayName.isEmpty() ? itemId : displayName;
+                guarded->setFixture(sourceId, itemId, name);
+                if (statusOverlayWidget)
+                    statusOverlayWidget->postInfo(tr("Fixture: %1 \u2014 click to place").arg(name), 4000);
+            });
+    fixturePicker->showAt(librarySourceRegistry->sources(),
+                          designCanvasPanel ? static_cast<QWidget *>(designCanvasPanel) : this);
+}
+
+void MainWindow::openTrussPicker(TrussTool *tool)
+{
+    if (!trussPicker) {
+        trussPicker = new CatalogPickerPopup(
+            {QStringLiteral("Straight Truss"), tr("Select Generic Truss"), tr("Search truss\u2026"),
+             [](const QString &json) { return TrussProfile::fromJson(json).has_value(); }},
+            this);
+    }
+    disconnect(trussPicker, &CatalogPickerPopup::itemChosen, nullptr, nullptr);
+    connect(trussPicker, &CatalogPickerPopup::itemChosen, this,
+            [this, guarded = QPointer<TrussTool>(tool)](const QString &sourceId, const QString &itemId,
+                                                        const QString &json, const QString &displayName) {
+                const std::optional<TrussProfile> profile = TrussProfile::fromJson(json);
+                if (!guarded || !profile)
+                    return;
+                guarded->setProfile(sourceId, itemId, *profile);
+                if (statusOverlayWidget)
+                    statusOverlayWidget->postInfo(tr("Truss: %1 \u2014 click to place").arg(displayName), 4000);
+            });
+    trussPicker->showAt(librarySourceRegistry->sources(),
+                        designCanvasPanel ? static_cast<QWidget *>(designCanvasPanel) : this);
+}
+
+void MainWindow::openSpeakerPicker(SpeakerTool *tool)
+{
+    if (!speakerPicker) {
+        speakerPicker = new CatalogPickerPopup(
+            {QStringLiteral("Speaker"), tr("Select Speaker"), tr("Search speakers\u2026"), {}}, this);
+    }
+    const QPointer<SpeakerTool> guarded(tool);
+    // Bound to the asking tool: the array tool takes fewer cabinets.
+    speakerPicker->setFilter([guarded](const QString &json) {
+        const std::optional<SpeakerProfile> profile = SpeakerProfile::fromJson(json);
+        return profile && guarded && guarded->acceptsProfile(*profile);
+    });
+    disconnect(speakerPicker, &CatalogPickerPopup::itemChosen, nullptr, nullptr);
+    connect(speakerPicker, &CatalogPickerPopup::itemChosen, this,
+            [this, guarded](const QString &, const QString &, const QString &json, const QString &displayName) {
+                const std::optional<SpeakerProfile> profile = SpeakerProfile::fromJson(json);
+                if (!guarded || !profile)
+                    return;
+                if (auto *array = qobject_cast<SpeakerArrayTool *>(guarded.data()))
+                    array->setFlybarProfile(mainWindowRiggingFlybar(librarySourceRegistry->sources(), profile->family));
+                guarded->setProfile(*profile);
+                if (statusOverlayWidget)
+                    statusOverlayWidget->postInfo(tr("Speaker: %1 \u2014 click to place").arg(displayName), 4000);
+            });
+    speakerPicker->showAt(librarySourceRegistry->sources(),
+                          designCanvasPanel ? static_cast<QWidget *>(designCanvasPanel) : this);
+}
+
+// ---- Fixture ghost and placement
+
+QPointF MainWindow::fixturePlacementPoint(LightingDeviceTool *tool) const
+{
+    QPointF point;
+    if (Canvas2DView *view = activeCanvasView(); view && view->cursorScenePos(&point))
+        return point;
+    return tool ? tool->currentPoint : QPointF();
+}
+
+void MainWindow::armFixtureGhost(LightingDeviceTool *tool)
+{
+    if (!tool || tool->fixtureItemId().isEmpty() || !currentDocument)
+        return;
+    const QString itemId = tool->fixtureItemId();
+    if (itemId == unavailableGhostItemId)
+        return;
+    releaseFixtureGhost();
+    if (currentDocument->hasOpenTransaction())
+        return;
+    const bool diagnose = qEnvironmentVariableIntValue("VORN_PLACEMENT_DIAG") != 0;
+    QElapsedTimer timer;
+    if (diagnose)
+        timer.start();
+
+    // The ghost is ordinary document objects that no undo step records: added
+    // inside a transaction that is then dropped, adopted when placed.
+    QList<UniqueId> added;
+    LightingDevice *fixture = nullptr;
+    const auto collect = [&added, &fixture](DocumentObject *object) {
+        added.append(object->id());
+        if (!fixture)
+            fixture = qobject_cast<LightingDevice *>(object);
+    };
+    const QMetaObject::Connection single = connect(currentDocument, &Document::objectAdded, this, collect);
+    const QMetaObject::Connection bulk =
+        connect(currentDocument, &Document::bulkObjectsAdded, this, [&collect](const QList<DocumentObject *> &objects) {
+            for (DocumentObject *object : objects)
+                collect(object);
+        });
+    const QPointF point = fixturePlacementPoint(tool);
+    currentDocument->openTransaction(QStringLiteral("Fixture Preview"));
+    (void)librarySourceRegistry->placeItemAt(tool->fixtureSourceId(), itemId, point, currentDocument);
+    currentDocument->dropOpenTransaction();
+    disconnect(single);
+    disconnect(bulk);
+
+    if (added.isEmpty()) {
+        unavailableGhostItemId = itemId;
+        return;
+    }
+    unavailableGhostItemId.clear();
+    fixtureGhostTool = tool;
+    fixtureGhostObjectIds = added;
+    fixtureGhostObject = fixture;
+    tool->setGhost(fixture, point);
+    if (diagnose) {
+        qInfo().noquote() << QStringLiteral("[placement-diag] stage=ghost-arm ms=%1 objects=%2")
+                                 .arg(double(timer.nsecsElapsed()) / 1e6, 0, 'f', 3)
+                                 .arg(added.size());
+    }
+}
+
+// ---- Assets
+
+void MainWindow::onActorDoubleClicked(Asset *asset)
+{
+    if (asset && asset->isDataTagStyleAttribute().get()) {
+        DataTagsToolNotifier::setActiveStyleId(asset->id());
+        const QList<ToolSet *> sets = activeWorkbench ? activeWorkbench->toolSets() : QList<ToolSet *>();
+        bool activated = false;
+        for (ToolSet *set : sets) {
+            for (Tool *tool : set->tools()) {
+                if (!activated && qobject_cast<DataTagsTool *>(tool)) {
+                    onSearchedToolChosen(set, tool);
+                    activated = true;
+                }
+            }
+        }
+        if (statusOverlayWidget) {
+            statusOverlayWidget->postInfo(tr("Data tag style \"%1\" is active for the Data Tags tool.").arg(asset->name()),
+                                          4000);
+        }
+        return;
+    }
+    if (!placeActorTool)
+        placeActorTool = new PlaceActorTool(this);
+    placeActorTool->setAsset(asset);
+    if (Canvas2DPanel *panel = activeCanvasPanel())
+        panel->setActiveTool(placeActorTool);
+}
+
+} // namespace Vorn
