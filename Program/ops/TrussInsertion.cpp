@@ -142,8 +142,10 @@ RigMemberObject *insertTruss(Document *document, const TrussProfile &profile, do
 {
     if (!document)
         return nullptr;
-    if (!(length > 0.0))
+    if (!(length > 0.0) || !std::isfinite(length))
         length = profile.length;
+    if (!std::isfinite(length) || !std::isfinite(point.x()) || !std::isfinite(point.y()))
+        return nullptr; // a piece without a place: nothing to insert
     glm::dvec3 centre(point.x(), point.y(), elevation);
     if (snapFace.found) {
         const RigEndConnector &face = snapFace.connector;

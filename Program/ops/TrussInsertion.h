@@ -17,10 +17,10 @@ namespace Vorn::Ops {
 // insertTruss: one straight generic truss piece as the undo step "Insert Truss".
 // Free-standing at the plan point (centre) with the given elevation and rotation,
 // or, when the snap face was found, butted onto that free end face so that it
-// continues it and is face-joined to it. A length not above 0 takes the
-// profile's default length. With insertConnections, crossings with other
-// trusses get clamps (connectTrussEnds). Null when no truss could be made; no
-// step is then left behind.
+// continues it and is face-joined to it. A length not above 0 (or not finite)
+// takes the profile's default length. With insertConnections, crossings with
+// other trusses get clamps (connectTrussEnds). Null when no truss could be made
+// (also for a length or point that is not finite); no step is then left behind.
 RigMemberObject *insertTruss(Document *document, const TrussProfile &profile, double length,
                              const TrussEndHit &snapFace, const QPointF &point, double elevation,
                              bool insertConnections, double rotation);

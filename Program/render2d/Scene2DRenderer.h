@@ -272,6 +272,10 @@ public:
     [[nodiscard]] TileBatch *batchOf(const Renderable2D *r);
     // markTileOfDirty: make r's tile (or the oversized bucket) due for baking.
     void markTileOfDirty(const Renderable2D *r) { returnToTile(r); }
+    // tileList: every entry of tiles as (key, batch) in one array, in the map's
+    // order, for the passes of every frame that walk all tiles: rebuilt when
+    // tiles gained or lost an entry (code that does so sets tileListStale).
+    [[nodiscard]] const std::vector<std::pair<qint64, TileBatch *>> &tileList();
 
     // --- Tile baking (Scene2DRendererBake.cpp) ---
     // bakeRenderable: appends r's opaque parts to the geometry and lists it
@@ -386,6 +390,10 @@ public:
     double tileSize = 0.0;
     std::unordered_map<qint64, TileBatch> tiles;
     TileBatch oversizedTile;
+    // The shared GPU pages of the tiles' baked geometry (TileBatch ranges).
+    TileBufferPool tilePool;
+    std::vector<std::pair<qint64, TileBatch *>> tileListCache;
+    bool tileListStale = true;
     bool tilesInvalid = true;
     std::unordered_set<qint64> dirtyTiles;
     bool oversizedChanged = false;

@@ -1,4 +1,3 @@
-#include "render2d/RhiStaticBuffer.h"
 #include "render2d/Scene2DRenderer.h"
 
 #include "render2d/BakeRules.h"
@@ -28,14 +27,14 @@ void bakePlacePart(std::vector<Vertex> &arena, const std::vector<Vertex> &vertic
     std::copy(vertices.begin(), vertices.end(), arena.begin() + arenaOffset);
 }
 
-// Creates one static vertex buffer and one immutable index buffer for a
-// baked part and queues their uploads; a failed pair is dropped, and the
-// part then has nothing to draw. Without a QRhi no frame is ever recorded,
-// so the count then tells what the tile would draw (diagnostics read it).
+// Places a baked part in the shared tile pages and queues its upload; a part
+// that finds no page is dropped and has nothing to draw. Without a QRhi no frame
+// is ever recorded, so the count then tells what the tile would draw
+// (diagnostics read it).
 template <typename Vertex>
-void bakeCreateBuffers(QRhi *rhi, QRhiResourceUpdateBatch *updates, const QList<Vertex> &vertices,
-                       const QList<qint32> &indices, QRhiBuffer *&vertexBuffer, QRhiBuffer *&indexBuffer,
-                       qint32 &indexCount, qint64 &uploadedBytes)
+void bakePlaceInPool(QRhi *rhi, QRhiResourceUpdateBatch *updates, TileBufferPool &pool, TileBufferPool::Part part,
+                     const QList<Vertex> &vertices, const QList<qint32> &indices, TileBufferPool::Range &range,
+                     QRhiBuffer *&vertexBuffer, QRhiBuffer *&indexBuffer, qint32 &indexCount, qint64 &uploadedBytes)
 {
     indexCount = 0;
     if (indices.isEmpty())
@@ -44,11 +43,10 @@ void bakeCreateBuffers(QRhi *rhi, QRhiResourceUpdateBatch *updates, const QList<
         indexCount = qint32(indices.size());
         return;
     }
-    const quint32 vertexBytes = quint32(vertices.size() * qsizetype(sizeof(Vertex)));
-    const quint32 indexBytes = quint32(indices.size() * 4);
-    if (createMeshBuffers(rhi, updates, QRhiBuffer::Static, vertices.constData(), vertexBytes, indices.constData(),
-                          indexBytes, vertexBuffer, indexBuffer)) {
-        uploadedBytes += vertexBytes + indexBytes;
+    if (pool.place(rhi, updates, part, vertices.constData(), qint32(vertices.size()), indices, &range,
+                   &uploadedBytes)) {
+        vertexBuffer = pool.vertexBuffer(part, range.page);
+        indexBuffer = pool.indexBuffer(part, range.page);
         indexCount = qint32(indices.size());
     }
 }
@@ -165,10 +163,13 @@ void Scene2DRenderer::uploadTileGeometry(QRhiResourceUpdateBatch *updates, TileG
     tile.fillIndices = std::move(geometry.fillIndices);
     tile.strokeVertices = std::move(geometry.strokeVertices);
     tile.strokeIndices = std::move(geometry.strokeIndices);
-    bakeCreateBuffers(rhi, updates, tile.fillVertices, tile.fillIndices, tile.fillVertexBuffer, tile.fillIndexBuffer,
-                      tile.fillIndexCount, frameStats.uploadedBytes);
-    bakeCreateBuffers(rhi, updates, tile.strokeVertices, tile.strokeIndices, tile.strokeVertexBuffer,
-                      tile.strokeIndexBuffer, tile.strokeIndexCount, frameStats.uploadedBytes);
+    tile.pool = &tilePool;
+    bakePlaceInPool(rhi, updates, tilePool, TileBufferPool::Part::Fill, tile.fillVertices, tile.fillIndices,
+                    tile.fillRange, tile.fillVertexBuffer, tile.fillIndexBuffer, tile.fillIndexCount,
+                    frameStats.uploadedBytes);
+    bakePlaceInPool(rhi, updates, tilePool, TileBufferPool::Part::Stroke, tile.strokeVertices, tile.strokeIndices,
+                    tile.strokeRange, tile.strokeVertexBuffer, tile.strokeIndexBuffer, tile.strokeIndexCount,
+                    frameStats.uploadedBytes);
 }
 
 } // namespace Vorn

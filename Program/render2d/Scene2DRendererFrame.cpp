@@ -21,6 +21,24 @@ namespace {
 // Zoom callbacks and texture re-uploads share this much time per frame.
 constexpr qint64 kFrameWorkBudgetNs = 6000000;
 
+// framePrefetch: asks for the cache lines of [data, data + bytes) ahead of use.
+// The passes of a frame walk thousands of tiles and records spread over the
+// heap, and their steady frames are bound by fetching them, not by work.
+void framePrefetch(const void *data, size_t bytes)
+{
+#if defined(__GNUC__)
+    const char *p = static_cast<const char *>(data);
+    for (size_t line = 0; line < bytes; line += 64)
+        __builtin_prefetch(p + line);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(bytes);
+#endif
+}
+
+// How many entries ahead the walks ask for.
+constexpr size_t kFramePrefetchAhead = 8;
+
 // frameMeets: the closed overlap test of the visible-tile query and culling.
 bool frameMeets(const QRectF &b, const QRectF &v)
 {
@@ -44,6 +62,46 @@ bool frameOversizedHasContent(const TileBatch &t)
 {
     return t.fillIndexCount > 0 || t.strokeIndexCount > 0 || !t.arenaMembers.isEmpty()
         || !t.liveRenderables.isEmpty();
+}
+
+// FrameRun: indices [firstIndex, firstIndex + indexCount) of one tile page.
+struct FrameRun
+{
+    qint32 page;
+    qint32 firstIndex;
+    qint32 indexCount;
+};
+
+// frameRuns: the ranges of one part (fills or strokes) of the visible batches
+// in page order, ranges that follow each other in a page joined into one run:
+// what one draw call each draws. Opaque parts are depth-tested with a depth of
+// their own per record, so the order of the draws changes no pixel.
+std::vector<FrameRun> frameRuns(const std::vector<const TileBatch *> &batches, TileBufferPool::Part part)
+{
+    std::vector<FrameRun> runs;
+    runs.reserve(batches.size());
+    for (const TileBatch *t : batches) {
+        const bool fill = part == TileBufferPool::Part::Fill;
+        const TileBufferPool::Range &range = fill ? t->fillRange : t->strokeRange;
+        const qint32 count = fill ? t->fillIndexCount : t->strokeIndexCount;
+        const bool buffers = fill ? t->fillVertexBuffer && t->fillIndexBuffer
+                                  : t->strokeVertexBuffer && t->strokeIndexBuffer;
+        if (buffers && count > 0 && range.page >= 0)
+            runs.push_back(FrameRun{range.page, range.firstIndex, count});
+    }
+    std::sort(runs.begin(), runs.end(), [](const FrameRun &a, const FrameRun &b) {
+        return a.page != b.page ? a.page < b.page : a.firstIndex < b.firstIndex;
+    });
+    size_t kept = 0;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        FrameRun &last = runs[kept > 0 ? kept - 1 : 0];
+        if (kept > 0 && last.page == runs[i].page && last.firstIndex + last.indexCount == runs[i].firstIndex)
+            last.indexCount += runs[i].indexCount;
+        else
+            runs[kept++] = runs[i];
+    }
+    runs.resize(kept);
+    return runs;
 }
 
 Ubuf frameBlock(const QMatrix4x4 &mvp, const QSize &target, float halfWidthPx, float zoom)
@@ -130,9 +188,10 @@ void Scene2DRenderer::render(QRhiCommandBuffer *cb, QRhiRenderTarget *rt, const 
             drawnTileKeys.insert(key);
     };
     if (tileSize > 0.0) {
+        const std::vector<std::pair<qint64, TileBatch *>> &all = tileList();
         if (noCull) {
-            for (const auto &entry : tiles)
-                keep(entry.first, entry.second);
+            for (const auto &[key, tile] : all)
+                keep(key, *tile);
         } else {
             const QRectF v = visible.normalized();
             const qint64 x0 = qint64(std::floor(v.x() / tileSize)) - 1;
@@ -140,11 +199,13 @@ void Scene2DRenderer::render(QRhiCommandBuffer *cb, QRhiRenderTarget *rt, const 
             const qint64 y0 = qint64(std::floor(v.y() / tileSize)) - 1;
             const qint64 y1 = qint64(std::floor((v.y() + v.height()) / tileSize)) + 1;
             const double cells = double(x1 - x0 + 1) * double(y1 - y0 + 1);
-            if (cells < 1.0 || cells > double(tiles.size())) {
-                for (const auto &entry : tiles) {
-                    const QRectF &b = entry.second.bounds;
+            if (cells < 1.0 || cells > double(all.size())) {
+                for (size_t i = 0; i < all.size(); ++i) {
+                    if (i + kFramePrefetchAhead < all.size())
+                        framePrefetch(&all[i + kFramePrefetchAhead].second->bounds, sizeof(QRectF));
+                    const QRectF &b = all[i].second->bounds;
                     if ((b.width() == 0.0 && b.height() == 0.0) || frameMeets(b, v))
-                        keep(entry.first, entry.second);
+                        keep(all[i].first, *all[i].second);
                 }
             } else {
                 for (qint64 y = y0; y <= y1; ++y) {
@@ -178,7 +239,11 @@ void Scene2DRenderer::render(QRhiCommandBuffer *cb, QRhiRenderTarget *rt, const 
     const double zoom = camera.zoom;
     drawList.clear();
     const auto collect = [&](const TileBatch &tile, bool oversized) {
-        for (Renderable2D *r : tile.liveRenderables) {
+        const QList<Renderable2D *> &live = tile.liveRenderables;
+        for (qsizetype i = 0; i < live.size(); ++i) {
+            if (i + qsizetype(kFramePrefetchAhead) < live.size())
+                framePrefetch(live[i + qsizetype(kFramePrefetchAhead)], sizeof(Renderable2D));
+            Renderable2D *r = live[i];
             if (r->lifted)
                 continue;
             if (!noCull && ((oversized && !frameMeets(r->bounds, visible)) || frameTooSmall(r->bounds, zoom))) {
@@ -188,8 +253,11 @@ void Scene2DRenderer::render(QRhiCommandBuffer *cb, QRhiRenderTarget *rt, const 
             drawList.append(r);
         }
     };
-    for (const TileBatch *tile : keptTiles)
-        collect(*tile, false);
+    for (size_t i = 0; i < keptTiles.size(); ++i) {
+        if (i + kFramePrefetchAhead < keptTiles.size())
+            framePrefetch(&keptTiles[i + kFramePrefetchAhead]->liveRenderables, sizeof(QList<Renderable2D *>));
+        collect(*keptTiles[i], false);
+    }
     if (drawOversized)
         collect(oversizedTile, true);
     if (liftApplied) {
@@ -210,7 +278,10 @@ void Scene2DRenderer::render(QRhiCommandBuffer *cb, QRhiRenderTarget *rt, const 
     lastZoom = zoom;
     qint64 spent = 0;
     int texturedItems = 0;
-    for (Renderable2D *r : std::as_const(drawList)) {
+    for (qsizetype i = 0; i < drawList.size(); ++i) {
+        if (i + qsizetype(kFramePrefetchAhead) < drawList.size())
+            framePrefetch(drawList[i + qsizetype(kFramePrefetchAhead)], sizeof(Renderable2D));
+        Renderable2D *r = drawList[i];
         if (!r->isDrawable())
             continue;
         if (r->zoomCallback && (r->zoomCallbackPending || r->zoomCallbackAlways)) {
@@ -228,9 +299,13 @@ void Scene2DRenderer::render(QRhiCommandBuffer *cb, QRhiRenderTarget *rt, const 
         traceTessellation(r);
         if (r->gpuDirty)
             uploadRenderableBuffers(r, updates);
-        if (r->fillMode == 3 && r->textureDirty && r->texture && !r->image.isNull() && spent >= kFrameWorkBudgetNs) {
+        // uploadTexture has nothing to do unless a textured record's texture is
+        // dirty and it has an image or a texture or bindings to drop.
+        const bool textureWork = r->fillMode == 3 && r->textureDirty
+            && (!r->image.isNull() || r->texture || r->textureBindings);
+        if (textureWork && r->texture && !r->image.isNull() && spent >= kFrameWorkBudgetNs) {
             ++frameStats.deferredTextureUploads;
-        } else {
+        } else if (textureWork) {
             QElapsedTimer upload;
             upload.start();
             uploadTexture(r, updates);
@@ -338,13 +413,13 @@ void Scene2DRenderer::render(QRhiCommandBuffer *cb, QRhiRenderTarget *rt, const 
         FramePassState pass(cb, pipelines, pixelSize);
         const quint32 stride = pipelines.uniformStride;
         const auto drawBatch = [&](QRhiBuffer *vertexBuffer, QRhiBuffer *indexBuffer, qint32 indexCount,
-                                   DrawBucket bucket, qint32 slot) {
+                                   DrawBucket bucket, qint32 slot, qint32 firstIndex = 0) {
             if (!vertexBuffer || !indexBuffer || indexCount <= 0)
                 return;
             pass.bindUniforms(pipelines.plainBindings, quint32(slot) * stride);
             const QRhiCommandBuffer::VertexInput input(vertexBuffer, 0);
             cb->setVertexInput(0, 1, &input, indexBuffer, 0, QRhiCommandBuffer::IndexUInt32);
-            cb->drawIndexed(quint32(indexCount));
+            cb->drawIndexed(quint32(indexCount), 1, quint32(firstIndex));
             ++frameStats.drawCalls;
             DrawBucketStats &b = frameStats.buckets[int(bucket)];
             ++b.drawCalls;
@@ -357,29 +432,30 @@ void Scene2DRenderer::render(QRhiCommandBuffer *cb, QRhiRenderTarget *rt, const 
         };
 
         timed(DrawBucket::GridBackground, [&] { drawChrome(backgroundDraws, DrawBucket::GridBackground, pass); });
+        // The visible tiles and the oversized bucket, by runs of their shared
+        // pages; the lifted batch on its own, with the lift slot.
+        std::vector<const TileBatch *> opaqueBatches = keptTiles;
+        if (drawOversized)
+            opaqueBatches.push_back(&oversizedTile);
+        const auto drawOpaque = [&](TileBufferPool::Part part, DrawBucket bucket) {
+            for (const FrameRun &run : frameRuns(opaqueBatches, part))
+                drawBatch(tilePool.vertexBuffer(part, run.page), tilePool.indexBuffer(part, run.page), run.indexCount,
+                          bucket, baseSlot, run.firstIndex);
+            if (!liftApplied)
+                return;
+            const bool fill = part == TileBufferPool::Part::Fill;
+            drawBatch(fill ? liftedBatch.fillVertexBuffer : liftedBatch.strokeVertexBuffer,
+                      fill ? liftedBatch.fillIndexBuffer : liftedBatch.strokeIndexBuffer,
+                      fill ? liftedBatch.fillIndexCount : liftedBatch.strokeIndexCount, bucket, liftSlot,
+                      fill ? liftedBatch.fillRange.firstIndex : liftedBatch.strokeRange.firstIndex);
+        };
         timed(DrawBucket::OpaqueTileFills, [&] {
             pass.bindPipeline(pipelines.fillBatchedOpaque);
-            for (const TileBatch *t : keptTiles)
-                drawBatch(t->fillVertexBuffer, t->fillIndexBuffer, t->fillIndexCount, DrawBucket::OpaqueTileFills,
-                          baseSlot);
-            if (drawOversized)
-                drawBatch(oversizedTile.fillVertexBuffer, oversizedTile.fillIndexBuffer, oversizedTile.fillIndexCount,
-                          DrawBucket::OpaqueTileFills, baseSlot);
-            if (liftApplied)
-                drawBatch(liftedBatch.fillVertexBuffer, liftedBatch.fillIndexBuffer, liftedBatch.fillIndexCount,
-                          DrawBucket::OpaqueTileFills, liftSlot);
+            drawOpaque(TileBufferPool::Part::Fill, DrawBucket::OpaqueTileFills);
         });
         timed(DrawBucket::OpaqueTileStrokes, [&] {
             pass.bindPipeline(pipelines.strokeBatchedOpaque);
-            for (const TileBatch *t : keptTiles)
-                drawBatch(t->strokeVertexBuffer, t->strokeIndexBuffer, t->strokeIndexCount,
-                          DrawBucket::OpaqueTileStrokes, baseSlot);
-            if (drawOversized)
-                drawBatch(oversizedTile.strokeVertexBuffer, oversizedTile.strokeIndexBuffer,
-                          oversizedTile.strokeIndexCount, DrawBucket::OpaqueTileStrokes, baseSlot);
-            if (liftApplied)
-                drawBatch(liftedBatch.strokeVertexBuffer, liftedBatch.strokeIndexBuffer, liftedBatch.strokeIndexCount,
-                          DrawBucket::OpaqueTileStrokes, liftSlot);
+            drawOpaque(TileBufferPool::Part::Stroke, DrawBucket::OpaqueTileStrokes);
         });
         timed(DrawBucket::TranslucentTileFills, [&] {
             pass.bindPipeline(pipelines.fillBatchedTranslucent);

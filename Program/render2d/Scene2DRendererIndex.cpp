@@ -243,6 +243,7 @@ void Scene2DRenderer::renderableChanged(const UniqueId &id)
     } else {
         const auto [tile, added] = tiles.try_emplace(k);
         if (added) {
+            tileListStale = true;
             tile->second.liveRenderables.append(r);
             tile->second.bounds = r->bounds;
         } else {
@@ -593,8 +594,10 @@ void Scene2DRenderer::resetTiles()
     for (auto &entry : tiles)
         entry.second.release();
     tiles.clear();
+    tileListStale = true;
     oversizedTile.release();
     liftedBatch.release();
+    tilePool.releaseBuffers();
 
     for (Renderable2D *r : liftedRenderables)
         r->lifted = false;

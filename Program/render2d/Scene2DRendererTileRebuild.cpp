@@ -69,6 +69,19 @@ void Scene2DRenderer::updateTiles(QRhiResourceUpdateBatch *updates, double devic
     if (zOrderChanged)
         assignDepths();
     uploadDepthTable(updates);
+    if (tilePool.anyDraining()) {
+        // Parts left in pages that are mostly holes move out with a re-bake.
+        const auto drains = [this](const TileBatch &batch) {
+            return tilePool.draining(TileBufferPool::Part::Fill, batch.fillRange)
+                || tilePool.draining(TileBufferPool::Part::Stroke, batch.strokeRange);
+        };
+        for (const auto &entry : tiles) {
+            if (drains(entry.second))
+                dirtyTiles.insert(entry.first);
+        }
+        if (drains(oversizedTile))
+            oversizedChanged = true;
+    }
     if (!changedOversized.empty())
         updateOversizedInPlace(updates, devicePixelRatio);
     if (!inPlaceMoved.empty() && (!dirtyTiles.empty() || oversizedChanged)) {
@@ -94,6 +107,7 @@ void Scene2DRenderer::rebuildTilesFull(QRhiResourceUpdateBatch *updates, double 
     for (auto &entry : tiles)
         entry.second.release();
     tiles.clear();
+    tileListStale = true;
     oversizedTile.release();
     dirtyTiles.clear();
     oversizedChanged = false;

@@ -14,25 +14,27 @@ namespace Vorn {
 namespace {
 
 // Copies regenerated vertices over r's slice in a batch's CPU copy and, when
-// the batch has its GPU buffer, queues the same bytes into it.
+// the batch has its GPU range, queues the same bytes into it (the slice's
+// offset counts from the range's first vertex in the page).
 template <typename Vertex>
-void tileUpdateWriteSlice(QList<Vertex> &cpu, QRhiBuffer *gpu, QRhiResourceUpdateBatch *updates, qint32 offset,
-                          const std::vector<Vertex> &vertices, qint64 &uploadedBytes)
+void tileUpdateWriteSlice(QList<Vertex> &cpu, QRhiBuffer *gpu, const TileBufferPool::Range &range,
+                          QRhiResourceUpdateBatch *updates, qint32 offset, const std::vector<Vertex> &vertices,
+                          qint64 &uploadedBytes)
 {
     std::copy(vertices.begin(), vertices.end(), cpu.begin() + offset);
     if (gpu && updates) {
         const quint32 bytes = quint32(vertices.size() * sizeof(Vertex));
-        updates->uploadStaticBuffer(gpu, quint32(qsizetype(offset) * qsizetype(sizeof(Vertex))), bytes,
-                                    vertices.data());
+        const qsizetype first = qsizetype(range.firstVertex) + offset;
+        updates->uploadStaticBuffer(gpu, quint32(first * qsizetype(sizeof(Vertex))), bytes, vertices.data());
         uploadedBytes += bytes;
     }
 }
 
-// Zeroes r's slice in a batch (CPU copy and GPU buffer): its triangles
+// Zeroes r's slice in a batch (CPU copy and GPU range): its triangles
 // collapse to a point and the record vanishes from the tile without a re-bake.
 template <typename Vertex>
-void tileUpdateZeroSlice(QList<Vertex> &cpu, QRhiBuffer *gpu, QRhiResourceUpdateBatch *updates,
-                         const Renderable2D::Slice &slice)
+void tileUpdateZeroSlice(QList<Vertex> &cpu, QRhiBuffer *gpu, const TileBufferPool::Range &range,
+                         QRhiResourceUpdateBatch *updates, const Renderable2D::Slice &slice)
 {
     if (slice.count <= 0 || !slice.inTile || slice.offset < 0)
         return;
@@ -40,8 +42,9 @@ void tileUpdateZeroSlice(QList<Vertex> &cpu, QRhiBuffer *gpu, QRhiResourceUpdate
         std::fill(cpu.begin() + slice.offset, cpu.begin() + slice.offset + slice.count, Vertex{});
     if (gpu && updates) {
         const QByteArray zeros(qsizetype(slice.count) * qsizetype(sizeof(Vertex)), '\0');
-        updates->uploadStaticBuffer(gpu, quint32(qsizetype(slice.offset) * qsizetype(sizeof(Vertex))),
-                                    quint32(zeros.size()), zeros.constData());
+        const qsizetype first = qsizetype(range.firstVertex) + slice.offset;
+        updates->uploadStaticBuffer(gpu, quint32(first * qsizetype(sizeof(Vertex))), quint32(zeros.size()),
+                                    zeros.constData());
     }
 }
 
@@ -105,8 +108,8 @@ bool Scene2DRenderer::rewriteInPlace(Renderable2D *r, TileBatch &batch, QRhiReso
             if (tileUpdateSliceInside(batch.fillVertices, r->fillSlice)) {
                 appendFillVertices(*r, vertices, indices, code);
                 if (qint32(vertices.size()) == r->fillSlice.count) {
-                    tileUpdateWriteSlice(batch.fillVertices, batch.fillVertexBuffer, updates, r->fillSlice.offset,
-                                         vertices, frameStats.uploadedBytes);
+                    tileUpdateWriteSlice(batch.fillVertices, batch.fillVertexBuffer, batch.fillRange, updates,
+                                         r->fillSlice.offset, vertices, frameStats.uploadedBytes);
                 } else {
                     fits = false;
                 }
@@ -129,7 +132,7 @@ bool Scene2DRenderer::rewriteInPlace(Renderable2D *r, TileBatch &batch, QRhiReso
             if (tileUpdateSliceInside(batch.strokeVertices, r->strokeSlice)) {
                 appendStrokeVertices(*r, vertices, indices, code, devicePixelRatio);
                 if (qint32(vertices.size()) == r->strokeSlice.count) {
-                    tileUpdateWriteSlice(batch.strokeVertices, batch.strokeVertexBuffer, updates,
+                    tileUpdateWriteSlice(batch.strokeVertices, batch.strokeVertexBuffer, batch.strokeRange, updates,
                                          r->strokeSlice.offset, vertices, frameStats.uploadedBytes);
                 } else {
                     fits = false;
@@ -278,10 +281,12 @@ void Scene2DRenderer::rebuildDirtyTiles(QRhiResourceUpdateBatch *updates, double
                 existing->second = std::move(fresh);
             } else {
                 tiles.emplace(key, std::move(fresh));
+                tileListStale = true;
             }
         } else if (existing != tiles.end()) {
             existing->second.release();
             tiles.erase(existing);
+            tileListStale = true;
         }
     }
     frameStats.tileUploadNs = stage.nsecsElapsed();
@@ -306,8 +311,9 @@ void Scene2DRenderer::eraseFromTile(Renderable2D *r, QRhiResourceUpdateBatch *up
     TileBatch *batch = batchOf(r);
     if (!batch)
         return;
-    tileUpdateZeroSlice(batch->fillVertices, batch->fillVertexBuffer, updates, r->fillSlice);
-    tileUpdateZeroSlice(batch->strokeVertices, batch->strokeVertexBuffer, updates, r->strokeSlice);
+    tileUpdateZeroSlice(batch->fillVertices, batch->fillVertexBuffer, batch->fillRange, updates, r->fillSlice);
+    tileUpdateZeroSlice(batch->strokeVertices, batch->strokeVertexBuffer, batch->strokeRange, updates,
+                        r->strokeSlice);
 }
 
 bool Scene2DRenderer::isLiftBakeable(const Renderable2D *r)

@@ -21,4 +21,17 @@ TileBatch *Scene2DRenderer::batchOf(const Renderable2D *r)
     return found == tiles.end() ? nullptr : &found->second;
 }
 
+const std::vector<std::pair<qint64, TileBatch *>> &Scene2DRenderer::tileList()
+{
+    // A count that differs also catches an entry made where nobody said so.
+    if (tileListStale || tileListCache.size() != tiles.size()) {
+        tileListCache.clear();
+        tileListCache.reserve(tiles.size());
+        for (auto &entry : tiles)
+            tileListCache.emplace_back(entry.first, &entry.second);
+        tileListStale = false;
+    }
+    return tileListCache;
+}
+
 } // namespace Vorn

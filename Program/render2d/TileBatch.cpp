@@ -1,12 +1,15 @@
 #include "render2d/TileBatch.h"
 
-#include "render2d/RhiObjectRelease.h"
-
 namespace Vorn {
 
 void TileBatch::release()
 {
-    releaseRhiObjects(fillVertexBuffer, fillIndexBuffer, strokeVertexBuffer, strokeIndexBuffer);
+    if (pool) {
+        pool->release(TileBufferPool::Part::Fill, fillRange);
+        pool->release(TileBufferPool::Part::Stroke, strokeRange);
+        pool = nullptr;
+    }
+    fillVertexBuffer = fillIndexBuffer = strokeVertexBuffer = strokeIndexBuffer = nullptr;
     fillIndexCount = 0;
     strokeIndexCount = 0;
     arenaMembers.clear();

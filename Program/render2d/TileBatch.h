@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render2d/BatchVertex.h"
+#include "render2d/TileBufferPool.h"
 
 #include <QList>
 #include <QRectF>
@@ -14,8 +15,11 @@ class Renderable2D;
 // TileBatch: the GPU-side record of one screen tile (also of the oversized
 // bucket and of the lifted batch): the tile's baked opaque fills and strokes,
 // the members it draws from the arenas, the members it draws one by one, and
-// the union of their bounds. Plain record; the renderer owns its buffers and
-// frees them only through release().
+// the union of their bounds. Plain record. Its fills and strokes lie in ranges of
+// the renderer's shared tile pages (TileBufferPool): the buffer pointers name the
+// pages' buffers, which the batch does not own, and the ranges say where in them
+// its vertices and indices are (indices count from the page's first vertex).
+// release() hands the ranges back.
 //
 // Besides the GPU buffers the batch keeps the CPU copy of what they hold
 // (the baked vertices and indices). In-place rewrites update both, so the
@@ -37,6 +41,9 @@ struct TileBatch
     QList<qint32> fillIndices;
     QList<StrokeBatchVertex> strokeVertices;
     QList<qint32> strokeIndices;
+    TileBufferPool *pool = nullptr; // the pool its ranges come from; null without GPU geometry
+    TileBufferPool::Range fillRange;
+    TileBufferPool::Range strokeRange;
 
     // hasContent: anything baked or listed (a tile without content is dropped).
     bool hasContent() const
@@ -45,9 +52,9 @@ struct TileBatch
             || !arenaMembers.isEmpty() || !liveRenderables.isEmpty();
     }
 
-    // release: deletes the four buffers, zeroes the counts, empties the
-    // member lists (keeping their capacity) and the CPU copies, and zeroes
-    // the bounds.
+    // release: hands the ranges back and forgets the four buffers, zeroes the
+    // counts, empties the member lists (keeping their capacity) and the CPU
+    // copies, and zeroes the bounds.
     void release();
 };
 

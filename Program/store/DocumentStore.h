@@ -19,10 +19,12 @@ class DocumentTransaction;
 
 // DocumentStore: the project file of one document (one SQLite database, ".VORN")
 // and the connection to it. Writes a whole document into the open file in one
-// transaction (save) and reads it back (load): rows are decoded, filled and linked
-// in parallel on the global thread pool, everything else runs on the calling
-// thread, which owns the store and the document. Also carries the document's
-// embedded assets and library organisation, which live in the same file.
+// transaction (save: rows encoded on the global thread pool, only rows that
+// changed written) and reads it back (load: rows read, decoded and made into
+// objects on the pool, links resolved there too); everything that touches the
+// document runs on the calling thread, which owns the store and the document.
+// Also carries the document's embedded assets and library organisation, which
+// live in the same file.
 //
 // Failures are a false result and a message in lastError(), which a later success
 // never clears. A failed save leaves the file as it was; a load that fails before

@@ -9,8 +9,8 @@
 #include "scene/data/GroupCycles.h"
 #include "scene/data/SceneObject.h"
 #include "diagnostics/PerfCounters.h"
+#include "store/ObjectRowLoader.h"
 #include "store/SqliteStatement.h"
-#include "store/LoadedObjectRow.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -21,6 +21,7 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QStringList>
+#include <QThread>
 #include <QThreadPool>
 #include <QtConcurrentMap>
 
@@ -69,24 +70,26 @@ void documentStoreLoadRunChunk(int begin, int end, const Work &work)
     QtConcurrent::blockingMap(QThreadPool::globalInstance(), indices, [&work](int i) { work(i); });
 }
 
-// How many rows the factory can make objects of: the object count of the load,
-// needed for its chunks before the objects are made.
-int documentStoreLoadCreatableRows(const std::vector<DocumentStore::RawRow> &rows)
+// The passes over every object that must run in order on this thread each touch
+// objects that were made on other threads and sit far apart in memory: asking for
+// the next objects' first lines ahead of time overlaps their fetching with the
+// work on the current one. Objects are a few kilobytes; the hot members (the
+// document object's own attributes and the first scene attributes) sit in the
+// first kilobyte and a half.
+void documentStoreLoadPrefetch(const void *object)
 {
-    const QStringList types = DocumentObjectFactory::registeredTypes();
-    const QSet<QString> known(types.cbegin(), types.cend());
-    int count = 0;
-    const QString *last = nullptr;
-    bool lastKnown = false;
-    for (const DocumentStore::RawRow &row : rows) {
-        if (!last || row.typeName != *last) {
-            last = &row.typeName;
-            lastKnown = known.contains(row.typeName);
-        }
-        count += lastKnown ? 1 : 0;
-    }
-    return count;
+#if defined(__GNUC__)
+    constexpr int kLines = 24;
+    const char *bytes = static_cast<const char *>(object);
+    for (int line = 0; line < kLines; ++line)
+        __builtin_prefetch(bytes + 64 * line);
+#else
+    Q_UNUSED(object);
+#endif
 }
+
+// How many objects ahead the in-order passes ask for.
+constexpr int kLoadPrefetchAhead = 4;
 
 double documentStoreLoadFraction(qsizetype done, qsizetype of)
 {
@@ -148,122 +151,93 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
         report(0, 0.0, kLoadCaptionReadDocument);
     }
 
+    // Rows are read and built into objects on the pool while the reading goes on;
+    // nothing touches the document until all rows are in.
     const qint64 t0 = timer.nsecsElapsed();
-    std::vector<RawRow> rawRows;
+    ObjectRowLoader rows(m_database, QThread::currentThread());
     {
-        SqliteStatement query(m_database, QStringLiteral("SELECT id, type_name, data FROM objects"));
-        if (!query.isValid()) {
-            m_lastError = query.lastError();
-            return false;
-        }
-        rawRows.reserve(size_t(std::clamp<qint64>(total, 0, 1 << 22)));
         const qint64 reportEvery = total > 127 ? total / 64 : 1;
-        int step = SqliteStatement::StepError;
-        while ((step = query.step()) == SqliteStatement::Row) {
-            rawRows.push_back(RawRow{query.columnText(0), query.columnText(1), query.columnBlob(2)});
-            const qint64 read = qint64(rawRows.size());
-            if (total > 0 && read % reportEvery == 0)
+        std::function<void(qint64)> progress;
+        if (total > 0) {
+            progress = [this, total](qint64 read) {
                 report(0, std::min(1.0, double(read) / double(total)), kLoadCaptionReadDocument);
+            };
         }
-        if (step == SqliteStatement::StepError) {
-            m_lastError = query.lastError();
+        QString error;
+        if (!rows.read(reportEvery, progress, &error)) {
+            m_lastError = error;
             return false;
         }
     }
+    const qint64 rowCount = rows.rowCount();
 
-    // ---- Phase 1: decode on the pool. Each row's result has its own slot, so the
-    // file's row order holds whichever thread finishes first.
+    // ---- Phase 1: the rows became objects while they were read.
     const qint64 t1 = timer.nsecsElapsed();
     report(1, 0.0, kLoadCaptionReadObjects);
-    const int rowCount = int(rawRows.size());
-    std::vector<LoadedObjectRow> decoded(static_cast<size_t>(rowCount));
-    const int rowChunk = documentStoreLoadChunk(rowCount);
-    for (int begin = 0; begin < rowCount; begin += rowChunk) {
-        const int end = std::min(rowCount, begin + rowChunk);
-        documentStoreLoadRunChunk(begin, end, [&decoded, &rawRows](int i) {
-            decoded[size_t(i)].decode(rawRows[size_t(i)]);
-        });
-        if (end < rowCount)
-            report(1, documentStoreLoadFraction(end, rowCount), kLoadCaptionReadObjects);
-    }
+    const qint64 rowChunk = documentStoreLoadChunk(int(rowCount));
+    for (qint64 end = rowChunk; end < rowCount; end += rowChunk)
+        report(1, documentStoreLoadFraction(end, rowCount), kLoadCaptionReadObjects);
 
-    // ---- Phase 2: create on this thread, fill on the pool, then hand over in order.
-    // While the pool fills one chunk, this thread creates the objects of the next:
-    // the creating hides behind the filling, and the filling finds its objects
-    // still in the cache.
+    // ---- Phase 2: hand the objects over in row order.
     const qint64 t2 = timer.nsecsElapsed();
     report(2, 0.0, kLoadCaptionRebuildObjects);
     std::vector<std::unique_ptr<DocumentObject>> created;
-    std::vector<int> rowIndex;
-    // Reserved in full: the pool reads objects through these while more are appended.
     created.reserve(size_t(rowCount));
-    rowIndex.reserve(size_t(rowCount));
-    int nextRow = 0;
-    const auto createUpTo = [&](int count) {
-        for (; nextRow < rowCount && int(created.size()) < count; ++nextRow) {
-            const RawRow &row = rawRows[size_t(nextRow)];
-            std::unique_ptr<DocumentObject> object(DocumentObjectFactory::create(row.typeName));
-            if (!object) {
-                qWarning() << "DocumentStore::load: skipping unknown type" << row.typeName;
+    // The link attributes of the new objects that name a target, object by object.
+    std::vector<Attribute *> pendingLinks;
+    std::vector<quint32> pendingEnds;
+    pendingEnds.reserve(size_t(rowCount));
+    QHash<const ObjectRowLoader::Type *, qint64> countsByType;
+    int expected = 0;
+    for (const auto &run : rows.runs()) {
+        auto newId = run->newIds.cbegin();
+        for (size_t i = 0; i < run->types.size(); ++i) {
+            const ObjectRowLoader::Type *type = run->types[i];
+            if (!type->known) {
+                // The factory has its own word for this; the object stays unmade.
+                std::unique_ptr<DocumentObject> none(DocumentObjectFactory::create(type->name));
+                qWarning() << "DocumentStore::load: skipping unknown type" << type->name;
                 continue;
             }
-            UniqueId id = UniqueId::fromString(row.id);
-            if (id.isNull()) {
-                // A null id would stand for "no object" in every link; keep the object
-                // under an id of its own instead.
-                id = UniqueId::create();
-                qWarning() << "DocumentStore::load: unreadable object id" << row.id << "- loaded as" << id.toString();
+            ++expected;
+            if (newId != run->newIds.cend() && newId->first == int(i)) {
+                qWarning() << "DocumentStore::load: unreadable object id" << newId->second << "- loaded as"
+                           << run->objects[i]->id().toString();
+                ++newId;
             }
-            object->setId(id);
-            created.push_back(std::move(object));
-            rowIndex.push_back(nextRow);
+            countsByType[type] += 1;
+            created.push_back(std::move(run->objects[i]));
+            pendingLinks.insert(pendingLinks.end(), run->links.begin() + (i > 0 ? run->linkEnds[i - 1] : 0),
+                                run->links.begin() + run->linkEnds[i]);
+            pendingEnds.push_back(quint32(pendingLinks.size()));
         }
-    };
-    // Each task touches only its own object, none of which is in a document yet.
-    const auto fill = [objects = created.data(), rows = rowIndex.data(), &decoded, &rawRows](int i) {
-        const auto row = size_t(rows[size_t(i)]);
-        decoded[row].apply(objects[size_t(i)].get(), rawRows[row]);
-    };
-    // The chunks follow from the number of objects, known before they exist.
-    const int expected = documentStoreLoadCreatableRows(rawRows);
-    const int objectChunk = documentStoreLoadChunk(expected);
-    createUpTo(objectChunk);
-    for (int begin = 0; begin < int(created.size()); begin += objectChunk) {
-        const int end = std::min(int(created.size()), begin + objectChunk);
-        std::vector<int> indices;
-        QFuture<void> filling;
-        if (end - begin < kLoadInlineChunk) {
-            for (int i = begin; i < end; ++i)
-                fill(i);
-        } else {
-            indices.resize(size_t(end - begin));
-            std::iota(indices.begin(), indices.end(), begin);
-            filling = QtConcurrent::map(QThreadPool::globalInstance(), indices.begin(), indices.end(), fill);
-        }
-        createUpTo(end + objectChunk);
-        filling.waitForFinished();
-        report(2, 0.05 + 0.65 * documentStoreLoadFraction(end, expected), kLoadCaptionRebuildObjects);
     }
     const int createdCount = int(created.size());
+    const int objectChunk = documentStoreLoadChunk(expected);
+    for (int begin = 0; begin < createdCount; begin += objectChunk) {
+        const int end = std::min(createdCount, begin + objectChunk);
+        report(2, 0.05 + 0.65 * documentStoreLoadFraction(end, expected), kLoadCaptionRebuildObjects);
+    }
 
-    QHash<QString, qint64> countsByType;
     const int addEvery = documentStoreLoadEvery(createdCount);
+    const int firstCreated = int(document->objects().size());
+    document->reserveObjects(qsizetype(firstCreated) + createdCount);
     for (int i = 0; i < createdCount; ++i) {
-        countsByType[rawRows[size_t(rowIndex[size_t(i)])].typeName] += 1;
+        if (i + kLoadPrefetchAhead < createdCount)
+            documentStoreLoadPrefetch(created[size_t(i + kLoadPrefetchAhead)].get());
         document->addObject(std::move(created[size_t(i)]));
         if ((i + 1) % addEvery == 0)
             report(2, 0.7 + 0.3 * documentStoreLoadFraction(i + 1, createdCount), kLoadCaptionRebuildObjects);
     }
     for (auto it = countsByType.cbegin(); it != countsByType.cend(); ++it)
-        perf::addCount((QByteArrayLiteral("load.type.") + it.key().toLatin1()).constData(), it.value());
+        perf::addCount((QByteArrayLiteral("load.type.") + it.key()->name.toLatin1()).constData(), it.value());
 
     // ---- Phase 3: resolve links once every object is in, so forward links resolve.
     const qint64 t3 = timer.nsecsElapsed();
     report(3, 0.0, kLoadCaptionLink);
-    // Freeing every row copy and decoded value takes a while; the pool does it. The
-    // task must be copyable, so the buffers travel behind a shared pointer.
-    auto buffers = std::make_shared<std::pair<std::vector<RawRow>, std::vector<LoadedObjectRow>>>(
-        std::move(rawRows), std::move(decoded));
+    // Freeing the per-row records takes a while; the pool does it. The task must
+    // be copyable, so they travel behind a shared pointer.
+    auto buffers = std::make_shared<std::vector<std::unique_ptr<ObjectRowLoader::Run>>>(rows.takeRuns());
     QThreadPool::globalInstance()->start([buffers = std::move(buffers)]() mutable { buffers.reset(); });
 
     const qint64 t4 = timer.nsecsElapsed();
@@ -277,11 +251,19 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
     for (int begin = 0; begin < objectCount; begin += linkChunk) {
         const int end = std::min(objectCount, begin + linkChunk);
         // The tasks only read the document's id index, which stays still meanwhile.
-        documentStoreLoadRunChunk(begin, end, [&all, document](int i) {
-            for (Attribute *attribute : all[size_t(i)]->attributes()) {
-                if (attribute->family() != Attribute::Family::Plain)
+        // Objects the load made resolve only the links it noted as naming a target
+        // (the others have nothing to resolve); objects the document held before
+        // resolve every link.
+        documentStoreLoadRunChunk(begin, end, [&, document](int i) {
+            const int made = i - firstCreated;
+            if (made < 0 || made >= createdCount) {
+                for (Attribute *attribute : all[size_t(i)]->linkAttributes())
                     attribute->resolveTargets(document);
+                return;
             }
+            const quint32 from = made > 0 ? pendingEnds[size_t(made - 1)] : 0;
+            for (quint32 k = from; k < pendingEnds[size_t(made)]; ++k)
+                pendingLinks[k]->resolveTargets(document);
         });
         if (end < objectCount)
             report(3, documentStoreLoadFraction(end, objectCount), kLoadCaptionLink);
@@ -295,6 +277,8 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
     const qint64 t6 = timer.nsecsElapsed();
     const int every = documentStoreLoadEvery(objectCount);
     for (int i = 0; i < objectCount; ++i) {
+        if (i + kLoadPrefetchAhead < objectCount)
+            documentStoreLoadPrefetch(all[size_t(i + kLoadPrefetchAhead)]);
         all[size_t(i)]->ensureSortKey();
         if ((i + 1) % every == 0)
             report(4, 0.3 * documentStoreLoadFraction(i + 1, objectCount), kLoadCaptionGeometry);
@@ -312,6 +296,8 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
         for (int i = 0; i < objectCount; ++i) {
             if (i % every == 0)
                 report(4, 0.3 + 0.3 * documentStoreLoadFraction(i, objectCount), kLoadCaptionGeometry);
+            if (i + kLoadPrefetchAhead < objectCount)
+                documentStoreLoadPrefetch(all[size_t(i + kLoadPrefetchAhead)]);
             all[size_t(i)]->restoreDerivedState();
         }
         document->replaying = wasReplaying;

@@ -10,12 +10,19 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QFuture>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSet>
+#include <QThreadPool>
+#include <QtConcurrentRun>
 
 #include <algorithm>
+#include <memory>
+#include <cstring>
+#include <vector>
 
 namespace Vorn {
 
@@ -47,6 +54,256 @@ QJsonObject documentStoreSaveViewFrame(const ViewState &frame)
     return out;
 }
 
+// Objects per encoding chunk, and how many chunks the pool encodes ahead of the
+// writing.
+constexpr qsizetype kSaveChunk = 1024;
+constexpr qsizetype kSaveChunksAhead = 16;
+
+// One objects row ready to be written: the id and type name in UTF-8, and data.
+struct DocumentStoreSaveRow
+{
+    QByteArray id;
+    QByteArray typeName;
+    QByteArray data;
+    UniqueId objectId;
+};
+
+struct DocumentStoreSaveChunk
+{
+    std::vector<DocumentStoreSaveRow> rows;
+    qint64 mapBuildNs = 0;
+    qint64 encodeNs = 0;
+    QFuture<void> done;
+};
+
+// Encodes the rows of objects [begin, end): the state map with "@ptimes" when an
+// attribute carries a stamp, as one CBOR map.
+void documentStoreSaveEncode(const std::vector<std::unique_ptr<DocumentObject>> &objects, qsizetype begin,
+                             qsizetype end, DocumentStoreSaveChunk &chunk)
+{
+    chunk.rows.reserve(size_t(end - begin));
+    QElapsedTimer part;
+    for (qsizetype i = begin; i < end; ++i) {
+        const DocumentObject &object = *objects[size_t(i)];
+        part.start();
+        QVariantMap state = object.properties();
+        const QVariantMap stamps = object.modifiedStamps();
+        if (!stamps.isEmpty())
+            state.insert(QStringLiteral("@ptimes"), stamps);
+        chunk.mapBuildNs += part.nsecsElapsed();
+
+        part.start();
+        const UniqueId id = object.id();
+        chunk.rows.push_back({id.toString().toUtf8(), object.typeName().toUtf8(), encodeStoredRow(state), id});
+        chunk.encodeNs += part.nsecsElapsed();
+    }
+}
+
+// DocumentStoreSaveIds: the object ids a save has written, to tell two objects
+// of one id apart from an object that moved. Open addressing over the ids' own
+// random bits: a save of many objects asks once per object.
+class DocumentStoreSaveIds
+{
+public:
+    void reserve(qsizetype count)
+    {
+        size_t size = 16;
+        while (size < size_t(count) * 2)
+            size *= 2;
+        m_slots.assign(size, Slot());
+    }
+
+    // insert: false when the id is in already.
+    bool insert(const UniqueId &id)
+    {
+        if (m_used * 2 >= m_slots.size())
+            grow();
+        const QUuid uuid = id.toUuid();
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = slotOf(uuid) & mask;; i = (i + 1) & mask) {
+            Slot &slot = m_slots[i];
+            if (!slot.used) {
+                slot = Slot{uuid, true};
+                ++m_used;
+                return true;
+            }
+            if (slot.id == uuid)
+                return false;
+        }
+    }
+
+private:
+    struct Slot
+    {
+        QUuid id;
+        bool used = false;
+    };
+
+    static size_t slotOf(const QUuid &uuid)
+    {
+        quint64 low = 0;
+        std::memcpy(&low, uuid.data4, sizeof low);
+        return size_t((quint64(uuid.data1) << 32 ^ quint64(uuid.data2) << 16 ^ uuid.data3 ^ low) * 0x9e3779b97f4a7c15ull >> 17);
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old = std::exchange(m_slots, {});
+        reserve(qsizetype(std::max<size_t>(old.size(), 16)));
+        m_used = 0;
+        for (const Slot &slot : old) {
+            if (slot.used)
+                insert(UniqueId(slot.id));
+        }
+    }
+
+    std::vector<Slot> m_slots{16};
+    size_t m_used = 0;
+};
+
+// DocumentStoreSaveRows: writes the object rows so that the table ends up holding
+// row i + 1 = the i-th object's row, exactly what deleting every row and
+// inserting the objects' rows in order leaves behind (the deletion empties the
+// table, so the insertions take row ids from 1). Rows that already hold what they
+// should are left alone and only the others are written, so an unchanged document
+// writes nothing and a changed one writes its changes; rows past the last object
+// go. A table without row ids is written the plain way: delete all, insert all.
+class DocumentStoreSaveRows
+{
+public:
+    explicit DocumentStoreSaveRows(SqliteDatabase &database) : m_database(database) {}
+
+    // begin: inside the save's transaction, before the first row. False with the
+    // error text when the old rows cannot be dropped.
+    [[nodiscard]] bool begin(qsizetype count, QString *error)
+    {
+        m_compare = std::make_unique<SqliteStatement>(
+            m_database, QStringLiteral("SELECT rowid, id, type_name, data FROM objects WHERE rowid BETWEEN ? AND ?"));
+        m_replace = std::make_unique<SqliteStatement>(
+            m_database, QStringLiteral("INSERT OR REPLACE INTO objects (rowid, id, type_name, data) VALUES (?, ?, ?, ?)"));
+        m_update = std::make_unique<SqliteStatement>(
+            m_database, QStringLiteral("UPDATE objects SET type_name = ?, data = ? WHERE rowid = ?"));
+        m_seen.reserve(count);
+        if (m_compare->isValid() && m_replace->isValid() && m_update->isValid()) {
+            SqliteStatement extra(m_database, QStringLiteral("DELETE FROM objects WHERE rowid > ? OR rowid < 1"));
+            if (!extra.isValid() || !extra.bindInt64(1, count) || !extra.execute()) {
+                *error = extra.lastError();
+                return false;
+            }
+            return true;
+        }
+        m_compare.reset();
+        m_replace.reset();
+        m_update.reset();
+        if (!m_database.exec(QStringLiteral("DELETE FROM objects"))) {
+            *error = m_database.lastError();
+            return false;
+        }
+        return prepareInsert(error);
+    }
+
+    // write: the rows of objects first, first + 1, ... False with the statement's
+    // error when one cannot be written.
+    [[nodiscard]] bool write(qsizetype first, const std::vector<DocumentStoreSaveRow> &rows, QString *error)
+    {
+        if (!m_compare)
+            return insertAll(rows, error);
+        // What the rows of this run hold now: a row that holds its object's row
+        // already stays as it is, one that holds the object's id only gets the
+        // rest, any other is replaced.
+        enum Held : char { Other, SameId, Same };
+        std::vector<char> held(rows.size(), Other);
+        if (!m_compare->bindInt64(1, first + 1) || !m_compare->bindInt64(2, first + qsizetype(rows.size()))) {
+            *error = m_compare->lastError();
+            return false;
+        }
+        int step = SqliteStatement::StepError;
+        while ((step = m_compare->step()) == SqliteStatement::Row) {
+            const qint64 at = m_compare->columnInt64(0) - 1 - first;
+            const DocumentStoreSaveRow &row = rows[size_t(at)];
+            // The same bytes in the same storage classes (texts, and data as a blob).
+            using Storage = SqliteStatement::Storage;
+            if (m_compare->columnStorage(1) != Storage::Text || m_compare->columnTextView(1) != row.id)
+                continue;
+            const bool same = m_compare->columnStorage(2) == Storage::Text
+                && m_compare->columnStorage(3) == Storage::Blob && m_compare->columnTextView(2) == row.typeName
+                && m_compare->columnBlobView(3) == row.data;
+            held[size_t(at)] = same ? Same : SameId;
+        }
+        if (step == SqliteStatement::StepError) {
+            *error = m_compare->lastError();
+            return false;
+        }
+        m_compare->reset();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const DocumentStoreSaveRow &row = rows[i];
+            // Two objects with one id: the plain insertion fails on the second
+            // exactly as it would have after deleting every row.
+            if (!m_seen.insert(row.objectId))
+                return failOnRepeatedId(row, error);
+            const qint64 rowid = first + qsizetype(i) + 1;
+            if (held[i] == Same)
+                continue;
+            if (held[i] == SameId) {
+                if (!m_update->bindUtf8(1, row.typeName) || !m_update->bindBlob(2, row.data)
+                    || !m_update->bindInt64(3, rowid) || !m_update->execute()) {
+                    *error = m_update->lastError();
+                    return false;
+                }
+                continue;
+            }
+            if (!m_replace->bindInt64(1, rowid) || !m_replace->bindUtf8(2, row.id)
+                || !m_replace->bindUtf8(3, row.typeName) || !m_replace->bindBlob(4, row.data)
+                || !m_replace->execute()) {
+                *error = m_replace->lastError();
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    [[nodiscard]] bool prepareInsert(QString *error)
+    {
+        m_insert = std::make_unique<SqliteStatement>(
+            m_database, QStringLiteral("INSERT INTO objects (id, type_name, data) VALUES (?, ?, ?)"));
+        if (!m_insert->isValid()) {
+            *error = m_insert->lastError();
+            return false;
+        }
+        return true;
+    }
+
+    [[nodiscard]] bool insertAll(const std::vector<DocumentStoreSaveRow> &rows, QString *error)
+    {
+        for (const DocumentStoreSaveRow &row : rows) {
+            if (!m_insert->bindUtf8(1, row.id) || !m_insert->bindUtf8(2, row.typeName)
+                || !m_insert->bindBlob(3, row.data) || !m_insert->execute()) {
+                *error = m_insert->lastError();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    [[nodiscard]] bool failOnRepeatedId(const DocumentStoreSaveRow &row, QString *error)
+    {
+        if (!prepareInsert(error))
+            return false;
+        if (!insertAll({row}, error))
+            return false;
+        *error = QStringLiteral("UNIQUE constraint failed: objects.id");
+        return false;
+    }
+
+    SqliteDatabase &m_database;
+    std::unique_ptr<SqliteStatement> m_compare;
+    std::unique_ptr<SqliteStatement> m_replace;
+    std::unique_ptr<SqliteStatement> m_update;
+    std::unique_ptr<SqliteStatement> m_insert;
+    DocumentStoreSaveIds m_seen;
+};
+
 } // namespace
 
 bool DocumentStore::failSave(const QString &error)
@@ -74,47 +331,62 @@ bool DocumentStore::save(Document *document)
     timer.start();
     SaveTimings timings;
 
+    // Rows are encoded on the pool, a chunk of objects at a time and a few chunks
+    // ahead, while this thread deletes the old rows and writes the chunks before
+    // them in document order. The objects are only read meanwhile: this thread
+    // owns them and is in here.
+    const qsizetype count = qsizetype(objects.size());
+    const qsizetype chunks = (count + kSaveChunk - 1) / kSaveChunk;
+    std::vector<DocumentStoreSaveChunk> encoded(static_cast<size_t>(chunks));
+    const auto finishChunks = qScopeGuard([&encoded] {
+        for (DocumentStoreSaveChunk &chunk : encoded)
+            chunk.done.waitForFinished();
+    });
+    const auto start = [&](qsizetype c) {
+        if (c >= chunks)
+            return;
+        DocumentStoreSaveChunk &chunk = encoded[size_t(c)];
+        chunk.done = QtConcurrent::run(QThreadPool::globalInstance(), [&objects, &chunk, c, count] {
+            documentStoreSaveEncode(objects, c * kSaveChunk, std::min(count, (c + 1) * kSaveChunk), chunk);
+        });
+    };
+    for (qsizetype c = 0; c < kSaveChunksAhead; ++c)
+        start(c);
+
     if (!m_database.begin()) {
         m_lastError = m_database.lastError();
         return false;
     }
-    if (!m_database.exec(QStringLiteral("DELETE FROM objects")))
-        return failSave(m_database.lastError());
-    timings.deleteNs = timer.nsecsElapsed();
-
+    QSet<QString> sheetIds;
     {
-        SqliteStatement insert(m_database, QStringLiteral("INSERT INTO objects (id, type_name, data) VALUES (?, ?, ?)"));
-        if (!insert.isValid())
-            return failSave(insert.lastError());
+        QString error;
+        DocumentStoreSaveRows rows(m_database);
+        if (!rows.begin(count, &error))
+            return failSave(error);
+        timings.deleteNs = timer.nsecsElapsed();
         QElapsedTimer part;
-        for (const auto &object : objects) {
+        for (qsizetype c = 0; c < chunks; ++c) {
+            DocumentStoreSaveChunk &chunk = encoded[size_t(c)];
+            chunk.done.waitForFinished();
+            start(c + kSaveChunksAhead);
+            timings.mapBuildNs += chunk.mapBuildNs;
+            timings.jsonEncNs += chunk.encodeNs;
             part.start();
-            QVariantMap state = object->properties();
-            const QVariantMap stamps = object->modifiedStamps();
-            if (!stamps.isEmpty())
-                state.insert(QStringLiteral("@ptimes"), stamps);
-            timings.mapBuildNs += part.nsecsElapsed();
-
-            part.start();
-            const QByteArray data = encodeStoredRow(state);
-            timings.jsonEncNs += part.nsecsElapsed();
-
-            part.start();
-            if (!insert.bindText(1, object->id().toString()) || !insert.bindText(2, object->typeName())
-                || !insert.bindBlob(3, data) || !insert.execute())
-                return failSave(insert.lastError());
+            if (!rows.write(c * kSaveChunk, chunk.rows, &error))
+                return failSave(error);
             timings.writeNs += part.nsecsElapsed();
+            // Previews of sheets that no longer exist are dropped below.
+            for (const DocumentStoreSaveRow &row : chunk.rows) {
+                if (row.typeName == "PaperProperties")
+                    sheetIds.insert(QString::fromUtf8(row.id));
+            }
+            chunk.rows = {};
         }
     }
     const qint64 objectsEnd = timer.nsecsElapsed();
 
-    // Previews of sheets that no longer exist are dropped; this is not undone by a
+    // Dropping the previews of sheets that no longer exist is not undone by a
     // rollback, which does no harm to a cache.
-    QSet<QString> sheetIds;
-    for (const auto &object : objects) {
-        if (object->typeName() == QLatin1String("PaperProperties"))
-            sheetIds.insert(object->id().toString());
-    }
     m_assetStore.retainSheetPreviews(sheetIds);
     if (!m_assetStore.saveToDatabase(m_database))
         return failSave(m_assetStore.lastError());

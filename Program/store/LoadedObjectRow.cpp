@@ -1,88 +1,184 @@
 #include "store/LoadedObjectRow.h"
 
 #include "scene/data/DocumentObject.h"
+#include "scene/data/DocumentObjectFactory.h"
+#include "scene/data/LinkAttributes.h"
+#include "scene/data/ListAttributes.h"
+#include "store/DocumentStore.h"
+#include "store/StoredRowDecoder.h"
+
+#include <QThread>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 namespace Vorn {
 
 namespace {
 
-// Rows of one class list the same names in the same order, and objects of one
-// class list their attributes alike: per decoding thread and class, this remembers
-// which attribute the n-th name of the last row was, so the next row of that class
-// finds its attributes without a hash lookup. Every guess is checked against the
-// attribute's own name; a wrong one falls back to the lookup and is corrected.
-class LoadedObjectRowMemo
+// The receiving form of each attribute kind: what its setValue() makes of a
+// value is what the typed form hands over.
+StoredRowTarget::Kind loadedObjectRowKind(const Attribute *attribute)
+{
+    using Kind = StoredRowTarget::Kind;
+    if (!attribute)
+        return Kind::Skip;
+    if (dynamic_cast<const AttributeFloat *>(attribute))
+        return Kind::Double;
+    if (dynamic_cast<const AttributeInt *>(attribute))
+        return Kind::Int;
+    if (dynamic_cast<const AttributeBool *>(attribute))
+        return Kind::Bool;
+    if (dynamic_cast<const AttributeString *>(attribute))
+        return Kind::Text;
+    if (asLink(attribute))
+        return Kind::Id;
+    if (dynamic_cast<const AttributeVector *>(attribute))
+        return Kind::Vector;
+    if (dynamic_cast<const AttributeVectorList *>(attribute))
+        return Kind::VectorList;
+    if (dynamic_cast<const AttributeFloatList *>(attribute))
+        return Kind::DoubleList;
+    return Kind::Variant;
+}
+
+// Keys are a few bytes long: a plain loop beats a library call.
+bool loadedObjectRowSameKey(const QByteArray &known, QByteArrayView key)
+{
+    const qsizetype size = key.size();
+    if (known.size() != size)
+        return false;
+    const char *a = known.constData();
+    const char *b = key.data();
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 x = 0;
+        quint64 y = 0;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y)
+            return false;
+    }
+    for (; i < size; ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+// Rows of one class list the same keys in the same order, and objects of one class
+// register the same attributes in the same order. Per thread and class layout, a
+// plan remembers for the n-th key of the last row which attribute took it and in
+// which form, so the next row of that class finds its attributes by comparing key
+// bytes. A key that differs from the plan is looked up by name and corrects it.
+struct LoadedObjectRowPlan
+{
+    struct Entry
+    {
+        QByteArray key;
+        qint32 index = -1; // position in the object's attributes; -1: the object has none
+        StoredRowTarget::Kind kind = StoredRowTarget::Kind::Skip;
+    };
+
+    const QMetaObject *type = nullptr;
+    std::vector<QString> names; // the attribute names, to see that an object matches
+    std::vector<Entry> entries;
+};
+
+class LoadedObjectRowPlans
 {
 public:
-    void begin(const DocumentObject *object)
+    // The plan for the object's class and attribute list, new or emptied when no
+    // plan matches the object's attribute names.
+    LoadedObjectRowPlan &planFor(const DocumentObject &object)
     {
-        const QMetaObject *type = object->metaObject();
-        const size_t count = object->attributes().size();
-        m_position = 0;
-        for (Layout &layout : m_layouts) {
-            if (layout.type == type && layout.count == count) {
-                m_current = &layout;
-                return;
+        const QMetaObject *type = object.metaObject();
+        const std::vector<Attribute *> &attributes = object.attributes();
+        for (LoadedObjectRowPlan &plan : m_plans) {
+            if (plan.type == type && plan.names.size() == attributes.size()) {
+                if (!matches(plan, attributes))
+                    reset(plan, attributes);
+                return plan;
             }
         }
-        if (m_layouts.size() >= kMaxLayouts)
-            m_layouts.clear();
-        m_layouts.push_back(Layout{type, count, {}});
-        m_current = &m_layouts.back();
-    }
-
-    Attribute *find(DocumentObject *object, const QString &name)
-    {
-        const size_t position = m_position++;
-        std::vector<Guess> &guesses = m_current->guesses;
-        const std::vector<Attribute *> &attributes = object->attributes();
-        if (position < guesses.size() && guesses[position].name == name.constData()) {
-            const size_t index = guesses[position].index;
-            if (index < attributes.size() && attributes[index]->name() == name)
-                return attributes[index];
-        }
-        Attribute *found = object->attribute(name);
-        if (position >= guesses.size())
-            guesses.resize(position + 1);
-        const auto at = std::find(attributes.begin(), attributes.end(), found);
-        guesses[position] = Guess{name.constData(), size_t(at - attributes.begin())};
-        return found;
+        if (m_plans.size() >= kMaxPlans)
+            m_plans.clear();
+        m_plans.emplace_back();
+        LoadedObjectRowPlan &plan = m_plans.back();
+        plan.type = type;
+        reset(plan, attributes);
+        return plan;
     }
 
 private:
-    static constexpr size_t kMaxLayouts = 64;
-    struct Guess
+    static bool matches(const LoadedObjectRowPlan &plan, const std::vector<Attribute *> &attributes)
     {
-        const QChar *name = nullptr;
-        size_t index = 0;
-    };
-    struct Layout
-    {
-        const QMetaObject *type;
-        size_t count;
-        std::vector<Guess> guesses;
-    };
-    std::vector<Layout> m_layouts;
-    Layout *m_current = nullptr;
-    size_t m_position = 0;
-};
-
-// Sets each decoded value on the object as it comes out of the row.
-class LoadedObjectRowSink final : public StoredRowSink
-{
-public:
-    explicit LoadedObjectRowSink(DocumentObject *object) : m_object(object), m_memo(memo())
-    {
-        m_memo.begin(object);
+        for (size_t i = 0; i < attributes.size(); ++i) {
+            // Names registered from one literal share their characters.
+            const QString &name = attributes[i]->name();
+            if (name.constData() != plan.names[i].constData() && name != plan.names[i])
+                return false;
+        }
+        return true;
     }
 
-    void attribute(const QString &name, const QVariant &value) override
+    static void reset(LoadedObjectRowPlan &plan, const std::vector<Attribute *> &attributes)
     {
-        if (Attribute *target = m_memo.find(m_object, name))
-            target->setValue(value);
+        plan.names.clear();
+        for (const Attribute *attribute : attributes)
+            plan.names.push_back(attribute->name());
+        plan.entries.clear();
+    }
+
+    static constexpr size_t kMaxPlans = 64;
+    std::vector<LoadedObjectRowPlan> m_plans;
+};
+
+// Sets each value of a row on the object as it comes out of the bytes.
+class LoadedObjectRowTarget final : public StoredRowTarget
+{
+public:
+    explicit LoadedObjectRowTarget(DocumentObject *object) : m_object(object), m_plan(plans().planFor(*object)) {}
+
+    Kind select(QByteArrayView key) override
+    {
+        const size_t position = m_position++;
+        const std::vector<Attribute *> &attributes = m_object->attributes();
+        if (position < m_plan.entries.size()) {
+            const LoadedObjectRowPlan::Entry &entry = m_plan.entries[position];
+            if (loadedObjectRowSameKey(entry.key, key)) {
+                m_current = entry.index >= 0 ? attributes[size_t(entry.index)] : nullptr;
+                return entry.kind;
+            }
+        }
+        if (position >= m_plan.entries.size())
+            m_plan.entries.resize(position + 1);
+        LoadedObjectRowPlan::Entry &entry = m_plan.entries[position];
+        m_current = m_object->attribute(QString::fromLatin1(key));
+        const auto at = std::find(attributes.begin(), attributes.end(), m_current);
+        entry.key = key.toByteArray();
+        entry.index = m_current ? qint32(at - attributes.begin()) : -1;
+        entry.kind = loadedObjectRowKind(m_current);
+        return entry.kind;
+    }
+
+    void takeVariant(const QVariant &value) override { m_current->setValue(value); }
+    void takeDouble(double value) override { static_cast<AttributeFloat *>(m_current)->assign(value); }
+    void takeInt(qint32 value) override { static_cast<AttributeInt *>(m_current)->assign(value); }
+    void takeBool(bool value) override { static_cast<AttributeBool *>(m_current)->assign(value); }
+    void takeText(QString value) override { static_cast<AttributeString *>(m_current)->assign(std::move(value)); }
+    void takeId(const UniqueId &id) override { static_cast<AttributeLink *>(m_current)->assignTargetId(id); }
+    void takeVector(const glm::dvec3 &value) override { static_cast<AttributeVector *>(m_current)->assign(value); }
+    void takeVectors(std::vector<glm::dvec3> value) override
+    {
+        static_cast<AttributeVectorList *>(m_current)->assign(std::move(value));
+    }
+    void takeDoubles(std::vector<double> value) override
+    {
+        static_cast<AttributeFloatList *>(m_current)->assign(std::move(value));
     }
     void stamp(const QString &name, const QVariant &value) override
     {
@@ -91,14 +187,16 @@ public:
     }
 
 private:
-    static LoadedObjectRowMemo &memo()
+    static LoadedObjectRowPlans &plans()
     {
-        static thread_local LoadedObjectRowMemo threadMemo;
-        return threadMemo;
+        static thread_local LoadedObjectRowPlans threadPlans;
+        return threadPlans;
     }
 
     DocumentObject *m_object;
-    LoadedObjectRowMemo &m_memo;
+    LoadedObjectRowPlan &m_plan;
+    Attribute *m_current = nullptr;
+    size_t m_position = 0;
 };
 
 // Collects the decoded values into the maps of a parsed row.
@@ -120,29 +218,55 @@ void loadedObjectRowApplyMaps(DocumentObject *object, const QVariantMap &attribu
         object->setModifiedStamps(stamps);
 }
 
-} // namespace
-
-void LoadedObjectRow::decode(const DocumentStore::RawRow &raw)
+// Rows that carry "InstanceSchema" need their dynamic attributes made before any
+// value is set, so they go through maps. The key's bytes (a text head of length
+// 14, then the name) may also turn up inside a value; such a row then takes the
+// maps too, which gives the same object.
+bool loadedObjectRowMayHaveSchema(QByteArrayView data)
 {
-    if (!DocumentStore::typeHasMigrations(raw.typeName) && scanStoredRow(raw.data, &m_shape))
-        return;
-    m_general = std::make_unique<DocumentStore::ParsedRow>(DocumentStore::parseRow(raw));
+    static constexpr std::string_view kSchemaKey("\x6eInstanceSchema", 15);
+    static const std::boyer_moore_horspool_searcher searcher(kSchemaKey.begin(), kSchemaKey.end());
+    const char *end = data.data() + data.size();
+    return std::search(data.data(), end, searcher) != end;
 }
 
-void LoadedObjectRow::apply(DocumentObject *object, const DocumentStore::RawRow &raw) const
+std::unique_ptr<DocumentObject> loadedObjectRowCreate(const QString &typeName, const UniqueId &id)
 {
-    if (m_general) {
-        loadedObjectRowApplyMaps(object, m_general->attributes, m_general->attributeTimes);
-    } else if (m_shape.hasSchema) {
-        // The dynamic attributes must exist before their values are set.
+    DocumentObject::KnownIdScope knownId;
+    std::unique_ptr<DocumentObject> object(DocumentObjectFactory::create(typeName));
+    if (object)
+        object->setId(id);
+    return object;
+}
+
+} // namespace
+
+std::unique_ptr<DocumentObject> LoadedObjectRow::build(const QString &typeName, bool migrations, const UniqueId &id,
+                                                       QByteArrayView data, QThread *home)
+{
+    std::unique_ptr<DocumentObject> object = loadedObjectRowCreate(typeName, id);
+    if (!object)
+        return object;
+    const QByteArray bytes = QByteArray::fromRawData(data.data(), data.size());
+    bool done = false;
+    if (!migrations && !loadedObjectRowMayHaveSchema(data)) {
+        LoadedObjectRowTarget target(object.get());
+        done = applyStoredRow(data, target);
+        if (!done) // part of the values may be in: start again from the defaults
+            object = loadedObjectRowCreate(typeName, id);
+    } else if (StoredRowShape shape; !migrations && scanStoredRow(bytes, &shape)) {
         LoadedObjectRowMapSink maps;
-        readStoredRow(raw.data, maps);
-        loadedObjectRowApplyMaps(object, maps.attributes, maps.stamps);
-    } else {
-        // Without "InstanceSchema" there are no dynamic attributes to create.
-        LoadedObjectRowSink sink(object);
-        readStoredRow(raw.data, sink);
+        readStoredRow(bytes, maps);
+        loadedObjectRowApplyMaps(object.get(), maps.attributes, maps.stamps);
+        done = true;
     }
+    if (!done) {
+        const DocumentStore::ParsedRow row = DocumentStore::parseRow(DocumentStore::RawRow{QString(), typeName, bytes});
+        loadedObjectRowApplyMaps(object.get(), row.attributes, row.attributeTimes);
+    }
+    if (home && object->thread() != home)
+        object->moveToThread(home);
+    return object;
 }
 
 } // namespace Vorn

@@ -1,31 +1,33 @@
 #pragma once
 
-#include "store/DocumentStore.h"
-#include "store/StoredRowDecoder.h"
+#include "scene/data/UniqueId.h"
+
+#include <QByteArrayView>
+#include <QString>
 
 #include <memory>
+
+class QThread;
 
 namespace Vorn {
 
 class DocumentObject;
 
-// One objects row on its way into its object during a load. Rows in the form every
-// save writes are only checked while the rows are decoded (on the pool) and turned
-// into values while they are applied, straight from their bytes, so no attribute
-// map is built in between; the rare other rows go through the general row decoder
-// (DocumentStore::parseRow) and are applied from its maps.
+// LoadedObjectRow: makes the object of one objects row during a load. Rows in the
+// form every save writes go from their bytes straight into the object's attributes
+// (the common kinds without a variant in between); the rare other rows go through
+// the general row decoder (DocumentStore::parseRow) and are applied from its maps,
+// which gives the same object the long way round.
 class LoadedObjectRow
 {
 public:
-    // Pure; runs on a pool thread.
-    void decode(const DocumentStore::RawRow &raw);
-    // Creates the row's dynamic attributes, sets its values and stamps; touches only
-    // the object, which must be in no document. raw is the row decode() was given.
-    void apply(DocumentObject *object, const DocumentStore::RawRow &raw) const;
-
-private:
-    StoredRowShape m_shape;
-    std::unique_ptr<DocumentStore::ParsedRow> m_general;
+    // build: creates an object of typeName (which must be registered), gives it id,
+    // sets the row's values and stamps, and hands the object to home, the thread
+    // that will own it. Touches nothing shared, so it runs on pool threads; the
+    // object is in no document. migrations: the type's rows are renamed by the
+    // general decoder (DocumentStore::typeHasMigrations).
+    static std::unique_ptr<DocumentObject> build(const QString &typeName, bool migrations, const UniqueId &id,
+                                                 QByteArrayView data, QThread *home);
 };
 
 } // namespace Vorn

@@ -11,7 +11,7 @@ SqliteDatabase::~SqliteDatabase()
     close();
 }
 
-bool SqliteDatabase::open(const QString &path)
+bool SqliteDatabase::open(const QString &path, OpenMode mode)
 {
     close();
     if (!m_lastError.isEmpty())
@@ -19,7 +19,8 @@ bool SqliteDatabase::open(const QString &path)
 
     const QByteArray utf8 = path.toUtf8();
     sqlite3 *handle = nullptr;
-    const int rc = sqlite3_open_v2(utf8.constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int flags = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(utf8.constData(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) {
         m_lastError = handle ? QString::fromUtf8(sqlite3_errmsg(handle))
                              : QStringLiteral("sqlite3_open_v2 failed (rc=%1)").arg(rc);
@@ -35,6 +36,12 @@ bool SqliteDatabase::open(const QString &path)
     sqlite3_exec(m_handle, "PRAGMA mmap_size = 2147483648", nullptr, nullptr, nullptr);
     sqlite3_exec(m_handle, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     return true;
+}
+
+QString SqliteDatabase::filePath() const
+{
+    const char *file = m_handle ? sqlite3_db_filename(m_handle, "main") : nullptr;
+    return file ? QString::fromUtf8(file) : QString();
 }
 
 void SqliteDatabase::close()

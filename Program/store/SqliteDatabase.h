@@ -23,7 +23,13 @@ public:
 
     // Opens the file read-write, creating it when missing, and switches foreign
     // keys on. A failed foreign-key pragma returns false with the connection open.
-    [[nodiscard]] bool open(const QString &path);
+    enum class OpenMode { ReadWriteCreate, ReadOnly };
+    // ReadOnly: an existing file only, never created or written (extra readers of
+    // an open project file).
+    [[nodiscard]] bool open(const QString &path, OpenMode mode = OpenMode::ReadWriteCreate);
+    // The full path of the file the connection has open; empty for none or for a
+    // database that lives in memory.
+    QString filePath() const;
     void close();
     bool isOpen() const { return m_handle != nullptr; }
 

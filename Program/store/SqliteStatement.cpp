@@ -62,10 +62,16 @@ bool SqliteStatement::bindText(int position, const QString &value)
 {
     if (!m_statement)
         return false;
-    const QByteArray utf8 = value.toUtf8();
-    // A null QByteArray's data() is "" here, never null, so an empty text stays
-    // an empty text and does not become SQL NULL.
-    return checkBind(sqlite3_bind_text(m_statement, position, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
+    return bindUtf8(position, value.toUtf8());
+}
+
+bool SqliteStatement::bindUtf8(int position, QByteArrayView utf8)
+{
+    if (!m_statement)
+        return false;
+    // A null pointer would bind NULL: an empty text stays an empty text.
+    const char *text = utf8.data() ? utf8.data() : "";
+    return checkBind(sqlite3_bind_text(m_statement, position, text, int(utf8.size()), SQLITE_TRANSIENT));
 }
 
 bool SqliteStatement::bindBlob(int position, const QByteArray &value)
@@ -134,26 +140,51 @@ double SqliteStatement::columnDouble(int column) const
 
 QString SqliteStatement::columnText(int column) const
 {
-    if (!m_statement)
-        return QString();
-    // Pointer first, then the length: asking in this order keeps the length that
-    // of the UTF-8 form the pointer refers to.
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
-    if (!text)
-        return QString();
-    const int bytes = sqlite3_column_bytes(m_statement, column);
-    return QString::fromUtf8(text, bytes);
+    const QByteArrayView text = columnTextView(column);
+    return text.isNull() ? QString() : QString::fromUtf8(text);
 }
 
 QByteArray SqliteStatement::columnBlob(int column) const
 {
+    return columnBlobView(column).toByteArray();
+}
+
+QByteArrayView SqliteStatement::columnTextView(int column) const
+{
     if (!m_statement)
-        return QByteArray();
+        return QByteArrayView();
+    // Pointer first, then the length: asking in this order keeps the length that
+    // of the UTF-8 form the pointer refers to.
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    if (!text)
+        return QByteArrayView();
+    return QByteArrayView(text, sqlite3_column_bytes(m_statement, column));
+}
+
+QByteArrayView SqliteStatement::columnBlobView(int column) const
+{
+    if (!m_statement)
+        return QByteArrayView();
     const auto *data = static_cast<const char *>(sqlite3_column_blob(m_statement, column));
     if (!data)
-        return QByteArray();
-    const int bytes = sqlite3_column_bytes(m_statement, column);
-    return QByteArray(data, bytes);
+        return QByteArrayView();
+    return QByteArrayView(data, sqlite3_column_bytes(m_statement, column));
+}
+
+SqliteStatement::Storage SqliteStatement::columnStorage(int column) const
+{
+    switch (m_statement ? sqlite3_column_type(m_statement, column) : SQLITE_NULL) {
+    case SQLITE_INTEGER:
+        return Storage::Integer;
+    case SQLITE_FLOAT:
+        return Storage::Real;
+    case SQLITE_TEXT:
+        return Storage::Text;
+    case SQLITE_BLOB:
+        return Storage::Blob;
+    default:
+        return Storage::Null;
+    }
 }
 
 bool SqliteStatement::columnIsNull(int column) const

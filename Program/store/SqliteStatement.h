@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 struct sqlite3;
@@ -37,6 +38,8 @@ public:
     [[nodiscard]] bool bindInt64(int position, qint64 value);
     [[nodiscard]] bool bindDouble(int position, double value);
     [[nodiscard]] bool bindText(int position, const QString &value);
+    // bindText for a text already in UTF-8.
+    [[nodiscard]] bool bindUtf8(int position, QByteArrayView utf8);
     [[nodiscard]] bool bindBlob(int position, const QByteArray &value);
     [[nodiscard]] bool bindNull(int position);
 
@@ -54,7 +57,14 @@ public:
     QString columnText(int column) const;
     // A copy of the bytes; empty for NULL.
     QByteArray columnBlob(int column) const;
+    // The bytes columnText / columnBlob would copy, without the copy: valid until
+    // the next step, reset or destruction. A null view for NULL.
+    QByteArrayView columnTextView(int column) const;
+    QByteArrayView columnBlobView(int column) const;
     bool columnIsNull(int column) const;
+    // The storage class of a column's value; Null without a statement handle.
+    enum class Storage { Integer, Real, Text, Blob, Null };
+    Storage columnStorage(int column) const;
 
     QString lastError() const { return m_lastError; }
 

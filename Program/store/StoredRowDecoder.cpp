@@ -1,6 +1,10 @@
 #include "store/StoredRowDecoder.h"
 
+#include "scene/data/UniqueId.h"
+
+#include <QUuid>
 #include <QVariantList>
+#include <QtEndian>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -70,13 +74,19 @@ const QString &storedRowKey(const char *bytes, qsizetype size)
     return table.name(bytes, size);
 }
 
+// Eight bytes at a time: keys and most texts are short and ASCII.
 bool storedRowIsAscii(const uchar *bytes, qsizetype size)
 {
-    for (qsizetype i = 0; i < size; ++i) {
-        if (bytes[i] >= 0x80)
-            return false;
+    quint64 high = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word = 0;
+        std::memcpy(&word, bytes + i, 8);
+        high |= word;
     }
-    return true;
+    for (; i < size; ++i)
+        high |= bytes[i];
+    return (high & 0x8080808080808080ull) == 0;
 }
 
 // Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF): what the
@@ -124,10 +134,15 @@ bool storedRowKeyIs(const uchar *key, qsizetype size, const char *name)
     return size_t(size) == std::strlen(name) && std::memcmp(key, name, size_t(size)) == 0;
 }
 
+// Keys are a few bytes long: a plain loop beats a library call.
 bool storedRowKeyAfter(const uchar *previous, qsizetype previousSize, const uchar *key, qsizetype size)
 {
-    const int order = std::memcmp(previous, key, size_t(std::min(previousSize, size)));
-    return order < 0 || (order == 0 && previousSize < size);
+    const qsizetype common = std::min(previousSize, size);
+    for (qsizetype i = 0; i < common; ++i) {
+        if (previous[i] != key[i])
+            return previous[i] < key[i];
+    }
+    return previousSize < size;
 }
 
 // Walks the bytes once. With Build false it only checks them; with Build true it
@@ -140,10 +155,13 @@ public:
 
     bool atEnd() const { return m_p == m_end; }
     qsizetype remaining() const { return m_end - m_p; }
+    // Where the reader stands, and going back there to read a value again.
+    const uchar *position() const { return m_p; }
+    void rewind(const uchar *position) { m_p = position; }
 
     // The initial byte's major type and its argument; false for indefinite lengths,
     // reserved encodings and truncated data.
-    bool head(int *major, quint64 *argument, int *info)
+    Q_ALWAYS_INLINE bool head(int *major, quint64 *argument, int *info)
     {
         if (m_p >= m_end)
             return false;
@@ -154,22 +172,33 @@ public:
             *argument = quint64(*info);
             return true;
         }
-        int bytes = 0;
         switch (*info) {
-        case 24: bytes = 1; break;
-        case 25: bytes = 2; break;
-        case 26: bytes = 4; break;
-        case 27: bytes = 8; break;
-        default: return false;
-        }
-        if (m_end - m_p < bytes)
+        case 24:
+            if (m_end - m_p < 1)
+                return false;
+            *argument = *m_p++;
+            return true;
+        case 25:
+            if (m_end - m_p < 2)
+                return false;
+            *argument = qFromBigEndian<quint16>(m_p);
+            m_p += 2;
+            return true;
+        case 26:
+            if (m_end - m_p < 4)
+                return false;
+            *argument = qFromBigEndian<quint32>(m_p);
+            m_p += 4;
+            return true;
+        case 27:
+            if (m_end - m_p < 8)
+                return false;
+            *argument = qFromBigEndian<quint64>(m_p);
+            m_p += 8;
+            return true;
+        default:
             return false;
-        quint64 value = 0;
-        for (int i = 0; i < bytes; ++i)
-            value = (value << 8) | m_p[i];
-        m_p += bytes;
-        *argument = value;
-        return true;
+        }
     }
 
     // The bytes of a definite-length string whose head was read.
@@ -344,11 +373,13 @@ private:
 
 // The top-level map. Keys must be ASCII and strictly ascending: the order and
 // uniqueness of a variant map, so handing them out in this order is what setting
-// the decoded map would do.
-template <bool Build>
-bool storedRowWalk(const QByteArray &data, StoredRowShape *shape, StoredRowSink *sink)
+// the decoded map would do. "@ptimes" must be a map with text keys; with Build it
+// goes to stamps. Every other entry's value is left to value(reader, key bytes,
+// key size), which reads it. True when the data is exactly such a map.
+template <bool Build, typename Stamps, typename Value>
+bool storedRowEntries(QByteArrayView data, const Stamps &stamps, const Value &value)
 {
-    const auto *begin = reinterpret_cast<const uchar *>(data.constData());
+    const auto *begin = reinterpret_cast<const uchar *>(data.data());
     StoredRowReader<Build> reader(begin, begin + data.size());
     int major = 0;
     int info = 0;
@@ -358,7 +389,6 @@ bool storedRowWalk(const QByteArray &data, StoredRowShape *shape, StoredRowSink 
 
     const uchar *previousKey = nullptr;
     qsizetype previousSize = 0;
-    QVariant value;
     for (quint64 i = 0; i < count; ++i) {
         quint64 keySize = 0;
         const uchar *keyBytes = nullptr;
@@ -371,31 +401,288 @@ bool storedRowWalk(const QByteArray &data, StoredRowShape *shape, StoredRowSink 
         previousKey = keyBytes;
         previousSize = size;
 
-        if (storedRowKeyIs(keyBytes, size, kStoredRowStamps)) {
+        if (size > 0 && keyBytes[0] == '@' && storedRowKeyIs(keyBytes, size, kStoredRowStamps)) {
             quint64 stampCount = 0;
-            QVariantMap stamps;
+            QVariantMap map;
             if (!reader.head(&major, &stampCount, &info) || major != 5
-                || !reader.mapEntries(stampCount, Build ? &stamps : nullptr, 1))
+                || !reader.mapEntries(stampCount, Build ? &map : nullptr, 1))
                 return false;
-            if constexpr (Build) {
-                for (auto it = stamps.cbegin(); it != stamps.cend(); ++it)
-                    sink->stamp(it.key(), it.value());
-            }
+            if constexpr (Build)
+                stamps(map);
             continue;
         }
-        if constexpr (!Build) {
-            if (storedRowKeyIs(keyBytes, size, kStoredRowSchema))
-                shape->hasSchema = true;
-        }
-        if (!reader.value(&value, 1))
+        if (!value(reader, keyBytes, size))
             return false;
-        if constexpr (Build)
-            sink->attribute(storedRowKey(reinterpret_cast<const char *>(keyBytes), size), value);
     }
     return reader.atEnd();
 }
 
+template <bool Build>
+bool storedRowWalk(const QByteArray &data, StoredRowShape *shape, StoredRowSink *sink)
+{
+    const auto stamps = [sink](const QVariantMap &map) {
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            sink->stamp(it.key(), it.value());
+    };
+    QVariant decoded;
+    return storedRowEntries<Build>(data, stamps,
+                                   [&](StoredRowReader<Build> &reader, const uchar *key, qsizetype size) {
+                                       if constexpr (!Build) {
+                                           if (storedRowKeyIs(key, size, kStoredRowSchema))
+                                               shape->hasSchema = true;
+                                       }
+                                       if (!reader.value(&decoded, 1))
+                                           return false;
+                                       if constexpr (Build)
+                                           sink->attribute(storedRowKey(reinterpret_cast<const char *>(key), size),
+                                                           decoded);
+                                       return true;
+                                   });
+}
+
+// Hexadecimal digit values by byte; -1 for bytes that are no digit.
+struct StoredRowHexTable
+{
+    qint8 values[256];
+    constexpr StoredRowHexTable() : values()
+    {
+        for (int c = 0; c < 256; ++c)
+            values[c] = c >= '0' && c <= '9' ? qint8(c - '0')
+                        : c >= 'a' && c <= 'f' ? qint8(c - 'a' + 10)
+                        : c >= 'A' && c <= 'F' ? qint8(c - 'A' + 10)
+                                               : qint8(-1);
+    }
+};
+constexpr StoredRowHexTable kStoredRowHex;
+
+// An id written as 36 characters (8-4-4-4-12 hexadecimal digits, either case);
+// false for anything else, which the variant path then reads as the platform does.
+bool storedRowParseId(const uchar *p, UniqueId *out)
+{
+    static constexpr int kDigitAt[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
+    if (p[8] != '-' || p[13] != '-' || p[18] != '-' || p[23] != '-')
+        return false;
+    uchar bytes[16];
+    int bad = 0;
+    for (int i = 0; i < 16; ++i) {
+        const int high = kStoredRowHex.values[p[kDigitAt[i]]];
+        const int low = kStoredRowHex.values[p[kDigitAt[i] + 1]];
+        bad |= high | low;
+        bytes[i] = uchar(high << 4 | low);
+    }
+    if (bad < 0)
+        return false;
+    *out = UniqueId(QUuid::fromRfc4122(QByteArrayView(bytes, 16)));
+    return true;
+}
+
+// The same few ids (no object, the design layer, the object type) fill most
+// links of a file: each thread remembers the last two it read.
+bool storedRowId(const uchar *p, qsizetype size, UniqueId *out)
+{
+    struct Memo
+    {
+        uchar text[36];
+        UniqueId id;
+        bool valid = false;
+    };
+    static thread_local Memo memo[2];
+    if (size != 36)
+        return false;
+    for (Memo &m : memo) {
+        if (m.valid && std::memcmp(m.text, p, 36) == 0) {
+            *out = m.id;
+            return true;
+        }
+    }
+    if (!storedRowParseId(p, out))
+        return false;
+    memo[1] = memo[0];
+    std::memcpy(memo[0].text, p, 36);
+    memo[0].id = *out;
+    memo[0].valid = true;
+    return true;
+}
+
+// The value of one attribute in the form its receiver asked for, when the bytes
+// hold exactly that form; anything else is rewound and read as a variant.
+class StoredRowTyped
+{
+public:
+    explicit StoredRowTyped(StoredRowReader<true> &reader) : m_reader(reader) {}
+
+    bool value(StoredRowTarget::Kind kind, StoredRowTarget &target)
+    {
+        using Kind = StoredRowTarget::Kind;
+        const uchar *start = m_reader.position();
+        if (kind == Kind::Skip) {
+            StoredRowReader<false> check(start, start + m_reader.remaining());
+            QVariant none;
+            if (!check.value(&none, 1))
+                return false;
+            m_reader.rewind(check.position());
+            return true;
+        }
+        int major = 0;
+        int info = 0;
+        quint64 argument = 0;
+        if (!m_reader.head(&major, &argument, &info))
+            return false;
+        switch (kind) {
+        case Kind::Double:
+            if (double d = 0.0; number(major, info, argument, &d)) {
+                target.takeDouble(d);
+                return true;
+            }
+            break;
+        case Kind::Int:
+            if (major == 0 && argument <= quint64(std::numeric_limits<qint32>::max())) {
+                target.takeInt(qint32(argument));
+                return true;
+            }
+            if (major == 1 && argument <= quint64(std::numeric_limits<qint32>::max())) {
+                target.takeInt(qint32(-1 - qint64(argument)));
+                return true;
+            }
+            break;
+        case Kind::Bool:
+            if (major == 7 && (info == 20 || info == 21)) {
+                target.takeBool(info == 21);
+                return true;
+            }
+            break;
+        case Kind::Text:
+            if (major == 3) {
+                QString text;
+                if (!m_reader.text(argument, &text, false))
+                    return false;
+                target.takeText(std::move(text));
+                return true;
+            }
+            break;
+        case Kind::Id:
+            if (major == 3 && argument == 36) {
+                const uchar *bytes = nullptr;
+                UniqueId id;
+                if (m_reader.take(argument, &bytes) && storedRowId(bytes, 36, &id)) {
+                    target.takeId(id);
+                    return true;
+                }
+            }
+            break;
+        case Kind::Vector:
+            if (glm::dvec3 v; major == 4 && argument == 3 && vector(&v)) {
+                target.takeVector(v);
+                return true;
+            }
+            break;
+        case Kind::VectorList: {
+            std::vector<glm::dvec3> list;
+            const auto vectorItem = [this](glm::dvec3 &v) {
+                int itemMajor = 0;
+                int itemInfo = 0;
+                quint64 count = 0;
+                return m_reader.head(&itemMajor, &count, &itemInfo) && itemMajor == 4 && count == 3 && vector(&v);
+            };
+            if (listOf(major, argument, &list, vectorItem)) {
+                target.takeVectors(std::move(list));
+                return true;
+            }
+            break;
+        }
+        case Kind::DoubleList: {
+            std::vector<double> list;
+            if (listOf(major, argument, &list, [this](double &d) { return exactDouble(&d); })) {
+                target.takeDoubles(std::move(list));
+                return true;
+            }
+            break;
+        }
+        case Kind::Skip:
+        case Kind::Variant:
+            break;
+        }
+        m_reader.rewind(start);
+        QVariant value;
+        if (!m_reader.value(&value, 1))
+            return false;
+        target.takeVariant(value);
+        return true;
+    }
+
+private:
+    // A number read from its head as the variant of it would give it as a double.
+    static bool number(int major, int info, quint64 argument, double *out)
+    {
+        if ((major == 0 || major == 1) && argument <= quint64(std::numeric_limits<qint64>::max())) {
+            *out = major == 0 ? double(qint64(argument)) : double(qint64(-1) - qint64(argument));
+            return true;
+        }
+        if (major == 7 && info == 27) {
+            std::memcpy(out, &argument, sizeof *out);
+            return true;
+        }
+        if (major == 7 && info == 26) {
+            const auto bits = quint32(argument);
+            float f = 0.0f;
+            std::memcpy(&f, &bits, sizeof f);
+            *out = double(f);
+            return true;
+        }
+        return false;
+    }
+
+    // A list whose every item item() reads; false (and the caller rewinds) when
+    // the value is no list or an item is in another form.
+    template <typename T, typename Item>
+    bool listOf(int major, quint64 argument, std::vector<T> *out, const Item &item)
+    {
+        if (major != 4 || argument > quint64(m_reader.remaining()))
+            return false;
+        out->resize(static_cast<size_t>(argument));
+        for (T &entry : *out) {
+            if (!item(entry))
+                return false;
+        }
+        return true;
+    }
+
+    // The next item when it is a double in eight bytes.
+    bool exactDouble(double *out)
+    {
+        int major = 0;
+        int info = 0;
+        quint64 argument = 0;
+        if (!m_reader.head(&major, &argument, &info) || major != 7 || info != 27)
+            return false;
+        std::memcpy(out, &argument, sizeof *out);
+        return true;
+    }
+
+    bool vector(glm::dvec3 *out) { return exactDouble(&out->x) && exactDouble(&out->y) && exactDouble(&out->z); }
+
+    StoredRowReader<true> &m_reader;
+};
+
 } // namespace
+
+bool readStoredRowId(QByteArrayView text, UniqueId *id)
+{
+    return storedRowId(reinterpret_cast<const uchar *>(text.data()), text.size(), id);
+}
+
+bool applyStoredRow(QByteArrayView data, StoredRowTarget &target)
+{
+    const auto stamps = [&target](const QVariantMap &map) {
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            target.stamp(it.key(), it.value());
+    };
+    return storedRowEntries<true>(data, stamps, [&target](StoredRowReader<true> &reader, const uchar *key,
+                                                          qsizetype size) {
+        const StoredRowTarget::Kind kind = target.select(QByteArrayView(reinterpret_cast<const char *>(key), size));
+        return StoredRowTyped(reader).value(kind, target);
+    });
+}
 
 bool scanStoredRow(const QByteArray &data, StoredRowShape *shape)
 {

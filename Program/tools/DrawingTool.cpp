@@ -71,6 +71,12 @@ void DrawingTool::deactivate()
 
 void DrawingTool::place(QPointF p, Document *doc)
 {
+    // A view that could not map the cursor (a ray parallel to the working
+    // plane, say) hands a non-finite point: nothing is placed from it.
+    if (!std::isfinite(p.x()) || !std::isfinite(p.y())) {
+        resetDrawing();
+        return;
+    }
     placePoint(p, doc);
     if (drawingState == Idle)
         return;

@@ -79,7 +79,7 @@ public:
 
 protected:
     // Hands p to placePoint and, unless the subclass went back to idle, makes
-    // it the anchor of state 2.
+    // it the anchor of state 2; a non-finite point only ends the gesture.
     void place(QPointF p, Document *document);
 };
 

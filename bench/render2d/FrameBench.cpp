@@ -26,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -160,6 +161,14 @@ struct FrameBenchTotals
     qint64 rebuiltTiles = 0;
     qint64 inPlace = 0;
     qint64 renderNs = 0;
+    qint64 prepareNs = 0;
+    qint64 cullNs = 0;
+    qint64 tileNs = 0;
+    qint64 sortNs = 0;
+    qint64 uniformNs = 0;
+    qint64 recordNs = 0;
+    qint64 frames = 0;
+    std::vector<qint64> renderEach;
 
     void add(const Vorn::Scene2DRenderer::FrameStats &f)
     {
@@ -167,6 +176,25 @@ struct FrameBenchTotals
         rebuiltTiles += f.rebuiltTiles;
         inPlace += f.incrementalUpdates;
         renderNs += f.cpuTotalNs;
+        prepareNs += f.ensureNs;
+        cullNs += f.cullNs;
+        tileNs += f.tileRebuildNs;
+        sortNs += f.sortNs;
+        uniformNs += f.overlayNs + f.uniformNs;
+        recordNs += f.recordNs;
+        ++frames;
+        renderEach.push_back(f.cpuTotalNs);
+    }
+
+    // The median CPU time of one render() call: a shared machine's stray slow frame
+    // moves the mean, not the median.
+    double medianRenderMs() const
+    {
+        if (renderEach.empty())
+            return 0.0;
+        std::vector<qint64> sorted = renderEach;
+        std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(sorted.size() / 2), sorted.end());
+        return double(sorted[sorted.size() / 2]) / 1e6;
     }
 };
 
@@ -184,6 +212,16 @@ void frameBenchReport(benchmark::State &state, const FrameBenchSession &s, const
     state.counters["drawn"] = double(f.drawn);
     state.counters["tessellated"] = double(f.tessellated);
     state.counters["renderMs"] = double(totals.renderNs) / 1e6 / n;
+    state.counters["renderMedianMs"] = totals.medianRenderMs();
+    // Where render() spends its time: prepare (tile update, arena upload, highlight,
+    // ink), visible-tile query, arena index build, draw list and sort, uniforms,
+    // and recording the pass.
+    state.counters["prepareMs"] = double(totals.prepareNs) / 1e6 / n;
+    state.counters["cullMs"] = double(totals.cullNs) / 1e6 / n;
+    state.counters["tileMs"] = double(totals.tileNs) / 1e6 / n;
+    state.counters["sortMs"] = double(totals.sortNs) / 1e6 / n;
+    state.counters["uniformMs"] = double(totals.uniformNs) / 1e6 / n;
+    state.counters["recordMs"] = double(totals.recordNs) / 1e6 / n;
     state.counters["uploadMB"] = double(totals.uploadedBytes) / 1e6 / n;
     state.counters["rebuiltTiles"] = double(totals.rebuiltTiles) / n;
     state.counters["inPlace"] = double(totals.inPlace) / n;
@@ -194,15 +232,16 @@ void frameBenchReport(benchmark::State &state, const FrameBenchSession &s, const
 // frameBenchRun: times frames on range(0)'s threads; prepare runs untimed
 // before each one. With settle, one untimed frame first finishes whatever an
 // earlier case left to do.
-void frameBenchRun(benchmark::State &state, bool settle, const std::function<void(FrameBenchSession &)> &prepare)
+FrameBenchTotals frameBenchRun(benchmark::State &state, bool settle,
+                               const std::function<void(FrameBenchSession &)> &prepare)
 {
     FrameBenchSession &s = frameBenchSession();
+    FrameBenchTotals totals;
     if (!s.glReady) {
         state.SkipWithError("no OpenGL 3.3 context");
-        return;
+        return totals;
     }
     frameBenchThreads(state);
-    FrameBenchTotals totals;
     bool ok = !settle || s.frame();
     for (auto _ : state) {
         if (!ok)
@@ -219,6 +258,7 @@ void frameBenchRun(benchmark::State &state, bool settle, const std::function<voi
         state.SkipWithError("frame failed");
     frameBenchReport(state, s, totals);
     frameBenchRestoreThreads();
+    return totals;
 }
 
 void BM_GpuFirstFrame(benchmark::State &state)
@@ -230,7 +270,16 @@ BENCHMARK(BM_GpuFirstFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iter
 
 void BM_GpuSteadyFrame(benchmark::State &state)
 {
-    frameBenchRun(state, true, {});
+    const FrameBenchTotals totals = frameBenchRun(state, true, {});
+    if (totals.frames == 0)
+        return;
+    const double median = totals.medianRenderMs();
+    const Vorn::Scene2DRenderer &renderer = frameBenchSession().renderer;
+    std::printf("\nSteady GPU frame, %d records, %s: render() CPU time %.2f ms median, %.2f ms mean "
+                "(target <= 4 ms), %d draw calls\n\n",
+                int(renderer.renderables.size()), state.range(0) == 0 ? "all pool threads" : "one pool thread", median,
+                double(totals.renderNs) / 1e6 / double(totals.frames), int(renderer.frameStats.drawCalls));
+    std::fflush(stdout);
 }
 BENCHMARK(BM_GpuSteadyFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 

@@ -7,6 +7,7 @@
 // seconds; <phase>_peak_B/obj is the growth of the peak resident set (VmHWM),
 // <phase>_rss_B/obj the resident set after the phase once freed heap is trimmed,
 // <phase>_heap_B/obj the heap bytes in use; all per line, above the empty document.
+#include "../BenchMemory.h"
 #include "BenchLayer.h"
 #include "BenchLine.h"
 
@@ -25,9 +26,6 @@
 #include <string>
 #include <vector>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -48,52 +46,6 @@ void coreBenchRegisterTypes()
 double coreBenchSecondsSince(BenchClock::time_point start)
 {
     return std::chrono::duration<double>(BenchClock::now() - start).count();
-}
-
-// Resident and peak resident set of this process in bytes, from /proc/self/status,
-// and the heap bytes in use. Freed objects leave partly used pages behind that no
-// trim can hand back, so the heap figure is the one that says what stays held.
-struct CoreBenchMemory
-{
-    double rss = 0.0;
-    double peak = 0.0;
-    double heap = 0.0;
-};
-
-// Plain stdio with a fixed buffer: the reading itself must not move the heap it measures.
-CoreBenchMemory coreBenchReadMemory()
-{
-    CoreBenchMemory memory;
-    std::FILE *status = std::fopen("/proc/self/status", "r");
-    if (!status)
-        return memory;
-    char line[256];
-    while (std::fgets(line, sizeof line, status)) {
-        double kilobytes = 0.0;
-        if (std::sscanf(line, "VmRSS: %lf kB", &kilobytes) == 1)
-            memory.rss = kilobytes * 1024.0;
-        else if (std::sscanf(line, "VmHWM: %lf kB", &kilobytes) == 1)
-            memory.peak = kilobytes * 1024.0;
-    }
-    std::fclose(status);
-#if defined(__GLIBC__)
-    const struct mallinfo2 info = mallinfo2();
-    memory.heap = double(info.uordblks + info.hblkhd);
-#endif
-    return memory;
-}
-
-// Hands freed heap back to the system and restarts the peak, so the next phase's
-// peak is its own and not an earlier phase's.
-void coreBenchResetMemory()
-{
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-    if (std::FILE *refs = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", refs);
-        std::fclose(refs);
-    }
 }
 
 // Values of one line before (index 0) and after (index 1) an edit; the edit
@@ -163,15 +115,15 @@ struct CoreBenchPhase
     double heapBytes = 0.0;
 
     template <typename Work>
-    void run(benchmark::State &state, const CoreBenchMemory &base, Work work)
+    void run(benchmark::State &state, const BenchMemory::Reading &base, Work work)
     {
         const auto start = BenchClock::now();
         work();
         seconds += coreBenchSecondsSince(start);
         state.PauseTiming();
-        peakBytes += coreBenchReadMemory().peak - base.rss;
-        coreBenchResetMemory();
-        const CoreBenchMemory after = coreBenchReadMemory();
+        peakBytes += BenchMemory::read().peak - base.rss;
+        BenchMemory::reset();
+        const BenchMemory::Reading after = BenchMemory::read();
         rssBytes += after.rss - base.rss;
         heapBytes += after.heap - base.heap;
         state.ResumeTiming();
@@ -200,8 +152,8 @@ void BM_CreateUndoRedo(benchmark::State &state)
         state.PauseTiming();
         auto doc = std::make_unique<Vorn::Document>();
         Vorn::DocumentObject *layer = coreBenchAddLayer(*doc);
-        coreBenchResetMemory();
-        const CoreBenchMemory base = coreBenchReadMemory();
+        BenchMemory::reset();
+        const BenchMemory::Reading base = BenchMemory::read();
         state.ResumeTiming();
 
         create.run(state, base, [&] {

@@ -7,8 +7,19 @@
 // Counters: objects/s is the rate of the timed operation. BM_StoreLoad also reads
 // the same rows with plain SQLite (prepare and step over the objects table,
 // touching every column) and reports plain_read_ms and load/plain_read, the load's
-// wall time over that plain read. Save does not use the pool; its thread argument
-// only shows that.
+// wall time over that plain read. Save's thread argument limits the pool it may use.
+//
+// BM_StoreTargets measures the figures the store is held to in one run and prints
+// them as a table: the load on all threads and on one thread over the plain read
+// (each the best of several runs, as the machine may be shared), the save (of the
+// document the file holds, and once more after a change of every object, which
+// writes every row), and the peak memory of a load over the heap the loaded
+// document keeps. Peak memory is the growth of the peak resident set (VmHWM,
+// restarted through clear_refs) during the load, including the freeing of its
+// buffers; the document's heap is the growth of the heap bytes in use (mallinfo2)
+// once the load and that freeing are done.
+
+#include "../BenchMemory.h"
 
 #include "scene/data/Attribute.h"
 #include "scene/data/DesignLayer.h"
@@ -32,6 +43,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+
 
 namespace {
 
@@ -115,6 +127,34 @@ double storeBenchPlainRead(const QString &path, qint64 *bytesOut)
     return storeBenchSeconds(start);
 }
 
+// One load into a fresh document on the given number of pool threads (0: all);
+// the seconds it took, negative on failure. The document is destroyed untimed.
+double storeBenchTimedLoad(Vorn::DocumentStore &store, int threads)
+{
+    QThreadPool::globalInstance()->setMaxThreadCount(threads > 0 ? threads : QThread::idealThreadCount());
+    auto loaded = std::make_unique<Vorn::Document>();
+    const auto start = StoreBenchClock::now();
+    if (!store.load(loaded.get(), false, true) || loaded->objects().size() != size_t(kStoreBenchObjects + 1))
+        return -1.0;
+    const double seconds = storeBenchSeconds(start);
+    loaded.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    return seconds;
+}
+
+template <typename Run>
+double storeBenchBest(int runs, const Run &run)
+{
+    double best = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        const double seconds = run();
+        if (seconds < 0.0)
+            return -1.0;
+        best = std::min(best, seconds);
+    }
+    return best;
+}
+
 void BM_StoreSave(benchmark::State &state)
 {
     StoreBenchProject &project = StoreBenchProject::get();
@@ -144,16 +184,13 @@ void BM_StoreLoad(benchmark::State &state)
         return;
     double loadSeconds = 0.0;
     for (auto _ : state) {
-        auto loaded = std::make_unique<Vorn::Document>();
-        const auto start = StoreBenchClock::now();
-        if (!store.load(loaded.get(), false, true) || loaded->objects().size() != size_t(kStoreBenchObjects + 1)) {
+        const double seconds = storeBenchTimedLoad(store, int(state.range(0)));
+        if (seconds < 0.0) {
             state.SkipWithError("load failed");
             return;
         }
-        const double seconds = storeBenchSeconds(start);
         loadSeconds += seconds;
         state.SetIterationTime(seconds);
-        loaded.reset(); // not timed
     }
     // The plain read of the same rows, best of three, outside the timed loop.
     double plain = 1e9;
@@ -191,8 +228,78 @@ void BM_StorePlainRead(benchmark::State &state)
     state.counters["MB"] = double(bytes) / 1e6;
 }
 
+void BM_StoreTargets(benchmark::State &state)
+{
+    StoreBenchProject &project = StoreBenchProject::get();
+    Vorn::DocumentStore store;
+    if (!store.open(project.path)) {
+        state.SkipWithError("cannot open the project file");
+        return;
+    }
+    const int allThreads = QThread::idealThreadCount();
+    qint64 bytes = 0;
+    double plain = 0.0, loadAll = 0.0, loadOne = 0.0, save = 0.0, saveChanged = 0.0, peak = 0.0, heap = 0.0;
+    for (auto _ : state) {
+        plain = storeBenchBest(5, [&] { return storeBenchPlainRead(project.path, &bytes); });
+        loadAll = storeBenchBest(3, [&] { return storeBenchTimedLoad(store, 0); });
+        loadOne = storeBenchBest(3, [&] { return storeBenchTimedLoad(store, 1); });
+        QThreadPool::globalInstance()->setMaxThreadCount(allThreads);
+        save = storeBenchBest(3, [&] {
+            const auto start = StoreBenchClock::now();
+            return store.save(&project.document) ? storeBenchSeconds(start) : -1.0;
+        });
+        // The same after a change of every object (untimed), so that every row is written.
+        int round = 0;
+        saveChanged = storeBenchBest(3, [&] {
+            ++round;
+            for (const auto &object : project.document.objects()) {
+                if (Vorn::Attribute *height = object->attribute(QStringLiteral("ExtrudeHeight")))
+                    height->setValue(height->value().toDouble() + (round % 2 ? 0.5 : -0.5));
+            }
+            const auto start = StoreBenchClock::now();
+            return store.save(&project.document) ? storeBenchSeconds(start) : -1.0;
+        });
+        if (plain <= 0.0 || loadAll < 0.0 || loadOne < 0.0 || save < 0.0 || saveChanged < 0.0) {
+            state.SkipWithError("a run failed");
+            return;
+        }
+
+        // The memory of one load on all threads, freeing of its buffers included.
+        auto loaded = std::make_unique<Vorn::Document>();
+        BenchMemory::reset();
+        const BenchMemory::Reading before = BenchMemory::read();
+        if (!store.load(loaded.get(), false, true)) {
+            state.SkipWithError("load failed");
+            return;
+        }
+        QThreadPool::globalInstance()->waitForDone();
+        const BenchMemory::Reading after = BenchMemory::read();
+        peak = after.peak - before.rss;
+        heap = after.heap - before.heap;
+        loaded.reset();
+    }
+    benchmark::DoNotOptimize(bytes);
+    state.counters["plain_read_ms"] = plain * 1e3;
+    state.counters["load_all/plain"] = loadAll / plain;
+    state.counters["load_1/plain"] = loadOne / plain;
+    state.counters["save_ms"] = save * 1e3;
+    state.counters["save_changed_ms"] = saveChanged * 1e3;
+    state.counters["peak/heap"] = heap > 0.0 ? peak / heap : 0.0;
+    std::printf("\nStore figures, %d objects (best of several runs; %d threads)\n"
+                "  plain SQLite read of the rows      %8.1f ms\n"
+                "  load, all threads                  %8.1f ms  %5.2fx plain read  (target <= 2x)\n"
+                "  load, 1 thread                     %8.1f ms  %5.2fx plain read  (target <= 5x)\n"
+                "  save                               %8.1f ms                     (target <= 800 ms)\n"
+                "  save after every object changed    %8.1f ms\n"
+                "  peak memory of the load            %8.1f MB  %5.2fx document heap %.1f MB  (target <= 1.5x)\n\n",
+                kStoreBenchObjects, allThreads, plain * 1e3, loadAll * 1e3, loadAll / plain, loadOne * 1e3,
+                loadOne / plain, save * 1e3, saveChanged * 1e3, peak / 1e6, heap > 0.0 ? peak / heap : 0.0, heap / 1e6);
+    std::fflush(stdout);
+}
+
 BENCHMARK(BM_StorePlainRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StoreSave)->Arg(1)->Arg(2)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StoreLoad)->Arg(1)->Arg(2)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StoreTargets)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -17,6 +17,8 @@ class Document;
 // on a real change, notify the document before and after (which records undo,
 // stamps and announces); setValue() never notifies and is the restore path
 // (load, undo, paste, copies) and the way to fill objects that are in no document.
+// Some kinds also have assign(), setValue() for a caller that already holds the
+// value in the kind's own type (the store's load): it never notifies either.
 class Attribute
 {
 public:
@@ -29,7 +31,7 @@ public:
     Attribute(const Attribute &) = delete;
     Attribute &operator=(const Attribute &) = delete;
 
-    QString name() const { return m_name; }
+    const QString &name() const { return m_name; }
     void setName(const QString &name) { m_name = name; }
     AttributeContainer *owner() const { return m_owner; }
     void setOwner(AttributeContainer *owner) { m_owner = owner; }
@@ -84,6 +86,7 @@ public:
 
     QVariant value() const override { return QVariant(m_value); }
     void setValue(const QVariant &value) override { m_value = value.toDouble(); }
+    void assign(double value) { m_value = value; }
     QString typeName() const override { return QStringLiteral("AttributeFloat"); }
     std::unique_ptr<Attribute> clone() const override;
 
@@ -99,6 +102,7 @@ public:
 
     QVariant value() const override { return QVariant(int(m_value)); }
     void setValue(const QVariant &value) override { m_value = value.toInt(); }
+    void assign(qint32 value) { m_value = value; }
     QString typeName() const override { return QStringLiteral("AttributeInt"); }
     std::unique_ptr<Attribute> clone() const override;
 
@@ -114,6 +118,7 @@ public:
 
     QVariant value() const override { return QVariant(m_value); }
     void setValue(const QVariant &value) override { m_value = value.toBool(); }
+    void assign(bool value) { m_value = value; }
     QString typeName() const override { return QStringLiteral("AttributeBool"); }
     std::unique_ptr<Attribute> clone() const override;
 
@@ -130,6 +135,7 @@ public:
 
     QVariant value() const override { return QVariant(m_value); }
     void setValue(const QVariant &value) override { m_value = value.toString(); }
+    void assign(QString value) { m_value = std::move(value); }
     QString typeName() const override { return QStringLiteral("AttributeString"); }
     std::unique_ptr<Attribute> clone() const override;
 

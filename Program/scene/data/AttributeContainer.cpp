@@ -23,6 +23,7 @@ namespace {
 
 // Room for the attributes of every built-in object class in one allocation.
 constexpr size_t kObjectAttributeCapacity = 64;
+constexpr size_t kObjectLinkCapacity = 8;
 
 struct AttributeLayoutRegistry
 {
@@ -76,6 +77,12 @@ void AttributeContainer::registerAttribute(Attribute *attribute, const QString &
     if (m_object && m_attributes.capacity() == 0)
         m_attributes.reserve(kObjectAttributeCapacity);
     m_attributes.push_back(attribute);
+    if (attribute->family() != Attribute::Family::Plain) {
+        // Scene objects carry six to a dozen links: one block instead of four.
+        if (m_linkAttributes.capacity() == 0)
+            m_linkAttributes.reserve(kObjectLinkCapacity);
+        m_linkAttributes.push_back(attribute);
+    }
     m_layout.reset();
     if (m_ownIndex)
         m_ownIndex->insert(name, attribute);

@@ -30,6 +30,9 @@ public:
     void registerAttribute(Attribute *attribute, const QString &name);
     Attribute *attribute(const QString &name) const;
     const std::vector<Attribute *> &attributes() const { return m_attributes; }
+    // The attributes of the link kinds (family other than Plain), in registration
+    // order: what passes over links walk instead of every attribute.
+    const std::vector<Attribute *> &linkAttributes() const { return m_linkAttributes; }
 
     void setDocument(Document *document) { m_document = document; }
     Document *document() const { return m_document; }
@@ -50,6 +53,7 @@ private:
     void buildIndex() const;
 
     std::vector<Attribute *> m_attributes;
+    std::vector<Attribute *> m_linkAttributes;
     // The name index is built on the first lookup. Objects of one class register
     // the same names in the same order, so they share one name-to-position table
     // instead of each paying for a hash of its own; a container whose list differs

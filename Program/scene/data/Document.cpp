@@ -1,6 +1,7 @@
 #include "scene/data/Document.h"
 
 #include "scene/data/LinkAttributes.h"
+#include "scene/data/ParallelChunks.h"
 #include "diagnostics/Lifecycle.h"
 
 #include <algorithm>
@@ -63,6 +64,12 @@ DocumentObject *Document::addObject(std::unique_ptr<DocumentObject> owned)
         Q_EMIT objectAdded(object);
     markModified();
     return object;
+}
+
+void Document::reserveObjects(qsizetype count)
+{
+    m_objects.reserve(size_t(count));
+    m_index.reserve(count);
 }
 
 void Document::beginBulkAdd()
@@ -309,14 +316,31 @@ void Document::rebuildLinkIndexIfDirty()
     if (!linkIndexStale)
         return;
     linkIndexStale = false;
-    // Only the link kinds register anything; the family test spares a virtual
-    // call on every plain attribute of every object.
-    for (const auto &object : m_objects) {
-        for (Attribute *attr : object->attributes()) {
-            if (attr->family() != Attribute::Family::Plain)
-                attr->registerLinks(this);
+    // The pairs are gathered on the pool, chunk by chunk in object order, and
+    // entered in that order: what registering every link attribute of every object
+    // in turn would do. Only the link kinds register anything.
+    constexpr qsizetype kChunk = 2048;
+    const qsizetype count = qsizetype(m_objects.size());
+    std::vector<std::vector<std::pair<UniqueId, UniqueId>>> parts(size_t((count + kChunk - 1) / kChunk));
+    runParallelChunks(count, kChunk, [this, &parts](qsizetype begin, qsizetype end) {
+        std::vector<std::pair<UniqueId, UniqueId>> &out = parts[size_t(begin / kChunk)];
+        for (qsizetype i = begin; i < end; ++i) {
+            for (const Attribute *attr : m_objects[size_t(i)]->linkAttributes()) {
+                if (const AttributeLink *link = asLink(attr))
+                    link->collectLinks(out);
+                else if (const AttributeLinkList *list = asLinkList(attr))
+                    list->collectLinks(out);
+            }
         }
-    }
+    });
+    std::vector<std::pair<UniqueId, UniqueId>> pairs;
+    size_t total = 0;
+    for (const auto &part : parts)
+        total += part.size();
+    pairs.reserve(total);
+    for (const auto &part : parts)
+        pairs.insert(pairs.end(), part.begin(), part.end());
+    m_linkIndex.addLinks(pairs);
 }
 
 // ---- View records ---------------------------------------------------------

@@ -51,6 +51,9 @@ public:
     void deleteObjectsWithIds(const QSet<UniqueId> &ids);
     void beginBulkAdd();
     void endBulkAdd();
+    // reserveObjects: room for count objects in all, so that adding many in a
+    // row (a load) does not grow the object list and the id index step by step.
+    void reserveObjects(qsizetype count);
 
     // ---- Actives
     DocumentObject *activeDesignLayer() const { return m_activeDesignLayer; }

@@ -5,15 +5,30 @@
 
 #include <QDateTime>
 
+#include <utility>
+
 namespace Vorn {
 
 namespace {
 const QString kInstanceSchema = QStringLiteral("InstanceSchema");
+
+bool &documentObjectIdKnown()
+{
+    static thread_local bool known = false;
+    return known;
+}
+} // namespace
+
+DocumentObject::KnownIdScope::KnownIdScope() : m_previous(std::exchange(documentObjectIdKnown(), true)) {}
+
+DocumentObject::KnownIdScope::~KnownIdScope()
+{
+    documentObjectIdKnown() = m_previous;
 }
 
 DocumentObject::DocumentObject(QObject *parent)
     : QObject(parent)
-    , m_id(UniqueId::create())
+    , m_id(std::exchange(documentObjectIdKnown(), false) ? UniqueId() : UniqueId::create())
 {
     setContainerObject(this);
     registerAttribute(&m_label, QStringLiteral("Label"));

@@ -30,6 +30,23 @@ public:
     UniqueId id() const { return m_id; }
     // Plain assignment: only for objects that are in no document yet.
     void setId(const UniqueId &id) { m_id = id; }
+
+    // KnownIdScope: the next document object constructed on this thread while the
+    // scope lives starts with the null id instead of a fresh random one, because
+    // its maker gives it its stored id right away (setId); making a random id costs
+    // a system call, which a load of many objects would pay per object. Objects
+    // that object's constructor makes in turn get random ids as always.
+    class KnownIdScope
+    {
+    public:
+        KnownIdScope();
+        ~KnownIdScope();
+        KnownIdScope(const KnownIdScope &) = delete;
+        KnownIdScope &operator=(const KnownIdScope &) = delete;
+
+    private:
+        bool m_previous;
+    };
     Document *document() const { return AttributeContainer::document(); }
     void touchModifiedAt();
 

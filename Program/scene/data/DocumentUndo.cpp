@@ -66,11 +66,6 @@ void putBack(Attribute *attr, const QVariant &prior, NoteLink noteLink, NoteList
     }
 }
 
-bool isLinkKind(const Attribute *attr)
-{
-    return attr->family() != Attribute::Family::Plain;
-}
-
 } // namespace
 
 // ---- Open, commit, abort --------------------------------------------------
@@ -211,7 +206,11 @@ DocumentObject *Document::recreate(const UniqueId &id, const QString &typeName, 
     // A record without an id (a damaged stored record) names no object.
     if (id.isNull())
         return nullptr;
-    std::unique_ptr<DocumentObject> object(DocumentObjectFactory::create(typeName));
+    std::unique_ptr<DocumentObject> object;
+    {
+        DocumentObject::KnownIdScope knownId;
+        object.reset(DocumentObjectFactory::create(typeName));
+    }
     if (!object)
         return nullptr;
     object->setId(id);
@@ -241,10 +240,8 @@ void Document::resolveReplayLinks(const Replay &replay)
     QSet<UniqueId> recreatedIds;
     for (DocumentObject *object : replay.recreated) {
         recreatedIds.insert(object->id());
-        for (Attribute *attr : object->attributes()) {
-            if (isLinkKind(attr))
-                attr->resolveLinks(this);
-        }
+        for (Attribute *attr : object->linkAttributes())
+            attr->resolveLinks(this);
     }
     // Links that other objects kept (not cleared) while their target was gone
     // still hold its id; the removal took their pairs out of the index, so
@@ -253,7 +250,7 @@ void Document::resolveReplayLinks(const Replay &replay)
         for (const auto &object : m_objects) {
             if (recreatedIds.contains(object->id()))
                 continue;
-            for (Attribute *attr : object->attributes()) {
+            for (Attribute *attr : object->linkAttributes()) {
                 if (AttributeLink *link = asLink(attr)) {
                     if (!link->target() && recreatedIds.contains(link->targetId()))
                         link->resolveLinks(this);

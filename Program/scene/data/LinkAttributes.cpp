@@ -30,7 +30,7 @@ void releaseLinkPair(const Attribute *changing, const UniqueId &targetId)
     DocumentObject *source = participatingOwner(changing);
     if (!source)
         return;
-    for (const Attribute *attr : source->attributes()) {
+    for (const Attribute *attr : source->linkAttributes()) {
         if (auto *link = asLink(attr)) {
             if (link->target() && link->targetId() == targetId)
                 return;
@@ -110,6 +110,13 @@ void AttributeLink::registerLinks(Document *document)
     DocumentObject *source = owner() ? owner()->containerObject() : nullptr;
     if (m_target && source && document)
         document->linkIndex().addLink(source->id(), m_targetId);
+}
+
+void AttributeLink::collectLinks(std::vector<std::pair<UniqueId, UniqueId>> &out) const
+{
+    const DocumentObject *source = owner() ? owner()->containerObject() : nullptr;
+    if (m_target && source)
+        out.emplace_back(source->id(), m_targetId);
 }
 
 // ---- AttributeLinkList ----------------------------------------------------
@@ -260,14 +267,24 @@ void AttributeLinkList::resolveTargets(Document *document)
 
 void AttributeLinkList::registerLinks(Document *document)
 {
-    DocumentObject *source = owner() ? owner()->containerObject() : nullptr;
-    if (!source || !document)
+    if (!document)
         return;
+    std::vector<std::pair<UniqueId, UniqueId>> pairs;
+    collectLinks(pairs);
     LinkIndex &index = document->linkIndex();
+    for (const auto &[source, target] : pairs)
+        index.addLink(source, target);
+}
+
+void AttributeLinkList::collectLinks(std::vector<std::pair<UniqueId, UniqueId>> &out) const
+{
+    const DocumentObject *source = owner() ? owner()->containerObject() : nullptr;
+    if (!source)
+        return;
     const UniqueId sourceId = source->id();
     for (size_t i = 0; i < m_ids.size() && i < m_targets.size(); ++i) {
         if (m_targets[i])
-            index.addLink(sourceId, m_ids[i]);
+            out.emplace_back(sourceId, m_ids[i]);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Vorn {
@@ -32,11 +33,19 @@ public:
 
     QVariant value() const override { return QVariant(m_targetId.toString()); }
     void setValue(const QVariant &value) override;
+    // setValue() for an id already read: the link is unresolved afterwards.
+    void assignTargetId(const UniqueId &id)
+    {
+        m_targetId = id;
+        m_target = nullptr;
+    }
     QString typeName() const override { return QStringLiteral("AttributeLink"); }
     std::unique_ptr<Attribute> clone() const override;
     void resolveLinks(Document *document) override;
     void resolveTargets(Document *document) override;
     void registerLinks(Document *document) override;
+    // The (source, target) pairs registerLinks() would add to the link index.
+    void collectLinks(std::vector<std::pair<UniqueId, UniqueId>> &out) const;
     virtual bool isLink() const { return true; }
 
 private:
@@ -72,6 +81,8 @@ public:
     void resolveLinks(Document *document) override;
     void resolveTargets(Document *document) override;
     void registerLinks(Document *document) override;
+    // The (source, target) pairs registerLinks() would add to the link index.
+    void collectLinks(std::vector<std::pair<UniqueId, UniqueId>> &out) const;
     virtual bool isLink() const { return true; }
 
 private:

@@ -1,5 +1,7 @@
 #include "scene/data/LinkIndex.h"
 
+#include "scene/data/ParallelChunks.h"
+
 #include <algorithm>
 
 namespace Vorn {
@@ -50,6 +52,40 @@ void LinkIndex::addLink(const UniqueId &source, const UniqueId &target)
     sources.insert(source);
     if (sources.size() != before)
         m_targets[source].push_back(target);
+}
+
+void LinkIndex::addLinks(const std::vector<std::pair<UniqueId, UniqueId>> &pairs)
+{
+    // Both maps hold the same pairs, so a pair is new to the referrer sets exactly
+    // when its target is not yet in its source's list: each direction can be
+    // filled on its own. Room is made first, so neither grows pair by pair.
+    const auto referrers = [this, &pairs] {
+        QHash<UniqueId, qsizetype> counts;
+        for (const auto &[source, target] : pairs)
+            ++counts[target];
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            QSet<UniqueId> &sources = m_referrers[it.key()];
+            sources.reserve(sources.size() + it.value());
+        }
+        for (const auto &[source, target] : pairs)
+            m_referrers[target].insert(source);
+    };
+    const auto targets = [this, &pairs] {
+        // Pairs come grouped by source: one lookup per group.
+        qsizetype groups = 0;
+        for (size_t i = 0; i < pairs.size(); ++i)
+            groups += i == 0 || pairs[i].first != pairs[i - 1].first ? 1 : 0;
+        m_targets.reserve(m_targets.size() + groups);
+        std::vector<UniqueId> *list = nullptr;
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            const auto &[source, target] = pairs[i];
+            if (i == 0 || source != pairs[i - 1].first)
+                list = &m_targets[source];
+            if (std::find(list->begin(), list->end(), target) == list->end())
+                list->push_back(target);
+        }
+    };
+    runParallelChunks(2, 1, [&](qsizetype part, qsizetype) { part == 0 ? referrers() : targets(); });
 }
 
 void LinkIndex::removeLink(const UniqueId &source, const UniqueId &target)

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSet>
 
+#include <utility>
 #include <vector>
 
 namespace Vorn {
@@ -17,6 +18,9 @@ class LinkIndex
 {
 public:
     void addLink(const UniqueId &source, const UniqueId &target);
+    // addLinks: what addLink does for each (source, target) pair in turn, with the
+    // two directions filled side by side on the thread pool.
+    void addLinks(const std::vector<std::pair<UniqueId, UniqueId>> &pairs);
     void removeLink(const UniqueId &source, const UniqueId &target);
     // Takes out every link in which the id is the source or the target.
     void removeObject(const UniqueId &id);

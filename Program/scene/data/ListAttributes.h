@@ -22,6 +22,7 @@ public:
 
     QVariant value() const override;
     void setValue(const QVariant &value) override;
+    void assign(std::vector<double> value) { m_value = std::move(value); }
     QString typeName() const override { return QStringLiteral("AttributeFloatList"); }
     std::unique_ptr<Attribute> clone() const override;
 
@@ -69,6 +70,7 @@ public:
     QVariant value() const override;
     // A list of three or more numbers; a shorter list leaves the vector unchanged.
     void setValue(const QVariant &value) override;
+    void assign(const glm::dvec3 &value) { m_value = value; }
     QString typeName() const override { return QStringLiteral("AttributeVector"); }
     std::unique_ptr<Attribute> clone() const override;
 
@@ -87,6 +89,11 @@ public:
 
     QVariant value() const override;
     void setValue(const QVariant &value) override;
+    void assign(std::vector<glm::dvec3> value)
+    {
+        ++m_revision;
+        m_value = std::move(value);
+    }
     QString typeName() const override { return QStringLiteral("AttributeVectorList"); }
     std::unique_ptr<Attribute> clone() const override;
 

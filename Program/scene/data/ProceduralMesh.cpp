@@ -482,6 +482,11 @@ std::vector<glm::dvec3> facadeEdges(const StageParameters &parameters)
     return proceduralMeshFacade(parameters, extrudeOutlineEdges);
 }
 
+double outlineShoelaceSum(const QList<QPointF> &outline)
+{
+    return proceduralMeshShoelace(outline);
+}
+
 int outlineOrientation(const QList<QPointF> &outline)
 {
     return proceduralMeshShoelace(outline) >= 0.0 ? 1 : -1;

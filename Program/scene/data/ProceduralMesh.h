@@ -55,6 +55,9 @@ std::vector<glm::dvec3> railingTriangles(const StageParameters &parameters);
 std::vector<glm::dvec3> facadeTriangles(const StageParameters &parameters);
 std::vector<glm::dvec3> facadeEdges(const StageParameters &parameters);
 
+// outlineShoelaceSum: the sum of the cross products of consecutive points
+// (wrapping); twice the outline's signed area, positive counter-clockwise.
+double outlineShoelaceSum(const QList<QPointF> &outline);
 // outlineOrientation: +1 when the shoelace sum is >= 0 (or the outline is
 // empty), else -1.
 int outlineOrientation(const QList<QPointF> &outline);
