@@ -23,6 +23,16 @@
 #include <functional>
 #include <ostream>
 
+// VORN_ASSERT_SOON(condition) and VORN_EXPECT_SOON(condition) let events run
+// until the condition holds and fail the test, naming it, when it does not
+// within 5 s (the _WITHIN forms take the milliseconds first). Under gtest,
+// QTest's QTRY_ macros would only return from the test, silently.
+#define VORN_SOON(ms, ...) QTest::qWaitFor([&] { return bool(__VA_ARGS__); }, ms)
+#define VORN_ASSERT_SOON_WITHIN(ms, ...) ASSERT_TRUE(VORN_SOON(ms, __VA_ARGS__)) << #__VA_ARGS__
+#define VORN_EXPECT_SOON_WITHIN(ms, ...) EXPECT_TRUE(VORN_SOON(ms, __VA_ARGS__)) << #__VA_ARGS__
+#define VORN_ASSERT_SOON(...) VORN_ASSERT_SOON_WITHIN(5000, __VA_ARGS__)
+#define VORN_EXPECT_SOON(...) VORN_EXPECT_SOON_WITHIN(5000, __VA_ARGS__)
+
 namespace VornTest {
 
 inline QApplication *app()

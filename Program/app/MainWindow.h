@@ -1,32 +1,78 @@
 #pragma once
 
+#include "app/DocumentSession.h"
+#include "app/PanelPreset.h"
 #include "app/services/AppSettings.h"
+#include "scene/data/UniqueId.h"
 
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QRectF>
+#include <QSize>
+#include <QList>
 #include <QMainWindow>
+#include <QMetaObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
-class QLabel;
+class QAction;
+class QMenu;
+class QMenuBar;
+class QTabBar;
 
 namespace Vorn {
 
+class Canvas2DPanel;
+class Canvas2DView;
+class DesignWorkbench;
+class DockManager;
+class DockWidget;
 class Document;
+class DocumentControlsPanel;
+class DocumentObject;
 class DocumentStore;
+class FileDropRouter;
 class FramelessTitleBar;
+class GeneralSceneDescription;
 class InputHintBar;
+class LightingDeviceTool;
+class LinearMemberPlacementTool;
+class PaperProperties;
+class PaperworkWorkbench;
+class RescaleTool;
+class Scene;
+class SceneObject;
+class SelectionModel;
 class StatusOverlay;
 class StatusProgressBar;
+class Tool;
+class ToolboxPanel;
+class ToolSearchPopup;
+class ToolSelectionPanel;
+class ToolSet;
+class UndoRedoPanel;
 class UpdateChecker;
 class WindowAgent;
+class Workbench;
 
-// MainWindow: the application window, frameless under its own title bar. For
-// now it holds one document opened from its project file, the menus to open
-// files, check for updates and quit,
-// the status bar with the input hint bar, the status overlay and the loading bar, and a summary of the open document
-// where the views will go. It keeps its own copy of the application settings
-// (recent files, last drawing) and saves it when it closes.
+// MainWindow: the one top-level window of the interactive program. It holds
+// the open documents as sessions behind a row of document tabs (one active,
+// bound to every view and panel; the others parked with their own store),
+// builds its caption bar with the menus, the status bar, the drafting views
+// and the dock panels, switches between the Design and Paperwork modes and
+// their tools, and runs the commands that reach beyond one panel: new, open,
+// save, image import, edit commands, panel presets and the saved dock layout.
+// It routes files dropped from the operating system and offers scripting and
+// the benches plain functions on the active document and views.
+//
+// Its work is split over files by role (MainWindowSessions.cpp,
+// MainWindowFiles.cpp, MainWindowDocks.cpp, ...). Everything runs on the GUI
+// thread.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -35,20 +81,100 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Loads the project file into the window (a path already open just stays).
-    // On failure the "file-open" lifecycle scope ends with "FAILED" and, with
-    // showErrors, an "Open Failed" box says why. Whether the document is open.
+    // ---- Project files (MainWindowFiles.cpp)
+    // Opens the project file in a session (switching to it when already open).
+    // On failure, with showErrors, an "Open Failed" box says why; the open
+    // documents are untouched. Whether the file is open afterwards.
     bool openFile(const QString &path, bool showErrors);
-    // Queues the lifecycle line "<label>: ready (idle)" for when the event
-    // queue has drained. Without a canvas there is no first frame to wait for.
-    void armReadinessProbe(const QString &label, bool waitForFirstFrame);
+    // Saves the active document under a new name; false with the reason.
+    [[nodiscard]] bool saveDocumentAs(const QString &path, QString *error);
+    void newFromTemplate(const QString &templatePath, bool keepName);
+    // Logs "<label>: ready (idle)" when the event queue drains and, with
+    // waitForPaint, "<label>: ready (painted)" at the next painted frame.
+    void armReadinessProbe(const QString &label, bool waitForPaint);
 
-    Document *document() const { return m_document.get(); }
-    QString filePath() const { return m_filePath; }
-    InputHintBar *inputHintBar() const { return m_hintBar; }
-    FramelessTitleBar *titleBar() const { return m_titleBar; }
-    StatusOverlay *statusOverlay() const { return m_statusOverlay; }
-    StatusProgressBar *progressBar() const { return m_progressBar; }
+    // ---- Sessions (MainWindowSessions.cpp)
+    void closeTab(int index);
+    void switchSession(int index);
+    int sessionCount() const { return int(sessions.size()); }
+    int activeSession() const { return activeSessionIndex; }
+    // The index of the session holding the file (-1 when none), skipping one.
+    int findSessionByPath(const QString &path, int except) const;
+    QTabBar *documentTabBar() const { return documentTabs; }
+
+    // ---- Import (MainWindowImport.cpp)
+    // Stores an image file as an image asset of the active document.
+    void importImagePath(const QString &path);
+
+    // ---- Docks (MainWindowDocks.cpp, MainWindowLayout.cpp, MainWindowPresets.cpp)
+    // Brings a panel up for the user: open, floating, current, sized within
+    // two thirds of the screen, centred, raised and active.
+    void showDock(DockWidget *dock);
+    DockManager *dockManager() const { return dockManagerMember; }
+    void applyDefaultDockLayout();
+    void applyPanelMode();
+    void loadPanelsPreset(const QString &name);
+    // Asks before deleting (the question box).
+    void deletePanelsPreset(const QString &name);
+    void restoreDefaultPanels();
+    // The presets of the preset folder (migrating the legacy settings array
+    // when the folder holds none), and the folder rewritten with a list.
+    static QList<PanelPreset> restorePanelPresets();
+    static void writePanelPreset(const QList<PanelPreset> &presets);
+    bool isPaperworkMode() const;
+
+    // ---- Tools and modes (MainWindowTools.cpp)
+    void setupModeSwitch(Workbench *workbench);
+    Workbench *activeWorkbenchObject() const { return activeWorkbench; }
+    DesignWorkbench *designWorkbenchObject() const { return designWorkbench; }
+    PaperworkWorkbench *paperworkWorkbenchObject() const { return paperworkWorkbench; }
+    Tool *activeTool() const { return currentTool; }
+    // Adds a scripted tool to the Design workbench's set of that name (else
+    // "Scripts"); null, leaving the tool with the caller, when there is none.
+    QAction *addScriptTool(std::unique_ptr<Tool> &tool, const QString &toolSetName);
+    void removeScriptTool(QAction *action);
+
+    // ---- Services for scripting, MCP and the benches (MainWindowServices.cpp)
+    Document *document() const { return currentDocument; }
+    QString activeSessionTitle() const;
+    QString activeSessionFilePath() const;
+    QMenuBar *appMenuBar() const;
+    Canvas2DPanel *activeCanvasPanel() const;
+    Canvas2DView *activeCanvasView() const;
+    Canvas2DPanel *designCanvas() const { return designCanvasPanel; }
+    Canvas2DPanel *paperCanvas() const { return paperCanvasPanel; }
+    DocumentStore *activeDocumentStore() const { return documentStore.get(); }
+    // The phase times of the active store's last load; null without a store.
+    const DocumentStore::LoadTimings *loadTimingBreakdown() const;
+    PaperProperties *currentPaperSheet() const;
+    // The container that draws the sheet, created when missing.
+    GeneralSceneDescription *containerForSheet(PaperProperties *sheet);
+    // The hidden model-space view's picture of a world rectangle (null without
+    // a document).
+    QImage renderDesignView(const QRectF &world, const QSize &pixels, const QColor &background);
+    // An off-screen picture of a sheet (its whole paper for an empty
+    // rectangle); null without a document, store or sheet.
+    QImage captureSheetImage(PaperProperties *sheet, const QRectF &world, const QSize &pixels,
+                             const QColor &background);
+    // Renders the paper view's pending sheet viewports, then lets events
+    // other than user input through.
+    void flushPaperView();
+    void queueBeginTextEdit(const UniqueId &id);
+    void queueFrameObjects(const QList<UniqueId> &ids);
+    void frameObjectsNow(const QList<UniqueId> &ids);
+
+    // ---- Pieces of the window
+    FramelessTitleBar *titleBar() const { return titleBarWidget; }
+    InputHintBar *inputHintBar() const { return hintBar; }
+    StatusOverlay *statusOverlay() const { return statusOverlayWidget; }
+    StatusProgressBar *progressBar() const { return statusProgressBar; }
+    ToolSelectionPanel *basicTools() const { return basicToolsPanel; }
+    ToolSelectionPanel *drawingTools() const { return drawingToolsPanel; }
+    ToolboxPanel *toolbox() const { return toolboxPanel; }
+    DocumentControlsPanel *documentControls() const { return documentControlsPanel; }
+    QAction *undoMenuAction() const { return undoAction; }
+    QAction *redoMenuAction() const { return redoAction; }
+    AppSettings &settings() { return appSettings; }
 
     // Reports the load of a window that is not shown yet (the splash uses it):
     // overall fraction 0..1 and a caption.
@@ -56,31 +182,206 @@ public:
     // Sends the crash-reporting test event (set only while reporting is active).
     std::function<void()> crashTestHook;
 
-signals:
-    // Once, the first time the window has been shown and its views are ready.
+Q_SIGNALS:
+    void documentChanged(Vorn::Document *doc);
+    void sceneChanged(Vorn::Scene *scene);
+    // Once per window, on the first painted frame of the design canvas while
+    // the window is visible.
     void ready();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private Q_SLOTS:
+    void onNewDocument();
+    void onOpenDocument();
+    void onSaveDocument();
+    void onSaveAsDocument();
+    void onImportImage();
+    void rebuildWindowsMenu();
+    void onUndo();
+    void onRedo();
+    void updateUndoRedoActions();
+    void onCopy();
+    void onCut();
+    void onPaste();
+    void onPasteInPlace();
+    void updateClipboardActions();
+    void onOpenRescaleDialog();
+    void onOpenTransformDialog();
+    void onToolSetSelected(Vorn::ToolSet *toolSet);
+    void onActiveToolChanged(Vorn::Tool *tool);
+    void onSelectToolRequested();
+    void onToolSearchRequested();
+    void onSearchedToolChosen(Vorn::ToolSet *ts, Vorn::Tool *tool);
+    void onToolActivationRequested(Vorn::ToolSet *ts, Vorn::Tool *tool);
+    void onStartDuplicate();
+    void onToolActivated(Vorn::ToolSet *source, Vorn::Tool *tool);
+    void onDocumentObjectAdded(Vorn::DocumentObject *obj);
+    void onDocumentObjectAboutToBeRemoved(Vorn::DocumentObject *obj);
+    void onSavePanelsPreset();
+    void rebuildLoadPanelsMenu();
+    void rebuildDeletePanelsMenu();
+    void rebuildOpenRecentMenu();
+    void showViewModeBlockMessage(const QString &message);
+    void showToolErrorMessage(const QString &message);
 
 private:
-    void buildMenus();
-    void updateSummary();
-    void chooseAndOpenFile();
+    // MainWindow.cpp
+    void connectSignals();
+    void setupStatusBar();
+    void cleanUpStaleCursors();
+    // MainWindowMenus.cpp
+    void setupMenuBar();
+    void setupDebugMenu(QMenuBar *menuBar);
+    void setupHelpMenu(QMenuBar *menuBar);
+    void recordMenuUsage(QAction *action);
+    void rebuildTemplateMenu(QMenu *menu);
+    // MainWindowSessions.cpp
+    void setupDocumentTabs();
+    void rebuildDocumentTabs();
+    void updateTabTitle();
+    void styleTabCloseButtons();
+    void updateWindowTitle();
+    void parkActiveSession();
+    void assignUntitledName(DocumentSession &session);
+    [[nodiscard]] bool isPristineUntitled() const;
+    void saveSessionOnClose(DocumentStore *store, Document *doc, const QString &untitledPath);
+    void captureViewStates();
+    void applyViewState(int index);
+    // Where a document without a file is autosaved: the untitled path, else
+    // the untitled path of the title, else of a new untitled name.
+    static QString autosavePathFor(const QString &untitledPath, const QString &title);
+    // With autosave on close off, a modified document is not closed without
+    // asking: Save (through Save As for an untitled one), Discard or Cancel.
+    // Whether closing may go on.
+    [[nodiscard]] bool confirmCloseSession(int index);
+    [[nodiscard]] bool confirmDiscardOnWindowClose();
+    Document *sessionDocument(int index) const;
+    // MainWindowDocument.cpp
+    void applyDocument(std::unique_ptr<Document> &doc);
+    void setDocument(Document *doc);
+    void connectDocument();
+    void runPostOpenSteps(DocumentSession *session);
+    // Binds the render host to the bound document (once per document).
+    void bindRenderHost();
+    // MainWindowDocks.cpp
+    void setupDockWidgets();
+    void connectCanvasView(Canvas2DView *view);
+    // MainWindowLayout.cpp
+    void applyFallbackSplitterSizes();
+    void recordPanelOpen(DockWidget *dock, bool open);
+    // MainWindowTools.cpp
+    void setCanvasViewsTool(Tool *tool);
+    void refreshInputHints();
+    // MainWindowEdit.cpp
+    void undoOrRedo(bool redo);
+    // MainWindowDuplicate.cpp
+    // Hands a copy of a lighting device or rig member to its placement tool;
+    // false when the caller should duplicate the object the plain way.
+    bool startDuplicateInteraction(Canvas2DView *view, SceneObject *object);
+    void finishDuplicateInteraction();
+    void discardFixtureGhost();
+    void releaseFixtureGhost();
+    // The ghost of the lighting device tool becomes a placed fixture.
+    void placeFixtureGhost(LightingDeviceTool *tool);
+    // Before another document, a save or the close: no copy stays on the cursor.
+    void endTransientInteractions();
+    // MainWindowFileDrop.cpp
+    void setupFileDrop();
+    void reportUnhandledFiles(const QStringList &files);
 
-    AppSettings m_settings;
-    std::unique_ptr<DocumentStore> m_store;
-    std::unique_ptr<Document> m_document;
-    QString m_filePath;
-    WindowAgent *m_windowAgent = nullptr;
-    FramelessTitleBar *m_titleBar = nullptr;
-    QLabel *m_summary = nullptr;
-    InputHintBar *m_hintBar = nullptr;
-    StatusOverlay *m_statusOverlay = nullptr;
-    StatusProgressBar *m_progressBar = nullptr;
-    UpdateChecker *m_updateChecker = nullptr;
-    bool m_readyEmitted = false;
+    // Settings, stores and documents.
+    AppSettings appSettings;
+    std::unique_ptr<DocumentStore> documentStore;
+    std::unique_ptr<Document> activeDocument;
+    std::vector<std::unique_ptr<DocumentSession>> sessions;
+    int activeSessionIndex = -1;
+    Document *currentDocument = nullptr;
+    Scene *scene = nullptr;
+    GeneralSceneDescription *activeContainer = nullptr;
+    QList<QMetaObject::Connection> documentConnections;
+    bool pendingSplitRestore = false;
+    qint64 lastOpenStoreMs = -1;
+    qint64 lastOpenViewMs = -1;
+    qint64 lastOpenCommitUs = -1;
+    qint64 lastOpenPaintUs = -1;
+    qint64 lastOpenPostUs = -1;
+
+    // Chrome.
+    WindowAgent *windowAgent = nullptr;
+    FramelessTitleBar *titleBarWidget = nullptr;
+    InputHintBar *hintBar = nullptr;
+    StatusOverlay *statusOverlayWidget = nullptr;
+    StatusProgressBar *statusProgressBar = nullptr;
+    QTabBar *documentTabs = nullptr;
+    UpdateChecker *updateChecker = nullptr;
+    QAction *saveAction = nullptr;
+    QAction *undoAction = nullptr;
+    QAction *redoAction = nullptr;
+    QAction *copyAction = nullptr;
+    QAction *cutAction = nullptr;
+    QAction *pasteAction = nullptr;
+    QAction *pasteInPlaceAction = nullptr;
+    QMenu *openRecentMenu = nullptr;
+    QMenu *loadPanelsPresetMenu = nullptr;
+    QMenu *deletePanelsPresetMenu = nullptr;
+    QMenu *panelsListMenu = nullptr;
+    bool readyEmitted = false;
+
+    // Views and docks.
+    DockManager *dockManagerMember = nullptr;
+    Canvas2DPanel *designCanvasPanel = nullptr;
+    Canvas2DPanel *paperCanvasPanel = nullptr;
+    // The hidden model-space view that renders the sheet viewports; no parent.
+    std::unique_ptr<Canvas2DView> renderHostCanvas;
+    bool renderHostBound = false;
+    SelectionModel *selectionModel = nullptr;
+    DockWidget *unifiedViewDock = nullptr;
+    DockWidget *paperDock = nullptr;
+    DocumentControlsPanel *documentControlsPanel = nullptr;
+    ToolSelectionPanel *basicToolsPanel = nullptr;
+    ToolSelectionPanel *drawingToolsPanel = nullptr;
+    ToolboxPanel *toolboxPanel = nullptr;
+    UndoRedoPanel *undoRedoPanel = nullptr;
+    QByteArray initialDockState;
+    bool pendingDefaultLayout = false;
+    quint64 toolWarningToken = 0;
+    quint64 objectTypeNoticeToken = 0;
+
+    // Modes and tools.
+    DesignWorkbench *designWorkbench = nullptr;
+    PaperworkWorkbench *paperworkWorkbench = nullptr;
+    Workbench *activeWorkbench = nullptr;
+    // The Rescale command's tool, outside every tool set.
+    RescaleTool *rescaleTool = nullptr;
+    ToolSet *generalToolSet = nullptr;
+    ToolSet *drawingToolSet = nullptr;
+    ToolSet *categoryToolSet = nullptr;
+    QMetaObject::Connection categoryToolSetConnection;
+    QList<QAction *> toolShortcutActions;
+    QList<QMetaObject::Connection> workbenchConnections;
+    Tool *currentTool = nullptr;
+    Tool *activeEditTool = nullptr;
+    QMetaObject::Connection currentToolModeConnection;
+    ToolSearchPopup *toolSearchPopup = nullptr;
+    quint64 viewModeMessageToken = 0;
+    quint64 toolErrorMessageToken = 0;
+
+    FileDropRouter *fileDropRouter = nullptr;
+
+    // The duplicate interaction and the fixture ghost.
+    QPointer<Tool> duplicateTool;
+    QPointer<LinearMemberPlacementTool> duplicateMemberTool;
+    QPointer<ToolSet> restoreToolSet;
+    QPointer<Tool> restoreTool;
+    QMetaObject::Connection memberPayloadConnection;
+    QPointer<LightingDeviceTool> fixtureGhostTool;
+    QList<UniqueId> fixtureGhostObjectIds;
+    QPointer<SceneObject> fixtureGhostObject;
+    QList<QMetaObject::Connection> lightingToolConnections;
 };
 
 } // namespace Vorn

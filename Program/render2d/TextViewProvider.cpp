@@ -25,6 +25,8 @@
 
 namespace Vorn {
 
+bool textGreekingDisabled = false;
+
 namespace {
 
 constexpr double kTextMinPixels = 192.0;
@@ -148,7 +150,7 @@ void TextViewProvider::rasterise(double p)
     const glm::dvec3 scale = text->worldTransform().scale;
     const double k = std::sqrt(std::abs(scale.x * scale.y));
     double wanted = k > 1e-9 ? k * f * p : f * p;
-    if (p > 0.0 && wanted < 2.0) {
+    if (p > 0.0 && wanted < 2.0 && !textGreekingDisabled) {
         greek();
         return;
     }

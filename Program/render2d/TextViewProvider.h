@@ -17,12 +17,18 @@ namespace Vorn {
 class InlineTextEditor;
 class TextObject;
 
+// textGreekingDisabled: while true, text too small to read is still drawn as
+// glyphs instead of its flat block (a diagnostic switch of the Debug menu;
+// GUI thread only).
+extern bool textGreekingDisabled;
+
 // TextViewProvider: draws a rich-text object as one textured renderable whose
 // raster follows the zoom. A rebuild only shows a placeholder frame; the
 // renderer's raster hook lays the text out and rasterises it at the pass's
 // scale, again only when the wanted size grows by more than a quarter (within
 // 192 to 1536 device pixels per font size, never more than 4096 pixels a side).
-// Text below 2 device pixels is drawn as one flat block. While the canvas's
+// Text below 2 device pixels is drawn as one flat block (unless greeking is
+// switched off). While the canvas's
 // inline editor edits the text, its renderable is hidden.
 class TextViewProvider : public SceneObject2DViewProvider
 {

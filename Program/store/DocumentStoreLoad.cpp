@@ -2,6 +2,7 @@
 
 #include "store/DocumentStore.h"
 
+#include "scene/data/DesignLayer.h"
 #include "scene/data/Document.h"
 #include "scene/data/DocumentObject.h"
 #include "scene/data/DocumentObjectFactory.h"
@@ -275,6 +276,7 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
     // ---- Phase 4: sort keys, generated geometry, assets, history, metadata.
     report(4, 0.0, kLoadCaptionGeometry);
     const qint64 t6 = timer.nsecsElapsed();
+    DesignLayer::primeSortKeyCaches(document);
     const int every = documentStoreLoadEvery(objectCount);
     for (int i = 0; i < objectCount; ++i) {
         if (i + kLoadPrefetchAhead < objectCount)

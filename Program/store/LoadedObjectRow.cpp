@@ -11,13 +11,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
-#include <string_view>
 #include <vector>
 
 namespace Vorn {
 
 namespace {
+
+constexpr char kLoadedObjectRowSchema[] = "InstanceSchema";
 
 // The receiving form of each attribute kind: what its setValue() makes of a
 // value is what the typed form hands over.
@@ -45,7 +45,19 @@ StoredRowTarget::Kind loadedObjectRowKind(const Attribute *attribute)
     return Kind::Variant;
 }
 
-// Keys are a few bytes long: a plain loop beats a library call.
+// Keys are a few bytes long: a plain loop beats a library call. The last word
+// (or, below eight bytes, a pair of four-byte words) may overlap bytes already
+// compared, which saves a loop over the tail byte by byte.
+template <typename Word>
+bool loadedObjectRowSameWord(const char *a, const char *b)
+{
+    Word x = 0;
+    Word y = 0;
+    std::memcpy(&x, a, sizeof x);
+    std::memcpy(&y, b, sizeof y);
+    return x == y;
+}
+
 bool loadedObjectRowSameKey(const QByteArray &known, QByteArrayView key)
 {
     const qsizetype size = key.size();
@@ -53,16 +65,17 @@ bool loadedObjectRowSameKey(const QByteArray &known, QByteArrayView key)
         return false;
     const char *a = known.constData();
     const char *b = key.data();
-    qsizetype i = 0;
-    for (; i + 8 <= size; i += 8) {
-        quint64 x = 0;
-        quint64 y = 0;
-        std::memcpy(&x, a + i, 8);
-        std::memcpy(&y, b + i, 8);
-        if (x != y)
-            return false;
+    if (size >= 8) {
+        qsizetype i = 0;
+        for (; i + 8 <= size; i += 8) {
+            if (!loadedObjectRowSameWord<quint64>(a + i, b + i))
+                return false;
+        }
+        return i == size || loadedObjectRowSameWord<quint64>(a + size - 8, b + size - 8);
     }
-    for (; i < size; ++i) {
+    if (size >= 4)
+        return loadedObjectRowSameWord<quint32>(a, b) && loadedObjectRowSameWord<quint32>(a + size - 4, b + size - 4);
+    for (qsizetype i = 0; i < size; ++i) {
         if (a[i] != b[i])
             return false;
     }
@@ -79,9 +92,12 @@ struct LoadedObjectRowPlan
     struct Entry
     {
         QByteArray key;
-        qint32 index = -1; // position in the object's attributes; -1: the object has none
+        qint32 index = -1; // position in the object's attributes; -1: the object has none; kSchema
         StoredRowTarget::Kind kind = StoredRowTarget::Kind::Skip;
     };
+
+    // The index of the "InstanceSchema" key, which no attribute of the plan takes.
+    static constexpr qint32 kSchema = -2;
 
     const QMetaObject *type = nullptr;
     std::vector<QString> names; // the attribute names, to see that an object matches
@@ -151,19 +167,32 @@ public:
             const LoadedObjectRowPlan::Entry &entry = m_plan.entries[position];
             if (loadedObjectRowSameKey(entry.key, key)) {
                 m_current = entry.index >= 0 ? attributes[size_t(entry.index)] : nullptr;
+                m_schema = m_schema || entry.index == LoadedObjectRowPlan::kSchema;
                 return entry.kind;
             }
         }
         if (position >= m_plan.entries.size())
             m_plan.entries.resize(position + 1);
         LoadedObjectRowPlan::Entry &entry = m_plan.entries[position];
+        entry.key = key.toByteArray();
+        if (key == QByteArrayView(kLoadedObjectRowSchema)) {
+            // The row is not for this way: its values are only checked.
+            m_current = nullptr;
+            m_schema = true;
+            entry.index = LoadedObjectRowPlan::kSchema;
+            entry.kind = StoredRowTarget::Kind::Skip;
+            return entry.kind;
+        }
         m_current = m_object->attribute(QString::fromLatin1(key));
         const auto at = std::find(attributes.begin(), attributes.end(), m_current);
-        entry.key = key.toByteArray();
         entry.index = m_current ? qint32(at - attributes.begin()) : -1;
         entry.kind = loadedObjectRowKind(m_current);
         return entry.kind;
     }
+
+    // The row carries "InstanceSchema": its dynamic attributes must exist before
+    // any value is set, which this way cannot do.
+    bool sawSchema() const { return m_schema; }
 
     void takeVariant(const QVariant &value) override { m_current->setValue(value); }
     void takeDouble(double value) override { static_cast<AttributeFloat *>(m_current)->assign(value); }
@@ -197,6 +226,7 @@ private:
     LoadedObjectRowPlan &m_plan;
     Attribute *m_current = nullptr;
     size_t m_position = 0;
+    bool m_schema = false;
 };
 
 // Collects the decoded values into the maps of a parsed row.
@@ -218,18 +248,6 @@ void loadedObjectRowApplyMaps(DocumentObject *object, const QVariantMap &attribu
         object->setModifiedStamps(stamps);
 }
 
-// Rows that carry "InstanceSchema" need their dynamic attributes made before any
-// value is set, so they go through maps. The key's bytes (a text head of length
-// 14, then the name) may also turn up inside a value; such a row then takes the
-// maps too, which gives the same object.
-bool loadedObjectRowMayHaveSchema(QByteArrayView data)
-{
-    static constexpr std::string_view kSchemaKey("\x6eInstanceSchema", 15);
-    static const std::boyer_moore_horspool_searcher searcher(kSchemaKey.begin(), kSchemaKey.end());
-    const char *end = data.data() + data.size();
-    return std::search(data.data(), end, searcher) != end;
-}
-
 std::unique_ptr<DocumentObject> loadedObjectRowCreate(const QString &typeName, const UniqueId &id)
 {
     DocumentObject::KnownIdScope knownId;
@@ -249,12 +267,17 @@ std::unique_ptr<DocumentObject> LoadedObjectRow::build(const QString &typeName, 
         return object;
     const QByteArray bytes = QByteArray::fromRawData(data.data(), data.size());
     bool done = false;
-    if (!migrations && !loadedObjectRowMayHaveSchema(data)) {
+    bool schema = false;
+    if (!migrations) {
         LoadedObjectRowTarget target(object.get());
-        done = applyStoredRow(data, target);
+        done = applyStoredRow(data, target) && !target.sawSchema();
+        schema = target.sawSchema();
         if (!done) // part of the values may be in: start again from the defaults
             object = loadedObjectRowCreate(typeName, id);
-    } else if (StoredRowShape shape; !migrations && scanStoredRow(bytes, &shape)) {
+    }
+    // Rows that carry "InstanceSchema" go through maps, which make the dynamic
+    // attributes before any value is set.
+    if (StoredRowShape shape; !done && schema && scanStoredRow(bytes, &shape)) {
         LoadedObjectRowMapSink maps;
         readStoredRow(bytes, maps);
         loadedObjectRowApplyMaps(object.get(), maps.attributes, maps.stamps);

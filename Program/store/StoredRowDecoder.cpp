@@ -74,19 +74,40 @@ const QString &storedRowKey(const char *bytes, qsizetype size)
     return table.name(bytes, size);
 }
 
-// Eight bytes at a time: keys and most texts are short and ASCII.
+quint64 storedRowLoad64(const uchar *bytes)
+{
+    quint64 word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+quint32 storedRowLoad32(const uchar *bytes)
+{
+    quint32 word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// Eight bytes at a time: keys and most texts are short and ASCII. The last word
+// (or, below eight bytes, a pair of four-byte words) may overlap bytes already
+// looked at, which saves a loop over the tail byte by byte.
 bool storedRowIsAscii(const uchar *bytes, qsizetype size)
 {
-    quint64 high = 0;
-    qsizetype i = 0;
-    for (; i + 8 <= size; i += 8) {
-        quint64 word = 0;
-        std::memcpy(&word, bytes + i, 8);
-        high |= word;
+    if (size >= 8) {
+        quint64 high = 0;
+        qsizetype i = 0;
+        for (; i + 8 <= size; i += 8)
+            high |= storedRowLoad64(bytes + i);
+        if (i < size)
+            high |= storedRowLoad64(bytes + size - 8);
+        return (high & 0x8080808080808080ull) == 0;
     }
-    for (; i < size; ++i)
+    if (size >= 4)
+        return ((storedRowLoad32(bytes) | storedRowLoad32(bytes + size - 4)) & 0x80808080u) == 0;
+    uchar high = 0;
+    for (qsizetype i = 0; i < size; ++i)
         high |= bytes[i];
-    return (high & 0x8080808080808080ull) == 0;
+    return (high & 0x80) == 0;
 }
 
 // Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF): what the
@@ -134,11 +155,19 @@ bool storedRowKeyIs(const uchar *key, qsizetype size, const char *name)
     return size_t(size) == std::strlen(name) && std::memcmp(key, name, size_t(size)) == 0;
 }
 
-// Keys are a few bytes long: a plain loop beats a library call.
+// Keys are a few bytes long: a plain loop beats a library call. Eight bytes at a
+// time, read most significant first, compare as the bytes do.
 bool storedRowKeyAfter(const uchar *previous, qsizetype previousSize, const uchar *key, qsizetype size)
 {
     const qsizetype common = std::min(previousSize, size);
-    for (qsizetype i = 0; i < common; ++i) {
+    qsizetype i = 0;
+    for (; i + 8 <= common; i += 8) {
+        const quint64 a = qFromBigEndian<quint64>(previous + i);
+        const quint64 b = qFromBigEndian<quint64>(key + i);
+        if (a != b)
+            return a < b;
+    }
+    for (; i < common; ++i) {
         if (previous[i] != key[i])
             return previous[i] < key[i];
     }

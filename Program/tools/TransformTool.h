@@ -98,8 +98,8 @@ public:
     void gizmoScaleAxis(const glm::dvec3 &axis, int index, double factor, const glm::dvec3 &centre, bool snap);
     void gizmoRotate(const glm::dvec3 &axis, double angle, const glm::dvec3 &centre, bool snap);
     // operation 0 translate, 1 rotate (degrees), 2 scale; the step of the edit operation.
-    bool applyTransformDialog(const QList<DocumentObject *> &objects, int operation, const glm::dvec3 &values,
-                              bool world, Document *document);
+    static bool applyTransformDialog(const QList<DocumentObject *> &objects, int operation, const glm::dvec3 &values,
+                                     bool world, Document *document);
 
     // ---- State (the views and the subclasses read it)
     InputBindingMap bindings;

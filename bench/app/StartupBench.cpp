@@ -6,18 +6,32 @@
 // never by ctest.
 //
 // Counters: shown_ms (process start to "startup: window shown"), ready_ms (to
-// "startup: ready (idle)"), open_ms (the "file-open" scope), us/object for
-// the open, and peak_MB (the process's peak resident set at ready). After the
-// runs each case prints the phases of its last run from the lifecycle log.
+// "startup: ready (idle)"), painted_ms (to "startup: ready (painted)", the
+// first frame the drafting canvas painted; only with a display), open_ms (the
+// "file-open" scope), us/object for the open, and peak_MB (the process's peak
+// resident set at ready). After the runs each case prints the phases of its
+// last run from the lifecycle log.
+//
+// The open-and-save case runs the main window in this process (it needs a
+// display): the file opened into the shown window up to the first frame the
+// canvas painted of it, then File > Save writing it again; open_to_paint_ms,
+// save_ms, their us/object and peak_MB.
 
+#include "app/MainWindow.h"
 #include "app/ObjectTypeRegistration.h"
+#include "view3d/Canvas2DPanel.h"
 #include "scene/data/DesignLayer.h"
 #include "scene/data/Document.h"
 #include "store/DocumentStore.h"
 
 #include "../store/StoreBenchObjects.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -30,6 +44,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -69,6 +84,7 @@ struct StartupBenchRun
 {
     double shownMs = -1;
     double readyMs = -1;
+    double paintedMs = -1;
     double openMs = -1;
     double peakMb = 0;
     QStringList lifecycle;
@@ -99,7 +115,8 @@ StartupBenchRun startupBenchRun(const QStringList &arguments)
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
-    if (!env.contains(QStringLiteral("DISPLAY")))
+    const bool painting = env.contains(QStringLiteral("DISPLAY"));
+    if (!painting)
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.remove(QStringLiteral("QT_LOGGING_RULES"));
 
@@ -121,8 +138,12 @@ StartupBenchRun startupBenchRun(const QStringList &arguments)
                 run.shownMs = double(clock.nsecsElapsed()) / 1e6;
             if (const QRegularExpressionMatch m = openEnd.match(line); m.hasMatch())
                 run.openMs = m.captured(1).toDouble();
-            if (line.contains(QLatin1String("startup: ready (idle)"))) {
+            if (line.contains(QLatin1String("startup: ready (idle)")))
                 run.readyMs = double(clock.nsecsElapsed()) / 1e6;
+            if (line.contains(QLatin1String("startup: ready (painted)")))
+                run.paintedMs = double(clock.nsecsElapsed()) / 1e6;
+            // Without a display the canvas paints nothing: ready is the end.
+            if (run.readyMs >= 0 && (run.paintedMs >= 0 || !painting)) {
                 run.peakMb = startupBenchPeakMb(process.processId());
                 process.kill();
                 process.waitForFinished(10000);
@@ -148,6 +169,8 @@ void startupBenchCase(benchmark::State &state, const QStringList &arguments, int
     }
     state.counters["shown_ms"] = last.shownMs;
     state.counters["ready_ms"] = last.readyMs;
+    if (last.paintedMs >= 0)
+        state.counters["painted_ms"] = last.paintedMs;
     state.counters["peak_MB"] = last.peakMb;
     if (objects > 0) {
         state.counters["open_ms"] = last.openMs;
@@ -169,7 +192,88 @@ void BM_StartupWith100kObjects(benchmark::State &state)
     startupBenchCase(state, {StartupBenchProject::get().path}, kStartupBenchObjects, "100,000-object project file");
 }
 
+// The 100,000-object file opened into the shown main window of this process
+// until the canvas painted it, then saved again with File > Save.
+void BM_OpenToPaintAndSave100kObjects(benchmark::State &state)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        state.SkipWithError("needs a display (run under xvfb-run)");
+        return;
+    }
+    const QString path = StartupBenchProject::get().path;
+    static int argc = 1;
+    static char name[] = "bench_app";
+    static char *argv[] = {name, nullptr};
+    // The window reads and writes settings: a profile of its own, never the
+    // user's.
+    static QTemporaryDir profile;
+    static QApplication *app = [] {
+        for (const char *variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+            qputenv(variable, profile.path().toLocal8Bit());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        auto *created = new QApplication(argc, argv);
+        QCoreApplication::setOrganizationName(QStringLiteral("MirlowApp"));
+        QCoreApplication::setApplicationName(QStringLiteral("MirlowApp"));
+        return created;
+    }();
+    Q_UNUSED(app);
+    double openMs = 0;
+    double saveMs = 0;
+    for (auto _ : state) {
+        auto window = std::make_unique<Vorn::MainWindow>();
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get())) {
+            state.SkipWithError("the main window was not shown");
+            return;
+        }
+        QTest::qWait(200);
+        // The first frame painted after the opened document was applied.
+        bool applied = false;
+        qint64 paintedAt = -1;
+        QElapsedTimer clock;
+        QObject::connect(window.get(), &Vorn::MainWindow::documentChanged, window.get(),
+                         [&applied](Vorn::Document *doc) { applied = doc != nullptr; });
+        QObject::connect(window->designCanvas(), &Vorn::Canvas2DPanel::framePainted, window.get(),
+                         [&applied, &paintedAt, &clock] {
+                             if (applied && paintedAt < 0)
+                                 paintedAt = clock.nsecsElapsed();
+                         });
+        applied = false;
+        clock.start();
+        if (!window->openFile(path, false)) {
+            state.SkipWithError("the file did not open");
+            return;
+        }
+        const double returnedMs = double(clock.nsecsElapsed()) / 1e6;
+        while (paintedAt < 0 && clock.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        openMs = double(paintedAt) / 1e6;
+        std::printf("  open returned after %.0f ms, first frame of the drawing after %.0f ms\n", returnedMs, openMs);
+        QTest::qWait(100); // the post-open steps
+        QAction *save = nullptr;
+        for (QAction *menu : window->appMenuBar()->actions()) {
+            if (menu->menu() && menu->text() == QLatin1String("&File")) {
+                for (QAction *item : menu->menu()->actions()) {
+                    if (item->text() == QLatin1String("&Save"))
+                        save = item;
+                }
+            }
+        }
+        QElapsedTimer saveClock;
+        saveClock.start();
+        save->trigger();
+        saveMs = double(saveClock.nsecsElapsed()) / 1e6;
+        state.SetIterationTime((openMs + saveMs) / 1000.0);
+    }
+    state.counters["open_to_paint_ms"] = openMs;
+    state.counters["open_us/object"] = openMs * 1000.0 / kStartupBenchObjects;
+    state.counters["save_ms"] = saveMs;
+    state.counters["save_us/object"] = saveMs * 1000.0 / kStartupBenchObjects;
+    state.counters["peak_MB"] = startupBenchPeakMb(QCoreApplication::applicationPid());
+}
+
 } // namespace
 
+BENCHMARK(BM_OpenToPaintAndSave100kObjects)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_StartupNoFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StartupWith100kObjects)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -50,15 +51,18 @@ TEST(MainWindow, OpensProjectFilesAndReportsTheLoad)
     QList<double> fractions;
     window.loadProgressHook = [&fractions](double fraction, const QString &) { fractions.append(fraction); };
     ASSERT_TRUE(window.openFile(path, true));
-    EXPECT_EQ(window.filePath(), path);
-    EXPECT_EQ(window.document()->objects().size(), 120u);
+    EXPECT_EQ(window.activeSessionFilePath(), path);
+    // The lines, the model container, a sheet with its container and the
+    // organisation defaults.
+    EXPECT_GE(window.document()->objects().size(), 120u);
     ASSERT_FALSE(fractions.isEmpty());
     for (double f : fractions) {
         EXPECT_GE(f, 0.0);
         EXPECT_LE(f, 1.0);
     }
-    EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("Hall")));
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("Hall.VORN")));
     EXPECT_TRUE(window.openFile(path, true)); // already open
+    EXPECT_EQ(window.sessionCount(), 1); // the pristine untitled tab was reused
     EXPECT_FALSE(window.openFile(QString(), true));
 }
 
@@ -89,7 +93,7 @@ TEST(MainWindow, FailuresShowOnlyWhenAsked)
     EXPECT_FALSE(window.openFile(folder.filePath(QStringLiteral("missing.VORN")), true));
     EXPECT_TRUE(seen);
     EXPECT_EQ(title, QStringLiteral("Open Failed"));
-    EXPECT_TRUE(window.filePath().isEmpty());
+    EXPECT_TRUE(window.activeSessionFilePath().isEmpty());
 }
 
 TEST(MainWindow, ReadyOnceAndSettingsSavedOnClose)
@@ -102,7 +106,7 @@ TEST(MainWindow, ReadyOnceAndSettingsSavedOnClose)
     QSignalSpy ready(window, &Vorn::MainWindow::ready);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    QTRY_COMPARE(ready.count(), 1);
+    VORN_ASSERT_SOON(ready.count() == 1);
     window->hide();
     window->show();
     QTest::qWait(50);
@@ -128,7 +132,7 @@ TEST(MainWindow, StatusMessagesOpenTheirDetails)
     overlay->postWarning(QStringLiteral("Select two objects"), 0, -1, QStringLiteral("align-needs-selection"));
     QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(4, overlay->height() / 2));
     QWidget *dialog = nullptr;
-    QTRY_VERIFY((dialog = QApplication::activeModalWidget()) != nullptr);
+    VORN_ASSERT_SOON((dialog = QApplication::activeModalWidget()) != nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Nothing to align"));
     dialog->close();
 }
@@ -152,7 +156,7 @@ TEST(MainWindow, ShownWindowShowsTheLoadingBar)
     EXPECT_FALSE(bar->isActive());
     EXPECT_DOUBLE_EQ(bar->reported(), 1.0);
     EXPECT_FALSE(bar->caption().isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(!bar->isVisible(), 3000);
+    VORN_ASSERT_SOON_WITHIN(3000, !bar->isVisible());
 }
 
 // The window has no system frame: its own title bar carries the menus and the
@@ -171,12 +175,16 @@ TEST(MainWindow, FramelessWithItsOwnTitleBar)
         QStringList menus;
         for (QAction *action : bar->menuBar()->actions())
             menus.append(action->text());
-        EXPECT_EQ(menus, (QStringList{QStringLiteral("&File"), QStringLiteral("&Help")}));
+        EXPECT_EQ(menus, (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&Tools"),
+                                      QStringLiteral("&View"), QStringLiteral("&Panels"), QStringLiteral("&Debug"),
+                                      QStringLiteral("&Help")}));
         EXPECT_EQ(bar->titleLabel()->text(), window.windowTitle());
         const QImage image = window.grab().toImage();
         const int x = bar->titleLabel()->geometry().left() - 8;
         EXPECT_EQ(AppTest::pixel(image, x, 3), manager->palette.surfaceBackground) << themeName;
-        EXPECT_EQ(AppTest::pixel(image, window.width() / 2, window.height() / 3), manager->palette.windowBackground)
-            << themeName;
+        // Right of the document tabs, the tab row's background.
+        const QWidget *tabs = window.documentTabBar()->parentWidget();
+        const QPoint free = tabs->mapTo(&window, QPoint(tabs->width() - 6, tabs->height() / 2));
+        EXPECT_EQ(AppTest::pixel(image, free.x(), free.y()), manager->palette.surfaceBackground) << themeName;
     }
 }

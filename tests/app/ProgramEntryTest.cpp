@@ -110,7 +110,7 @@ TEST(ProgramEntry, OpensTheDrawingNamedOnTheCommandLine)
     const AppTest::AppRun run =
         AppTest::runApp({drawing, profile.filePath(QStringLiteral("Other.vorn"))}, AppTest::appEnvironment(profile.path()),
                         QStringLiteral("startup: ready (idle)"));
-    const QStringList order = {QStringLiteral("startup  begin"), QStringLiteral("file-open  begin  ") + drawing,
+    const QStringList order = {QStringLiteral("startup  begin"), QStringLiteral("file-open  begin  Hall.VORN"),
                                QStringLiteral("file-open  end"), QStringLiteral("startup: window shown"),
                                QStringLiteral("startup: ready (idle)")};
     qsizetype at = 0;
@@ -119,7 +119,8 @@ TEST(ProgramEntry, OpensTheDrawingNamedOnTheCommandLine)
         EXPECT_GE(found, 0) << step.toStdString() << "\n" << run.out.toStdString();
         at = std::max(at, found);
     }
-    EXPECT_TRUE(run.out.contains(QStringLiteral("50 objects")));
+    // The open is measured in its parts.
+    EXPECT_TRUE(run.out.contains(QStringLiteral("ms + view ")));
     EXPECT_FALSE(run.out.contains(QStringLiteral("Other.vorn")));
     EXPECT_FALSE(entryCrashGuard(profile.path()));
 }
@@ -148,7 +149,7 @@ TEST(ProgramEntry, CrashGuardSkipsOnlyTheNextAutoReopen)
 
     // The start after that reopens the last drawing again.
     run = AppTest::runApp({}, env, QStringLiteral("startup: ready (idle)"));
-    EXPECT_TRUE(run.out.contains(QStringLiteral("file-open  begin  ") + drawing));
+    EXPECT_TRUE(run.out.contains(QStringLiteral("file-open  begin  Big.VORN")));
     EXPECT_TRUE(run.out.contains(QStringLiteral("file-open  end")));
     EXPECT_FALSE(entryCrashGuard(profile.path()));
 
@@ -158,7 +159,7 @@ TEST(ProgramEntry, CrashGuardSkipsOnlyTheNextAutoReopen)
     const QString small = profile.filePath(QStringLiteral("Small.VORN"));
     ASSERT_TRUE(AppTest::writeProjectFile(small, 5));
     run = AppTest::runApp({small}, env, QStringLiteral("startup: ready (idle)"));
-    EXPECT_TRUE(run.out.contains(QStringLiteral("file-open  begin  ") + small));
+    EXPECT_TRUE(run.out.contains(QStringLiteral("file-open  begin  Small.VORN")));
     EXPECT_FALSE(run.err.contains(QStringLiteral("Skipping autoload")));
     EXPECT_FALSE(entryCrashGuard(profile.path()));
 }

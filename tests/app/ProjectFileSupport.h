@@ -8,6 +8,7 @@
 #include "scene/data/DocumentObjectFactory.h"
 #include "store/DocumentStore.h"
 
+#include <QFile>
 #include <QVariantList>
 
 #include <memory>
@@ -32,6 +33,13 @@ inline bool writeProjectFile(const QString &path, int lines)
     }
     Vorn::DocumentStore store;
     return store.open(path) && store.save(&document);
+}
+
+// Writes the bytes as the whole file; whether that worked.
+inline bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace VornTest

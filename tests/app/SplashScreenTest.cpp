@@ -124,7 +124,7 @@ TEST(SplashScreen, FinishFadesOnceAndDeletes)
     splash->finish(nullptr);
     EXPECT_TRUE(splash->isFinishing());
     EXPECT_EQ(splash->findChildren<QVariantAnimation *>().size(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 3000);
+    VORN_ASSERT_SOON_WITHIN(3000, guard.isNull());
 }
 
 TEST(SplashScreen, FinishLaterWithoutReady)
@@ -139,5 +139,5 @@ TEST(SplashScreen, FinishLaterWithoutReady)
     delete window; // gone before the fallback fires: the fade still runs
     QTest::qWait(7500);
     EXPECT_FALSE(guard.isNull());
-    QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 3000);
+    VORN_ASSERT_SOON_WITHIN(3000, guard.isNull());
 }

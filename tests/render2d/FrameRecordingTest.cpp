@@ -2,7 +2,8 @@
 // command buffer; an empty frame still takes the base uniform slot; live
 // renderables under one logical pixel are culled unless culling is off;
 // equal z draws in creation order; zoom callbacks wait for the zoom to
-// settle. On OpenGL a whole frame shows baked fills, a stencil-clipped
+// settle. A preview lift and a re-bake of the lifted record's tile run in
+// one frame. On OpenGL a whole frame shows baked fills, a stencil-clipped
 // image, the selection outline and the chrome on top.
 
 #include "GpuTestSupport.h"
@@ -215,6 +216,26 @@ TEST_F(FrameRecordingTest, WholeFrameOnOpenGl)
     EXPECT_EQ(img.pixelColor(52, 52), QColor(Qt::magenta));
     EXPECT_EQ(renderer.frameStats.buckets[int(Vorn::DrawBucket::SelectionHighlight)].drawCalls, 1);
     EXPECT_EQ(renderer.frameStats.buckets[int(Vorn::DrawBucket::OverlayChrome)].drawCalls, 2);
+}
+
+TEST_F(FrameRecordingTest, LiftAndReBakeOfOneTileInOneFrame)
+{
+    // The lift zeroes the lifted record's slice through the frame's update
+    // batch; the re-bake of the same tile then hands the tile's ranges back
+    // and takes new ones. The batch runs at the start of the pass, after
+    // both (the Null backend copies into the buffers' memory).
+    ASSERT_TRUE(start(false));
+    Vorn::Renderable2D *lifted = RenderTest::makeRecord(renderer, QRectF(4, 4, 8, 8));
+    Vorn::Renderable2D *neighbour = RenderTest::makeRecord(renderer, QRectF(20, 4, 8, 8));
+    ASSERT_TRUE(frame());
+    ASSERT_EQ(lifted->tileKey, neighbour->tileKey);
+    ASSERT_TRUE(renderer.beginPreviewLift({lifted->id}));
+    neighbour->fillColor = Qt::blue;
+    renderer.renderableChanged(neighbour->id);
+    ASSERT_TRUE(frame());
+    EXPECT_TRUE(lifted->lifted);
+    EXPECT_EQ(renderer.frameStats.partialRebuild, 1);
+    ASSERT_TRUE(frame());
 }
 
 } // namespace

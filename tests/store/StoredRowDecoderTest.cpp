@@ -91,6 +91,10 @@ TEST(StoredRowDecoderTest, AcceptedRowsDecodeAsTheGeneralDecoderDoes)
          storedRowDecoderTestBytes({0xa1, 0x61, 'M', 0xa2, 0x61, 'k', 0x01, 0x61, 'k', 0x02})},
         // {"A": 1} with the argument in eight bytes (not the shortest form).
         {"long-form integer", storedRowDecoderTestBytes({0xa1, 0x61, 'A', 0x1b, 0, 0, 0, 0, 0, 0, 0, 1})},
+        // {"StrokeWidthA": 1, "StrokeWidthB": 2}: long keys that differ past eight bytes.
+        {"long keys sharing a prefix",
+         storedRowDecoderTestBytes({0xa2, 0x6c, 'S', 't', 'r', 'o', 'k', 'e', 'W', 'i', 'd', 't', 'h', 'A', 0x01,
+                                    0x6c, 'S', 't', 'r', 'o', 'k', 'e', 'W', 'i', 'd', 't', 'h', 'B', 0x02})},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -131,6 +135,14 @@ TEST(StoredRowDecoderTest, RowsItCannotVouchForAreRefused)
         {"repeated key", storedRowDecoderTestBytes({0xa2, 0x61, 'A', 0x01, 0x61, 'A', 0x02})},
         // {"\u00e9": 1}: a key beyond ASCII.
         {"non-ASCII key", storedRowDecoderTestBytes({0xa1, 0x62, 0xc3, 0xa9, 0x01})},
+        // Keys of five and eleven bytes ending in "\u00e9".
+        {"non-ASCII end of a short key", storedRowDecoderTestBytes({0xa1, 0x65, 'A', 'b', 'c', 0xc3, 0xa9, 0x01})},
+        {"non-ASCII end of a long key",
+         storedRowDecoderTestBytes({0xa1, 0x6b, 'A', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 0xc3, 0xa9, 0x01})},
+        // {"StrokeWidthB": 1, "StrokeWidthA": 2}: out of order past eight bytes.
+        {"unsorted long keys",
+         storedRowDecoderTestBytes({0xa2, 0x6c, 'S', 't', 'r', 'o', 'k', 'e', 'W', 'i', 'd', 't', 'h', 'B', 0x01,
+                                    0x6c, 'S', 't', 'r', 'o', 'k', 'e', 'W', 'i', 'd', 't', 'h', 'A', 0x02})},
         {"integer key", storedRowDecoderTestBytes({0xa1, 0x01, 0x01})},
         // {"A": "\xc3\x28"}: invalid UTF-8.
         {"invalid UTF-8", storedRowDecoderTestBytes({0xa1, 0x61, 'A', 0x62, 0xc3, 0x28})},

@@ -107,6 +107,7 @@ Canvas2DView::Canvas2DView(QWidget *parent)
     textEditor = new CanvasTextEditor(this);
     connect(this, &Canvas2DView::viewTransformChanged, textEditor, &CanvasTextEditor::updateEditorGeometry);
     connect(this, &Canvas2DView::viewTransformChanged, this, &Canvas2DView::updateToolWarning);
+    connect(this, &Canvas2DView::tagFieldEditRequested, this, &Canvas2DView::openTagFieldEditor);
 
     fillInputBindings();
 }
@@ -285,6 +286,7 @@ void Canvas2DView::setDocument(Document *doc)
     objectConnections.clear();
     viewportIdCache.clear();
     viewportIdCacheDirty = true;
+    dataTagTargetCache.dirty = true;
     renderer.clear();
     deleteProviders();
     selectedIds.clear();

@@ -23,6 +23,7 @@
 #include "scene/data/UniqueId.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QMetaObject>
@@ -267,6 +268,10 @@ public:
     // redirectToTagFieldEdit: text inside a data tag instance is edited in the
     // tag field editor instead of in place (announced by tagFieldEditRequested).
     bool redirectToTagFieldEdit(TextViewProvider *provider);
+    // openTagFieldEditor: the tag field popup for the fields of the text's
+    // tokens, at the pointer; it replaces an earlier one. Nothing when the text
+    // has no field or no popup can be made (see CanvasTextFieldServices).
+    void openTagFieldEditor(DataTagInstance *tag, TextObject *text);
     void editTextObject(DocumentObject *object);
 
     // ---- Sheet viewports: the render host renders the viewports of sheet views
@@ -433,6 +438,19 @@ public:
     QHash<qint64, TileFlash> tileFlashes;
     TileFlash oversizedFlash;
     bool tileFlashPending = false;
+    // The data tags tool's target rectangles: built for one style over a
+    // rectangle twice the view's size each way, reused for 750 ms while the
+    // view stays inside it, rebuilt at once when an object joins or leaves.
+    struct DataTagTargetCache
+    {
+        QPainterPath path;
+        UniqueId styleId;
+        QRectF covered;
+        bool dirty = true;
+        QElapsedTimer age;
+        int count = 0;
+    };
+    DataTagTargetCache dataTagTargetCache;
 
     // Container editing.
     QList<ContainerEditEntry> containerEditStack;
@@ -450,6 +468,7 @@ public:
 
     // In-place text editing (created with the view, lives as long).
     CanvasTextEditor *textEditor = nullptr;
+    QPointer<QWidget> tagFieldPopup;
 
     // Tool hosting.
     Tool *activeTool = nullptr;
@@ -627,10 +646,15 @@ private:
     void appendSnapMarker(ChromeShapeList &shapes) const;
     void appendKeyPointGrips(ChromeShapeList &shapes) const;
     // The tool-dependent parts of the chrome (Canvas2DViewTools.cpp).
-    void appendToolChrome(ChromeShapeList &shapes) const;
+    void appendToolChrome(ChromeShapeList &shapes);
     void appendCropChrome(ChromeShapeList &shapes) const;
-    void appendToolTargetChrome(ChromeShapeList &shapes) const;
+    void appendToolTargetChrome(ChromeShapeList &shapes);
     void appendChordSnap(ChromeShapeList &shapes) const;
+    // appendDataTagTargets: under the data tags tool with an active style,
+    // every object of the view the style can tag, and the target being
+    // hovered or tagged; the rectangles are cached (dataTagTargetCache).
+    void appendDataTagTargets(ChromeShapeList &shapes);
+    void rebuildDataTagTargets(const Asset *style, const QRectF &visible);
     void appendGradientHandles(ChromeShapeList &shapes) const;
     void appendNumberingRoute(ChromeShapeList &shapes) const;
     void appendTileDebug(ChromeShapeList &shapes) const;
@@ -651,6 +675,10 @@ private:
     bool updateSnapReference();
     // What the canvas asks of particular tools (Canvas2DViewSelectTool.cpp).
     [[nodiscard]] bool canvasToolIsSelect() const;
+    // canvasToolIsPlainTransform: a transform tool other than the select,
+    // rescale and mirror tools (preselection by press, step options).
+    [[nodiscard]] bool canvasToolIsPlainTransform() const;
+    [[nodiscard]] bool canvasToolIsVertexEdit() const;
     [[nodiscard]] bool selectToolBusy() const;
     bool selectToolAnchor(QPointF *anchor, bool *pair);
     QPointF selectToolMovePoint(QMouseEvent *event, const QPointF &world, bool pair);

@@ -15,6 +15,7 @@
 #include "scene/data/RigMemberObject.h"
 #include "scene/data/SceneObject2D.h"
 #include "scene/data/Viewport.h"
+#include "tools/rigging/DataTagsToolNotifier.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -327,8 +328,7 @@ bool Canvas2DView::buildContextMenu(const QPoint &globalPos, const UniqueId &blo
                 Asset *style = doc && s.createDataTagStyle ? s.createDataTagStyle(doc, scenesOf(alive(ids))) : nullptr;
                 if (!style)
                     return;
-                if (s.setActiveTagStyle)
-                    s.setActiveTagStyle(style->id());
+                DataTagsToolNotifier::setActiveStyleId(style->id());
                 emit editAssetRequested(style);
             });
         }
@@ -347,8 +347,8 @@ bool Canvas2DView::buildContextMenu(const QPoint &globalPos, const UniqueId &blo
             doc->openTransaction(tr("Save Data Tag Style"));
             Asset *style = s.saveDataTagAsStyle(doc, tag);
             doc->commitTransaction();
-            if (style && s.setActiveTagStyle)
-                s.setActiveTagStyle(style->id());
+            if (style)
+                DataTagsToolNotifier::setActiveStyleId(style->id());
         });
     }
 

@@ -3,7 +3,6 @@
 #include "render2d/canvas/ChromeHoverForwarder.h"
 #include "render2d/canvas/ViewportViewProvider.h"
 #include "tools/Tool.h"
-#include "tools/TransformTool.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -39,9 +38,7 @@ void Canvas2DView::handSnapOverlayTool()
     if (!snapSettingsOverlay || !snapOverlayToolSetter)
         return;
     // The overlay shows the step options of the transform tools that move by steps.
-    const bool stepTool = qobject_cast<TransformTool *>(activeTool) && !activeTool->inherits("Vorn::SelectTool")
-                          && !activeTool->inherits("Vorn::RescaleTool") && !activeTool->inherits("Vorn::MirrorTool");
-    snapOverlayToolSetter(stepTool ? activeTool : nullptr);
+    snapOverlayToolSetter(canvasToolIsPlainTransform() ? activeTool : nullptr);
 }
 
 void Canvas2DView::positionSnapSettingsOverlay()

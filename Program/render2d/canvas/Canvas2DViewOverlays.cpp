@@ -4,12 +4,20 @@
 #include "render2d/RenderDiagnostics.h"
 #include "render2d/canvas/CanvasChromeShapes.h"
 #include "render2d/canvas/CanvasPalette.h"
+#include "render2d/canvas/PaperworkTypes.h"
+#include "scene/data/Asset.h"
+#include "scene/data/DataTagQueries.h"
 #include "scene/data/Document.h"
 #include "scene/data/SceneObject2D.h"
 #include "scene/data/Viewport.h"
 #include "tools/ChordSnapProvider.h"
 #include "tools/Tool.h"
+#include "tools/rigging/DataTagsTool.h"
+#include "tools/rigging/DataTagsToolNotifier.h"
 
+#include <QSet>
+
+#include <algorithm>
 #include <cmath>
 
 namespace Vorn {
@@ -46,11 +54,10 @@ QColor overlayGradientColour(const QGradientStops &stops, double t)
 
 } // namespace
 
-void Canvas2DView::appendToolTargetChrome(ChromeShapeList &shapes) const
+void Canvas2DView::appendToolTargetChrome(ChromeShapeList &shapes)
 {
     appendChordSnap(shapes);
-    // The data-tag targets belong to the Data Tags tool, which this canvas does
-    // not host yet; their bounds are served by dataTagTargetBounds.
+    appendDataTagTargets(shapes);
 }
 
 void Canvas2DView::appendChordSnap(ChromeShapeList &shapes) const
@@ -76,21 +83,112 @@ void Canvas2DView::appendChordSnap(ChromeShapeList &shapes) const
     shapes.append(chromeStroke(overlayCircle(point, r), kChromeSnapOrange, 2.0));
 }
 
+void Canvas2DView::appendDataTagTargets(ChromeShapeList &shapes)
+{
+    auto *tags = qobject_cast<DataTagsTool *>(activeTool);
+    if (!tags || !document)
+        return;
+    const UniqueId styleId = DataTagsToolNotifier::activeStyleId();
+    auto *style = styleId.isNull() ? nullptr : qobject_cast<Asset *>(document->findObject(styleId));
+    if (!isDataTagStyle(style))
+        return;
+    const QRectF visible = camera.visibleWorldRect();
+    DataTagTargetCache &cache = dataTagTargetCache;
+    const bool reusable = !cache.dirty && cache.styleId == styleId && cache.covered.contains(visible)
+                          && cache.age.isValid() && cache.age.elapsed() <= 750;
+    if (!reusable)
+        rebuildDataTagTargets(style, visible);
+
+    const QColor tint = canvasPaletteRole(9);
+    QColor outline = tint;
+    if (!cache.path.isEmpty()) {
+        outline.setAlpha(110);
+        shapes.append(chromeFill(cache.path, tint, 0.12));
+        shapes.append(chromeStroke(cache.path, outline, 1.0));
+    }
+    const bool placing = tags->waitingForSecondClick();
+    const UniqueId targetId = placing ? tags->pickedTargetId() : tags->hoveredTargetId();
+    Viewport *viewport = placing ? tags->pickedViewport() : tags->hoveredViewport();
+    DocumentObject *target = targetId.isNull() ? nullptr : document->findObject(targetId);
+    const QRectF bounds = dataTagTargetBounds(target, viewport);
+    if (!(bounds.width() > 0.0 && bounds.height() > 0.0))
+        return;
+    QPainterPath box;
+    box.addRect(bounds);
+    outline.setAlpha(255);
+    shapes.append(chromeFill(box, tint, 0.35));
+    shapes.append(chromeStroke(box, outline, 2.5));
+}
+
+void Canvas2DView::rebuildDataTagTargets(const Asset *style, const QRectF &visible)
+{
+    const QRectF query = visible.adjusted(-visible.width() / 2.0, -visible.height() / 2.0, visible.width() / 2.0,
+                                          visible.height() / 2.0);
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    int count = 0;
+    const auto offer = [&](DocumentObject *object, Viewport *viewport) {
+        if (count >= 4000 || !object || isPaperworkTypeName(object->typeName()) || !tagStyleAppliesTo(style, object))
+            return;
+        const QRectF bounds = dataTagTargetBounds(object, viewport);
+        if (bounds.width() > 0.0 && bounds.height() > 0.0 && bounds.intersects(query)) {
+            path.addRect(bounds);
+            ++count;
+        }
+    };
+    if (sheetMode) {
+        (void)viewportAt(QPointF(0.0, 0.0)); // brings viewportIdCache up to date
+        for (const UniqueId &id : std::as_const(viewportIdCache)) {
+            auto *viewport = qobject_cast<Viewport *>(document->findObject(id));
+            const auto found = viewport ? renderer.renderables.find(id) : renderer.renderables.end();
+            if (found == renderer.renderables.end() || !found->second->visible
+                || !found->second->bounds.intersects(query))
+                continue;
+            for (const Viewport::IndexEntry &entry : viewport->visibleObjectIndex())
+                offer(document->findObject(entry.objectId), viewport);
+        }
+    } else {
+        QSet<UniqueId> offered;
+        for (const UniqueId &id : renderer.spatialIndex().queryRect(query)) {
+            DocumentObject *object = document->findObject(id);
+            DocumentObject *target = object ? pickTarget(object) : nullptr;
+            if (target && !offered.contains(target->id())) {
+                offered.insert(target->id());
+                offer(target, nullptr);
+            }
+        }
+    }
+    DataTagTargetCache &cache = dataTagTargetCache;
+    cache.path = path;
+    cache.styleId = style->id();
+    cache.covered = query;
+    cache.count = count;
+    cache.dirty = false;
+    cache.age.start();
+}
+
 QRectF Canvas2DView::dataTagTargetBounds(DocumentObject *object, Viewport *viewport) const
 {
     auto *scene = qobject_cast<SceneObject *>(object);
     if (!scene)
         return QRectF();
-    QRectF box;
+    QRectF box = scene->boundingRect().normalized();
     if (viewport) {
-        const QRectF model = scene->boundingRect().normalized();
-        const QPointF corners[4] = {model.topLeft(), model.topRight(), model.bottomLeft(), model.bottomRight()};
+        // The projection is affine: the projected corners bound the projected points.
+        const QPointF corners[4] = {viewport->modelToSheet(box.topLeft()), viewport->modelToSheet(box.topRight()),
+                                    viewport->modelToSheet(box.bottomLeft()),
+                                    viewport->modelToSheet(box.bottomRight())};
+        double left = corners[0].x();
+        double right = left;
+        double top = corners[0].y();
+        double bottom = top;
         for (const QPointF &c : corners) {
-            const QPointF p = viewport->modelToSheet(c);
-            box = box.isNull() ? QRectF(p, QSizeF(0, 0)) : box.united(QRectF(p, QSizeF(0, 0)));
+            left = std::min(left, c.x());
+            right = std::max(right, c.x());
+            top = std::min(top, c.y());
+            bottom = std::max(bottom, c.y());
         }
-    } else {
-        box = scene->boundingRect().normalized();
+        box = QRectF(QPointF(left, top), QPointF(right, bottom));
     }
     const double grow = pixels(3.0);
     return box.adjusted(-grow, -grow, grow, grow);

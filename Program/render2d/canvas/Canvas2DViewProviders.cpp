@@ -118,6 +118,7 @@ void Canvas2DView::onObjectAdded(DocumentObject *object)
         return;
     if (qobject_cast<Viewport *>(object))
         viewportIdCacheDirty = true;
+    dataTagTargetCache.dirty = true;
     const UniqueId id = object->id();
     notifyViewportSourceChanged(id);
     if (!objectConnections.contains(id)) {
@@ -210,6 +211,7 @@ void Canvas2DView::onObjectRemoved(const UniqueId &id)
         finishViewportCameraEdit(false);
     if (viewportIdCache.contains(id))
         viewportIdCacheDirty = true;
+    dataTagTargetCache.dirty = true;
     finishTextEditingOf(id);
     notifyToolObjectRemoved(id);
     if (moveDragActive && moveDragIds.contains(id))
@@ -334,6 +336,7 @@ void Canvas2DView::refreshCategoryView()
 void Canvas2DView::rebuildViewProviders()
 {
     bulkViewportInvalidated = false;
+    dataTagTargetCache.dirty = true;
     finishViewportCameraEdit(false);
     finishViewportCropEdit(false);
     exitAllContainerEdits();

@@ -1,11 +1,15 @@
 #include "render2d/canvas/Canvas2DView.h"
 
 #include "render2d/TextViewProvider.h"
+#include "scene/data/DataTag.h"
 #include "scene/data/Document.h"
+#include "tools/MirrorTool.h"
 #include "tools/RotateTool.h"
 #include "tools/SelectTool.h"
 #include "tools/TextTool.h"
 #include "tools/VertexEditTool.h"
+#include "tools/rigging/DataTagsTool.h"
+#include "tools/rigging/RescaleTool.h"
 
 #include <QMouseEvent>
 
@@ -13,10 +17,10 @@
 
 namespace Vorn {
 
-// What the canvas asks of the select, rotate, vertex edit and text tools
-// beyond the tool base: the select tool's drags and handles, the rotate
+// What the canvas asks of the select, rotate, vertex edit, text and data tags
+// tools beyond the tool base: the select tool's drags and handles, the rotate
 // tool's pivot, the vertex edit tool's handles and in-place text editing
-// under the text tools.
+// under the text and data tags tools.
 
 namespace {
 
@@ -35,6 +39,19 @@ bool selectToolTraceAxis()
 bool Canvas2DView::canvasToolIsSelect() const
 {
     return qobject_cast<SelectTool *>(activeTool) != nullptr;
+}
+
+bool Canvas2DView::canvasToolIsPlainTransform() const
+{
+    // The rescale and mirror tools pick points of their own and keep no step
+    // options; the select tool selects by itself.
+    return qobject_cast<TransformTool *>(activeTool) && !qobject_cast<SelectTool *>(activeTool)
+           && !qobject_cast<RescaleTool *>(activeTool) && !qobject_cast<MirrorTool *>(activeTool);
+}
+
+bool Canvas2DView::canvasToolIsVertexEdit() const
+{
+    return qobject_cast<VertexEditTool *>(activeTool) != nullptr;
 }
 
 bool Canvas2DView::selectToolBusy() const
@@ -136,16 +153,19 @@ bool Canvas2DView::vertexEditToolClaims(const QPointF &world, DocumentObject *ta
 
 bool Canvas2DView::textToolPress(QMouseEvent *, const QPointF &world)
 {
+    // Under the text tool any text opens for editing (text inside a data tag
+    // instance goes to the tag field editor); under the data tags tool only a
+    // data tag does, while no tag is being placed.
     auto *text = qobject_cast<TextTool *>(activeTool);
-    const bool tagsTool = activeTool && activeTool->inherits("Vorn::DataTagsTool");
-    if ((!text && !tagsTool) || (text && text->isPlacing()))
+    auto *tags = qobject_cast<DataTagsTool *>(activeTool);
+    if (text ? text->isPlacing() : (!tags || tags->waitingForSecondClick() || tags->tagViewportRequested()))
         return false;
     const UniqueId hit = pickObjectAt(world);
     DocumentObject *object = hit.isNull() ? nullptr : document->findObject(hit);
     auto *provider = object ? qobject_cast<TextViewProvider *>(providers.value(object->id())) : nullptr;
     if (!provider)
         return false;
-    if (tagsTool && !object->inherits("Vorn::DataTag"))
+    if (!text && !qobject_cast<DataTag *>(object))
         return false;
     return beginTextEditAt(object, world);
 }

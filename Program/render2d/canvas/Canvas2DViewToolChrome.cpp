@@ -21,7 +21,7 @@ bool toolChromeSamePoint(const QPointF &a, const QPointF &b)
 
 } // namespace
 
-void Canvas2DView::appendToolChrome(ChromeShapeList &shapes) const
+void Canvas2DView::appendToolChrome(ChromeShapeList &shapes)
 {
     appendCropChrome(shapes);
     if (!activeTool)
@@ -49,7 +49,7 @@ void Canvas2DView::appendToolChrome(ChromeShapeList &shapes) const
 
 bool Canvas2DView::toolDrawsGrips() const
 {
-    return !activeTool || !(canvasToolIsSelect() || activeTool->inherits("Vorn::VertexEditTool"));
+    return !activeTool || !(canvasToolIsSelect() || canvasToolIsVertexEdit());
 }
 
 } // namespace Vorn

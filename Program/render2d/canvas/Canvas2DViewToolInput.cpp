@@ -116,8 +116,7 @@ bool Canvas2DView::toolMousePress(QMouseEvent *event, const QPointF &world)
         return false;
     if (textToolPress(event, world))
         return true;
-    if (qobject_cast<TransformTool *>(activeTool) && !canvasToolIsSelect() && !activeTool->inherits("Vorn::RescaleTool")
-        && !activeTool->inherits("Vorn::MirrorTool") && transformToolPreselect(event, world)) {
+    if (canvasToolIsPlainTransform() && transformToolPreselect(event, world)) {
         scheduleRepaint();
         event->accept();
         return true;
@@ -166,7 +165,7 @@ bool Canvas2DView::transformToolPreselect(QMouseEvent *event, const QPointF &wor
     if (vertexEditToolClaims(world, target, inScope, selected))
         return true;
     auto *transform = qobject_cast<TransformTool *>(activeTool);
-    if (transform->selectedObjects.isEmpty() && inScope && !activeTool->inherits("Vorn::VertexEditTool")) {
+    if (transform->selectedObjects.isEmpty() && inScope && !canvasToolIsVertexEdit()) {
         setSelectedObjects({target});
         return true;
     }

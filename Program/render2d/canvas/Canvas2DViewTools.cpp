@@ -29,19 +29,6 @@ namespace Vorn {
 
 namespace {
 
-// Tools whose class the canvas asks about by name: the select, rescale and
-// mirror tools are transform tools that the canvas treats apart.
-bool canvasToolIs(const QObject *tool, const char *className)
-{
-    return tool && tool->inherits(className);
-}
-
-bool canvasToolIsPlainTransform(const Tool *tool)
-{
-    return qobject_cast<const TransformTool *>(tool) && !canvasToolIs(tool, "Vorn::SelectTool")
-           && !canvasToolIs(tool, "Vorn::RescaleTool") && !canvasToolIs(tool, "Vorn::MirrorTool");
-}
-
 QString canvasReadoutStyle(bool emphasised)
 {
     return QStringLiteral("#vorn-move-readout {  background-color: rgba(20,20,20,210);  color: #ffffff;  "
@@ -260,8 +247,7 @@ void Canvas2DView::updateToolCursor()
             return;
         }
     }
-    if (canvasToolIsPlainTransform(activeTool) || canvasToolIs(activeTool, "Vorn::RescaleTool")
-        || canvasToolIs(activeTool, "Vorn::MirrorTool")) {
+    if (qobject_cast<TransformTool *>(activeTool) && !canvasToolIsSelect()) {
         const QString path = activeTool->currentIconPath();
         QPixmap pixmap = path.isEmpty() ? QPixmap() : themedSvgIcon(path, canvasPaletteRole(6), 32).pixmap(32, 32);
         if (!pixmap.isNull()) {

@@ -38,8 +38,6 @@ struct CanvasCommandServices
     std::function<QList<DocumentObject *>(Document *)> detachedTags;
     // The style preview shows the style's fields for that target (null for none).
     std::function<void(const UniqueId &styleId, const UniqueId &targetId)> setTagPreviewState;
-    // The data tags tool places this style from now on.
-    std::function<void(const UniqueId &styleId)> setActiveTagStyle;
     // Builds the lighting device of a GDTF fixture asset at the point inside the
     // caller's "Place Fixture" step; null when nothing could be built.
     std::function<DocumentObject *(Document *, Asset *, const QPointF &, DocumentAssetStore *)> placeFixtureFromResource;

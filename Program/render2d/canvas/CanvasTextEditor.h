@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QPointF>
 #include <QPointer>
+#include <QStringList>
 
 #include <functional>
 
@@ -23,6 +24,7 @@ namespace Vorn {
 
 class Asset;
 class Canvas2DView;
+class DataTagInstance;
 class Document;
 class TextObject;
 
@@ -62,6 +64,11 @@ struct CanvasTextFieldServices
     std::function<void(const FieldToken &token, int valueType, QWidget *parent, const QPoint &globalPos,
                        std::function<void(const QString &)> edited)>
         openFieldOptions;
+    // The tag field popup: a frame in a window of its own (the view shows it at
+    // the pointer), parented to `parent`, that edits the fields (the token
+    // keys `keys`) of one placed data tag; null when none is made.
+    std::function<QWidget *(Document *, DataTagInstance *tag, const QStringList &keys, QWidget *parent)>
+        createTagFieldPopup;
 };
 CanvasTextFieldServices &canvasTextFieldServices();
 

@@ -32,7 +32,9 @@ public:
     Attribute &operator=(const Attribute &) = delete;
 
     const QString &name() const { return m_name; }
-    void setName(const QString &name) { m_name = name; }
+    // A copy moved in: unlike the copy assignment (a library call) it is all inline,
+    // and objects register dozens of names each as they are made.
+    void setName(const QString &name) { m_name = QString(name); }
     AttributeContainer *owner() const { return m_owner; }
     void setOwner(AttributeContainer *owner) { m_owner = owner; }
     // Whole seconds since 1970 UTC, low 32 bits; 0 means never stamped.

@@ -83,7 +83,10 @@ void AttributeContainer::registerAttribute(Attribute *attribute, const QString &
             m_linkAttributes.reserve(kObjectLinkCapacity);
         m_linkAttributes.push_back(attribute);
     }
-    m_layout.reset();
+    // Tested first: the reset alone would keep a release call on the path every
+    // registration takes.
+    if (m_layout)
+        m_layout.reset();
     if (m_ownIndex)
         m_ownIndex->insert(name, attribute);
 }

@@ -31,6 +31,14 @@ public:
     // case nothing is scanned but the cache still becomes valid.
     QString nextSortKey(Document *document);
 
+    // primeSortKeyCaches: does at once, over the pool, the scan that nextSortKey
+    // would do on its first request, for every layer whose cache is not valid and
+    // that holds an object without a key (the layers a pass of ensureSortKey over
+    // the document is about to ask). The load calls it before that pass, so a
+    // large document is not walked once more on the calling thread. Layers that
+    // will not be asked keep their cache as it is.
+    static void primeSortKeyCaches(Document *document);
+
     // The free restack operations of the same names, followed by dropping the key
     // cache (also when the operation throws). They do not check that the objects
     // lie on this layer.

@@ -19,7 +19,15 @@ QString dockStyleSheet(const UiTheme::Palette &palette)
                "ads--CDockWidgetTab[activeTab=\"true\"] QLabel { color: %10; }"
                "ads--CTitleBarButton { background: transparent; border: none;   border-radius: %11px; padding: 1px; "
                "qproperty-iconSize: 12px 12px; }"
-               "ads--CTitleBarButton:hover { background: %12; }")
+               "ads--CTitleBarButton:hover { background: %12; }"
+               // The same look on the QMainWindow / QDockWidget docking layer
+               // (whose title bars the application style sheet draws):
+               // separators, tabs of tabbed docks and the centre's view tabs.
+               "QMainWindow::separator { background: %3; width: 3px; height: 3px; }"
+               "QMainWindow > QTabBar::tab, QTabBar#dock-centre-tabs::tab { background: %4; color: %8; "
+               "border: none; padding: 3px %5px; }"
+               "QMainWindow > QTabBar::tab:selected, QTabBar#dock-centre-tabs::tab:selected { background: %2; "
+               "color: %10; border-top: 2px solid %7; }")
         .arg(c(palette.windowBackground), c(palette.baseBackground), c(palette.borderColor),
              c(palette.surfaceBackground), QString::number(8), QString::number(8), c(palette.accent),
              c(palette.textSecondary), QString(), c(palette.textPrimary), QString::number(3),

@@ -267,7 +267,7 @@ TEST_F(UpdateCheckerTest, VerifiedInstallerStartsAndClosesTheWindow)
     serveFeed(QStringLiteral("2.0.0"), server.base() + QStringLiteral("/files/"), digest);
     const QList<UpdateBox> boxes = runCheck(true, {QStringLiteral("Update Now")});
     EXPECT_EQ(boxes.size(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(marker), 10000);
+    VORN_ASSERT_SOON_WITHIN(10000, QFileInfo::exists(marker));
     EXPECT_TRUE(QFileInfo::exists(temp.filePath(QStringLiteral("Vorn Mirlow-2.0.0-Setup.exe"))));
     EXPECT_FALSE(window.isVisible());
 }
@@ -278,7 +278,7 @@ TEST_F(UpdateCheckerTest, ChecksWhileBusyAreDropped)
     UpdateBoxScript script({});
     checker.check(true);
     checker.check(true);
-    QTRY_VERIFY_WITH_TIMEOUT(!checker.isBusy(), 10000);
+    VORN_ASSERT_SOON_WITHIN(10000, !checker.isBusy());
     QTest::qWait(200);
     EXPECT_EQ(script.boxes.size(), 1);
 }

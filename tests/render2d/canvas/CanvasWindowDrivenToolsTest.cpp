@@ -41,32 +41,21 @@ namespace {
 
 using namespace Vorn;
 
-class CanvasWindowDrivenTools : public Vorn::CanvasWindowTesting::CanvasWindowFixture
+class CanvasWindowDrivenTools : public Vorn::CanvasWindowTesting::CanvasToolWindowFixture
 {
 protected:
     void SetUp() override
     {
-        CanvasWindowFixture::SetUp();
+        CanvasToolWindowFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        view->snapSettings.enabled = false;
-        view->gridVisible = false;
         savedUnit = SceneUnits::instance().unit();
         SceneUnits::instance().setUnit(SceneUnits::Millimetres);
     }
     void TearDown() override
     {
-        if (view)
-            view->setActiveTool(nullptr);
+        CanvasToolWindowFixture::TearDown();
         SceneUnits::instance().setUnit(savedUnit);
-        CanvasWindowFixture::TearDown();
-    }
-
-    void use(Tool &tool)
-    {
-        tool.activate(&document);
-        view->setActiveTool(&tool);
-        ASSERT_EQ(view->activeTool, &tool);
     }
     void press(const QPointF &world, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {

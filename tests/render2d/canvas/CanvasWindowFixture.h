@@ -13,6 +13,7 @@
 #include "scene/data/GeneralSceneDescription.h"
 #include "scene/data/RectangleObject.h"
 #include "scene/data/SceneGroup.h"
+#include "tools/Tool.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -141,6 +142,34 @@ protected:
     DesignLayer *layer = nullptr;
     std::unique_ptr<Canvas2DView> view;
     QWindow *window = nullptr;
+};
+
+// CanvasToolWindowFixture: the fixture for driving tools: snapping and the
+// grid off, the tool made active through use(), and no active tool left when
+// the view goes.
+class CanvasToolWindowFixture : public CanvasWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        CanvasWindowFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        view->snapSettings.enabled = false;
+        view->gridVisible = false;
+    }
+    void TearDown() override
+    {
+        if (view)
+            view->setActiveTool(nullptr);
+        CanvasWindowFixture::TearDown();
+    }
+    void use(Tool &tool)
+    {
+        tool.activate(&document);
+        view->setActiveTool(&tool);
+        ASSERT_EQ(view->activeTool, &tool);
+    }
 };
 
 } // namespace Vorn::CanvasWindowTesting

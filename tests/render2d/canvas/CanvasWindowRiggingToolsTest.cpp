@@ -44,31 +44,16 @@ namespace {
 
 using namespace Vorn;
 
-class CanvasWindowRiggingTools : public Vorn::CanvasWindowTesting::CanvasWindowFixture
+class CanvasWindowRiggingTools : public Vorn::CanvasWindowTesting::CanvasToolWindowFixture
 {
 protected:
     void SetUp() override
     {
-        CanvasWindowFixture::SetUp();
+        CanvasToolWindowFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        view->snapSettings.enabled = false;
-        view->gridVisible = false;
         view->setView(QPointF(0, 0), 0.02, 0.0);
         QTest::qWait(20);
-    }
-    void TearDown() override
-    {
-        if (view)
-            view->setActiveTool(nullptr);
-        CanvasWindowFixture::TearDown();
-    }
-
-    void use(Tool &tool)
-    {
-        tool.activate(&document);
-        view->setActiveTool(&tool);
-        ASSERT_EQ(view->activeTool, &tool);
     }
     void hover(const QPointF &world) { QTest::mouseMove(window, pixel(world)); }
     // Moves there first, as a hand does, then clicks.
@@ -422,10 +407,13 @@ TEST_F(CanvasWindowRiggingTools, FixturesArePlacedThroughTheHostOnAChord)
 
 TEST_F(CanvasWindowRiggingTools, RescalePickAndPlaceholdersRefused)
 {
+    // A press on an object picks a point: the rescale tool takes no preselection.
+    rectangle(QRectF(-5500, -500, 1000, 1000), qRgb(220, 30, 30));
     RescaleTool rescale;
     use(rescale);
     QSignalSpy picked(&rescale, &RescaleTool::referenceDistancePicked);
     clickAt(QPointF(-5000, 0));
+    EXPECT_TRUE(selection().isEmpty());
     clickAt(QPointF(5000, 0));
     QTest::qWait(20);
     ASSERT_EQ(picked.count(), 1);

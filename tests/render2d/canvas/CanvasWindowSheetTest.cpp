@@ -4,15 +4,19 @@
 // on the selected viewport selects the model object seen through it; Alt and
 // the middle button pan its model as one undo step; a double click opens the
 // crop edit, where Escape restores the view as one step and a drawn
-// rectangle becomes the crop that Return commits.
+// rectangle becomes the crop that Return commits. Under the data tags tool
+// the model objects a viewport shows are tag targets at their sheet bounds.
 
 #include "CanvasWindowFixture.h"
 
 #include "render2d/canvas/ViewportViewProvider.h"
+#include "scene/data/Asset.h"
 #include "scene/data/PaperProperties.h"
 #include "scene/data/Viewport.h"
 #include "tools/LineTool.h"
 #include "tools/RectangleTool.h"
+#include "tools/rigging/DataTagsTool.h"
+#include "tools/rigging/DataTagsToolNotifier.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -173,6 +177,39 @@ TEST_F(CanvasWindowSheet, ClickThroughSourcePanAndCropEdit)
     const QImage cropped = grab();
     EXPECT_TRUE(isRed(cropped.pixelColor(pixel(QPointF(290, 190)))));
     EXPECT_FALSE(isRed(cropped.pixelColor(pixel(QPointF(340, 240))))) << "outside the crop nothing is shown";
+}
+
+TEST_F(CanvasWindowSheet, DataTagTargetsSeenThroughTheViewport)
+{
+    document.openTransaction(QStringLiteral("Style"));
+    auto *style = document.createObject<Asset>();
+    style->isDataTagStyleAttribute().set(true);
+    document.commitTransaction();
+    DataTagsToolNotifier::setActiveStyleId(style->id());
+    DataTagsTool tool;
+    tool.activate(&document);
+    view->setActiveTool(&tool);
+    view->snapSettings.enabled = false;
+
+    // The model square of 1000 at 1:10 covers 250..350 x 150..250 of the sheet.
+    QTest::mouseMove(window, pixel(QPointF(300, 200)));
+    EXPECT_EQ(tool.hoveredTargetId(), red->id());
+    EXPECT_EQ(tool.hoveredViewport(), viewport);
+    const QRectF sheetBounds(247, 147, 106, 106);
+    EXPECT_EQ(view->dataTagTargetBounds(red, viewport), sheetBounds);
+    QRectF drawn;
+    for (const ChromeShape &shape : view->buildOverlayShapes()) {
+        if (shape.filled && shape.fillOpacity == 0.12)
+            drawn = shape.path.boundingRect();
+    }
+    EXPECT_EQ(drawn, sheetBounds) << "the viewport itself is no target";
+    EXPECT_EQ(view->dataTagTargetCache.count, 1);
+    const QImage shot = grab();
+    const QColor edge = shot.pixelColor(pixel(QPointF(353, 200)));
+    EXPECT_GT(edge.blue() - edge.red(), 100) << "the hovered target's outline on the sheet";
+
+    view->setActiveTool(nullptr);
+    DataTagsToolNotifier::setActiveStyleId(UniqueId());
 }
 
 } // namespace

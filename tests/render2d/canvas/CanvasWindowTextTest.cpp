@@ -3,13 +3,19 @@
 // one "Edit Text" step with the document sizes (not the zoomed ones) when a
 // press on the canvas ends the edit; Escape discards; the selection's format
 // is reported with document sizes; a removed object ends the edit unwritten.
+// Text inside a placed data tag opens the tag field popup at the pointer
+// instead, with the text's field keys; a second one replaces the first; a
+// text without fields opens none.
 
 #include "CanvasWindowFixture.h"
 
 #include "render2d/TextViewProvider.h"
 #include "render2d/canvas/CanvasTextEditor.h"
+#include "scene/data/DataTagInstance.h"
 #include "scene/data/TextObject.h"
 
+#include <QCursor>
+#include <QFrame>
 #include <QSignalSpy>
 #include <QTextEdit>
 
@@ -98,6 +104,83 @@ TEST_F(CanvasWindowText, EscapeDiscardsAndRemovalEndsTheEdit)
     document.commitTransaction();
     EXPECT_EQ(view->textEditor->editedObject(), nullptr);
     EXPECT_FALSE(editorWidget()->isVisible());
+}
+
+TEST_F(CanvasWindowText, TextInsideADataTagOpensTheTagFieldPopup)
+{
+    view->gridVisible = false;
+    struct Made
+    {
+        QPointer<QWidget> popup;
+        DataTagInstance *tag = nullptr;
+        QStringList keys;
+    };
+    QList<Made> made;
+    struct ServiceReset
+    {
+        ~ServiceReset() { canvasTextFieldServices().createTagFieldPopup = nullptr; }
+    } reset;
+    canvasTextFieldServices().createTagFieldPopup = [&made](Document *, DataTagInstance *tag, const QStringList &keys,
+                                                           QWidget *parent) -> QWidget * {
+        auto *popup = new QFrame(parent, Qt::Tool | Qt::FramelessWindowHint);
+        popup->setMinimumSize(120, 40);
+        made.append({popup, tag, keys});
+        return popup;
+    };
+    RectangleObject *target = rectangle(QRectF(150, 100, 40, 40), 0xff2050c0);
+    TextObject *fields = text(QStringLiteral("<p>{object.Label} / {object.weight|dp=1} {object.Label}</p>"), 1.0);
+    TextObject *plain = text(QStringLiteral("<p>No fields at all</p>"), 1.0);
+    document.openTransaction(QStringLiteral("Add Tag"));
+    target->labelAttribute().set(QStringLiteral("Truss A"));
+    plain->topLeftAttribute().set(0.0, -40.0, 0.0);
+    auto *tag = document.createObject<DataTagInstance>();
+    tag->targetObjectLink().set(target);
+    tag->appendChild(fields);
+    tag->appendChild(plain);
+    document.commitTransaction();
+    QTest::qWait(30);
+
+    QSignalSpy started(view.get(), &Canvas2DView::textEditingStarted);
+    // A pixel of ink of each text, so that the double click lands on a glyph.
+    view->setView(QPointF(14, -18), 8.0, 0.0);
+    const QImage shot = grab();
+    const auto inkOf = [&](const TextObject *t) {
+        const QRectF bounds = view->renderer.renderables.at(t->id())->bounds;
+        const QRect box = QRectF(pixel(bounds.topLeft()), pixel(bounds.bottomRight())).normalized().toRect();
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                if (shot.rect().contains(x, y) && isRed(shot.pixelColor(x, y)))
+                    return QPoint(x, y);
+            }
+        }
+        return QPoint(-1, -1);
+    };
+    const QPoint onFields = inkOf(fields);
+    const QPoint onPlain = inkOf(plain);
+    ASSERT_NE(onFields, QPoint(-1, -1));
+    ASSERT_NE(onPlain, QPoint(-1, -1));
+    const qsizetype steps = document.undoTexts().size();
+    QTest::mouseDClick(window, Qt::LeftButton, {}, onFields);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made[0].tag, tag);
+    EXPECT_EQ(made[0].keys, QStringList({QStringLiteral("object.Label"), QStringLiteral("object.weight")}));
+    ASSERT_TRUE(made[0].popup);
+    EXPECT_TRUE(made[0].popup->isVisible());
+    EXPECT_TRUE(made[0].popup->testAttribute(Qt::WA_DeleteOnClose));
+    EXPECT_EQ(made[0].popup->pos(), QCursor::pos()) << "at the pointer (the middle of the screen here)";
+    EXPECT_EQ(started.size(), 0) << "no inline edit of the tag's text";
+    EXPECT_FALSE(view->textEditor->widget() && view->textEditor->widget()->isVisible());
+
+    QTest::mouseDClick(window, Qt::LeftButton, {}, onFields);
+    ASSERT_EQ(made.size(), 2);
+    QTest::qWait(20);
+    EXPECT_FALSE(made[0].popup) << "the second popup replaces the first";
+    EXPECT_TRUE(made[1].popup && made[1].popup->isVisible());
+
+    QTest::mouseDClick(window, Qt::LeftButton, {}, onPlain);
+    EXPECT_EQ(made.size(), 2) << "a text without fields opens no popup";
+    EXPECT_EQ(started.size(), 0);
+    EXPECT_EQ(document.undoTexts().size(), steps);
 }
 
 } // namespace

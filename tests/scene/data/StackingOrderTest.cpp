@@ -9,6 +9,8 @@
 // - A design layer issues "a1".."az","b11" for new objects, scans the document
 //   once (only resolved links to this layer count), keeps its cache across free
 //   restacks and drops it in its own restack methods.
+// - Priming the caches for a load gives each layer about to be asked what its
+//   first scan would give, and leaves the other layers' caches alone.
 
 #include "scene/data/DesignLayer.h"
 #include "scene/data/Document.h"
@@ -280,6 +282,53 @@ TEST(StackingOrderTest, FirstRequestWithoutDocumentMarksTheCacheValid)
     EXPECT_EQ(layer->nextSortKey(nullptr), QStringLiteral("a1"));
     EXPECT_TRUE(layer->sortKeyCacheValid);
     EXPECT_EQ(layer->nextSortKey(&doc), QStringLiteral("a2"));
+}
+
+TEST(StackingOrderTest, PrimingGivesLayersAboutToBeAskedWhatTheirScanGives)
+{
+    registerDocumentObjectTypes();
+    // Twice the same document: one layer with a keyless object (asked), one whose
+    // objects all hold keys (not asked), one already valid. Enough objects for the
+    // priming to work in several chunks; the greatest keys sit in different ones.
+    struct Layers
+    {
+        Document doc;
+        DesignLayer *asked = nullptr;
+        DesignLayer *keyed = nullptr;
+        DesignLayer *valid = nullptr;
+    };
+    const auto build = [](Layers &l) {
+        l.asked = l.doc.addDesignLayer(QStringLiteral("Asked"));
+        l.keyed = l.doc.addDesignLayer(QStringLiteral("Keyed"));
+        l.valid = l.doc.addDesignLayer(QStringLiteral("Valid"));
+        l.valid->sortKeyCache = QStringLiteral("a3");
+        l.valid->sortKeyCacheValid = true;
+        for (int i = 0; i < 9000; ++i) {
+            auto owned = std::make_unique<SceneObject>();
+            DesignLayer *layer = i % 3 == 0 ? l.asked : i % 3 == 1 ? l.keyed : l.valid;
+            QString key = QStringLiteral("b%1").arg(i % 97 + 10);
+            if (i == 6000)
+                key.clear();
+            if (i == 4500)
+                key = QStringLiteral("c999");
+            owned->sortKeyAttribute().setValue(key);
+            auto *object = static_cast<SceneObject *>(l.doc.addObject(std::move(owned)));
+            object->designLayerLink().set(layer);
+        }
+    };
+    Layers primed;
+    build(primed);
+    Layers scanned;
+    build(scanned);
+
+    DesignLayer::primeSortKeyCaches(&primed.doc);
+    EXPECT_TRUE(primed.asked->sortKeyCacheValid);
+    EXPECT_FALSE(primed.keyed->sortKeyCacheValid);
+    EXPECT_EQ(primed.valid->sortKeyCache, QStringLiteral("a3"));
+    EXPECT_EQ(primed.asked->nextSortKey(&primed.doc), scanned.asked->nextSortKey(&scanned.doc));
+    EXPECT_EQ(primed.asked->nextSortKey(&primed.doc), scanned.asked->nextSortKey(&scanned.doc));
+    EXPECT_EQ(primed.keyed->nextSortKey(&primed.doc), scanned.keyed->nextSortKey(&scanned.doc));
+    EXPECT_EQ(primed.valid->nextSortKey(&primed.doc), QStringLiteral("a4"));
 }
 
 } // namespace

@@ -84,18 +84,18 @@ TEST_F(FramelessTitleBarTest, MaximiseFollowsTheWindowState)
     CaptionButton *maximise = bar->maximiseButton();
     EXPECT_EQ(maximise->kind(), CaptionButton::Maximise);
     window.showMaximized(); // not through the button
-    QTRY_COMPARE(maximise->kind(), CaptionButton::Restore);
+    VORN_ASSERT_SOON(maximise->kind() == CaptionButton::Restore);
     EXPECT_EQ(maximise->toolTip(), QStringLiteral("Restore"));
     QTest::mouseClick(maximise, Qt::LeftButton);
-    QTRY_COMPARE(maximise->kind(), CaptionButton::Maximise);
+    VORN_ASSERT_SOON(maximise->kind() == CaptionButton::Maximise);
     EXPECT_EQ(maximise->toolTip(), QStringLiteral("Maximise"));
     EXPECT_FALSE(window.isMaximized());
     QTest::mouseClick(maximise, Qt::LeftButton);
-    QTRY_VERIFY(window.isMaximized());
+    VORN_ASSERT_SOON(window.isMaximized());
     window.showNormal();
 
     QTest::mouseClick(bar->minimiseButton(), Qt::LeftButton);
-    QTRY_VERIFY(window.windowState() & Qt::WindowMinimized);
+    VORN_ASSERT_SOON(window.windowState() & Qt::WindowMinimized);
     window.showNormal();
     QTest::mouseClick(bar->closeButton(), Qt::LeftButton);
     EXPECT_FALSE(window.isVisible());

@@ -62,7 +62,7 @@ TEST_F(StatusOverlayTest, MessagesExpire)
     overlay->postInfo(QStringLiteral("stays"), 0);
     overlay->postWarning(QStringLiteral("brief"), 150);
     EXPECT_EQ(overlay->shownText(), QStringLiteral("brief"));
-    QTRY_COMPARE_WITH_TIMEOUT(overlay->shownText(), QStringLiteral("stays"), 2000);
+    VORN_ASSERT_SOON_WITHIN(2000, overlay->shownText() == QStringLiteral("stays"));
 }
 
 TEST_F(StatusOverlayTest, EntrancesOnlyForNewWarnings)

@@ -63,7 +63,7 @@ TEST_F(StatusProgressBarTest, OnlyBetweenBeginAndFinish)
     EXPECT_FALSE(bar->isActive());
     bar->setProgress(QStringLiteral("After"), 0.7);
     EXPECT_EQ(bar->caption(), QStringLiteral("Opening"));
-    QTRY_VERIFY_WITH_TIMEOUT(!bar->isVisible(), 3000);
+    VORN_ASSERT_SOON_WITHIN(3000, !bar->isVisible());
 }
 
 TEST_F(StatusProgressBarTest, PredictionGlidesCreepsAndReAims)
@@ -114,7 +114,7 @@ TEST_F(StatusProgressBarTest, FillNeverMovesBackwards)
     }
     EXPECT_LT(last, StatusProgressBar::k_creepTo + 1e-9);
     bar->finish();
-    QTRY_VERIFY_WITH_TIMEOUT(fillEdge() >= host.width() - 3, 3000);
+    VORN_ASSERT_SOON_WITHIN(3000, fillEdge() >= host.width() - 3);
 }
 
 TEST_F(StatusProgressBarTest, ThemeAndResize)

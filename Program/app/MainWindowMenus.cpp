@@ -1,0 +1,274 @@
+// MainWindow: the caption bar and its menus (File, Edit, Tools, View, Panels,
+// Debug, Help), and the counting of menu use. Commands whose work is not in
+// the program are not offered.
+
+#include "app/MainWindow.h"
+
+#include "app/services/AppPaths.h"
+#include "app/services/UpdateChecker.h"
+#include "app/services/UsageCounters.h"
+#include "render2d/TextViewProvider.h"
+#include "render2d/canvas/Canvas2DView.h"
+#include "ui/kit/AboutDialog.h"
+#include "ui/kit/FramelessTitleBar.h"
+#include "ui/kit/StatusOverlay.h"
+#include "ui/kit/ThemeManager.h"
+#include "ui/kit/UiTheme.h"
+#include "ui/kit/WindowAgent.h"
+#include "view3d/Canvas2DPanel.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <csignal>
+
+namespace Vorn {
+
+namespace {
+
+// The contact targets of the Help menu: settings with these defaults.
+QString mainWindowMenusSetting(const char *key, const char *fallback)
+{
+    return QSettings().value(QLatin1String(key), QLatin1String(fallback)).toString();
+}
+
+bool mainWindowMenusAskYesNo(QWidget *parent, const QString &title, const QString &text)
+{
+    return QMessageBox::warning(parent, title, text + QStringLiteral("\n\nContinue?"),
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+} // namespace
+
+void MainWindow::setupMenuBar()
+{
+    titleBarWidget = new FramelessTitleBar(this);
+    setMenuWidget(titleBarWidget);
+    windowAgent->setTitleBar(titleBarWidget);
+    titleBarWidget->attachToWindowAgent(windowAgent);
+    QMenuBar *menus = titleBarWidget->menuBar();
+
+    QMenu *file = menus->addMenu(tr("&File"));
+    file->addAction(tr("&New"), QKeySequence::New, this, &MainWindow::onNewDocument);
+    file->addAction(tr("&Open\u2026"), QKeySequence::Open, this, &MainWindow::onOpenDocument);
+    QMenu *templates = file->addMenu(tr("New from &Template"));
+    connect(templates, &QMenu::aboutToShow, this, [this, templates] { rebuildTemplateMenu(templates); });
+    openRecentMenu = file->addMenu(tr("Open &Recent"));
+    connect(openRecentMenu, &QMenu::aboutToShow, this, &MainWindow::rebuildOpenRecentMenu);
+    file->addAction(tr("&Close Tab"), QKeySequence::Close, this, [this] { closeTab(activeSessionIndex); });
+    file->addSeparator();
+    saveAction = file->addAction(tr("&Save"), QKeySequence::Save, this, &MainWindow::onSaveDocument);
+    saveAction->setEnabled(false);
+    file->addAction(tr("Save &As\u2026"), QKeySequence::SaveAs, this, &MainWindow::onSaveAsDocument);
+    file->addSeparator();
+    QMenu *import = file->addMenu(tr("&Import"));
+    import->addAction(tr("&Image\u2026"), this, &MainWindow::onImportImage);
+    file->addSeparator();
+    file->addAction(tr("&Quit"), QKeySequence::Quit, this, &QWidget::close);
+
+    QMenu *edit = menus->addMenu(tr("&Edit"));
+    undoAction = edit->addAction(tr("&Undo"), QKeySequence::Undo, this, &MainWindow::onUndo);
+    redoAction = edit->addAction(tr("&Redo"), QKeySequence::Redo, this, &MainWindow::onRedo);
+    edit->addSeparator();
+    copyAction = edit->addAction(tr("&Copy"), QKeySequence::Copy, this, &MainWindow::onCopy);
+    cutAction = edit->addAction(tr("Cu&t"), QKeySequence::Cut, this, &MainWindow::onCut);
+    pasteAction = edit->addAction(tr("&Paste"), QKeySequence::Paste, this, &MainWindow::onPaste);
+    pasteInPlaceAction = edit->addAction(tr("Paste in &Place"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V),
+                                         this, &MainWindow::onPasteInPlace);
+    edit->addSeparator();
+    edit->addAction(tr("Select Detached Tags"), this, [this] {
+        if (Canvas2DView *view = activeCanvasView())
+            view->selectDetachedTags();
+    });
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::updateClipboardActions);
+    updateClipboardActions();
+
+    QMenu *tools = menus->addMenu(tr("&Tools"));
+    QAction *findTool = tools->addAction(tr("&Find Tool\u2026"), QKeySequence(Qt::CTRL | Qt::Key_F), this,
+                                         &MainWindow::onToolSearchRequested);
+    findTool->setShortcutContext(Qt::ApplicationShortcut);
+    tools->addSeparator();
+    // Rescale and Transform act on the model, so they do nothing in Paperwork.
+    tools->addAction(tr("&Rescale\u2026"), this, [this] {
+        if (!isPaperworkMode())
+            onOpenRescaleDialog();
+    });
+    tools->addAction(tr("&Transform\u2026"), this, [this] {
+        if (!isPaperworkMode())
+            onOpenTransformDialog();
+    });
+
+    QMenu *view = menus->addMenu(tr("&View"));
+    QMenu *themes = view->addMenu(tr("&Theme"));
+    auto *themeGroup = new QActionGroup(this);
+    themeGroup->setExclusive(true);
+    for (const UiTheme::Palette *palette : {&UiTheme::Dark, &UiTheme::Light}) {
+        const QString name = palette->name;
+        QAction *action = themes->addAction(name);
+        action->setCheckable(true);
+        action->setChecked(ThemeManager::instance()->palette.name == palette->name);
+        themeGroup->addAction(action);
+        const std::string_view themeName(palette->name.data(), size_t(palette->name.size()));
+        connect(action, &QAction::triggered, this, [themeName] { ThemeManager::instance()->setTheme(themeName); });
+    }
+
+    QMenu *panels = menus->addMenu(tr("&Panels"));
+    panels->addAction(tr("&Save Panels Preset\u2026"), this, &MainWindow::onSavePanelsPreset);
+    loadPanelsPresetMenu = panels->addMenu(tr("&Load Panels Preset"));
+    connect(loadPanelsPresetMenu, &QMenu::aboutToShow, this, &MainWindow::rebuildLoadPanelsMenu);
+    deletePanelsPresetMenu = panels->addMenu(tr("&Delete Panels Preset"));
+    connect(deletePanelsPresetMenu, &QMenu::aboutToShow, this, &MainWindow::rebuildDeletePanelsMenu);
+    panels->addSeparator();
+    panelsListMenu = panels->addMenu(tr("&Panels"));
+    connect(panelsListMenu, &QMenu::aboutToShow, this, &MainWindow::rebuildWindowsMenu);
+
+    setupDebugMenu(menus);
+    setupHelpMenu(menus);
+    connect(menus, &QMenuBar::triggered, this, &MainWindow::recordMenuUsage);
+}
+
+void MainWindow::rebuildTemplateMenu(QMenu *menu)
+{
+    menu->clear();
+    const QStringList templates = listTemplates();
+    if (templates.isEmpty()) {
+        menu->addAction(tr("(no templates installed)"))->setEnabled(false);
+        return;
+    }
+    const QString example = exampleProjectPath();
+    for (const QString &path : templates) {
+        const bool isExample = path == example;
+        QAction *action = menu->addAction(isExample ? tr("Example Project") : templateDisplayName(path));
+        connect(action, &QAction::triggered, this, [this, path, isExample] { newFromTemplate(path, isExample); });
+    }
+}
+
+void MainWindow::setupDebugMenu(QMenuBar *menuBar)
+{
+    QMenu *debug = menuBar->addMenu(tr("&Debug"));
+    QAction *greeking = debug->addAction(tr("Disable Text Greeking"));
+    greeking->setCheckable(true);
+    greeking->setChecked(textGreekingDisabled);
+    connect(greeking, &QAction::toggled, this, [this](bool disabled) {
+        textGreekingDisabled = disabled;
+        for (Canvas2DPanel *panel : {designCanvasPanel, paperCanvasPanel}) {
+            if (panel)
+                panel->updateCanvas();
+        }
+    });
+    QMenu *status = debug->addMenu(tr("Status Indicator (Debug)"));
+    status->addAction(tr("Ready"), this, [this] { statusOverlayWidget->showReady(); });
+    status->addAction(tr("Information"), this, [this] {
+        statusOverlayWidget->showReady();
+        statusOverlayWidget->postInfo(tr("Information message"), 0);
+    });
+    status->addAction(tr("Warning"), this, [this] {
+        statusOverlayWidget->showReady();
+        statusOverlayWidget->postWarning(tr("Warning message"), 0);
+    });
+    status->addAction(tr("Error"), this, [this] {
+        statusOverlayWidget->showReady();
+        statusOverlayWidget->postError(tr("Error message"), 0);
+    });
+
+    QMenu *sentry = debug->addMenu(tr("Sentry"));
+    sentry->addAction(tr("Send Test Event"), this, [this] {
+        statusOverlayWidget->showReady();
+        if (crashTestHook) {
+            crashTestHook();
+            statusOverlayWidget->postInfo(tr("Sentry test event sent \u2014 check your Sentry Issues feed."), 0);
+        } else {
+            statusOverlayWidget->postWarning(tr("Sentry is not active (no DSN configured, or built without it)."), 0);
+        }
+    });
+    sentry->addSeparator();
+    sentry->addAction(tr("Force Native Crash (test crash capture)"), this, [this] {
+        if (mainWindowMenusAskYesNo(this, tr("Force Crash"),
+                                    tr("This deliberately crashes Vorn Mirlow to test Sentry's crash capture. Any "
+                                       "unsaved work will be lost.")))
+            std::raise(SIGSEGV); // the crash handler writes its report
+    });
+    sentry->addAction(tr("Force Hang (15 s, test hang watchdog)"), this, [this] {
+        if (mainWindowMenusAskYesNo(this, tr("Force Hang"),
+                                    tr("This blocks the UI thread for 15 seconds to test the hang watchdog \u2014 it "
+                                       "should sample and report the stall at ~5 s, then the app recovers on its "
+                                       "own.")))
+            QThread::sleep(15);
+    });
+}
+
+void MainWindow::setupHelpMenu(QMenuBar *menuBar)
+{
+    QMenu *help = menuBar->addMenu(tr("&Help"));
+    help->addAction(tr("&Email me\u2026"), this, [] {
+        const QString address = mainWindowMenusSetting("Help/supportEmail", "support@vornmirlow.com");
+        QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:%1?subject=%2")
+                                           .arg(address, QString::fromUtf8(QUrl::toPercentEncoding(
+                                                             QStringLiteral("Vorn Mirlow"))))));
+    });
+    help->addAction(tr("&Call me\u2026"), this, [this] {
+        QDialog dialog(this);
+        dialog.setWindowTitle(tr("Call me"));
+        auto *layout = new QVBoxLayout(&dialog);
+        auto *intro = new QLabel(tr("Found a bug or have an idea? We would be glad to hear from you."), &dialog);
+        intro->setWordWrap(true);
+        layout->addWidget(intro);
+        auto *row = new QHBoxLayout;
+        auto *phone = new QLabel(mainWindowMenusSetting("Help/contactPhone", "+44 20 0000 0000"), &dialog);
+        phone->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        auto *messaging = new QPushButton(tr("WhatsApp"), &dialog);
+        connect(messaging, &QPushButton::clicked, &dialog, [] {
+            QDesktopServices::openUrl(QUrl(mainWindowMenusSetting("Help/messagingLink", "https://wa.me/440000000000")));
+        });
+        row->addWidget(phone);
+        row->addStretch(1);
+        row->addWidget(messaging);
+        layout->addLayout(row);
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+        connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        layout->addWidget(buttons);
+        dialog.exec();
+    });
+    help->addSeparator();
+    updateChecker = new UpdateChecker(this);
+    help->addAction(tr("Check for &Updates\u2026"), this, [this] { updateChecker->check(true); });
+    QTimer::singleShot(5000, Qt::CoarseTimer, updateChecker, [checker = updateChecker] { checker->check(false); });
+    help->addAction(tr("&About\u2026"), this, [this] {
+        AboutDialog about(this);
+        about.exec();
+    });
+}
+
+void MainWindow::recordMenuUsage(QAction *action)
+{
+    if (!action || !telemetry::usageEnabled() || action->property("vornNoTelemetry").toBool())
+        return;
+    QStringList keys{telemetry::usageKey(action->text())};
+    for (QObject *parent = action->parent(); auto *menu = qobject_cast<QMenu *>(parent); parent = menu->parent()) {
+        const QString key = telemetry::usageKey(menu->title());
+        if (!key.isEmpty())
+            keys.prepend(key);
+    }
+    if (!keys.first().isEmpty())
+        telemetry::recordUsage(QStringLiteral("menu.") + keys.join(QLatin1Char('.')));
+}
+
+} // namespace Vorn
