@@ -73,7 +73,7 @@ ActorViewProvider::ActorViewProvider(DocumentObject *object, Scene2DRenderer *re
     , m_store(publishedDocumentStore())
 {
     setRenderer(renderer);
-    if (renderer && object)
+    if (this->renderer() && object)
         update2DRepresentation();
 }
 

@@ -83,6 +83,15 @@ ViewProvider *DocumentViewProviders::addProvider(DocumentObject *object, bool up
     if (!made)
         return nullptr;
     m_providers.emplace(object->id(), std::unique_ptr<ViewProvider>(made));
+    // An object that joins a symbol definition is drawn through its placements
+    // from then on and loses its provider. The provider is the context: the
+    // watch ends with it.
+    connect(object, &DocumentObject::objectChanged, made, [this, object] {
+        if (wantsProvider(object))
+            return;
+        onAboutToRemoveObject(object);
+        onObjectRemoved(object->id());
+    });
     if (auto *group = qobject_cast<GroupViewProvider *>(made)) {
         m_groups.append(group);
         if (!m_rebuilding)

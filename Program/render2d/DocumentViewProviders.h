@@ -23,7 +23,8 @@ class ViewProvider;
 // undo and redo), deleted when they leave, and group providers list the
 // providers of their children. Objects that belong to a symbol definition
 // ("ParentAsset" set) are drawn through their placements, not on their own, and
-// get no provider. Owns its providers; the renderer and store are borrowed.
+// get no provider; one that joins a definition loses its provider. Owns its
+// providers; the renderer and store are borrowed.
 //
 // This is the core a 2D view builds on; views that show only part of a
 // document (a sheet, a container being edited) filter with setFilter.

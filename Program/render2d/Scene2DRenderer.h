@@ -146,12 +146,27 @@ public:
     // The id is taken by value: callers pass the record's own id
     // (removeRenderable(rec->id)), which must outlive the record's deletion.
     void removeRenderable(UniqueId id);
+    // claimObject: makes `provider` the one view provider that draws the
+    // object `id` in this renderer; false, changing nothing, while another
+    // provider holds the object. A provider keys its records by its object's
+    // id and deletes them when it goes, so a second provider of the object
+    // would share them and delete them under the first. Claims are about
+    // providers, not records: clear() keeps them.
+    [[nodiscard]] bool claimObject(const UniqueId &id, const void *provider);
+    // releaseObject: ends the claim of `provider` on `id`; a claim of another
+    // provider stays.
+    void releaseObject(const UniqueId &id, const void *provider);
+    // objectClaimant: the provider that holds `id`, or null.
+    [[nodiscard]] const void *objectClaimant(const UniqueId &id) const;
     // transformRenderables: apply t to the records' geometry in place.
     void transformRenderables(const QList<UniqueId> &ids, const QTransform &t);
     void beginBulkInsert();
     void endBulkInsert();
     // sceneBounds: union of the bounds of every shown record with area.
     [[nodiscard]] QRectF sceneBounds() const;
+    // clear: deletes every record at once. View providers still holding
+    // pointers to records must not read them afterwards; their destructors
+    // look records up by id.
     void clear();
 
     void setTileKey(Renderable2D *r, qint64 key);
@@ -349,6 +364,7 @@ public:
     QRhi *rhi = nullptr;
     CanvasPipelines pipelines;
     std::unordered_map<UniqueId, Renderable2D *> renderables;
+    std::unordered_map<UniqueId, const void *> objectClaims;
     quint64 nextSequence = 1;
     SpatialGridIndex spatialGrid;
     qint32 bulkDepth = 0;

@@ -122,6 +122,25 @@ Renderable2D *Scene2DRenderer::getRenderable(const UniqueId &id, bool create)
     return r;
 }
 
+bool Scene2DRenderer::claimObject(const UniqueId &id, const void *provider)
+{
+    const auto [it, inserted] = objectClaims.emplace(id, provider);
+    return inserted || it->second == provider;
+}
+
+void Scene2DRenderer::releaseObject(const UniqueId &id, const void *provider)
+{
+    const auto found = objectClaims.find(id);
+    if (found != objectClaims.end() && found->second == provider)
+        objectClaims.erase(found);
+}
+
+const void *Scene2DRenderer::objectClaimant(const UniqueId &id) const
+{
+    const auto found = objectClaims.find(id);
+    return found == objectClaims.end() ? nullptr : found->second;
+}
+
 void Scene2DRenderer::renderableChanged(const UniqueId &id)
 {
     const auto found = renderables.find(id);

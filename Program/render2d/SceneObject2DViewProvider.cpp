@@ -90,8 +90,8 @@ SceneObject2DViewProvider::SceneObject2DViewProvider(DocumentObject *object, Sce
 {
     setRenderer(renderer);
     m_documentStore = publishedDocumentStore();
-    if (renderer)
-        m_renderable = renderer->getRenderable(objectId(), true);
+    if (Scene2DRenderer *r = this->renderer())
+        m_renderable = r->getRenderable(objectId(), true);
 }
 
 SceneObject2DViewProvider::~SceneObject2DViewProvider()

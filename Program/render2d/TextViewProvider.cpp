@@ -44,8 +44,11 @@ TextViewProvider::TextViewProvider(DocumentObject *object, Scene2DRenderer *rend
 TextViewProvider::~TextViewProvider()
 {
     // The renderable may outlive this provider until the base removes it: it
-    // must not call back or draw the document any more.
-    if (Renderable2D *r = primaryRenderable()) {
+    // must not call back or draw the document any more. Looked up by id rather
+    // than through primaryRenderable(): a canvas that is torn down clears its
+    // renderer, freeing every record, before it deletes its providers.
+    Scene2DRenderer *owner = renderer();
+    if (Renderable2D *r = owner ? owner->getRenderable(objectId(), false) : nullptr) {
         r->zoomCallback = nullptr;
         r->textDocument = nullptr;
     }

@@ -4,6 +4,8 @@
 #include "render2d/Scene2DRenderer.h"
 #include "scene/data/DocumentObject.h"
 
+#include <QDebug>
+
 namespace Vorn {
 
 ViewProvider::ViewProvider(DocumentObject *object, QObject *parent)
@@ -25,6 +27,23 @@ ViewProvider::~ViewProvider()
     // A group must never keep calling a provider that is gone.
     if (m_parentGroup)
         m_parentGroup->removeChild(this);
+    if (m_renderer)
+        m_renderer->releaseObject(m_objectId, this);
+}
+
+void ViewProvider::setRenderer(Scene2DRenderer *renderer)
+{
+    if (renderer == m_renderer)
+        return;
+    if (m_renderer)
+        m_renderer->releaseObject(m_objectId, this);
+    m_renderer = nullptr;
+    if (renderer && !m_objectId.isNull() && !renderer->claimObject(m_objectId, this)) {
+        qWarning().noquote() << "ViewProvider: object" << m_objectId.toString()
+                             << "already has a view provider in this renderer; the second one draws nothing";
+        return;
+    }
+    m_renderer = renderer;
 }
 
 void ViewProvider::setOpacityOverride(double) {}

@@ -20,6 +20,12 @@ class Scene2DRenderer;
 // The canvas view owns providers; a provider addresses its renderables in the
 // renderer by id and never owns them. The object is watched through a guarded
 // pointer, so a provider that outlives its object only stops working.
+//
+// One object has at most one provider per renderer: its records are keyed by
+// the object's id and go with the provider, so a second provider would share
+// them and delete them under the first. A provider made while another holds
+// its object in that renderer gets no renderer (it draws nothing and logs a warning)
+// and leaves the first one's records alone.
 class ViewProvider : public QObject
 {
     Q_OBJECT
@@ -51,7 +57,9 @@ public Q_SLOTS:
     void onObjectChanged();
 
 protected:
-    void setRenderer(Scene2DRenderer *renderer) { m_renderer = renderer; }
+    // setRenderer: binds the provider to the renderer, claiming its object
+    // there; stays without a renderer when another provider holds the object.
+    void setRenderer(Scene2DRenderer *renderer);
 
 private:
     QPointer<QObject> m_object; // the DocumentObject shown

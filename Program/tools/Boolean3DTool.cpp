@@ -30,10 +30,10 @@ QList<ToolInsertionMode> Boolean3DTool::insertionModes() const
 void Boolean3DTool::objectRemoved(const UniqueId &id)
 {
     Tool::objectRemoved(id);
-    const bool outlineGone = m_hoverOutline && (m_hoverOutline->id() == id);
-    if (id == m_hoverId || outlineGone) {
+    if (id == m_hoverId || (!m_hoverOutlineId.isNull() && id == m_hoverOutlineId)) {
         m_hoverId = UniqueId();
         m_hoverOutline = nullptr;
+        m_hoverOutlineId = UniqueId();
         Q_EMIT previewChanged();
     }
 }
@@ -60,6 +60,7 @@ void Boolean3DTool::setHoverObject(QObject *object)
         m_hoverOutline = solid->object2D();
     else if (auto *shape = qobject_cast<SceneObject2D *>(object))
         m_hoverOutline = shape;
+    m_hoverOutlineId = m_hoverOutline ? m_hoverOutline->id() : UniqueId();
     Q_EMIT previewChanged();
 }
 

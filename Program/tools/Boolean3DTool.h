@@ -3,6 +3,8 @@
 #include "tools/HoverHighlightProvider.h"
 #include "tools/Tool.h"
 
+#include <QPointer>
+
 namespace Vorn {
 
 class SceneObject;
@@ -40,7 +42,11 @@ public:
 
 private:
     UniqueId m_hoverId;
-    SceneObject2D *m_hoverOutline = nullptr;
+    // The outline is the hovered object's own shape or the 2D half of a solid;
+    // the document deletes it before it reports the removal, so the pointer is
+    // guarded and its id kept apart to match the removal report.
+    QPointer<SceneObject2D> m_hoverOutline;
+    UniqueId m_hoverOutlineId;
 };
 
 } // namespace Vorn

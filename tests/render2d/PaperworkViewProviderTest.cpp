@@ -207,9 +207,10 @@ TEST(PaperworkViewProviderTest, ScheduleMembersFollowTransactions)
     QCoreApplication::processEvents();
     EXPECT_TRUE(provider->members().contains(a->id()));
     const int applied = table->appliedCount();
-    scene.edit([&] { scene.document.removeObject(a->id()); });
+    const Vorn::UniqueId removedId = a->id();
+    scene.edit([&] { scene.document.removeObject(removedId); });
     QCoreApplication::processEvents();
-    EXPECT_FALSE(provider->members().contains(a->id()));
+    EXPECT_FALSE(provider->members().contains(removedId));
     EXPECT_GT(table->appliedCount(), applied);
 }
 

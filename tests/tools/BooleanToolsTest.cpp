@@ -55,6 +55,8 @@ TEST_F(BooleanToolsTest, Boolean2DBaseFollowsThePointer)
     RectangleObject *b = drawRectangle(&doc, {50, 0}, {150, 100});
     PolylineObject *open = drawPolyline(&doc, {{0, 200}, {100, 200}}, false);
     ASSERT_LT(a->sortKey(), b->sortKey());
+    const UniqueId aId = a->id();
+    const UniqueId bId = b->id();
     Boolean2DTool tool;
     QSignalSpy changed(&tool, &Tool::previewChanged);
     tool.selectionChanged({a, b, open});
@@ -71,8 +73,8 @@ TEST_F(BooleanToolsTest, Boolean2DBaseFollowsThePointer)
 
     EXPECT_TRUE(drive.key(Qt::Key_Return, QStringLiteral("\r")));
     EXPECT_EQ(doc.undoText(), QStringLiteral("Boolean Difference"));
-    EXPECT_EQ(doc.findObject(a->id()), nullptr);
-    EXPECT_EQ(doc.findObject(b->id()), nullptr);
+    EXPECT_EQ(doc.findObject(aId), nullptr);
+    EXPECT_EQ(doc.findObject(bId), nullptr);
     EXPECT_TRUE(tool.operands().isEmpty());
     EXPECT_TRUE(tool.previewPath().isEmpty());
     EXPECT_FALSE(drive.press({0, 0}));
@@ -96,6 +98,7 @@ TEST_F(BooleanToolsTest, Boolean3DUnitesPushPullBoxes)
     ComputedGeometryObject *second = box({500, 0}, {1500, 1000}, 1000);
     ASSERT_TRUE(first && second);
     const int before = int(doc.objects().size());
+    const UniqueId firstId = first->id();
     Boolean3DTool tool;
     EXPECT_EQ(tool.planMessage({first}), QStringLiteral("Boolean 3D: select 2+ solids"));
     EXPECT_EQ(tool.planMessage({first, second}),
@@ -103,7 +106,7 @@ TEST_F(BooleanToolsTest, Boolean3DUnitesPushPullBoxes)
     SceneObject3D *result = tool.apply(&doc, {first, second});
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(doc.undoText(), QStringLiteral("Boolean 3D"));
-    EXPECT_EQ(doc.findObject(first->id()), nullptr);
+    EXPECT_EQ(doc.findObject(firstId), nullptr);
     EXPECT_EQ(int(doc.objects().size()), before - 6 + 1); // two groups with their 2D and 3D parts
     const glm::dvec3 centre = result->locationAttribute().get();
     EXPECT_NEAR(centre.x, 750.0, 1e-6);
@@ -111,7 +114,6 @@ TEST_F(BooleanToolsTest, Boolean3DUnitesPushPullBoxes)
     const SolidMesh world = solidWorldTriangles(result);
     EXPECT_NEAR(solidVolume(world), 1.5e9, 1.5e9 * 1e-9);
     EXPECT_EQ(result->meshEdgesAttribute().get().size(), 24u); // the 12 edges of the united box
-    const UniqueId firstId = first->id();
     const UniqueId resultId = result->id();
     doc.undo();
     EXPECT_NE(doc.findObject(firstId), nullptr);

@@ -148,11 +148,12 @@ TEST_F(CreationCommandsTest, CommandsJoinATransactionTheCallerHoldsOpen)
     LineObject *line = drawLine(&doc, {0, 0}, {10, 0});
     CircleObject *circle = drawCircle(&doc, {0, 0}, 5);
     ASSERT_TRUE(line && circle);
+    const UniqueId lineId = line->id();
     EXPECT_TRUE(doc.hasOpenTransaction());
     doc.commitTransaction();
     EXPECT_EQ(doc.undoTexts(), QStringList{QStringLiteral("Script")});
     doc.undo();
-    EXPECT_EQ(doc.findObject(line->id()), nullptr);
+    EXPECT_EQ(doc.findObject(lineId), nullptr);
 }
 
 TEST_F(CreationCommandsTest, DimensionsCarryTheirAttachments)

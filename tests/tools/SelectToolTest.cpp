@@ -49,9 +49,10 @@ protected:
     PolylineObject *square()
     {
         PolylineObject *p = drawPolyline(&doc, {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, true);
+        const UniqueId id = p->id(); // undo deletes p; redo makes the object anew
         doc.undo(); // keep the undo history for the tool's own steps
         doc.redo();
-        return qobject_cast<PolylineObject *>(doc.findObject(p->id()));
+        return qobject_cast<PolylineObject *>(doc.findObject(id));
     }
 
     void select(SelectTool &tool, const QList<DocumentObject *> &objects) { tool.selectionChanged(objects); }

@@ -142,14 +142,16 @@ void Canvas2DView::onObjectAdded(DocumentObject *object)
             onObjectRemoved(id);
         });
     }
-    ViewProvider *provider = makeProvider(object);
-    if (!provider)
-        return;
+    // An earlier provider of the object goes first: its records are keyed by
+    // the same id, and the renderer takes one provider per object.
     if (ViewProvider *earlier = providers.take(id)) {
         if (GroupViewProvider *group = earlier->parentGroup())
             group->removeChild(earlier);
         delete earlier;
     }
+    ViewProvider *provider = makeProvider(object);
+    if (!provider)
+        return;
     providers.insert(id, provider);
     const bool refresh = !rebuildingProviders;
     if (auto *group = qobject_cast<GroupViewProvider *>(provider)) {

@@ -27,8 +27,15 @@ void crashTestCapture(QtMsgType, const QMessageLogContext &, const QString &mess
 } // namespace
 
 // A real invalid write, kept out of line and exported so that it shows by name
-// in the stack.
-Q_NEVER_INLINE Q_DECL_EXPORT void crashTestFault()
+// in the stack. The store through a null pointer is the point of it: the
+// undefined-behaviour check for null is off here, so that the sanitizer build
+// too sees the SIGSEGV the crash handler must report, not the check's abort.
+#if defined(__GNUC__) || defined(__clang__)
+#define CRASH_TEST_NO_NULL_CHECK __attribute__((no_sanitize("null")))
+#else
+#define CRASH_TEST_NO_NULL_CHECK
+#endif
+CRASH_TEST_NO_NULL_CHECK Q_NEVER_INLINE Q_DECL_EXPORT void crashTestFault()
 {
     volatile quintptr nowhere = 0; // read at run time: the compiler cannot drop the write
     *reinterpret_cast<volatile int *>(quintptr(nowhere)) = 42;
