@@ -58,6 +58,7 @@ MainWindow::MainWindow(QWidget *parent)
     paperworkWorkbench = new PaperworkWorkbench(this);
     rescaleTool = new RescaleTool(this);
     setupDockWidgets();
+    setupContextBars();
     setupDocumentTabs();
     connectSignals();
     setupModeSwitch(designWorkbench);

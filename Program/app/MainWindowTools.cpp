@@ -222,6 +222,8 @@ void MainWindow::onActiveToolChanged(Tool *tool)
                     }),
         };
     }
+    if (trackedCanvasView)
+        updateContextBars(trackedCanvasView->selectedObjects());
     refreshInputHints();
 }
 
