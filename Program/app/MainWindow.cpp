@@ -112,6 +112,11 @@ MainWindow::~MainWindow()
     activeDocument.reset();
 }
 
+StatusOverlay *MainWindow::statusOverlay() const
+{
+    return statusOverlayWidget;
+}
+
 void MainWindow::connectSignals()
 {
     connect(this, &MainWindow::documentChanged, designCanvasPanel, &Canvas2DPanel::setDocument);

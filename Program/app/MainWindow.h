@@ -183,7 +183,7 @@ public:
     // ---- Pieces of the window
     FramelessTitleBar *titleBar() const { return titleBarWidget; }
     InputHintBar *inputHintBar() const { return hintBar; }
-    StatusOverlay *statusOverlay() const { return statusOverlayWidget; }
+    StatusOverlay *statusOverlay() const;
     StatusProgressBar *progressBar() const { return statusProgressBar; }
     ToolSelectionPanel *basicTools() const { return basicToolsPanel; }
     ToolSelectionPanel *drawingTools() const { return drawingToolsPanel; }
@@ -360,7 +360,8 @@ private:
     WindowAgent *windowAgent = nullptr;
     FramelessTitleBar *titleBarWidget = nullptr;
     InputHintBar *hintBar = nullptr;
-    StatusOverlay *statusOverlayWidget = nullptr;
+    // Guarded: the import and drop reports fall back to message boxes without it.
+    QPointer<StatusOverlay> statusOverlayWidget;
     StatusProgressBar *statusProgressBar = nullptr;
     QTabBar *documentTabs = nullptr;
     UpdateChecker *updateChecker = nullptr;
