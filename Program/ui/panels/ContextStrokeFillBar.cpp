@@ -93,7 +93,11 @@ QIcon contextBarSwatch(int side, int kind, const QColor &colour, double width, b
         painter.setFont(font);
         painter.setPen(colour);
         painter.drawText(QRectF(0, 0, side, side), Qt::AlignCenter, QStringLiteral("A"));
-    } else if (kind == 1) { // stroke: a ring of the stroke colour
+    } else if (kind == 1) { // stroke: a ring of the stroke colour, on a backing it stands out from
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour.lightness() > 128 ? QColor(0x33, 0x33, 0x33) : QColor(0xEE, 0xEE, 0xEE));
+        painter.drawRoundedRect(box, 3, 3);
+        painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(colour, std::clamp(width, 1.5, side / 5.0)));
         painter.drawRoundedRect(box, 3, 3);
     } else { // fill: a filled square
