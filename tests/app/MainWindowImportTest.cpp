@@ -1,6 +1,7 @@
 // Imports through the real main window, with a test importer handed to the
 // import run as file drops and scripts hand theirs, and the review dialog,
 // message boxes and Edit menu answered with the mouse:
+// - File > Import offers only the commands whose format has an importer;
 // - a read that fails or finds nothing is reported (status overlay or box,
 //   by what the report carries) and never reaches the review or the document;
 // - a cancelled review changes nothing and writes no "[import] created" trace;
@@ -212,6 +213,12 @@ TEST(MainWindowImport, FailedAndEmptyReadsAreReportedWithoutReview)
     Vorn::Document *doc = driver.document();
     const QStringList undoBefore = doc->undoTexts();
     Vorn::StatusOverlay *overlay = driver.window->statusOverlay();
+    // No format has an importer in this build: only the image command is offered.
+    ASSERT_NE(driver.menuItem({QStringLiteral("File"), QStringLiteral("Import")}), nullptr);
+    const QList<QAction *> importItems =
+        driver.menuItem({QStringLiteral("File"), QStringLiteral("Import")})->menu()->actions();
+    ASSERT_EQ(importItems.size(), 1);
+    EXPECT_EQ(AppTest::plainText(importItems.first()->text()), QStringLiteral("Image"));
 
     struct Case
     {
