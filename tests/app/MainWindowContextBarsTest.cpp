@@ -36,16 +36,6 @@ void mainWindowContextBarsExpectBeside(const QRect &bar, const QRect &selection)
     EXPECT_NEAR(bar.center().y(), selection.center().y(), 3) << "centred on the selection";
 }
 
-QList<Vorn::RigMemberObject *> mainWindowContextBarsPipes(Vorn::Document *document)
-{
-    QList<Vorn::RigMemberObject *> out;
-    for (const auto &object : document->objects()) {
-        if (auto *member = qobject_cast<Vorn::RigMemberObject *>(object.get()))
-            out.append(member);
-    }
-    return out;
-}
-
 QPointF mainWindowContextBarsMiddle(const Vorn::RigMemberObject *member)
 {
     const std::vector<glm::dvec3> line = member->centreLine();
@@ -129,8 +119,8 @@ TEST(MainWindowContextBars, JoinedPipeOffersSelectConnected)
         driver.hover(to);
         driver.click(to);
     }
-    VORN_ASSERT_SOON(mainWindowContextBarsPipes(doc).size() == 3);
-    const QList<Vorn::RigMemberObject *> pipes = mainWindowContextBarsPipes(doc);
+    VORN_ASSERT_SOON(AppTest::objectsOf<Vorn::RigMemberObject>(doc).size() == 3);
+    const QList<Vorn::RigMemberObject *> pipes = AppTest::objectsOf<Vorn::RigMemberObject>(doc);
     // The first two are joined end to end, the third stands alone.
     doc->openTransaction(QStringLiteral("Join"));
     Vorn::RigMemberObject::connectEnds(pipes[0], 1, pipes[1], 0);

@@ -202,14 +202,21 @@ Vorn::ImportReport mainWindowImportFound()
     return report;
 }
 
+// A shown window with a new document, and a small file to import.
+bool mainWindowImportStart(AppTest::MainWindowDriver &driver, const QTemporaryDir &folder, QString *path)
+{
+    *path = mainWindowImportFile(folder, QStringLiteral("plan.tst"), 100);
+    return !path->isEmpty() && driver.startWithNewDocument();
+}
+
 } // namespace
 
 TEST(MainWindowImport, FailedAndEmptyReadsAreReportedWithoutReview)
 {
     AppTest::MainWindowDriver driver;
-    ASSERT_TRUE(driver.startWithNewDocument());
     QTemporaryDir folder;
-    const QString path = mainWindowImportFile(folder, QStringLiteral("plan.tst"), 100);
+    QString path;
+    ASSERT_TRUE(mainWindowImportStart(driver, folder, &path));
     Vorn::Document *doc = driver.document();
     const QStringList undoBefore = doc->undoTexts();
     Vorn::StatusOverlay *overlay = driver.window->statusOverlay();
@@ -280,9 +287,9 @@ TEST(MainWindowImport, FailedAndEmptyReadsAreReportedWithoutReview)
 TEST(MainWindowImport, CancelledReviewChangesNothing)
 {
     AppTest::MainWindowDriver driver;
-    ASSERT_TRUE(driver.startWithNewDocument());
     QTemporaryDir folder;
-    const QString path = mainWindowImportFile(folder, QStringLiteral("plan.tst"), 100);
+    QString path;
+    ASSERT_TRUE(mainWindowImportStart(driver, folder, &path));
     Vorn::Document *doc = driver.document();
     const size_t objectsBefore = doc->objects().size();
     const QStringList undoBefore = doc->undoTexts();
@@ -373,11 +380,9 @@ TEST(MainWindowImport, AcceptedImportIsOneStepMarkedSelectedAndFramed)
     EXPECT_EQ(int(doc->undoTexts().size()), stepsBefore + 1);
     EXPECT_EQ(doc->undoText(), QStringLiteral("Import Test"));
     QList<Vorn::DocumentObject *> lines;
-    for (const auto &object : doc->objects()) {
-        if (auto *line = qobject_cast<Vorn::LineObject *>(object.get())) {
-            lines.append(line);
-            EXPECT_EQ(line->sourceFileAttribute().get(), path);
-        }
+    for (Vorn::LineObject *line : AppTest::objectsOf<Vorn::LineObject>(doc)) {
+        lines.append(line);
+        EXPECT_EQ(line->sourceFileAttribute().get(), path);
     }
     ASSERT_EQ(lines.size(), 2);
     const QList<Vorn::DocumentObject *> selected = driver.view()->selectedObjects();
@@ -395,16 +400,15 @@ TEST(MainWindowImport, AcceptedImportIsOneStepMarkedSelectedAndFramed)
     EXPECT_TRUE(AppTest::MainWindowDriver::drawnNear(shot, driver.pixel(QPointF(2000, 0)), paper));
     ASSERT_TRUE(driver.chooseMenu({QStringLiteral("Edit"), QStringLiteral("Undo")}));
     EXPECT_EQ(int(doc->undoTexts().size()), stepsBefore);
-    for (const auto &object : doc->objects())
-        EXPECT_EQ(qobject_cast<Vorn::LineObject *>(object.get()), nullptr);
+    EXPECT_TRUE(AppTest::objectsOf<Vorn::LineObject>(doc).isEmpty());
 }
 
 TEST(MainWindowImport, FramingFollowsTheBoundsOrTheSelection)
 {
     AppTest::MainWindowDriver driver;
-    ASSERT_TRUE(driver.startWithNewDocument());
     QTemporaryDir folder;
-    const QString path = mainWindowImportFile(folder, QStringLiteral("plan.tst"), 100);
+    QString path;
+    ASSERT_TRUE(mainWindowImportStart(driver, folder, &path));
 
     struct Case
     {
@@ -452,9 +456,9 @@ TEST(MainWindowImport, FramingFollowsTheBoundsOrTheSelection)
 TEST(MainWindowImport, NotesStatusTextAndFailedApply)
 {
     AppTest::MainWindowDriver driver;
-    ASSERT_TRUE(driver.startWithNewDocument());
     QTemporaryDir folder;
-    const QString path = mainWindowImportFile(folder, QStringLiteral("plan.tst"), 100);
+    QString path;
+    ASSERT_TRUE(mainWindowImportStart(driver, folder, &path));
 
     struct Case
     {
