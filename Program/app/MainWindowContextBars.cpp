@@ -37,6 +37,9 @@ void MainWindow::setupContextBars()
 {
     contextStrokeFillBar = new ContextStrokeFillBar(this);
     trussContextActions = new TrussContextActions(this);
+    // Fill is offered whatever the shapes are only over a 3D view; the 2D
+    // canvas offers it for closed shapes, text and groups.
+    contextStrokeFillBar->setAlwaysOfferFill(false);
     connect(contextStrokeFillBar, &ContextStrokeFillBar::infoRequested, this, [this](const QString &message) {
         if (statusOverlayWidget)
             statusOverlayWidget->postInfo(message, 4000);

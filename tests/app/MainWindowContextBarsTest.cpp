@@ -1,10 +1,11 @@
 // The bars over the selection in the real main window: selecting a shape
 // shows the stroke/fill bar 10 pixels to the right of the selection and
 // vertically centred on it (painted in the theme's window colour), and it
-// follows a zoom of the view; a drawing tool at work hides it, and so does an
-// empty selection. A selected pipe joined to another brings the truss bar
-// right below it, whose "Select Connected" selects the whole rig; a pipe with
-// nothing joined leaves the truss bar hidden.
+// follows a zoom of the view; an open line is offered no fill; a drawing tool
+// at work hides it, and so does an empty selection. A selected pipe joined to
+// another brings the truss bar right below it, whose "Select Connected"
+// selects the whole rig; a pipe with nothing joined leaves the truss bar
+// hidden.
 
 #include "MainWindowDriver.h"
 
@@ -85,6 +86,17 @@ TEST(MainWindowContextBars, SelectedShapeShowsTheBarBesideIt)
     VORN_EXPECT_SOON(!bar->isVisible());
     ASSERT_TRUE(driver.clickTool(QStringLiteral("Select")));
     VORN_EXPECT_SOON(bar->isVisible());
+
+    // An open shape has an edge but no fill to offer.
+    const QPoint c(w * 60 / 100, h * 40 / 100), d(w * 75 / 100, h * 40 / 100);
+    ASSERT_TRUE(driver.clickTool(QStringLiteral("Line")));
+    driver.click(c);
+    driver.click(d);
+    ASSERT_TRUE(driver.clickTool(QStringLiteral("Select")));
+    driver.click((c + d) / 2);
+    ASSERT_EQ(driver.view()->selectedObjects().size(), 1);
+    VORN_ASSERT_SOON(bar->isVisible());
+    EXPECT_FALSE(bar->offersFill());
 
     // Nothing selected: no bar.
     driver.click(QPoint(w * 80 / 100, h * 85 / 100));
