@@ -59,6 +59,7 @@ MainWindow::MainWindow(QWidget *parent)
     paperworkWorkbench = new PaperworkWorkbench(this);
     rescaleTool = new RescaleTool(this);
     setupDockWidgets();
+    setupContextBars();
     setupDocumentTabs();
     connectSignals();
     setupModeSwitch(designWorkbench);
@@ -110,6 +111,11 @@ MainWindow::~MainWindow()
     sessions.clear();
     documentStore.reset();
     activeDocument.reset();
+}
+
+StatusOverlay *MainWindow::statusOverlay() const
+{
+    return statusOverlayWidget;
 }
 
 void MainWindow::connectSignals()

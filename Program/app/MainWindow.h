@@ -6,6 +6,8 @@
 #include "scene/data/UniqueId.h"
 
 #include <QByteArray>
+#include <QPointF>
+#include <QStringList>
 #include <QColor>
 #include <QImage>
 #include <QRectF>
@@ -18,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -31,6 +34,7 @@ class Asset;
 class Canvas2DPanel;
 class Canvas2DView;
 class CatalogPickerPopup;
+class ContextStrokeFillBar;
 class DesignWorkbench;
 class DockManager;
 class DockWidget;
@@ -42,6 +46,10 @@ class FileDropRouter;
 class FixturePickerPopup;
 class FramelessTitleBar;
 class GeneralSceneDescription;
+class Importer;
+struct ImportContext;
+struct ImportOutcome;
+struct ImportReport;
 class InputHintBar;
 class LibrarySourceRegistry;
 class LightingDeviceTool;
@@ -62,6 +70,7 @@ class ToolSearchPopup;
 class ToolSelectionPanel;
 class ToolSet;
 class TrussTool;
+class TrussContextActions;
 class UndoRedoPanel;
 class UpdateChecker;
 class WindowAgent;
@@ -73,7 +82,7 @@ class Workbench;
 // builds its caption bar with the menus, the status bar, the drafting views
 // and the dock panels, switches between the Design and Paperwork modes and
 // their tools, and runs the commands that reach beyond one panel: new, open,
-// save, image import, edit commands, panel presets and the saved dock layout.
+// save, import, edit commands, panel presets and the saved dock layout.
 // It routes files dropped from the operating system and offers scripting and
 // the benches plain functions on the active document and views.
 //
@@ -109,9 +118,17 @@ public:
     int findSessionByPath(const QString &path, int except) const;
     QTabBar *documentTabBar() const { return documentTabs; }
 
-    // ---- Import (MainWindowImport.cpp)
+    // ---- Import (MainWindowImport.cpp, MainWindowImportResult.cpp)
     // Stores an image file as an image asset of the active document.
     void importImagePath(const QString &path);
+    // Starts one import run of the file (placing at the drop point when there
+    // is one, else at the design view's centre); the result is handled later,
+    // or at once for importers that read on the GUI thread. Does nothing
+    // without a document, an importer or a path.
+    void runImportWithPath(std::unique_ptr<Importer> importer, const QString &path, std::optional<QPointF> dropPoint);
+    // Starts an import run with the importer of the file's suffix; false when
+    // there is no document or no importer (nothing is shown).
+    bool importFile(const QString &path);
 
     // ---- Docks (MainWindowDocks.cpp, MainWindowLayout.cpp, MainWindowPresets.cpp)
     // Brings a panel up for the user: open, floating, current, sized within
@@ -173,7 +190,7 @@ public:
     // ---- Pieces of the window
     FramelessTitleBar *titleBar() const { return titleBarWidget; }
     InputHintBar *inputHintBar() const { return hintBar; }
-    StatusOverlay *statusOverlay() const { return statusOverlayWidget; }
+    StatusOverlay *statusOverlay() const;
     StatusProgressBar *progressBar() const { return statusProgressBar; }
     ToolSelectionPanel *basicTools() const { return basicToolsPanel; }
     ToolSelectionPanel *drawingTools() const { return drawingToolsPanel; }
@@ -207,6 +224,13 @@ private Q_SLOTS:
     void onSaveDocument();
     void onSaveAsDocument();
     void onImportImage();
+    void onImportFile();
+    void onImportDwg();
+    void onImportPdf();
+    void onImportSvg();
+    void onImportGdtf();
+    void onImportMvr();
+    void onImportModel3d();
     void rebuildWindowsMenu();
     void onUndo();
     void onRedo();
@@ -298,6 +322,28 @@ private:
     void placeFixtureGhost(LightingDeviceTool *tool, QPointF worldPos);
     // Before another document, a save or the close: no copy stays on the cursor.
     void endTransientInteractions();
+    // MainWindowImport.cpp, MainWindowImportResult.cpp
+    void setupImportMenu(QMenu *menu);
+    // The suffixes of the import drop route that have an importer.
+    QStringList importDropExtensions() const;
+    ImportContext importContext(const std::optional<QPointF> &dropPoint) const;
+    void showImportNeedsSavedDocument();
+    // The per-format commands: file dialog, then the run.
+    void runImportWithDialog(std::unique_ptr<Importer> importer);
+    void handleImportResult(const std::shared_ptr<Importer> &importer, const QString &path,
+                            const std::optional<QPointF> &dropPoint, const ImportReport &report);
+    void finishImport(const QString &path, const ImportOutcome &outcome);
+    // MainWindowContextBars.cpp
+    void setupContextBars();
+    // Feeds the selection to the bars and shows or hides them.
+    void updateContextBars(const QList<DocumentObject *> &selection);
+    void repositionContextBars();
+    void scheduleContextBarsReposition();
+    // The canvas view whose selection the bars follow.
+    void trackCanvasView(Canvas2DView *view);
+    // On a mode switch: the bars empty and hidden, following the view in focus.
+    void resetContextBarsForMode();
+    void onSelectConnected();
     // MainWindowFileDrop.cpp
     void setupFileDrop();
     void reportUnhandledFiles(const QStringList &files);
@@ -323,7 +369,8 @@ private:
     WindowAgent *windowAgent = nullptr;
     FramelessTitleBar *titleBarWidget = nullptr;
     InputHintBar *hintBar = nullptr;
-    StatusOverlay *statusOverlayWidget = nullptr;
+    // Guarded: the import and drop reports fall back to message boxes without it.
+    QPointer<StatusOverlay> statusOverlayWidget;
     StatusProgressBar *statusProgressBar = nullptr;
     QTabBar *documentTabs = nullptr;
     UpdateChecker *updateChecker = nullptr;
@@ -380,6 +427,14 @@ private:
     quint64 toolErrorMessageToken = 0;
 
     FileDropRouter *fileDropRouter = nullptr;
+
+    // The context bars over the selection.
+    ContextStrokeFillBar *contextStrokeFillBar = nullptr;
+    TrussContextActions *trussContextActions = nullptr;
+    QPointer<Canvas2DView> trackedCanvasView;
+    QList<QMetaObject::Connection> trackedViewConnections;
+    QList<QMetaObject::Connection> contextBarConnections;
+    bool contextBarsRepositionPending = false;
 
     // The duplicate interaction and the fixture ghost.
     QPointer<Tool> duplicateTool;

@@ -1,9 +1,12 @@
 // MainWindow: files dropped from the operating system: project files open,
-// images become image assets; the others are named in one status message.
+// importable formats are imported at the drop point, images become image
+// assets; the others are named in one status message.
 
 #include "app/MainWindow.h"
 
 #include "app/FileDropRouter.h"
+#include "io/Importer.h"
+#include "io/ImporterFactory.h"
 #include "ui/kit/StatusOverlay.h"
 
 #include <QFileInfo>
@@ -19,6 +22,20 @@ void MainWindow::setupFileDrop()
                                     for (const QString &path : files)
                                         openFile(path, true);
                                 }});
+    // Only the formats the program has an importer for are claimed; other
+    // files stay unhandled and are named.
+    const QStringList importable = importDropExtensions();
+    if (!importable.isEmpty()) {
+        fileDropRouter->addHandler({QStringLiteral("import"), importable,
+                                    [this](const QList<QString> &files, const FileDropTarget &target) {
+                                        const std::optional<QPointF> at =
+                                            target.hasWorld ? std::optional<QPointF>(target.world) : std::nullopt;
+                                        for (const QString &path : files)
+                                            runImportWithPath(createImporter(QFileInfo(path).suffix(),
+                                                                             appSettings.compressedDwgImport),
+                                                              path, at);
+                                    }});
+    }
     fileDropRouter->addHandler(
         {QStringLiteral("image"),
          {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("webp")},

@@ -85,6 +85,7 @@ void MainWindow::applyPanelMode()
         LifecycleScope step(QStringLiteral("panels:swap-panels"), QString());
         if (documentControlsPanel)
             documentControlsPanel->setPaperworkMode(paperwork);
+        resetContextBarsForMode();
     }
     {
         LifecycleScope step(QStringLiteral("panels:surface-docks"), QString());

@@ -78,8 +78,7 @@ void MainWindow::setupMenuBar()
     saveAction->setEnabled(false);
     file->addAction(tr("Save &As\u2026"), QKeySequence::SaveAs, this, &MainWindow::onSaveAsDocument);
     file->addSeparator();
-    QMenu *import = file->addMenu(tr("&Import"));
-    import->addAction(tr("&Image\u2026"), this, &MainWindow::onImportImage);
+    setupImportMenu(file->addMenu(tr("&Import")));
     file->addSeparator();
     file->addAction(tr("&Quit"), QKeySequence::Quit, this, &QWidget::close);
 

@@ -223,6 +223,8 @@ void MainWindow::onActiveToolChanged(Tool *tool)
         };
     }
     connectEquipmentTool(tool);
+    if (trackedCanvasView)
+        updateContextBars(trackedCanvasView->selectedObjects());
     refreshInputHints();
 }
 

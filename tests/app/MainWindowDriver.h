@@ -38,6 +38,18 @@ inline QString plainText(QString text)
     return text.remove(QLatin1Char('&')).remove(QChar(0x2026));
 }
 
+// The document's objects of one class, in document order.
+template <typename T>
+QList<T *> objectsOf(Vorn::Document *document)
+{
+    QList<T *> out;
+    for (const auto &object : document->objects()) {
+        if (auto *typed = qobject_cast<T *>(object.get()))
+            out.append(typed);
+    }
+    return out;
+}
+
 struct MainWindowDriver
 {
     std::unique_ptr<Vorn::MainWindow> window;

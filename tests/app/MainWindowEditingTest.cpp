@@ -28,17 +28,6 @@
 
 namespace {
 
-template <typename T>
-QList<T *> mainWindowEditingAll(Vorn::Document *document)
-{
-    QList<T *> out;
-    for (const auto &object : document->objects()) {
-        if (auto *typed = qobject_cast<T *>(object.get()))
-            out.append(typed);
-    }
-    return out;
-}
-
 QRectF mainWindowEditingRect(const Vorn::RectangleObject *r)
 {
     const glm::dvec3 centre = r->locationAttribute().get();
@@ -83,8 +72,8 @@ TEST(MainWindowEditing, DrawUndoPasteSaveCloseAndReopen)
     const QPoint a(w * 30 / 100, h * 30 / 100), b(w * 45 / 100, h * 55 / 100);
     ASSERT_TRUE(driver.clickTool(QStringLiteral("Rectangle")));
     driver.slowDrag(a, b);
-    ASSERT_EQ(mainWindowEditingAll<Vorn::RectangleObject>(doc).size(), 1);
-    const QRectF drawn = mainWindowEditingRect(mainWindowEditingAll<Vorn::RectangleObject>(doc).first());
+    ASSERT_EQ(AppTest::objectsOf<Vorn::RectangleObject>(doc).size(), 1);
+    const QRectF drawn = mainWindowEditingRect(AppTest::objectsOf<Vorn::RectangleObject>(doc).first());
     expectNear(drawn.topLeft(), QRectF(driver.world(a), driver.world(b)).normalized().topLeft(), tolerance, "corner");
     expectNear(drawn.bottomRight(), QRectF(driver.world(a), driver.world(b)).normalized().bottomRight(), tolerance,
                "opposite corner");
@@ -93,8 +82,8 @@ TEST(MainWindowEditing, DrawUndoPasteSaveCloseAndReopen)
     ASSERT_TRUE(driver.clickTool(QStringLiteral("Line")));
     driver.click(c);
     driver.click(d);
-    ASSERT_EQ(mainWindowEditingAll<Vorn::LineObject>(doc).size(), 1);
-    const QLineF line = mainWindowEditingLine(mainWindowEditingAll<Vorn::LineObject>(doc).first());
+    ASSERT_EQ(AppTest::objectsOf<Vorn::LineObject>(doc).size(), 1);
+    const QLineF line = mainWindowEditingLine(AppTest::objectsOf<Vorn::LineObject>(doc).first());
     expectNear(line.p1(), driver.world(c), tolerance, "line start");
     expectNear(line.p2(), driver.world(d), tolerance, "line end");
 
@@ -102,11 +91,11 @@ TEST(MainWindowEditing, DrawUndoPasteSaveCloseAndReopen)
     EXPECT_EQ(driver.menuItem({QStringLiteral("Edit"), QStringLiteral("Undo")})->text(),
               QStringLiteral("Undo Draw Line"));
     ASSERT_TRUE(driver.chooseMenu({QStringLiteral("Edit"), QStringLiteral("Undo")}));
-    EXPECT_TRUE(mainWindowEditingAll<Vorn::LineObject>(doc).isEmpty());
+    EXPECT_TRUE(AppTest::objectsOf<Vorn::LineObject>(doc).isEmpty());
     EXPECT_EQ(driver.menuItem({QStringLiteral("Edit"), QStringLiteral("Redo")})->text(),
               QStringLiteral("Redo Draw Line"));
     ASSERT_TRUE(driver.chooseMenu({QStringLiteral("Edit"), QStringLiteral("Redo")}));
-    ASSERT_EQ(mainWindowEditingAll<Vorn::LineObject>(doc).size(), 1);
+    ASSERT_EQ(AppTest::objectsOf<Vorn::LineObject>(doc).size(), 1);
 
     // Copy the rectangle, paste it where the cursor is.
     ASSERT_TRUE(driver.clickTool(QStringLiteral("Select")));
@@ -118,7 +107,7 @@ TEST(MainWindowEditing, DrawUndoPasteSaveCloseAndReopen)
     QCursor::setPos(driver.view()->mapToGlobal(e));
     QTest::qWait(50);
     driver.key(Qt::Key_V, Qt::ControlModifier);
-    QList<Vorn::RectangleObject *> rectangles = mainWindowEditingAll<Vorn::RectangleObject>(doc);
+    QList<Vorn::RectangleObject *> rectangles = AppTest::objectsOf<Vorn::RectangleObject>(doc);
     ASSERT_EQ(rectangles.size(), 2);
     const QRectF pasted = mainWindowEditingRect(rectangles.last());
     expectNear(pasted.center(), driver.world(e), tolerance, "pasted at the cursor");
@@ -145,12 +134,12 @@ TEST(MainWindowEditing, DrawUndoPasteSaveCloseAndReopen)
     ASSERT_TRUE(driver.chooseMenu({QStringLiteral("File"), QStringLiteral("Open Recent"), QStringLiteral("Plan.VORN")}));
     ASSERT_EQ(driver.window->activeSessionFilePath(), path);
     doc = driver.document();
-    rectangles = mainWindowEditingAll<Vorn::RectangleObject>(doc);
+    rectangles = AppTest::objectsOf<Vorn::RectangleObject>(doc);
     ASSERT_EQ(rectangles.size(), 2);
     EXPECT_EQ(mainWindowEditingRect(rectangles.first()), drawn);
     EXPECT_EQ(mainWindowEditingRect(rectangles.last()), pasted);
-    ASSERT_EQ(mainWindowEditingAll<Vorn::LineObject>(doc).size(), 1);
-    EXPECT_EQ(mainWindowEditingLine(mainWindowEditingAll<Vorn::LineObject>(doc).first()), line);
+    ASSERT_EQ(AppTest::objectsOf<Vorn::LineObject>(doc).size(), 1);
+    EXPECT_EQ(mainWindowEditingLine(AppTest::objectsOf<Vorn::LineObject>(doc).first()), line);
     // The history came back with the file (after the open's own work).
     VORN_ASSERT_SOON(driver.menuItem({QStringLiteral("Edit"), QStringLiteral("Undo")})->text()
                      == QStringLiteral("Undo Paste"));
@@ -224,8 +213,8 @@ TEST(MainWindowEditing, TransformAndRescaleFromTheToolsMenu)
     const QPoint a(w * 40 / 100, h * 40 / 100), b(w * 50 / 100, h * 60 / 100);
     ASSERT_TRUE(driver.clickTool(QStringLiteral("Rectangle")));
     driver.slowDrag(a, b);
-    ASSERT_EQ(mainWindowEditingAll<Vorn::RectangleObject>(doc).size(), 1);
-    Vorn::RectangleObject *rectangle = mainWindowEditingAll<Vorn::RectangleObject>(doc).first();
+    ASSERT_EQ(AppTest::objectsOf<Vorn::RectangleObject>(doc).size(), 1);
+    Vorn::RectangleObject *rectangle = AppTest::objectsOf<Vorn::RectangleObject>(doc).first();
     const QRectF drawn = mainWindowEditingRect(rectangle);
 
     // Nothing selected: Transform shows no dialog.

@@ -1,0 +1,7 @@
+#include "io/Importer.h"
+
+namespace Vorn {
+
+void Importer::prepareReview(ImportReport &, const ImportContext &) {}
+
+} // namespace Vorn
