@@ -1,5 +1,5 @@
 // Invariants checked here:
-// - The arc solver gives the spec'd arcs in every insertion mode (start, end
+// - The arc solver gives the expected arcs in every insertion mode (start, end
 //   and a point; the larger arc for start-centre-end, the smaller for
 //   centre-start-end; the tangent arc) and refuses degenerate points.
 // - Three clicks draw one "Draw Arc" with Location at the centre; a typed R in
