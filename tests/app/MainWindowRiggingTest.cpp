@@ -260,6 +260,7 @@ TEST_F(MainWindowRigging, FixturesFromThePickerArePlacedOneStepEachAndHungOnTheP
     driver.hover(onPipe);
     EXPECT_TRUE(tool->isSnapped());
     Vorn::SceneObject *hung = tool->ghost();
+    const Vorn::UniqueId hungId = hung->id();
     driver.click(onPipe);
     EXPECT_EQ(steps(), before + 2);
     EXPECT_EQ(document()->undoText(), QStringLiteral("Place Fixture"));
@@ -270,7 +271,7 @@ TEST_F(MainWindowRigging, FixturesFromThePickerArePlacedOneStepEachAndHungOnTheP
 
     // One undo takes the hung fixture away; another tool takes the ghost.
     driver.chooseMenu({QStringLiteral("Edit"), QStringLiteral("Undo")});
-    EXPECT_EQ(document()->findObject(hung->id()), nullptr);
+    EXPECT_EQ(document()->findObject(hungId), nullptr);
     ASSERT_TRUE(driver.clickTool(QStringLiteral("Select")));
     EXPECT_EQ(mainWindowRiggingAll<Vorn::LightingDevice>(document()).size(), 1) << "only the first placed fixture";
     EXPECT_EQ(steps(), before + 1);
