@@ -150,6 +150,31 @@ bool storedRowIsUtf8(const uchar *p, qsizetype size)
     return true;
 }
 
+// Stored keys are a few bytes long: words instead of a library call. The last word
+// (or, below eight bytes, a pair of four-byte words) may overlap bytes already
+// compared, which saves a loop over the tail byte by byte.
+bool storedRowSameBytes(const char *a, const uchar *b, qsizetype size)
+{
+    const auto *x = reinterpret_cast<const uchar *>(a);
+    if (size >= 8) {
+        quint64 differ = 0;
+        qsizetype i = 0;
+        for (; i + 8 <= size; i += 8)
+            differ |= storedRowLoad64(x + i) ^ storedRowLoad64(b + i);
+        if (i < size)
+            differ |= storedRowLoad64(x + size - 8) ^ storedRowLoad64(b + size - 8);
+        return differ == 0;
+    }
+    if (size >= 4)
+        return ((storedRowLoad32(x) ^ storedRowLoad32(b)) | (storedRowLoad32(x + size - 4) ^ storedRowLoad32(b + size - 4)))
+               == 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (x[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
 bool storedRowKeyIs(const uchar *key, qsizetype size, const char *name)
 {
     return size_t(size) == std::strlen(name) && std::memcmp(key, name, size_t(size)) == 0;
@@ -540,9 +565,11 @@ class StoredRowTyped
 public:
     explicit StoredRowTyped(StoredRowReader<true> &reader) : m_reader(reader) {}
 
-    bool value(StoredRowTarget::Kind kind, StoredRowTarget &target)
+    bool value(StoredRowTarget::Choice choice, StoredRowTarget &target)
     {
         using Kind = StoredRowTarget::Kind;
+        const Kind kind = choice.kind;
+        const qint32 slot = choice.slot;
         const uchar *start = m_reader.position();
         if (kind == Kind::Skip) {
             StoredRowReader<false> check(start, start + m_reader.remaining());
@@ -560,23 +587,23 @@ public:
         switch (kind) {
         case Kind::Double:
             if (double d = 0.0; number(major, info, argument, &d)) {
-                target.takeDouble(d);
+                target.takeDouble(slot, d);
                 return true;
             }
             break;
         case Kind::Int:
             if (major == 0 && argument <= quint64(std::numeric_limits<qint32>::max())) {
-                target.takeInt(qint32(argument));
+                target.takeInt(slot, qint32(argument));
                 return true;
             }
             if (major == 1 && argument <= quint64(std::numeric_limits<qint32>::max())) {
-                target.takeInt(qint32(-1 - qint64(argument)));
+                target.takeInt(slot, qint32(-1 - qint64(argument)));
                 return true;
             }
             break;
         case Kind::Bool:
             if (major == 7 && (info == 20 || info == 21)) {
-                target.takeBool(info == 21);
+                target.takeBool(slot, info == 21);
                 return true;
             }
             break;
@@ -585,7 +612,7 @@ public:
                 QString text;
                 if (!m_reader.text(argument, &text, false))
                     return false;
-                target.takeText(std::move(text));
+                target.takeText(slot, std::move(text));
                 return true;
             }
             break;
@@ -594,14 +621,14 @@ public:
                 const uchar *bytes = nullptr;
                 UniqueId id;
                 if (m_reader.take(argument, &bytes) && storedRowId(bytes, 36, &id)) {
-                    target.takeId(id);
+                    target.takeId(slot, id);
                     return true;
                 }
             }
             break;
         case Kind::Vector:
             if (glm::dvec3 v; major == 4 && argument == 3 && vector(&v)) {
-                target.takeVector(v);
+                target.takeVector(slot, v);
                 return true;
             }
             break;
@@ -614,7 +641,7 @@ public:
                 return m_reader.head(&itemMajor, &count, &itemInfo) && itemMajor == 4 && count == 3 && vector(&v);
             };
             if (listOf(major, argument, &list, vectorItem)) {
-                target.takeVectors(std::move(list));
+                target.takeVectors(slot, std::move(list));
                 return true;
             }
             break;
@@ -622,7 +649,7 @@ public:
         case Kind::DoubleList: {
             std::vector<double> list;
             if (listOf(major, argument, &list, [this](double &d) { return exactDouble(&d); })) {
-                target.takeDoubles(std::move(list));
+                target.takeDoubles(slot, std::move(list));
                 return true;
             }
             break;
@@ -635,7 +662,7 @@ public:
         QVariant value;
         if (!m_reader.value(&value, 1))
             return false;
-        target.takeVariant(value);
+        target.takeVariant(slot, value);
         return true;
     }
 
@@ -700,17 +727,89 @@ bool readStoredRowId(QByteArrayView text, UniqueId *id)
     return storedRowId(reinterpret_cast<const uchar *>(text.data()), text.size(), id);
 }
 
-bool applyStoredRow(QByteArrayView data, StoredRowTarget &target)
+bool applyStoredRow(QByteArrayView data, StoredRowTarget &target, StoredRowPlan &plan, StoredRowShape *shape)
 {
-    const auto stamps = [&target](const QVariantMap &map) {
-        for (auto it = map.cbegin(); it != map.cend(); ++it)
-            target.stamp(it.key(), it.value());
-    };
-    return storedRowEntries<true>(data, stamps, [&target](StoredRowReader<true> &reader, const uchar *key,
-                                                          qsizetype size) {
-        const StoredRowTarget::Kind kind = target.select(QByteArrayView(reinterpret_cast<const char *>(key), size));
-        return StoredRowTyped(reader).value(kind, target);
-    });
+    using Entry = StoredRowPlan::Entry;
+    *shape = StoredRowShape();
+    const auto *begin = reinterpret_cast<const uchar *>(data.data());
+    StoredRowReader<true> reader(begin, begin + data.size());
+    int major = 0;
+    int info = 0;
+    quint64 count = 0;
+    if (data.isEmpty() || !reader.head(&major, &count, &info) || major != 5 || count > quint64(reader.remaining()))
+        return false;
+
+    std::vector<Entry> &entries = plan.entries;
+    const uchar *previousKey = nullptr;
+    qsizetype previousSize = 0;
+    // The key before this one is the plan's entry before this position.
+    bool previousInPlan = true;
+    for (quint64 i = 0; i < count; ++i) {
+        const uchar *keyStart = reader.position();
+        Entry *entry = i < entries.size() ? &entries[size_t(i)] : nullptr;
+        const uchar *keyBytes = nullptr;
+        qsizetype size = 0;
+        if (entry && entry->storedSize > 0 && qsizetype(entry->storedSize) <= reader.remaining()
+            && storedRowSameBytes(entry->stored, keyStart, entry->storedSize)) {
+            reader.rewind(keyStart + entry->storedSize);
+            size = entry->keySize;
+            keyBytes = keyStart + (entry->storedSize - entry->keySize);
+            if (!entry->ordered || !previousInPlan) {
+                if (previousKey && !storedRowKeyAfter(previousKey, previousSize, keyBytes, size))
+                    return false;
+                entry->ordered = previousInPlan;
+            }
+            previousInPlan = true;
+        } else {
+            quint64 keySize = 0;
+            if (!reader.head(&major, &keySize, &info) || major != 3 || !reader.take(keySize, &keyBytes))
+                return false;
+            size = qsizetype(keySize);
+            if (!storedRowIsAscii(keyBytes, size)
+                || (previousKey && !storedRowKeyAfter(previousKey, previousSize, keyBytes, size)))
+                return false;
+            const qsizetype stored = reader.position() - keyStart;
+            if (!entry) {
+                entries.resize(size_t(i) + 1);
+                entry = &entries.back();
+            }
+            if (i + 1 < entries.size())
+                entries[size_t(i) + 1].ordered = false;
+            entry->role = storedRowKeyIs(keyBytes, size, kStoredRowStamps) ? Entry::Role::Stamps
+                          : storedRowKeyIs(keyBytes, size, kStoredRowSchema) ? Entry::Role::Schema
+                                                                             : Entry::Role::Value;
+            entry->choice = entry->role == Entry::Role::Stamps
+                                ? StoredRowTarget::Choice()
+                                : target.select(QByteArrayView(reinterpret_cast<const char *>(keyBytes), size));
+            if (stored <= StoredRowPlan::kMaxStoredKey) {
+                std::memcpy(entry->stored, keyStart, size_t(stored));
+                entry->storedSize = quint8(stored);
+                entry->keySize = quint8(size);
+                entry->ordered = previousInPlan;
+                previousInPlan = true;
+            } else { // never matches: this position is looked at afresh each time
+                entry->storedSize = 0;
+                previousInPlan = false;
+            }
+        }
+        previousKey = keyBytes;
+        previousSize = size;
+
+        if (entry->role == Entry::Role::Stamps) {
+            quint64 stampCount = 0;
+            QVariantMap map;
+            if (!reader.head(&major, &stampCount, &info) || major != 5 || !reader.mapEntries(stampCount, &map, 1))
+                return false;
+            for (auto it = map.cbegin(); it != map.cend(); ++it)
+                target.stamp(it.key(), it.value());
+            continue;
+        }
+        if (entry->role == Entry::Role::Schema)
+            shape->hasSchema = true;
+        if (!StoredRowTyped(reader).value(entry->choice, target))
+            return false;
+    }
+    return reader.atEnd();
 }
 
 bool scanStoredRow(const QByteArray &data, StoredRowShape *shape)
