@@ -275,8 +275,16 @@ public:
         const auto length = qsizetype(size);
         const auto *chars = reinterpret_cast<const char *>(bytes);
         if (storedRowIsAscii(bytes, length)) {
-            if constexpr (Build)
-                *out = intern ? storedRowKey(chars, length) : QString::fromLatin1(chars, length);
+            if constexpr (Build) {
+                // Most texts of a row are empty; "" is empty and not null, as the
+                // conversion of an empty text is.
+                if (intern)
+                    *out = storedRowKey(chars, length);
+                else if (length == 0)
+                    *out = QStringLiteral("");
+                else
+                    *out = QString::fromLatin1(chars, length);
+            }
             return true;
         }
         if (!storedRowIsUtf8(bytes, length))
@@ -544,7 +552,7 @@ bool storedRowId(const uchar *p, qsizetype size, UniqueId *out)
     if (size != 36)
         return false;
     for (Memo &m : memo) {
-        if (m.valid && std::memcmp(m.text, p, 36) == 0) {
+        if (m.valid && storedRowSameBytes(reinterpret_cast<const char *>(m.text), p, 36)) {
             *out = m.id;
             return true;
         }
@@ -715,7 +723,27 @@ private:
         return true;
     }
 
-    bool vector(glm::dvec3 *out) { return exactDouble(&out->x) && exactDouble(&out->y) && exactDouble(&out->z); }
+    bool vector(glm::dvec3 *out)
+    {
+        // Saved vectors are three doubles of eight bytes: one look at their heads.
+        const uchar *p = m_reader.position();
+        if (m_reader.remaining() >= 27 && p[0] == 0xfb && p[9] == 0xfb && p[18] == 0xfb) {
+            out->x = storedRowDouble(p + 1);
+            out->y = storedRowDouble(p + 10);
+            out->z = storedRowDouble(p + 19);
+            m_reader.rewind(p + 27);
+            return true;
+        }
+        return exactDouble(&out->x) && exactDouble(&out->y) && exactDouble(&out->z);
+    }
+
+    static double storedRowDouble(const uchar *bytes)
+    {
+        const quint64 bits = qFromBigEndian<quint64>(bytes);
+        double value = 0.0;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
 
     StoredRowReader<true> &m_reader;
 };
@@ -724,7 +752,8 @@ private:
 
 bool readStoredRowId(QByteArrayView text, UniqueId *id)
 {
-    return storedRowId(reinterpret_cast<const uchar *>(text.data()), text.size(), id);
+    // A row's own id comes once: remembering it would only push the links' ids out.
+    return text.size() == 36 && storedRowParseId(reinterpret_cast<const uchar *>(text.data()), id);
 }
 
 bool applyStoredRow(QByteArrayView data, StoredRowTarget &target, StoredRowPlan &plan, StoredRowShape *shape)
