@@ -438,15 +438,30 @@ private:
 // the decoded map would do. "@ptimes" must be a map with text keys; with Build it
 // goes to stamps. Every other entry's value is left to value(reader, key bytes,
 // key size), which reads it. True when the data is exactly such a map.
+template <bool Build>
+StoredRowReader<Build> storedRowReaderOf(QByteArrayView data)
+{
+    const auto *begin = reinterpret_cast<const uchar *>(data.data());
+    return StoredRowReader<Build>(begin, begin + data.size());
+}
+
+// The head of the top-level map: its entry count, which the data must have room for.
+template <bool Build>
+bool storedRowTopMap(QByteArrayView data, StoredRowReader<Build> &reader, quint64 *count)
+{
+    int major = 0;
+    int info = 0;
+    return !data.isEmpty() && reader.head(&major, count, &info) && major == 5 && *count <= quint64(reader.remaining());
+}
+
 template <bool Build, typename Stamps, typename Value>
 bool storedRowEntries(QByteArrayView data, const Stamps &stamps, const Value &value)
 {
-    const auto *begin = reinterpret_cast<const uchar *>(data.data());
-    StoredRowReader<Build> reader(begin, begin + data.size());
+    StoredRowReader<Build> reader = storedRowReaderOf<Build>(data);
     int major = 0;
     int info = 0;
     quint64 count = 0;
-    if (data.isEmpty() || !reader.head(&major, &count, &info) || major != 5 || count > quint64(reader.remaining()))
+    if (!storedRowTopMap(data, reader, &count))
         return false;
 
     const uchar *previousKey = nullptr;
@@ -760,12 +775,11 @@ bool applyStoredRow(QByteArrayView data, StoredRowTarget &target, StoredRowPlan 
 {
     using Entry = StoredRowPlan::Entry;
     *shape = StoredRowShape();
-    const auto *begin = reinterpret_cast<const uchar *>(data.data());
-    StoredRowReader<true> reader(begin, begin + data.size());
+    StoredRowReader<true> reader = storedRowReaderOf<true>(data);
     int major = 0;
     int info = 0;
     quint64 count = 0;
-    if (data.isEmpty() || !reader.head(&major, &count, &info) || major != 5 || count > quint64(reader.remaining()))
+    if (!storedRowTopMap(data, reader, &count))
         return false;
 
     std::vector<Entry> &entries = plan.entries;
