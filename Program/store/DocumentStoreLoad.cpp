@@ -74,20 +74,28 @@ void documentStoreLoadRunChunk(int begin, int end, const Work &work)
 // The passes over every object that must run in order on this thread each touch
 // objects that were made on other threads and sit far apart in memory: asking for
 // the next objects' first lines ahead of time overlaps their fetching with the
-// work on the current one. Objects are a few kilobytes; the hot members (the
-// document object's own attributes and the first scene attributes) sit in the
-// first kilobyte and a half.
-void documentStoreLoadPrefetch(const void *object)
+// work on the current one. Each pass asks for the lines it reads, no more: lines
+// asked for in vain still take the memory bus and the processor's few slots for
+// pending fetches, which slowed passes that read only an object's head.
+void documentStoreLoadPrefetch(const void *object, int lines)
 {
 #if defined(__GNUC__)
-    constexpr int kLines = 24;
     const char *bytes = static_cast<const char *>(object);
-    for (int line = 0; line < kLines; ++line)
+    for (int line = 0; line < lines; ++line)
         __builtin_prefetch(bytes + 64 * line);
 #else
     Q_UNUSED(object);
+    Q_UNUSED(lines);
 #endif
 }
+
+// Adding an object reads its head (the object, its container, its id); the
+// restoring of derived state its vtable and first members.
+constexpr int kLoadPrefetchHeadLines = 4;
+constexpr int kLoadPrefetchDerivedLines = 2;
+// Handing out sort keys reads the document object's own attributes and the
+// first scene attributes, which sit in the first kilobyte and a half.
+constexpr int kLoadPrefetchSortKeyLines = 24;
 
 // How many objects ahead the in-order passes ask for.
 constexpr int kLoadPrefetchAhead = 4;
@@ -225,7 +233,7 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
     document->reserveObjects(qsizetype(firstCreated) + createdCount);
     for (int i = 0; i < createdCount; ++i) {
         if (i + kLoadPrefetchAhead < createdCount)
-            documentStoreLoadPrefetch(created[size_t(i + kLoadPrefetchAhead)].get());
+            documentStoreLoadPrefetch(created[size_t(i + kLoadPrefetchAhead)].get(), kLoadPrefetchHeadLines);
         document->addObject(std::move(created[size_t(i)]));
         if ((i + 1) % addEvery == 0)
             report(2, 0.7 + 0.3 * documentStoreLoadFraction(i + 1, createdCount), kLoadCaptionRebuildObjects);
@@ -280,7 +288,7 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
     const int every = documentStoreLoadEvery(objectCount);
     for (int i = 0; i < objectCount; ++i) {
         if (i + kLoadPrefetchAhead < objectCount)
-            documentStoreLoadPrefetch(all[size_t(i + kLoadPrefetchAhead)]);
+            documentStoreLoadPrefetch(all[size_t(i + kLoadPrefetchAhead)], kLoadPrefetchSortKeyLines);
         all[size_t(i)]->ensureSortKey();
         if ((i + 1) % every == 0)
             report(4, 0.3 * documentStoreLoadFraction(i + 1, objectCount), kLoadCaptionGeometry);
@@ -299,7 +307,7 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
             if (i % every == 0)
                 report(4, 0.3 + 0.3 * documentStoreLoadFraction(i, objectCount), kLoadCaptionGeometry);
             if (i + kLoadPrefetchAhead < objectCount)
-                documentStoreLoadPrefetch(all[size_t(i + kLoadPrefetchAhead)]);
+                documentStoreLoadPrefetch(all[size_t(i + kLoadPrefetchAhead)], kLoadPrefetchDerivedLines);
             all[size_t(i)]->restoreDerivedState();
         }
         document->replaying = wasReplaying;

@@ -10,7 +10,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace Vorn {
@@ -45,63 +44,17 @@ StoredRowTarget::Kind loadedObjectRowKind(const Attribute *attribute)
     return Kind::Variant;
 }
 
-// Keys are a few bytes long: a plain loop beats a library call. The last word
-// (or, below eight bytes, a pair of four-byte words) may overlap bytes already
-// compared, which saves a loop over the tail byte by byte.
-template <typename Word>
-bool loadedObjectRowSameWord(const char *a, const char *b)
-{
-    Word x = 0;
-    Word y = 0;
-    std::memcpy(&x, a, sizeof x);
-    std::memcpy(&y, b, sizeof y);
-    return x == y;
-}
-
-bool loadedObjectRowSameKey(const QByteArray &known, QByteArrayView key)
-{
-    const qsizetype size = key.size();
-    if (known.size() != size)
-        return false;
-    const char *a = known.constData();
-    const char *b = key.data();
-    if (size >= 8) {
-        qsizetype i = 0;
-        for (; i + 8 <= size; i += 8) {
-            if (!loadedObjectRowSameWord<quint64>(a + i, b + i))
-                return false;
-        }
-        return i == size || loadedObjectRowSameWord<quint64>(a + size - 8, b + size - 8);
-    }
-    if (size >= 4)
-        return loadedObjectRowSameWord<quint32>(a, b) && loadedObjectRowSameWord<quint32>(a + size - 4, b + size - 4);
-    for (qsizetype i = 0; i < size; ++i) {
-        if (a[i] != b[i])
-            return false;
-    }
-    return true;
-}
-
 // Rows of one class list the same keys in the same order, and objects of one class
 // register the same attributes in the same order. Per thread and class layout, a
-// plan remembers for the n-th key of the last row which attribute took it and in
-// which form, so the next row of that class finds its attributes by comparing key
-// bytes. A key that differs from the plan is looked up by name and corrects it.
+// plan remembers for the n-th key of the last row which attribute took it (its
+// position among the object's attributes, the choice's slot) and in which form,
+// so the next row of that class finds its attributes by comparing key bytes. A
+// key that differs from the plan is looked up by name and corrects it.
 struct LoadedObjectRowPlan
 {
-    struct Entry
-    {
-        QByteArray key;
-        qint32 index = -1; // position in the object's attributes; -1: the object has none; kSchema
-        StoredRowTarget::Kind kind = StoredRowTarget::Kind::Skip;
-    };
-
-    // The index of the "InstanceSchema" key, which no attribute of the plan takes.
-    static constexpr qint32 kSchema = -2;
-
     const QMetaObject *type = nullptr;
     std::vector<QString> names; // the attribute names, to see that an object matches
-    std::vector<Entry> entries;
+    StoredRowPlan rows;
 };
 
 class LoadedObjectRowPlans
@@ -146,7 +99,7 @@ private:
         plan.names.clear();
         for (const Attribute *attribute : attributes)
             plan.names.push_back(attribute->name());
-        plan.entries.clear();
+        plan.rows.entries.clear();
     }
 
     static constexpr size_t kMaxPlans = 64;
@@ -157,57 +110,41 @@ private:
 class LoadedObjectRowTarget final : public StoredRowTarget
 {
 public:
-    explicit LoadedObjectRowTarget(DocumentObject *object) : m_object(object), m_plan(plans().planFor(*object)) {}
-
-    Kind select(QByteArrayView key) override
+    explicit LoadedObjectRowTarget(DocumentObject *object)
+        : m_object(object), m_attributes(object->attributes().data()), m_plan(plans().planFor(*object))
     {
-        const size_t position = m_position++;
+    }
+
+    StoredRowPlan &plan() { return m_plan.rows; }
+
+    Choice select(QByteArrayView key) override
+    {
+        // "InstanceSchema" is taken by no attribute of the plan: such a row goes
+        // through maps, and its values here are only checked.
+        if (key == QByteArrayView(kLoadedObjectRowSchema))
+            return Choice();
+        Attribute *attribute = m_object->attribute(QString::fromLatin1(key));
+        if (!attribute)
+            return Choice();
         const std::vector<Attribute *> &attributes = m_object->attributes();
-        if (position < m_plan.entries.size()) {
-            const LoadedObjectRowPlan::Entry &entry = m_plan.entries[position];
-            if (loadedObjectRowSameKey(entry.key, key)) {
-                m_current = entry.index >= 0 ? attributes[size_t(entry.index)] : nullptr;
-                m_schema = m_schema || entry.index == LoadedObjectRowPlan::kSchema;
-                return entry.kind;
-            }
-        }
-        if (position >= m_plan.entries.size())
-            m_plan.entries.resize(position + 1);
-        LoadedObjectRowPlan::Entry &entry = m_plan.entries[position];
-        entry.key = key.toByteArray();
-        if (key == QByteArrayView(kLoadedObjectRowSchema)) {
-            // The row is not for this way: its values are only checked.
-            m_current = nullptr;
-            m_schema = true;
-            entry.index = LoadedObjectRowPlan::kSchema;
-            entry.kind = StoredRowTarget::Kind::Skip;
-            return entry.kind;
-        }
-        m_current = m_object->attribute(QString::fromLatin1(key));
-        const auto at = std::find(attributes.begin(), attributes.end(), m_current);
-        entry.index = m_current ? qint32(at - attributes.begin()) : -1;
-        entry.kind = loadedObjectRowKind(m_current);
-        return entry.kind;
+        const auto at = std::find(attributes.begin(), attributes.end(), attribute);
+        return Choice{loadedObjectRowKind(attribute), qint32(at - attributes.begin())};
     }
 
-    // The row carries "InstanceSchema": its dynamic attributes must exist before
-    // any value is set, which this way cannot do.
-    bool sawSchema() const { return m_schema; }
-
-    void takeVariant(const QVariant &value) override { m_current->setValue(value); }
-    void takeDouble(double value) override { static_cast<AttributeFloat *>(m_current)->assign(value); }
-    void takeInt(qint32 value) override { static_cast<AttributeInt *>(m_current)->assign(value); }
-    void takeBool(bool value) override { static_cast<AttributeBool *>(m_current)->assign(value); }
-    void takeText(QString value) override { static_cast<AttributeString *>(m_current)->assign(std::move(value)); }
-    void takeId(const UniqueId &id) override { static_cast<AttributeLink *>(m_current)->assignTargetId(id); }
-    void takeVector(const glm::dvec3 &value) override { static_cast<AttributeVector *>(m_current)->assign(value); }
-    void takeVectors(std::vector<glm::dvec3> value) override
+    void takeVariant(qint32 slot, const QVariant &value) override { m_attributes[slot]->setValue(value); }
+    void takeDouble(qint32 slot, double value) override { as<AttributeFloat>(slot)->assign(value); }
+    void takeInt(qint32 slot, qint32 value) override { as<AttributeInt>(slot)->assign(value); }
+    void takeBool(qint32 slot, bool value) override { as<AttributeBool>(slot)->assign(value); }
+    void takeText(qint32 slot, QString value) override { as<AttributeString>(slot)->assign(std::move(value)); }
+    void takeId(qint32 slot, const UniqueId &id) override { as<AttributeLink>(slot)->assignTargetId(id); }
+    void takeVector(qint32 slot, const glm::dvec3 &value) override { as<AttributeVector>(slot)->assign(value); }
+    void takeVectors(qint32 slot, std::vector<glm::dvec3> value) override
     {
-        static_cast<AttributeVectorList *>(m_current)->assign(std::move(value));
+        as<AttributeVectorList>(slot)->assign(std::move(value));
     }
-    void takeDoubles(std::vector<double> value) override
+    void takeDoubles(qint32 slot, std::vector<double> value) override
     {
-        static_cast<AttributeFloatList *>(m_current)->assign(std::move(value));
+        as<AttributeFloatList>(slot)->assign(std::move(value));
     }
     void stamp(const QString &name, const QVariant &value) override
     {
@@ -222,11 +159,16 @@ private:
         return threadPlans;
     }
 
+    // The kind select() chose for the slot's attribute.
+    template <typename T>
+    T *as(qint32 slot) const
+    {
+        return static_cast<T *>(m_attributes[slot]);
+    }
+
     DocumentObject *m_object;
+    Attribute *const *m_attributes;
     LoadedObjectRowPlan &m_plan;
-    Attribute *m_current = nullptr;
-    size_t m_position = 0;
-    bool m_schema = false;
 };
 
 // Collects the decoded values into the maps of a parsed row.
@@ -270,8 +212,9 @@ std::unique_ptr<DocumentObject> LoadedObjectRow::build(const QString &typeName, 
     bool schema = false;
     if (!migrations) {
         LoadedObjectRowTarget target(object.get());
-        done = applyStoredRow(data, target) && !target.sawSchema();
-        schema = target.sawSchema();
+        StoredRowShape shape;
+        done = applyStoredRow(data, target, target.plan(), &shape) && !shape.hasSchema;
+        schema = shape.hasSchema;
         if (!done) // part of the values may be in: start again from the defaults
             object = loadedObjectRowCreate(typeName, id);
     }

@@ -150,6 +150,31 @@ bool storedRowIsUtf8(const uchar *p, qsizetype size)
     return true;
 }
 
+// Stored keys are a few bytes long: words instead of a library call. The last word
+// (or, below eight bytes, a pair of four-byte words) may overlap bytes already
+// compared, which saves a loop over the tail byte by byte.
+bool storedRowSameBytes(const char *a, const uchar *b, qsizetype size)
+{
+    const auto *x = reinterpret_cast<const uchar *>(a);
+    if (size >= 8) {
+        quint64 differ = 0;
+        qsizetype i = 0;
+        for (; i + 8 <= size; i += 8)
+            differ |= storedRowLoad64(x + i) ^ storedRowLoad64(b + i);
+        if (i < size)
+            differ |= storedRowLoad64(x + size - 8) ^ storedRowLoad64(b + size - 8);
+        return differ == 0;
+    }
+    if (size >= 4)
+        return ((storedRowLoad32(x) ^ storedRowLoad32(b)) | (storedRowLoad32(x + size - 4) ^ storedRowLoad32(b + size - 4)))
+               == 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (x[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
 bool storedRowKeyIs(const uchar *key, qsizetype size, const char *name)
 {
     return size_t(size) == std::strlen(name) && std::memcmp(key, name, size_t(size)) == 0;
@@ -250,8 +275,16 @@ public:
         const auto length = qsizetype(size);
         const auto *chars = reinterpret_cast<const char *>(bytes);
         if (storedRowIsAscii(bytes, length)) {
-            if constexpr (Build)
-                *out = intern ? storedRowKey(chars, length) : QString::fromLatin1(chars, length);
+            if constexpr (Build) {
+                // Most texts of a row are empty; "" is empty and not null, as the
+                // conversion of an empty text is.
+                if (intern)
+                    *out = storedRowKey(chars, length);
+                else if (length == 0)
+                    *out = QStringLiteral("");
+                else
+                    *out = QString::fromLatin1(chars, length);
+            }
             return true;
         }
         if (!storedRowIsUtf8(bytes, length))
@@ -405,15 +438,30 @@ private:
 // the decoded map would do. "@ptimes" must be a map with text keys; with Build it
 // goes to stamps. Every other entry's value is left to value(reader, key bytes,
 // key size), which reads it. True when the data is exactly such a map.
+template <bool Build>
+StoredRowReader<Build> storedRowReaderOf(QByteArrayView data)
+{
+    const auto *begin = reinterpret_cast<const uchar *>(data.data());
+    return StoredRowReader<Build>(begin, begin + data.size());
+}
+
+// The head of the top-level map: its entry count, which the data must have room for.
+template <bool Build>
+bool storedRowTopMap(QByteArrayView data, StoredRowReader<Build> &reader, quint64 *count)
+{
+    int major = 0;
+    int info = 0;
+    return !data.isEmpty() && reader.head(&major, count, &info) && major == 5 && *count <= quint64(reader.remaining());
+}
+
 template <bool Build, typename Stamps, typename Value>
 bool storedRowEntries(QByteArrayView data, const Stamps &stamps, const Value &value)
 {
-    const auto *begin = reinterpret_cast<const uchar *>(data.data());
-    StoredRowReader<Build> reader(begin, begin + data.size());
+    StoredRowReader<Build> reader = storedRowReaderOf<Build>(data);
     int major = 0;
     int info = 0;
     quint64 count = 0;
-    if (data.isEmpty() || !reader.head(&major, &count, &info) || major != 5 || count > quint64(reader.remaining()))
+    if (!storedRowTopMap(data, reader, &count))
         return false;
 
     const uchar *previousKey = nullptr;
@@ -519,7 +567,7 @@ bool storedRowId(const uchar *p, qsizetype size, UniqueId *out)
     if (size != 36)
         return false;
     for (Memo &m : memo) {
-        if (m.valid && std::memcmp(m.text, p, 36) == 0) {
+        if (m.valid && storedRowSameBytes(reinterpret_cast<const char *>(m.text), p, 36)) {
             *out = m.id;
             return true;
         }
@@ -540,9 +588,11 @@ class StoredRowTyped
 public:
     explicit StoredRowTyped(StoredRowReader<true> &reader) : m_reader(reader) {}
 
-    bool value(StoredRowTarget::Kind kind, StoredRowTarget &target)
+    bool value(StoredRowTarget::Choice choice, StoredRowTarget &target)
     {
         using Kind = StoredRowTarget::Kind;
+        const Kind kind = choice.kind;
+        const qint32 slot = choice.slot;
         const uchar *start = m_reader.position();
         if (kind == Kind::Skip) {
             StoredRowReader<false> check(start, start + m_reader.remaining());
@@ -560,23 +610,23 @@ public:
         switch (kind) {
         case Kind::Double:
             if (double d = 0.0; number(major, info, argument, &d)) {
-                target.takeDouble(d);
+                target.takeDouble(slot, d);
                 return true;
             }
             break;
         case Kind::Int:
             if (major == 0 && argument <= quint64(std::numeric_limits<qint32>::max())) {
-                target.takeInt(qint32(argument));
+                target.takeInt(slot, qint32(argument));
                 return true;
             }
             if (major == 1 && argument <= quint64(std::numeric_limits<qint32>::max())) {
-                target.takeInt(qint32(-1 - qint64(argument)));
+                target.takeInt(slot, qint32(-1 - qint64(argument)));
                 return true;
             }
             break;
         case Kind::Bool:
             if (major == 7 && (info == 20 || info == 21)) {
-                target.takeBool(info == 21);
+                target.takeBool(slot, info == 21);
                 return true;
             }
             break;
@@ -585,7 +635,7 @@ public:
                 QString text;
                 if (!m_reader.text(argument, &text, false))
                     return false;
-                target.takeText(std::move(text));
+                target.takeText(slot, std::move(text));
                 return true;
             }
             break;
@@ -594,14 +644,14 @@ public:
                 const uchar *bytes = nullptr;
                 UniqueId id;
                 if (m_reader.take(argument, &bytes) && storedRowId(bytes, 36, &id)) {
-                    target.takeId(id);
+                    target.takeId(slot, id);
                     return true;
                 }
             }
             break;
         case Kind::Vector:
             if (glm::dvec3 v; major == 4 && argument == 3 && vector(&v)) {
-                target.takeVector(v);
+                target.takeVector(slot, v);
                 return true;
             }
             break;
@@ -614,7 +664,7 @@ public:
                 return m_reader.head(&itemMajor, &count, &itemInfo) && itemMajor == 4 && count == 3 && vector(&v);
             };
             if (listOf(major, argument, &list, vectorItem)) {
-                target.takeVectors(std::move(list));
+                target.takeVectors(slot, std::move(list));
                 return true;
             }
             break;
@@ -622,7 +672,7 @@ public:
         case Kind::DoubleList: {
             std::vector<double> list;
             if (listOf(major, argument, &list, [this](double &d) { return exactDouble(&d); })) {
-                target.takeDoubles(std::move(list));
+                target.takeDoubles(slot, std::move(list));
                 return true;
             }
             break;
@@ -635,7 +685,7 @@ public:
         QVariant value;
         if (!m_reader.value(&value, 1))
             return false;
-        target.takeVariant(value);
+        target.takeVariant(slot, value);
         return true;
     }
 
@@ -688,7 +738,27 @@ private:
         return true;
     }
 
-    bool vector(glm::dvec3 *out) { return exactDouble(&out->x) && exactDouble(&out->y) && exactDouble(&out->z); }
+    bool vector(glm::dvec3 *out)
+    {
+        // Saved vectors are three doubles of eight bytes: one look at their heads.
+        const uchar *p = m_reader.position();
+        if (m_reader.remaining() >= 27 && p[0] == 0xfb && p[9] == 0xfb && p[18] == 0xfb) {
+            out->x = storedRowDouble(p + 1);
+            out->y = storedRowDouble(p + 10);
+            out->z = storedRowDouble(p + 19);
+            m_reader.rewind(p + 27);
+            return true;
+        }
+        return exactDouble(&out->x) && exactDouble(&out->y) && exactDouble(&out->z);
+    }
+
+    static double storedRowDouble(const uchar *bytes)
+    {
+        const quint64 bits = qFromBigEndian<quint64>(bytes);
+        double value = 0.0;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
 
     StoredRowReader<true> &m_reader;
 };
@@ -697,20 +767,92 @@ private:
 
 bool readStoredRowId(QByteArrayView text, UniqueId *id)
 {
-    return storedRowId(reinterpret_cast<const uchar *>(text.data()), text.size(), id);
+    // A row's own id comes once: remembering it would only push the links' ids out.
+    return text.size() == 36 && storedRowParseId(reinterpret_cast<const uchar *>(text.data()), id);
 }
 
-bool applyStoredRow(QByteArrayView data, StoredRowTarget &target)
+bool applyStoredRow(QByteArrayView data, StoredRowTarget &target, StoredRowPlan &plan, StoredRowShape *shape)
 {
-    const auto stamps = [&target](const QVariantMap &map) {
-        for (auto it = map.cbegin(); it != map.cend(); ++it)
-            target.stamp(it.key(), it.value());
-    };
-    return storedRowEntries<true>(data, stamps, [&target](StoredRowReader<true> &reader, const uchar *key,
-                                                          qsizetype size) {
-        const StoredRowTarget::Kind kind = target.select(QByteArrayView(reinterpret_cast<const char *>(key), size));
-        return StoredRowTyped(reader).value(kind, target);
-    });
+    using Entry = StoredRowPlan::Entry;
+    *shape = StoredRowShape();
+    StoredRowReader<true> reader = storedRowReaderOf<true>(data);
+    int major = 0;
+    int info = 0;
+    quint64 count = 0;
+    if (!storedRowTopMap(data, reader, &count))
+        return false;
+
+    std::vector<Entry> &entries = plan.entries;
+    const uchar *previousKey = nullptr;
+    qsizetype previousSize = 0;
+    // The key before this one is the plan's entry before this position.
+    bool previousInPlan = true;
+    for (quint64 i = 0; i < count; ++i) {
+        const uchar *keyStart = reader.position();
+        Entry *entry = i < entries.size() ? &entries[size_t(i)] : nullptr;
+        const uchar *keyBytes = nullptr;
+        qsizetype size = 0;
+        if (entry && entry->storedSize > 0 && qsizetype(entry->storedSize) <= reader.remaining()
+            && storedRowSameBytes(entry->stored, keyStart, entry->storedSize)) {
+            reader.rewind(keyStart + entry->storedSize);
+            size = entry->keySize;
+            keyBytes = keyStart + (entry->storedSize - entry->keySize);
+            if (!entry->ordered || !previousInPlan) {
+                if (previousKey && !storedRowKeyAfter(previousKey, previousSize, keyBytes, size))
+                    return false;
+                entry->ordered = previousInPlan;
+            }
+            previousInPlan = true;
+        } else {
+            quint64 keySize = 0;
+            if (!reader.head(&major, &keySize, &info) || major != 3 || !reader.take(keySize, &keyBytes))
+                return false;
+            size = qsizetype(keySize);
+            if (!storedRowIsAscii(keyBytes, size)
+                || (previousKey && !storedRowKeyAfter(previousKey, previousSize, keyBytes, size)))
+                return false;
+            const qsizetype stored = reader.position() - keyStart;
+            if (!entry) {
+                entries.resize(size_t(i) + 1);
+                entry = &entries.back();
+            }
+            if (i + 1 < entries.size())
+                entries[size_t(i) + 1].ordered = false;
+            entry->role = storedRowKeyIs(keyBytes, size, kStoredRowStamps) ? Entry::Role::Stamps
+                          : storedRowKeyIs(keyBytes, size, kStoredRowSchema) ? Entry::Role::Schema
+                                                                             : Entry::Role::Value;
+            entry->choice = entry->role == Entry::Role::Stamps
+                                ? StoredRowTarget::Choice()
+                                : target.select(QByteArrayView(reinterpret_cast<const char *>(keyBytes), size));
+            if (stored <= StoredRowPlan::kMaxStoredKey) {
+                std::memcpy(entry->stored, keyStart, size_t(stored));
+                entry->storedSize = quint8(stored);
+                entry->keySize = quint8(size);
+                entry->ordered = previousInPlan;
+                previousInPlan = true;
+            } else { // never matches: this position is looked at afresh each time
+                entry->storedSize = 0;
+                previousInPlan = false;
+            }
+        }
+        previousKey = keyBytes;
+        previousSize = size;
+
+        if (entry->role == Entry::Role::Stamps) {
+            quint64 stampCount = 0;
+            QVariantMap map;
+            if (!reader.head(&major, &stampCount, &info) || major != 5 || !reader.mapEntries(stampCount, &map, 1))
+                return false;
+            for (auto it = map.cbegin(); it != map.cend(); ++it)
+                target.stamp(it.key(), it.value());
+            continue;
+        }
+        if (entry->role == Entry::Role::Schema)
+            shape->hasSchema = true;
+        if (!StoredRowTyped(reader).value(entry->choice, target))
+            return false;
+    }
+    return reader.atEnd();
 }
 
 bool scanStoredRow(const QByteArray &data, StoredRowShape *shape)

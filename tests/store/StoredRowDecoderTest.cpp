@@ -8,6 +8,7 @@
 #include <QCborArray>
 #include <QCborMap>
 #include <QCborValue>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -25,6 +26,36 @@ public:
     void attribute(const QString &name, const QVariant &value) override { attributes.insert(name, value); }
     void stamp(const QString &name, const QVariant &value) override { stamps.insert(name, value); }
 
+    QVariantMap attributes;
+    QVariantMap stamps;
+};
+
+// Takes every value as a variant, under the name its slot stands for.
+class StoredRowDecoderTestTarget final : public Vorn::StoredRowTarget
+{
+public:
+    Choice select(QByteArrayView key) override
+    {
+        const QString name = QString::fromLatin1(key);
+        qsizetype slot = names.indexOf(name);
+        if (slot < 0) {
+            slot = names.size();
+            names.append(name);
+        }
+        return Choice{Kind::Variant, qint32(slot)};
+    }
+    void takeVariant(qint32 slot, const QVariant &value) override { attributes.insert(names[slot], value); }
+    void takeDouble(qint32, double) override { ADD_FAILURE(); }
+    void takeInt(qint32, qint32) override { ADD_FAILURE(); }
+    void takeBool(qint32, bool) override { ADD_FAILURE(); }
+    void takeText(qint32, QString) override { ADD_FAILURE(); }
+    void takeId(qint32, const Vorn::UniqueId &) override { ADD_FAILURE(); }
+    void takeVector(qint32, const glm::dvec3 &) override { ADD_FAILURE(); }
+    void takeVectors(qint32, std::vector<glm::dvec3>) override { ADD_FAILURE(); }
+    void takeDoubles(qint32, std::vector<double>) override { ADD_FAILURE(); }
+    void stamp(const QString &name, const QVariant &value) override { stamps.insert(name, value); }
+
+    QStringList names;
     QVariantMap attributes;
     QVariantMap stamps;
 };
@@ -159,6 +190,57 @@ TEST(StoredRowDecoderTest, RowsItCannotVouchForAreRefused)
         SCOPED_TRACE(c.what);
         Vorn::StoredRowShape shape;
         EXPECT_FALSE(Vorn::scanStoredRow(c.data, &shape));
+    }
+}
+
+// One plan over a run of rows, in this order: every row is accepted or refused
+// as the scan alone decides, and decodes as readStoredRow does, although the
+// plan skips the checks of keys it has seen at the same place before.
+TEST(StoredRowDecoderTest, RowsReadWithAPlanAreAcceptedAndDecodedAsWithoutOne)
+{
+    const QByteArray longKey(60, 'K');
+    const QByteArray longRow = storedRowDecoderTestSaved({{QString::fromLatin1(longKey), 1}, {QStringLiteral("Z"), 2}});
+    const QByteArray schemaRow = storedRowDecoderTestSaved(
+        {{QStringLiteral("@ptimes"), QVariantMap{{QStringLiteral("A"), 7u}}},
+         {QStringLiteral("A"), 1},
+         {QStringLiteral("InstanceSchema"), QStringLiteral("[]")}});
+    const struct
+    {
+        const char *what;
+        QByteArray data;
+    } rows[] = {
+        {"first", storedRowDecoderTestBytes({0xa2, 0x61, 'A', 0x01, 0x61, 'C', 0x02})},
+        {"other first key", storedRowDecoderTestBytes({0xa1, 0x61, 'D', 0x01})},
+        // "C" stands where the plan has it, but now after "D".
+        {"known keys out of order", storedRowDecoderTestBytes({0xa2, 0x61, 'D', 0x01, 0x61, 'C', 0x02})},
+        {"first again", storedRowDecoderTestBytes({0xa2, 0x61, 'A', 0x05, 0x61, 'C', 0x06})},
+        {"first key twice", storedRowDecoderTestBytes({0xa2, 0x61, 'A', 0x01, 0x61, 'A', 0x02})},
+        {"first after a refusal", storedRowDecoderTestBytes({0xa2, 0x61, 'A', 0x07, 0x61, 'C', 0x08})},
+        {"known keys, bad value", storedRowDecoderTestBytes({0xa2, 0x61, 'A', 0x01, 0x61, 'C', 0x62, 0xc3, 0x28})},
+        {"long key", longRow},
+        {"long key again", longRow},
+        {"stamps and schema", schemaRow},
+        {"stamps and schema again", schemaRow},
+        {"known key then one out of order", storedRowDecoderTestBytes({0xa2, 0x61, '@', 0x01, 0x61, 'A', 0x02})},
+        {"known keys, trailing byte", storedRowDecoderTestBytes({0xa2, 0x61, '@', 0x01, 0x61, 'B', 0x02, 0x00})},
+    };
+    Vorn::StoredRowPlan plan;
+    StoredRowDecoderTestTarget target;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        Vorn::StoredRowShape scanned;
+        const bool accepted = Vorn::scanStoredRow(row.data, &scanned);
+        target.attributes.clear();
+        target.stamps.clear();
+        Vorn::StoredRowShape shape;
+        ASSERT_EQ(Vorn::applyStoredRow(row.data, target, plan, &shape), accepted);
+        if (!accepted)
+            continue;
+        StoredRowDecoderTestSink sink;
+        Vorn::readStoredRow(row.data, sink);
+        EXPECT_EQ(shape.hasSchema, scanned.hasSchema);
+        EXPECT_EQ(target.attributes, sink.attributes);
+        EXPECT_EQ(target.stamps, sink.stamps);
     }
 }
 

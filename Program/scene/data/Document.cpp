@@ -305,7 +305,7 @@ void Document::afterAttributeChange(Attribute *attribute)
     AttributeContainer *owner = attribute->owner();
     if (DocumentObject *object = owner ? owner->containerObject() : nullptr) {
         object->touchModifiedAt();
-        Q_EMIT object->objectChanged();
+        object->announceChange();
     }
 }
 

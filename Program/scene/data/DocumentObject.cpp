@@ -4,6 +4,7 @@
 #include "scene/data/LinkAttributes.h"
 
 #include <QDateTime>
+#include <QThread>
 
 #include <utility>
 
@@ -46,6 +47,19 @@ void DocumentObject::touchModifiedAt()
 {
     m_modifiedAt.setValue(double(QDateTime::currentMSecsSinceEpoch()));
 }
+
+void DocumentObject::announceChange()
+{
+    if (!signalsBlocked()) {
+        if (QThread::currentThread() == thread())
+            followOwnChange();
+        else
+            QMetaObject::invokeMethod(this, &DocumentObject::followOwnChange, Qt::QueuedConnection);
+    }
+    Q_EMIT objectChanged();
+}
+
+void DocumentObject::followOwnChange() {}
 
 void DocumentObject::recompute() {}
 

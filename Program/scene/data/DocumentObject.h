@@ -81,8 +81,23 @@ public:
     // on the objects they bring back, all while nothing is recorded. Empty here.
     virtual void restoreDerivedState();
 
+    // announceChange: how a change of this object is made known: the object's own
+    // follow-up (followOwnChange) first, then objectChanged. Every emission of
+    // objectChanged goes through here.
+    void announceChange();
+
 Q_SIGNALS:
     void objectChanged();
+
+protected:
+    // followOwnChange: what the object itself does on each of its changes, before
+    // any receiver of objectChanged hears of it; called as a connection of the
+    // object to itself would be (not while signals are blocked, queued to the
+    // object's thread from another one). A call instead of such a connection:
+    // most objects of a large drawing have no other receiver, and then the
+    // signal costs next to nothing, and making an object connects nothing.
+    // Empty here.
+    virtual void followOwnChange();
 
 private:
     void registerSchemaText();

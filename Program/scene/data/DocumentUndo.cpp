@@ -125,7 +125,7 @@ void Document::abortTransaction()
     m_openTransaction.reset();
     for (const UniqueId &id : std::as_const(collected)) {
         if (DocumentObject *object = findObject(id))
-            Q_EMIT object->objectChanged();
+            object->announceChange();
     }
     Q_EMIT transactionAborted();
 }
@@ -300,7 +300,7 @@ void Document::announceChangedObjects(const DocumentTransaction &from, const QSe
         taken.insert(s.objectId);
         if (DocumentObject *object = findObject(s.objectId)) {
             object->recompute();
-            Q_EMIT object->objectChanged();
+            object->announceChange();
         }
     }
 }

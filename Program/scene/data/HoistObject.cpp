@@ -214,7 +214,7 @@ void HoistObject::applyInsertHeight()
     // alone, without any change of the hoist; it is announced all the same, so
     // that whatever hangs on the chain follows.
     if (m_shownChainEnd != shown)
-        Q_EMIT objectChanged();
+        announceChange();
 }
 
 void HoistObject::moveToElevation(double height)

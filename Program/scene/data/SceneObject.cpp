@@ -66,9 +66,12 @@ SceneObject::SceneObject()
     registerAttribute(&m_attachParent, QStringLiteral("AttachParent"));
     registerAttribute(&m_parentAsset, QStringLiteral("ParentAsset"));
     registerAttribute(&m_sourceFile, QStringLiteral("SourceFile"));
+}
 
-    // Any change of this object may be a new AttachParent: rewire at once.
-    connect(this, &DocumentObject::objectChanged, this, &SceneObject::watchAttachParent);
+// Any change of this object may be a new AttachParent: rewire at once.
+void SceneObject::followOwnChange()
+{
+    watchAttachParent();
 }
 
 // Nothing to release by hand: the follow connection has this object as context
@@ -291,7 +294,7 @@ void SceneObject::forwardAttachParentChange()
     if (m_forwardingParentChange)
         return;
     m_forwardingParentChange = true;
-    Q_EMIT objectChanged();
+    announceChange();
     m_forwardingParentChange = false;
 }
 

@@ -146,6 +146,9 @@ public:
     const AttributeLink &attachParentLink() const { return m_attachParent; }
     const AttributeLink &parentAssetLink() const { return m_parentAsset; }
 
+protected:
+    void followOwnChange() override;
+
 private:
     void forwardAttachParentChange();
 

@@ -363,6 +363,28 @@ TEST(ClassTreeTest, ParentChangesArriveAsOwnChangesAndRewiringDropsTheOldParent)
     EXPECT_EQ(second->changeReceivers(), idleReceivers);
 }
 
+// The object's own rewiring acts as its first receiver would: before any other
+// receiver, and not while its signals are blocked.
+TEST(ClassTreeTest, OwnRewiringRunsAsTheFirstReceiverOfTheChange)
+{
+    Document doc;
+    auto *parent = addTreeObject<SceneObject2D>(doc, QStringLiteral("parent"));
+    auto *child = addTreeObject<SceneObject2D>(doc, QStringLiteral("child"));
+    SceneObject *seenByReceiver = nullptr;
+    QObject::connect(child, &DocumentObject::objectChanged,
+                     [&seenByReceiver, child] { seenByReceiver = child->followedAttachParent(); });
+    child->attachParentLink().set(parent);
+    EXPECT_EQ(seenByReceiver, parent);
+
+    child->blockSignals(true);
+    child->attachParentLink().clear();
+    EXPECT_EQ(child->followedAttachParent(), parent);
+    child->blockSignals(false);
+    child->announceChange();
+    EXPECT_EQ(child->followedAttachParent(), nullptr);
+    EXPECT_EQ(seenByReceiver, nullptr);
+}
+
 TEST(ClassTreeTest, CycleOfAttachParentsTerminates)
 {
     Document doc;
