@@ -1,5 +1,6 @@
 #include "store/LoadedObjectRow.h"
 
+#include "scene/data/AttributeCapacityScope.h"
 #include "scene/data/DocumentObject.h"
 #include "scene/data/DocumentObjectFactory.h"
 #include "scene/data/LinkAttributes.h"
@@ -7,6 +8,7 @@
 #include "store/DocumentStore.h"
 #include "store/StoredRowDecoder.h"
 
+#include <QHash>
 #include <QThread>
 
 #include <algorithm>
@@ -190,12 +192,24 @@ void loadedObjectRowApplyMaps(DocumentObject *object, const QVariantMap &attribu
         object->setModifiedStamps(stamps);
 }
 
+// Per thread, how many attributes the last object of each class registered in its
+// constructor: the next one of that class reserves just that room.
+std::size_t &loadedObjectRowAttributeCount(const QString &typeName)
+{
+    static thread_local QHash<QString, std::size_t> counts;
+    return counts[typeName];
+}
+
 std::unique_ptr<DocumentObject> loadedObjectRowCreate(const QString &typeName, const UniqueId &id)
 {
+    std::size_t &attributeCount = loadedObjectRowAttributeCount(typeName);
     DocumentObject::KnownIdScope knownId;
+    AttributeCapacityScope capacity(attributeCount);
     std::unique_ptr<DocumentObject> object(DocumentObjectFactory::create(typeName));
-    if (object)
+    if (object) {
         object->setId(id);
+        attributeCount = object->attributes().size();
+    }
     return object;
 }
 

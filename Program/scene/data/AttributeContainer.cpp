@@ -1,6 +1,7 @@
 #include "scene/data/AttributeContainer.h"
 
 #include "scene/data/Attribute.h"
+#include "scene/data/AttributeCapacityScope.h"
 #include "scene/data/DocumentObject.h"
 
 #include <QMetaObject>
@@ -74,8 +75,10 @@ void AttributeContainer::registerAttribute(Attribute *attribute, const QString &
     // Document objects register 6 to 57 attributes in their constructors: growing
     // step by step costs up to seven allocations and six frees per object, which a
     // load of many objects pays on its calling thread.
-    if (m_object && m_attributes.capacity() == 0)
-        m_attributes.reserve(kObjectAttributeCapacity);
+    if (m_object && m_attributes.capacity() == 0) {
+        const size_t known = AttributeCapacityScope::take();
+        m_attributes.reserve(known ? known : kObjectAttributeCapacity);
+    }
     m_attributes.push_back(attribute);
     if (attribute->family() != Attribute::Family::Plain) {
         // Scene objects carry six to a dozen links: one block instead of four.

@@ -11,8 +11,10 @@
 // - Objects created with a sheet active land on the sheet with a sort key and no
 //   organisation links; with the model space active they get the active ones.
 // - Paper sizes: table, orientation swap (never for custom), out-of-range values.
+// - Room reserved for a made object's attributes leaves its list as it is.
 
 #include "scene/data/Actor.h"
+#include "scene/data/AttributeCapacityScope.h"
 #include "scene/data/Department.h"
 #include "scene/data/DesignLayer.h"
 #include "scene/data/Document.h"
@@ -106,6 +108,27 @@ TEST(ContainersTest, NewObjectsRegisterTheirAttributesInOrder)
     EXPECT_EQ(sheet.titleBlockLayoutAttribute().target(), nullptr);
     // Defaults are written in no document, so nothing carries a stamp.
     EXPECT_TRUE(sheet.modifiedStamps().isEmpty());
+}
+
+// The room a maker reserves (too little, just enough, too much, none) changes
+// nothing of the object's list; only the first object made in the scope takes it.
+TEST(ContainersTest, ReservedAttributeRoomLeavesTheListAsItIs)
+{
+    const PaperProperties plain;
+    const QStringList names = containersAttributeNames(plain);
+    for (std::size_t count : {std::size_t(0), std::size_t(1), std::size_t(names.size()), std::size_t(100)}) {
+        AttributeCapacityScope scope(count);
+        PaperProperties sheet;
+        PaperProperties next;
+        EXPECT_EQ(containersAttributeNames(sheet), names) << count;
+        EXPECT_EQ(sheet.values(), plain.values()) << count;
+        for (const QString &name : names)
+            EXPECT_NE(sheet.attribute(name), nullptr) << count << name.toStdString();
+        if (count >= std::size_t(names.size()))
+            EXPECT_EQ(sheet.attributes().capacity(), count);
+        EXPECT_EQ(AttributeCapacityScope::take(), std::size_t(0)) << count;
+        EXPECT_EQ(containersAttributeNames(next), names) << count;
+    }
 }
 
 TEST(ContainersTest, FactoryCreatesTheRegisteredClasses)
