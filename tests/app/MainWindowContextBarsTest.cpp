@@ -12,7 +12,6 @@
 #include "scene/data/RigMemberObject.h"
 #include "tools/Tool.h"
 #include "ui/kit/ThemeManager.h"
-#include "ui/kit/ToolSearchPopup.h"
 #include "ui/panels/ContextStrokeFillBar.h"
 #include "ui/panels/TrussContextActions.h"
 
@@ -116,13 +115,7 @@ TEST(MainWindowContextBars, JoinedPipeOffersSelectConnected)
     const int w = driver.view()->width();
     const int h = driver.view()->height();
 
-    driver.key(Qt::Key_F, Qt::ControlModifier);
-    auto *popup = driver.window->findChild<Vorn::ToolSearchPopup *>();
-    ASSERT_NE(popup, nullptr);
-    VORN_ASSERT_SOON(popup->isVisible());
-    QTest::keyClicks(popup->searchField(), QStringLiteral("lighting pipe"));
-    QTest::keyClick(popup->searchField(), Qt::Key_Return);
-    ASSERT_EQ(driver.window->activeTool()->text(), QStringLiteral("Lighting Pipe"));
+    ASSERT_TRUE(driver.chooseToolBySearch(QStringLiteral("Lighting Pipe")));
     const int rows[] = {25, 50, 80};
     for (int row : rows) {
         const QPoint from(w * 20 / 100, h * row / 100), to(w * 45 / 100, h * row / 100);

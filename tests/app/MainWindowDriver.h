@@ -6,12 +6,15 @@
 // dialog filled in, tabs clicked; and the canvas read back from the screen.
 
 #include "AppTestSupport.h"
+#include "DocumentTestSupport.h"
 #include "app/MainWindow.h"
 #include "app/ObjectTypeRegistration.h"
 #include "render2d/canvas/Canvas2DView.h"
 #include "render2d/canvas/CanvasRenderWindow.h"
 #include "scene/data/Document.h"
 #include "ui/kit/FramelessTitleBar.h"
+#include "tools/Tool.h"
+#include "ui/kit/ToolSearchPopup.h"
 #include "ui/panels/ToolSelectionPanel.h"
 #include "view3d/Canvas2DPanel.h"
 
@@ -42,12 +45,7 @@ inline QString plainText(QString text)
 template <typename T>
 QList<T *> objectsOf(Vorn::Document *document)
 {
-    QList<T *> out;
-    for (const auto &object : document->objects()) {
-        if (auto *typed = qobject_cast<T *>(object.get()))
-            out.append(typed);
-    }
-    return out;
+    return Vorn::Testing::objectsOf<T>(*document);
 }
 
 struct MainWindowDriver
@@ -153,6 +151,19 @@ struct MainWindowDriver
             }
         }
         return false;
+    }
+
+    // Chooses a tool as a user does with Find Tool: Ctrl+F, its name, Return.
+    bool chooseToolBySearch(const QString &name)
+    {
+        key(Qt::Key_F, Qt::ControlModifier);
+        auto *popup = window->findChild<Vorn::ToolSearchPopup *>();
+        if (!popup || !QTest::qWaitFor([popup] { return popup->isVisible(); }, 2000))
+            return false;
+        QTest::keyClicks(popup->searchField(), name);
+        QTest::keyClick(popup->searchField(), Qt::Key_Return);
+        QTest::qWait(20);
+        return window->activeTool() && window->activeTool()->text() == name;
     }
 
     // Canvas pixels and world points of the design view.

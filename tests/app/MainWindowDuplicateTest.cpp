@@ -7,7 +7,6 @@
 
 #include "scene/data/RigMemberObject.h"
 #include "tools/Tool.h"
-#include "ui/kit/ToolSearchPopup.h"
 
 #include <QCursor>
 
@@ -42,14 +41,7 @@ TEST(MainWindowDuplicate, PipeCopyFollowsTheCursorAndIsPlacedInOneStep)
     const int w = driver.view()->width();
     const int h = driver.view()->height();
 
-    driver.key(Qt::Key_F, Qt::ControlModifier);
-    auto *popup = driver.window->findChild<Vorn::ToolSearchPopup *>();
-    ASSERT_NE(popup, nullptr);
-    VORN_ASSERT_SOON(popup->isVisible());
-    QTest::keyClicks(popup->searchField(), QStringLiteral("lighting pipe"));
-    QTest::keyClick(popup->searchField(), Qt::Key_Return);
-    ASSERT_NE(driver.window->activeTool(), nullptr);
-    ASSERT_EQ(driver.window->activeTool()->text(), QStringLiteral("Lighting Pipe"));
+    ASSERT_TRUE(driver.chooseToolBySearch(QStringLiteral("Lighting Pipe")));
     const QPoint from(w * 30 / 100, h * 40 / 100), to(w * 60 / 100, h * 40 / 100);
     driver.hover(from);
     driver.click(from);

@@ -91,17 +91,6 @@ private:
     QHash<QString, QString> m_json;
 };
 
-template <typename T>
-QList<T *> mainWindowRiggingAll(Vorn::Document *document)
-{
-    QList<T *> out;
-    for (const auto &object : document->objects()) {
-        if (auto *typed = qobject_cast<T *>(object.get()))
-            out.append(typed);
-    }
-    return out;
-}
-
 QString mainWindowRiggingSpeaker(const QString &name, Vorn::SpeakerCabinetKind kind, const QString &family,
                                  bool flyable = true)
 {
@@ -162,15 +151,7 @@ protected:
     // Find Tool, the name typed, Return.
     void chooseTool(const QString &name)
     {
-        driver.key(Qt::Key_F, Qt::ControlModifier);
-        auto *popup = driver.window->findChild<Vorn::ToolSearchPopup *>();
-        ASSERT_NE(popup, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->isVisible(); }, 2000));
-        QTest::keyClicks(popup->searchField(), name);
-        QTest::keyClick(popup->searchField(), Qt::Key_Return);
-        QTest::qWait(20);
-        ASSERT_NE(driver.window->activeTool(), nullptr);
-        ASSERT_EQ(driver.window->activeTool()->text(), name);
+        ASSERT_TRUE(driver.chooseToolBySearch(name));
     }
 
     // The picker of that type once it is up.
@@ -238,7 +219,7 @@ TEST_F(MainWindowRigging, FixturesFromThePickerArePlacedOneStepEachAndHungOnTheP
     EXPECT_EQ(tool->fixtureName(), QStringLiteral("Wash Zoom 19"));
     EXPECT_EQ(driver.window->statusOverlay()->shownText(), QStringLiteral("Fixture: Wash Zoom 19 \u2014 click to place"));
     ASSERT_NE(tool->ghost(), nullptr) << "the chosen fixture follows the cursor";
-    EXPECT_EQ(mainWindowRiggingAll<Vorn::LightingDevice>(document()).size(), 1);
+    EXPECT_EQ(AppTest::objectsOf<Vorn::LightingDevice>(document()).size(), 1);
     EXPECT_EQ(steps(), before) << "the ghost is no undo step";
 
     // Off the pipe: placed where clicked, hanging on nothing.
@@ -247,7 +228,7 @@ TEST_F(MainWindowRigging, FixturesFromThePickerArePlacedOneStepEachAndHungOnTheP
     driver.click(free);
     EXPECT_EQ(steps(), before + 1);
     EXPECT_EQ(document()->undoText(), QStringLiteral("Place Fixture"));
-    const QList<Vorn::LightingDevice *> afterFirst = mainWindowRiggingAll<Vorn::LightingDevice>(document());
+    const QList<Vorn::LightingDevice *> afterFirst = AppTest::objectsOf<Vorn::LightingDevice>(document());
     ASSERT_EQ(afterFirst.size(), 2) << "the placed fixture and the next ghost";
     Vorn::LightingDevice *first = afterFirst.first();
     EXPECT_NEAR(first->locationAttribute().get().x, driver.world(free).x(), 1.0);
@@ -273,7 +254,7 @@ TEST_F(MainWindowRigging, FixturesFromThePickerArePlacedOneStepEachAndHungOnTheP
     driver.chooseMenu({QStringLiteral("Edit"), QStringLiteral("Undo")});
     EXPECT_EQ(document()->findObject(hungId), nullptr);
     ASSERT_TRUE(driver.clickTool(QStringLiteral("Select")));
-    EXPECT_EQ(mainWindowRiggingAll<Vorn::LightingDevice>(document()).size(), 1) << "only the first placed fixture";
+    EXPECT_EQ(AppTest::objectsOf<Vorn::LightingDevice>(document()).size(), 1) << "only the first placed fixture";
     EXPECT_EQ(steps(), before + 1);
 }
 
@@ -301,7 +282,7 @@ TEST_F(MainWindowRigging, SpeakerPickersOfferWhatTheToolTakesAndTheArrayGetsTheF
     driver.click(at);
     EXPECT_EQ(steps(), before + 1);
     EXPECT_EQ(document()->undoText(), QStringLiteral("Place Speaker Array"));
-    EXPECT_EQ(mainWindowRiggingAll<Vorn::SpeakerArrayObject>(document()).size(), 1);
+    EXPECT_EQ(AppTest::objectsOf<Vorn::SpeakerArrayObject>(document()).size(), 1);
 
     // The plain speaker tool takes every readable cabinet.
     chooseTool(QStringLiteral("Speaker"));
@@ -371,7 +352,7 @@ TEST_F(MainWindowRigging, AnAssetChosenForPlacingArmsThePlaceActorTool)
     const QPoint at(driver.view()->width() / 3, driver.view()->height() / 3);
     driver.hover(at);
     driver.click(at);
-    const QList<Vorn::Actor *> actors = mainWindowRiggingAll<Vorn::Actor>(document());
+    const QList<Vorn::Actor *> actors = AppTest::objectsOf<Vorn::Actor>(document());
     ASSERT_EQ(actors.size(), 1);
     EXPECT_EQ(actors.first()->assetDefLink().target(), chair);
     EXPECT_NEAR(actors.first()->locationAttribute().get().x, driver.world(at).x(), 1.0);

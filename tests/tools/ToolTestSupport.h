@@ -5,6 +5,7 @@
 // user's own), synthesized key and mouse events, and a document with the
 // object types the tools create registered.
 
+#include "DocumentTestSupport.h"
 #include "TestProfile.h"
 
 #include "scene/data/Document.h"
@@ -74,18 +75,6 @@ public:
 private:
     int m_saved;
 };
-
-// The document's objects of class T, in document order.
-template <typename T>
-QList<T *> objectsOf(const Document &document)
-{
-    QList<T *> out;
-    for (const auto &o : document.objects()) {
-        if (auto *t = qobject_cast<T *>(o.get()))
-            out.append(t);
-    }
-    return out;
-}
 
 // ToolDocumentTest: the fixture of the tool tests that work on one document:
 // the application object for the suite, an empty document and millimetres.

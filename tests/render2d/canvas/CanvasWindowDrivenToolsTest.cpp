@@ -6,6 +6,7 @@
 // middle of the view; typed values are millimetres (ten units each).
 
 #include "CanvasWindowFixture.h"
+#include "DocumentTestSupport.h"
 
 #include "scene/data/ArcObject.h"
 #include "scene/data/CircleObject.h"
@@ -92,12 +93,7 @@ protected:
     template <typename T>
     QList<T *> all() const
     {
-        QList<T *> out;
-        for (const auto &o : document.objects()) {
-            if (auto *t = qobject_cast<T *>(o.get()))
-                out.append(t);
-        }
-        return out;
+        return Vorn::Testing::objectsOf<T>(document);
     }
     int steps() const { return int(document.undoTexts().size()); }
     static QPointF at(const glm::dvec3 &v) { return QPointF(v.x, v.y); }

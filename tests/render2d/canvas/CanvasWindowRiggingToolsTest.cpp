@@ -6,6 +6,7 @@
 // the origin in the middle: the window spans 32 x 24 m.
 
 #include "CanvasWindowFixture.h"
+#include "DocumentTestSupport.h"
 
 #include "ops/RigHanging.h"
 #include "scene/data/Actor.h"
@@ -73,12 +74,7 @@ protected:
     template <typename T>
     QList<T *> all() const
     {
-        QList<T *> out;
-        for (const auto &o : document.objects()) {
-            if (auto *t = qobject_cast<T *>(o.get()))
-                out.append(t);
-        }
-        return out;
+        return Vorn::Testing::objectsOf<T>(document);
     }
     int steps() const { return int(document.undoTexts().size()); }
     // Whether anything but the background shows within 2 pixels of the point.

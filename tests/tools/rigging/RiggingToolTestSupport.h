@@ -65,12 +65,7 @@ protected:
     template <typename T>
     QList<T *> all() const
     {
-        QList<T *> out;
-        for (const auto &o : doc.objects()) {
-            if (auto *t = qobject_cast<T *>(o.get()))
-                out.append(t);
-        }
-        return out;
+        return objectsOf<T>(doc);
     }
     int steps() const { return int(doc.undoTexts().size()); }
     static QPointF plan(const glm::dvec3 &v) { return QPointF(v.x, v.y); }
