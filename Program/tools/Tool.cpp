@@ -5,6 +5,7 @@
 #include "scene/data/Document.h"
 #include "scene/data/SceneUnits.h"
 #include "scene/data/Viewport.h"
+#include "ui/kit/ThemedSvgIconEngine.h"
 
 #include <QIcon>
 #include <QKeyEvent>
@@ -216,7 +217,9 @@ bool Tool::acceptsTypedCharacter(QChar) const
 void Tool::setIconPath(const QString &path)
 {
     iconPath = path;
-    setIcon(QIcon(path));
+    // Tool icons are drawn in one ink; a plain QIcon would paint it black,
+    // which vanishes on the Dark theme's panels.
+    setIcon(path.isEmpty() ? QIcon() : themedSvgIconFollowingTheme(path));
 }
 
 QString Tool::currentIconPath() const

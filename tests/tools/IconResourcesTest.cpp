@@ -9,6 +9,7 @@
 #include "ToolTestSupport.h"
 
 #include "ui/kit/ThemeManager.h"
+#include "tools/LineTool.h"
 #include "ui/kit/ThemedSvgIcon.h"
 
 #include <QDirIterator>
@@ -102,11 +103,19 @@ TEST(IconResources, ToolIconsStandOutFromThePanelInBothThemes)
     Vorn::ThemeManager *themes = Vorn::ThemeManager::instance();
     const std::string saved(themes->palette.name.data(), size_t(themes->palette.name.size()));
 
+    // The icon a tool carries is made once, before any theme change, and the
+    // panels show it as it is: it has to follow the theme by itself.
+    Vorn::LineTool line;
     QStringList faults;
     for (const char *theme : {"Dark", "Light"}) {
         themes->setTheme(theme);
         const QColor ink = themes->palette.iconColor;
         const QColor panel = themes->palette.panelBackground;
+        const int toolContrasting = iconResourcesContrastingPixels(line.icon(), panel, 20);
+        if (toolContrasting < 12)
+            faults << QStringLiteral("the Line tool's own icon under %1: %2 contrasting pixels")
+                          .arg(QLatin1String(theme))
+                          .arg(toolContrasting);
         for (const QString &path : iconResourcesNamedInProgram()) {
             if (!path.startsWith(QLatin1String(":/icons/tools/")))
                 continue;
