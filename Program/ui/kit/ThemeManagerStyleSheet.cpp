@@ -34,7 +34,11 @@ QString ThemeManager::indicatorRules() const
                "image: url(:/icons/ui/check-mark.svg); }"
                "QRadioButton::indicator:checked { border-color: %3; background: qradialgradient(cx:0.5, cy:0.5, "
                "radius:0.5, fx:0.5, fy:0.5, stop:0 %4, stop:0.4 %4, stop:0.5 %3, stop:1 %3); }"
-               "QCheckBox::indicator:disabled, QRadioButton::indicator:disabled { border-color: %5; }")
+               "QCheckBox::indicator:disabled, QRadioButton::indicator:disabled { border-color: %5; }"
+               // A switched-off choice must look switched off even when it is
+               // ticked (the snap kinds under a cleared "Snapping").
+               "QCheckBox::indicator:checked:disabled { background: %5; border-color: %5; }"
+               "QCheckBox:disabled, QRadioButton:disabled { color: %5; }")
         .arg(cssRgba(p.borderColor), cssRgba(p.baseBackground), cssRgba(p.accent), cssRgba(p.textOnAccent),
              cssRgba(p.textDisabled));
 }

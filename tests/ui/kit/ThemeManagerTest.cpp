@@ -192,7 +192,8 @@ TEST(ThemeManager, RealWidgetsFollowTheTheme)
 }
 
 // Check boxes and radio buttons inside a window show their indicators in both
-// themes: an outlined box, filled with the accent once ticked.
+// themes: an outlined box, filled with the accent once ticked; a ticked box
+// that is switched off shows no accent.
 TEST(ThemeManager, IndicatorsStayVisible)
 {
     for (const UiTheme::Palette *p : {&UiTheme::Light, &UiTheme::Dark}) {
@@ -204,7 +205,11 @@ TEST(ThemeManager, IndicatorsStayVisible)
         ticked->setChecked(true);
         auto *radio = new QRadioButton(QStringLiteral("On"));
         radio->setChecked(true);
+        auto *off = new QCheckBox(QStringLiteral("Off"));
+        off->setChecked(true);
+        off->setEnabled(false);
         layout->addWidget(open);
+        layout->addWidget(off);
         layout->addWidget(ticked);
         layout->addWidget(radio);
         ASSERT_TRUE(UiKitTest::showAndWait(window));
@@ -221,6 +226,8 @@ TEST(ThemeManager, IndicatorsStayVisible)
         EXPECT_TRUE(indicatorHas(open, p->borderColor)) << name;
         EXPECT_TRUE(indicatorHas(ticked, p->accent)) << name;
         EXPECT_TRUE(indicatorHas(radio, p->accent)) << name;
+        EXPECT_FALSE(indicatorHas(off, p->accent)) << name;
+        EXPECT_TRUE(indicatorHas(off, p->textDisabled)) << name;
     }
 }
 
