@@ -128,20 +128,6 @@ void Canvas2DView::onObjectAdded(DocumentObject *object)
     if (qobject_cast<ObjectType *>(object) || qobject_cast<DesignLayer *>(object)
         || qobject_cast<Department *>(object) || filterObject(object))
         return;
-    if (qobject_cast<SceneObject *>(object) && !qobject_cast<Actor *>(object)) {
-        // An object that joins an asset definition leaves the canvas (unless it
-        // is drawn as a part of the asset being edited in place).
-        auto watch = std::make_shared<QMetaObject::Connection>();
-        *watch = connect(object, &DocumentObject::objectChanged, this, [this, id, watch] {
-            auto *scene = document ? qobject_cast<SceneObject *>(document->findObject(id)) : nullptr;
-            if (!scene || scene->parentAssetLink().targetId().isNull() || !providers.contains(id))
-                return;
-            if (!containerEditStack.isEmpty() && containerEditStack.last().scopeIds.contains(id))
-                return;
-            disconnect(*watch);
-            onObjectRemoved(id);
-        });
-    }
     // An earlier provider of the object goes first: its records are keyed by
     // the same id, and the renderer takes one provider per object.
     if (ViewProvider *earlier = providers.take(id)) {
@@ -185,6 +171,16 @@ void Canvas2DView::onObjectChangedInView(const UniqueId &id)
     notifyViewportSourceChanged(id);
     scheduleRepaint();
     scheduleContentChanged();
+    // An object that joins an asset definition leaves the canvas (unless it
+    // is drawn as a part of the asset being edited in place). Checked here, on
+    // the one connection per object, so rebuilding the providers adds none.
+    auto *scene = document ? qobject_cast<SceneObject *>(document->findObject(id)) : nullptr;
+    if (!scene || qobject_cast<Actor *>(scene) || scene->parentAssetLink().targetId().isNull()
+        || !providers.contains(id))
+        return;
+    if (!containerEditStack.isEmpty() && containerEditStack.last().scopeIds.contains(id))
+        return;
+    onObjectRemoved(id);
 }
 
 void Canvas2DView::onBulkObjectsAdded(const QList<DocumentObject *> &objects)
