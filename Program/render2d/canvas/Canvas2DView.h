@@ -329,6 +329,8 @@ public:
     [[nodiscard]] DocumentObject *pickObjectForTool(const QPointF &world);
     void updateToolWarning();
     [[nodiscard]] Viewport *viewportAt(const QPointF &world);
+    // Brings the list of the document's viewports up to date when it is stale.
+    void refreshViewportIdCache();
     [[nodiscard]] Viewport *selectedViewportAt(const QPointF &world) const;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -464,7 +466,8 @@ public:
     // Overlay widgets.
     QPointer<QWidget> snapSettingsOverlay;
     std::function<void(Tool *)> snapOverlayToolSetter;
-    ChromeHoverForwarder *hoverForwarder = nullptr;
+    // Owned by the overlay it serves; guarded, since the overlay can go first.
+    QPointer<ChromeHoverForwarder> hoverForwarder;
 
     // In-place text editing (created with the view, lives as long).
     CanvasTextEditor *textEditor = nullptr;

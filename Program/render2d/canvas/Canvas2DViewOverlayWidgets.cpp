@@ -11,6 +11,8 @@ namespace Vorn {
 
 void Canvas2DView::setSnapSettingsOverlay(QWidget *overlay, std::function<void(Tool *)> showToolOptions)
 {
+    // One forwarder at a time: a second call must not forward every hover twice.
+    delete hoverForwarder;
     snapSettingsOverlay = overlay;
     snapOverlayToolSetter = std::move(showToolOptions);
     if (!overlay)

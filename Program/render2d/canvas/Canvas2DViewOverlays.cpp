@@ -137,7 +137,7 @@ void Canvas2DView::rebuildDataTagTargets(const Asset *style, const QRectF &visib
         }
     };
     if (sheetMode) {
-        (void)viewportAt(QPointF(0.0, 0.0)); // brings viewportIdCache up to date
+        refreshViewportIdCache();
         for (const UniqueId &id : std::as_const(viewportIdCache)) {
             auto *viewport = qobject_cast<Viewport *>(document->findObject(id));
             const auto found = viewport ? renderer.renderables.find(id) : renderer.renderables.end();

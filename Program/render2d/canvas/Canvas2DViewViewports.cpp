@@ -29,20 +29,25 @@ Viewport *Canvas2DView::selectedViewportAt(const QPointF &world) const
     return nullptr;
 }
 
+void Canvas2DView::refreshViewportIdCache()
+{
+    if (!viewportIdCacheDirty || !document)
+        return;
+    viewportIdCache.clear();
+    for (const auto &object : document->objects()) {
+        if (qobject_cast<Viewport *>(object.get()))
+            viewportIdCache.append(object->id());
+    }
+    viewportIdCacheDirty = false;
+}
+
 Viewport *Canvas2DView::viewportAt(const QPointF &world)
 {
     if (!sheetMode || !document)
         return nullptr;
     if (Viewport *selected = selectedViewportAt(world))
         return selected;
-    if (viewportIdCacheDirty) {
-        viewportIdCache.clear();
-        for (const auto &object : document->objects()) {
-            if (qobject_cast<Viewport *>(object.get()))
-                viewportIdCache.append(object->id());
-        }
-        viewportIdCacheDirty = false;
-    }
+    refreshViewportIdCache();
     Viewport *best = nullptr;
     double bestZ = 0.0;
     for (const UniqueId &id : std::as_const(viewportIdCache)) {
