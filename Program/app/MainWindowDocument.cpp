@@ -164,8 +164,6 @@ void MainWindow::applyDocument(std::unique_ptr<Document> &doc)
     timer.mark("layer-sheet-setup(paper VPs)");
 
     Q_EMIT sceneChanged(scene);
-    designCanvasPanel->view()->setDocumentStore(documentStore.get());
-    paperCanvasPanel->view()->setDocumentStore(documentStore.get());
     if (document->savedView2D.valid) {
         const SavedView2D &saved = document->savedView2D;
         designCanvasPanel->view()->setView(QPointF(saved.centerX, saved.centerY), saved.zoom, saved.rotation);
