@@ -49,7 +49,14 @@ bool hoistInvertible(const glm::dmat4 &matrix)
 HoistObject::HoistObject()
 {
     registerAttribute(&m_chainEnd, QStringLiteral("ChainEnd"));
-    connect(this, &DocumentObject::objectChanged, this, &HoistObject::syncChainParameters);
+}
+
+// Each change of the hoist brings its chain parameters in line before anyone
+// else hears of it.
+void HoistObject::followOwnChange()
+{
+    ComputedGeometryObject::followOwnChange();
+    syncChainParameters();
 }
 
 HoistObject::~HoistObject() = default;

@@ -79,6 +79,9 @@ public:
     AttributeVector &chainEndAttribute() { return m_chainEnd; }
     const AttributeVector &chainEndAttribute() const { return m_chainEnd; }
 
+protected:
+    void followOwnChange() override;
+
 private:
     glm::dmat4 parentFrame() const;
 

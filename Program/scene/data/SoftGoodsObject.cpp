@@ -79,9 +79,14 @@ SoftGoodsObject::SoftGoodsObject()
     registerAttribute(&m_goodsWidth, QStringLiteral("GoodsWidth"));
     registerAttribute(&m_drop, QStringLiteral("Drop"));
     registerAttribute(&m_fullness, QStringLiteral("Fullness"));
-    // Every change of the run regenerates its footprint and mesh, also where no
-    // view is open (scripts, headless runs); nested calls return at once.
-    connect(this, &DocumentObject::objectChanged, this, &SoftGoodsObject::footprintOutline);
+}
+
+// Every change of the run regenerates its footprint and mesh, also where no
+// view is open (scripts, headless runs); nested calls return at once.
+void SoftGoodsObject::followOwnChange()
+{
+    ComputedGeometryObject::followOwnChange();
+    footprintOutline();
 }
 
 SoftGoodsObject::~SoftGoodsObject() = default;

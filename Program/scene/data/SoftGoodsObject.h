@@ -71,6 +71,9 @@ public:
     const AttributeFloat &dropAttribute() const { return m_drop; }
     const AttributeFloat &fullnessAttribute() const { return m_fullness; }
 
+protected:
+    void followOwnChange() override;
+
 private:
     AttributeFloat m_goodsWidth;
     AttributeFloat m_drop;
