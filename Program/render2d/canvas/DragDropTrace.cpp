@@ -77,7 +77,7 @@ void traceCreated(const QString &via, const DocumentObject *object)
     if (!traceEnabled())
         return;
     dragDropTraceLine() << "  created :" << (object ? 1 : 0) << "object(s) via" << via;
-    if (!object || !category().isDebugEnabled())
+    if (!object)
         return;
     QDebug line = dragDropTraceLine();
     line << "    -" << object->typeName() << object->id().toString();
@@ -90,12 +90,9 @@ void traceDrop(const QString &surface, const QString &branch, const QPointF &wor
     if (!traceEnabled())
         return;
     dragDropTraceLine() << dragDropTraceRule("[dragdrop] drop ", 40);
-    if (category().isDebugEnabled())
-        dragDropTraceLine() << "  surface :" << surface;
-    if (category().isDebugEnabled())
-        dragDropTraceLine() << "  branch  :" << branch;
-    if (category().isDebugEnabled())
-        dragDropTraceLine() << "  world   :" << world.x() << "," << world.y();
+    dragDropTraceLine() << "  surface :" << surface;
+    dragDropTraceLine() << "  branch  :" << branch;
+    dragDropTraceLine() << "  world   :" << world.x() << "," << world.y();
 }
 
 void traceFixture(const QString &source, const QString &item, bool materialised, const QString &resource)
@@ -120,11 +117,8 @@ void traceDragStart(const QString &source, const QString &item, const QString &c
     const std::pair<const char *, const QString *> fields[] = {
         {"  source  :", &source}, {"  item    :", &item}, {"  content :", &content}, {"  name    :", &name}};
     for (const auto &[label, value] : fields) {
-        if (category().isDebugEnabled())
-            dragDropTraceLine() << label << *value;
+        dragDropTraceLine() << label << *value;
     }
-    if (!category().isDebugEnabled())
-        return;
     QDebug line = dragDropTraceLine();
     line << "  payload :" << payload;
     if (count > 1)
