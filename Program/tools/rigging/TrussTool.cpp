@@ -154,12 +154,7 @@ QPainterPath TrussTool::libraryPreviewPath() const
     if (m_hoveredEnd) {
         const QPointF p(m_hoveredEnd->position.x, m_hoveredEnd->position.y);
         const QPointF d(m_hoveredEnd->outward.x, m_hoveredEnd->outward.y);
-        const QPointF n(-d.y(), d.x());
-        path.moveTo(p + h * n);
-        path.lineTo(p + length * d + h * n);
-        path.lineTo(p + length * d - h * n);
-        path.lineTo(p - h * n);
-        path.closeSubpath();
+        path = planBandPath(p, p + length * d, h);
         path.addPath(endFaceMarkerPath(p, d, m_profile.width, viewScale));
         return path;
     }
