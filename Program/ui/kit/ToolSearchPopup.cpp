@@ -218,14 +218,14 @@ void ToolSearchPopup::rank()
         item->setData(kToolSearchEntryRole, pair.second);
         item->setData(kToolSearchDetailRole, m_entries[pair.second].detail);
         if (!info.iconPath.isEmpty())
-            item->setData(Qt::DecorationRole, themedSvgIcon(info.iconPath, p.iconColor, 32));
+            item->setData(Qt::DecorationRole, rowIcon(info.iconPath, p.iconColor, 32));
         const bool anyModeIcon = std::any_of(info.modeIconPaths.cbegin(), info.modeIconPaths.cend(),
                                              [](const QString &path) { return !path.isEmpty(); });
         if (info.modeIconPaths.size() > 1 && anyModeIcon) {
             QVariantList badges;
             for (const QString &path : info.modeIconPaths) {
                 if (!path.isEmpty())
-                    badges.append(QVariant::fromValue(themedSvgIcon(path, p.panelTextMuted, 24)));
+                    badges.append(QVariant::fromValue(rowIcon(path, p.panelTextMuted, 24)));
             }
             item->setData(kToolSearchBadgesRole, badges);
         }
@@ -234,6 +234,18 @@ void ToolSearchPopup::rank()
     if (m_list->count() > 0)
         m_list->setCurrentRow(0);
     fitHeight();
+}
+
+QIcon ToolSearchPopup::rowIcon(const QString &path, const QColor &ink, int size)
+{
+    const QString key = QStringLiteral("%1|%2|%3|%4")
+                            .arg(path, ThemeManager::instance()->palette.name)
+                            .arg(ink.rgba())
+                            .arg(size);
+    auto found = m_rowIcons.constFind(key);
+    if (found == m_rowIcons.constEnd())
+        found = m_rowIcons.insert(key, themedSvgIcon(path, ink, size));
+    return *found;
 }
 
 void ToolSearchPopup::fitHeight()

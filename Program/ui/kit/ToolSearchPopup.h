@@ -2,6 +2,8 @@
 
 #include "ui/kit/ThemedDialog.h"
 
+#include <QHash>
+#include <QIcon>
 #include <QList>
 #include <QRect>
 #include <QStringList>
@@ -94,6 +96,10 @@ private:
     QLineEdit *m_search = nullptr;
     QListWidget *m_list = nullptr;
     QList<Entry> m_entries;
+    // Row icons by path and ink: ranking runs on every keystroke, and
+    // rendering the SVGs again each time would be most of its cost.
+    QHash<QString, QIcon> m_rowIcons;
+    QIcon rowIcon(const QString &path, const QColor &ink, int size);
 };
 
 } // namespace Vorn
