@@ -53,16 +53,14 @@ void TrussContextActions::onClicked()
 {
     if (!document)
         return;
-    QSet<UniqueId> ids;
+    // The window selects the rig itself; this only asks whether there is one.
     for (const QPointer<QObject> &object : std::as_const(selection)) {
         auto *member = qobject_cast<RigMemberObject *>(object.data());
-        if (!member)
-            continue;
-        for (const UniqueId &id : collectRigMembers(document, member->id(), true))
-            ids.insert(id);
+        if (member && !collectRigMembers(document, member->id(), true).empty()) {
+            emit selectConnectedRequested();
+            return;
+        }
     }
-    if (!ids.isEmpty())
-        emit selectConnectedRequested();
 }
 
 void TrussContextActions::applyTheme()
