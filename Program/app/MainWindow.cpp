@@ -24,6 +24,7 @@
 #include "ui/panels/ToolDemoController.h"
 #include "ui/panels/UndoRedoPanel.h"
 #include "view3d/Canvas2DPanel.h"
+#include "ui/kit/ConnectionList.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -102,9 +103,7 @@ MainWindow::~MainWindow()
     lifecycleLog(QStringLiteral("shutdown: ~MainWindow entered"));
     lifecycleLog(QStringLiteral("shutdown: parked sessions"), QString::number(sessions.size()));
     // The views let go of the documents before they are deleted.
-    for (const QMetaObject::Connection &connection : std::as_const(documentConnections))
-        disconnect(connection);
-    documentConnections.clear();
+    disconnectAll(documentConnections);
     currentDocument = nullptr;
     Q_EMIT documentChanged(nullptr);
     renderHostCanvas->setDocument(nullptr);

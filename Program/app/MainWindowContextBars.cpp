@@ -14,6 +14,7 @@
 #include "ui/panels/ContextStrokeFillBar.h"
 #include "ui/panels/TrussContextActions.h"
 #include "view3d/Canvas2DPanel.h"
+#include "ui/kit/ConnectionList.h"
 
 #include <QSet>
 #include <QTimer>
@@ -71,9 +72,7 @@ void MainWindow::trackCanvasView(Canvas2DView *view)
 {
     if (view == trackedCanvasView)
         return;
-    for (const QMetaObject::Connection &connection : std::as_const(trackedViewConnections))
-        disconnect(connection);
-    trackedViewConnections.clear();
+    disconnectAll(trackedViewConnections);
     trackedCanvasView = view;
     if (!view)
         return;
@@ -104,9 +103,7 @@ void MainWindow::updateContextBars(const QList<DocumentObject *> &selection)
 {
     if (!contextStrokeFillBar)
         return;
-    for (const QMetaObject::Connection &connection : std::as_const(contextBarConnections))
-        disconnect(connection);
-    contextBarConnections.clear();
+    disconnectAll(contextBarConnections);
     // A drawing tool at work edits what it draws, not the selection.
     const QList<QObject *> objects = activeEditTool ? QList<QObject *>() : contextBarObjects(selection);
     contextStrokeFillBar->setSelection(objects);

@@ -20,6 +20,7 @@
 #include "store/DocumentStore.h"
 #include "ui/panels/UndoRedoPanel.h"
 #include "view3d/Canvas2DPanel.h"
+#include "ui/kit/ConnectionList.h"
 
 #include <QElapsedTimer>
 #include <QSet>
@@ -183,9 +184,7 @@ void MainWindow::applyDocument(std::unique_ptr<Document> &doc)
 void MainWindow::setDocument(Document *doc)
 {
     endTransientInteractions();
-    for (const QMetaObject::Connection &connection : std::as_const(documentConnections))
-        disconnect(connection);
-    documentConnections.clear();
+    disconnectAll(documentConnections);
     currentDocument = doc;
     connectDocument();
     Q_EMIT documentChanged(doc);

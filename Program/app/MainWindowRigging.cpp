@@ -27,6 +27,7 @@
 #include "ui/kit/StatusOverlay.h"
 #include "ui/panels/Workbench.h"
 #include "view3d/Canvas2DPanel.h"
+#include "ui/kit/ConnectionList.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -51,13 +52,6 @@ std::optional<SpeakerProfile> mainWindowRiggingFlybar(const QList<LibrarySource 
     return std::nullopt;
 }
 
-void mainWindowRiggingDisconnectAll(QList<QMetaObject::Connection> &connections)
-{
-    for (const QMetaObject::Connection &connection : std::as_const(connections))
-        QObject::disconnect(connection);
-    connections.clear();
-}
-
 } // namespace
 
 void MainWindow::setupRiggingServices()
@@ -69,8 +63,8 @@ void MainWindow::connectEquipmentTool(Tool *tool)
 {
     // The lighting tool's list was emptied and its ghost and placement wired
     // by onActiveToolChanged; the library half is added here.
-    mainWindowRiggingDisconnectAll(trussToolConnections);
-    mainWindowRiggingDisconnectAll(speakerToolConnections);
+    disconnectAll(trussToolConnections);
+    disconnectAll(speakerToolConnections);
 
     if (auto *lighting = qobject_cast<LightingDeviceTool *>(tool)) {
         lightingToolConnections.append(connect(lighting, &LightingDeviceTool::fixturePickerRequested, this,

@@ -23,6 +23,7 @@
 #include "ui/panels/ToolSelectionPanel.h"
 #include "ui/panels/ToolboxPanel.h"
 #include "view3d/Canvas2DPanel.h"
+#include "ui/kit/ConnectionList.h"
 
 namespace Vorn {
 
@@ -34,9 +35,7 @@ void MainWindow::setupModeSwitch(Workbench *workbench)
     for (QAction *action : std::as_const(toolShortcutActions))
         removeAction(action);
     toolShortcutActions.clear();
-    for (const QMetaObject::Connection &connection : std::as_const(workbenchConnections))
-        disconnect(connection);
-    workbenchConnections.clear();
+    disconnectAll(workbenchConnections);
     for (ToolSet *set : {generalToolSet, drawingToolSet, categoryToolSet}) {
         if (set && set->activeTool())
             set->setActiveTool(nullptr, nullptr);
@@ -205,9 +204,7 @@ void MainWindow::onActiveToolChanged(Tool *tool)
     activeEditTool = tool && !qobject_cast<SelectTool *>(tool) ? tool : nullptr;
     if (tool != fixtureGhostTool)
         releaseFixtureGhost();
-    for (const QMetaObject::Connection &connection : std::as_const(lightingToolConnections))
-        disconnect(connection);
-    lightingToolConnections.clear();
+    disconnectAll(lightingToolConnections);
     // The hint names the fixture once one is chosen (the pickers that choose
     // come with the library).
     if (auto *lighting = qobject_cast<LightingDeviceTool *>(tool)) {

@@ -7,6 +7,7 @@
 #include "scene/data/TextObject.h"
 #include "scene/data/Viewport.h"
 #include "ui/kit/ThemeManager.h"
+#include "ui/kit/ConnectionList.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -159,9 +160,7 @@ void ContextStrokeFillBar::trackDocument(Document *document)
 
 void ContextStrokeFillBar::dropConnections()
 {
-    for (const QMetaObject::Connection &connection : std::as_const(connections))
-        disconnect(connection);
-    connections.clear();
+    disconnectAll(connections);
 }
 
 void ContextStrokeFillBar::setSelection(const QList<QObject *> &selection)

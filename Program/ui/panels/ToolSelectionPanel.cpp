@@ -3,6 +3,7 @@
 #include "tools/Tool.h"
 #include "tools/ToolSet.h"
 #include "ui/panels/ToolButtonList.h"
+#include "ui/kit/ConnectionList.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -24,9 +25,7 @@ ToolSelectionPanel::ToolSelectionPanel(const QString &title, QWidget *parent)
 
 void ToolSelectionPanel::setToolSet(ToolSet *toolSet)
 {
-    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
-        disconnect(connection);
-    m_connections.clear();
+    disconnectAll(m_connections);
     m_toolSet = toolSet;
     if (toolSet) {
         m_connections.append(connect(toolSet, &ToolSet::toolsChanged, this, &ToolSelectionPanel::rebuildButtons));

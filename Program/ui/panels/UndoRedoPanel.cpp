@@ -1,6 +1,7 @@
 #include "ui/panels/UndoRedoPanel.h"
 
 #include "scene/data/Document.h"
+#include "ui/kit/ConnectionList.h"
 
 #include <QListWidget>
 #include <QPalette>
@@ -30,9 +31,7 @@ UndoRedoPanel::UndoRedoPanel(QWidget *parent)
 
 void UndoRedoPanel::setDocument(Document *document)
 {
-    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
-        disconnect(connection);
-    m_connections.clear();
+    disconnectAll(m_connections);
     m_document = document;
     if (document) {
         m_connections.append(connect(document, &Document::transactionCommitted, this, &UndoRedoPanel::refresh));
