@@ -73,6 +73,11 @@ void ComputedGeometryObject::rebuildGeometry()
     mesh->setMesh(triangles, edges);
 }
 
+quint8 ComputedGeometryObject::loadFollowUps() const
+{
+    return quint8(CompositeObject::loadFollowUps() | DerivedStateFollowUp);
+}
+
 void ComputedGeometryObject::restoreDerivedState()
 {
     SceneObject3D *mesh = object3D();

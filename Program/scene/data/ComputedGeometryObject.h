@@ -40,6 +40,7 @@ public:
     // rebuildGeometry, unless the mesh member shows a model asset (whose mesh is
     // stored with it).
     void restoreDerivedState() override;
+    quint8 loadFollowUps() const override;
 
     // The "Object2D" target when it is a 2D object; null otherwise.
     SceneObject2D *object2D() const;

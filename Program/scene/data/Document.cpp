@@ -4,6 +4,8 @@
 #include "scene/data/ParallelChunks.h"
 #include "diagnostics/Lifecycle.h"
 
+#include <QMetaMethod>
+
 #include <algorithm>
 
 namespace Vorn {
@@ -54,16 +56,38 @@ DocumentObject *Document::addObject(std::unique_ptr<DocumentObject> owned)
 {
     DocumentObject *object = owned.get();
     object->setDocument(this);
-    m_index.insert(object->id(), object);
+    adopt(std::move(owned), object->id());
+    return object;
+}
+
+void Document::adoptLoadedObjects(std::unique_ptr<DocumentObject> *objects, const UniqueId *ids, qsizetype count)
+{
+    for (qsizetype i = 0; i < count; ++i) {
+        Q_ASSERT(objects[i]->document() == this && objects[i]->id() == ids[i]);
+        adopt(std::move(objects[i]), ids[i]);
+    }
+}
+
+// Indexes and announces an object that already names this document; id is its id.
+void Document::adopt(std::unique_ptr<DocumentObject> owned, const UniqueId &id)
+{
+    DocumentObject *object = owned.get();
+    m_index.insert(id, object);
     m_objects.push_back(std::move(owned));
     if (m_openTransaction && !replaying)
-        m_openTransaction->recordCreation(object->id(), object->typeName(), QVariantMap());
+        m_openTransaction->recordCreation(id, object->typeName(), QVariantMap());
     if (m_bulkAdding)
         m_bulkAdded.append(object);
     else
         Q_EMIT objectAdded(object);
     markModified();
-    return object;
+}
+
+bool Document::objectArrivalsWatched() const
+{
+    static const QMetaMethod added = QMetaMethod::fromSignal(&Document::objectAdded);
+    static const QMetaMethod bulkAdded = QMetaMethod::fromSignal(&Document::bulkObjectsAdded);
+    return isSignalConnected(added) || isSignalConnected(bulkAdded);
 }
 
 void Document::reserveObjects(qsizetype count)
@@ -296,17 +320,23 @@ void Document::beforeAttributeChange(Attribute *attribute)
 
 void Document::afterAttributeChange(Attribute *attribute)
 {
+    if (DocumentObject *object = stampAttributeChange(attribute))
+        object->announceChange();
+}
+
+DocumentObject *Document::stampAttributeChange(Attribute *attribute)
+{
     if (replaying)
-        return;
+        return nullptr;
     markModified();
     if (m_bulkAdding)
-        return;
+        return nullptr;
     attribute->setModifiedStamp(currentAttributeStamp());
     AttributeContainer *owner = attribute->owner();
-    if (DocumentObject *object = owner ? owner->containerObject() : nullptr) {
+    DocumentObject *object = owner ? owner->containerObject() : nullptr;
+    if (object)
         object->touchModifiedAt();
-        object->announceChange();
-    }
+    return object;
 }
 
 // ---- Link index -----------------------------------------------------------
@@ -315,7 +345,6 @@ void Document::rebuildLinkIndexIfDirty()
 {
     if (!linkIndexStale)
         return;
-    linkIndexStale = false;
     // The pairs are gathered on the pool, chunk by chunk in object order, and
     // entered in that order: what registering every link attribute of every object
     // in turn would do. Only the link kinds register anything.
@@ -325,14 +354,16 @@ void Document::rebuildLinkIndexIfDirty()
     runParallelChunks(count, kChunk, [this, &parts](qsizetype begin, qsizetype end) {
         std::vector<std::pair<UniqueId, UniqueId>> &out = parts[size_t(begin / kChunk)];
         for (qsizetype i = begin; i < end; ++i) {
-            for (const Attribute *attr : m_objects[size_t(i)]->linkAttributes()) {
-                if (const AttributeLink *link = asLink(attr))
-                    link->collectLinks(out);
-                else if (const AttributeLinkList *list = asLinkList(attr))
-                    list->collectLinks(out);
-            }
+            for (const Attribute *attr : m_objects[size_t(i)]->linkAttributes())
+                collectLinkPairs(attr, out);
         }
     });
+    rebuildLinkIndexFrom(parts);
+}
+
+void Document::rebuildLinkIndexFrom(const std::vector<std::vector<std::pair<UniqueId, UniqueId>>> &parts)
+{
+    linkIndexStale = false;
     std::vector<std::pair<UniqueId, UniqueId>> pairs;
     size_t total = 0;
     for (const auto &part : parts)

@@ -54,6 +54,11 @@ public:
     // reserveObjects: room for count objects in all, so that adding many in a
     // row (a load) does not grow the object list and the id index step by step.
     void reserveObjects(qsizetype count);
+    // adoptLoadedObjects: what addObject does for each of count objects in turn,
+    // for objects a load made for this document: each already names this document
+    // and ids[i] is the id of objects[i], so the objects themselves (made on other
+    // threads, far apart in memory) are not read here.
+    void adoptLoadedObjects(std::unique_ptr<DocumentObject> *objects, const UniqueId *ids, qsizetype count);
 
     // ---- Actives
     DocumentObject *activeDesignLayer() const { return m_activeDesignLayer; }
@@ -84,6 +89,14 @@ public:
     // ---- Attribute change hooks (called only by Attribute)
     void beforeAttributeChange(Attribute *attribute);
     void afterAttributeChange(Attribute *attribute);
+    // stampAttributeChange: what afterAttributeChange does before it announces the
+    // change: marks the document modified and stamps the attribute and its object.
+    // Returns the object the change would be announced on (null while replaying or
+    // adding in bulk). A load calls it alone for a value it stored that nobody can
+    // hear of (see DocumentStore); once the document is marked modified it touches
+    // only the attribute and its object, so distinct objects may be stamped on
+    // several threads at once.
+    DocumentObject *stampAttributeChange(Attribute *attribute);
 
     // ---- Modified flag and link index
     bool isModified() const { return m_modified; }
@@ -91,6 +104,11 @@ public:
     LinkIndex &linkIndex() { return m_linkIndex; }
     const LinkIndex &linkIndex() const { return m_linkIndex; }
     void rebuildLinkIndexIfDirty();
+    // rebuildLinkIndexFrom: what rebuildLinkIndexIfDirty does once it has gathered
+    // the pairs of every link attribute of every object in turn (parts joined in
+    // their order), for a caller that gathered them itself (a load, while it
+    // resolved the links).
+    void rebuildLinkIndexFrom(const std::vector<std::vector<std::pair<UniqueId, UniqueId>>> &parts);
 
     // ---- Transactions, undo and redo
     void openTransaction(const QString &name);
@@ -109,6 +127,10 @@ public:
     void pushUndoTransaction(std::unique_ptr<DocumentTransaction> transaction);
     void pushRedoTransaction(std::unique_ptr<DocumentTransaction> transaction);
     bool hasOpenTransaction() const { return bool(m_openTransaction); }
+    // Whether anything listens for objects joining the document (objectAdded or
+    // bulkObjectsAdded): only such a listener can watch objects a load has just
+    // added.
+    bool objectArrivalsWatched() const;
     const DocumentTransaction *openTransactionRecord() const { return m_openTransaction.get(); }
     bool canUndo() const { return !m_undoStack.empty(); }
     bool canRedo() const { return !m_redoStack.empty(); }
@@ -156,6 +178,7 @@ private:
     struct Replay;
 
     void markModified();
+    void adopt(std::unique_ptr<DocumentObject> owned, const UniqueId &id);
     void clearActivesFor(DocumentObject *object);
     void detachForRemoval(DocumentObject *object);
     void unindexForReplay(DocumentObject *object);

@@ -65,6 +65,8 @@ void DocumentObject::recompute() {}
 
 void DocumentObject::restoreDerivedState() {}
 
+quint8 DocumentObject::loadFollowUps() const { return NoLoadFollowUp; }
+
 QVariantMap DocumentObject::properties() const
 {
     return values();

@@ -80,6 +80,25 @@ public:
     // it follows). The loader calls it on every object after a load, undo and redo
     // on the objects they bring back, all while nothing is recorded. Empty here.
     virtual void restoreDerivedState();
+    // Which of the passes a load makes over its objects once they are all in have
+    // anything to do for this object as it stands: ensureSortKey (SortKeyMissing
+    // when a new key must be handed out), restoreDerivedState, and the repair of
+    // groups that hold themselves (GroupFollowUp: the object is a group);
+    // WatchFollowUp when the object watches another one (the attach parent it
+    // follows), so that its changes and the other's must keep their order. A load
+    // asks on the thread that made the object, while it is fresh in that thread's
+    // cache, so that the passes, which run in order on one thread, visit only the
+    // objects named. A class that overrides ensureSortKey, restoreDerivedState or
+    // followOwnChange says so here.
+    enum LoadFollowUp : quint8 {
+        NoLoadFollowUp = 0,
+        SortKeyFollowUp = 1,
+        SortKeyMissing = 2,
+        DerivedStateFollowUp = 4,
+        GroupFollowUp = 8,
+        WatchFollowUp = 16,
+    };
+    virtual quint8 loadFollowUps() const;
 
     // announceChange: how a change of this object is made known: the object's own
     // follow-up (followOwnChange) first, then objectChanged. Every emission of

@@ -76,10 +76,19 @@ void groupCyclesWalk(SceneGroup &root, QHash<const SceneGroup *, GroupCyclesMark
 
 QStringList breakGroupCycles(Document &document)
 {
+    std::vector<DocumentObject *> objects;
+    objects.reserve(document.objects().size());
+    for (const auto &object : document.objects())
+        objects.push_back(object.get());
+    return breakGroupCycles(objects);
+}
+
+QStringList breakGroupCycles(const std::vector<DocumentObject *> &groups)
+{
     QStringList broken;
     QHash<const SceneGroup *, GroupCyclesMark> marks;
-    for (const auto &object : document.objects()) {
-        auto *group = qobject_cast<SceneGroup *>(object.get());
+    for (DocumentObject *object : groups) {
+        auto *group = qobject_cast<SceneGroup *>(object);
         if (group && !marks.contains(group))
             groupCyclesWalk(*group, marks, broken);
     }

@@ -112,6 +112,16 @@ inline const AttributeLinkList *asLinkList(const Attribute *a)
     return a && a->family() == Attribute::Family::LinkList ? static_cast<const AttributeLinkList *>(a) : nullptr;
 }
 
+// collectLinkPairs: the (source, target) pairs a link or link list attribute adds
+// to the link index (only targets it has resolved); nothing for other kinds.
+inline void collectLinkPairs(const Attribute *attribute, std::vector<std::pair<UniqueId, UniqueId>> &out)
+{
+    if (const AttributeLink *link = asLink(attribute))
+        link->collectLinks(out);
+    else if (const AttributeLinkList *list = asLinkList(attribute))
+        list->collectLinks(out);
+}
+
 // Takes the pair (owner of `changing`, target) out of the document's link index
 // unless another link attribute or list entry of the same owner still points at
 // the target: the index must keep reporting a referrer as long as any of its

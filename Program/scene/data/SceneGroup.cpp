@@ -84,6 +84,11 @@ QString SceneGroup::typeName() const
     return QStringLiteral("SceneGroup");
 }
 
+quint8 SceneGroup::loadFollowUps() const
+{
+    return quint8(SceneObject::loadFollowUps() | GroupFollowUp);
+}
+
 void SceneGroup::appendChild(SceneObject *child)
 {
     if (!child)

@@ -25,6 +25,7 @@ public:
     ~SceneGroup() override;
 
     QString typeName() const override;
+    quint8 loadFollowUps() const override;
     // Besides the scene-object clean-up, a removed member leaves "Children".
     void dropLinksTo(DocumentObject *removed) override;
     // The union of the members' non-empty rectangles; (0, 0, 0, 0) without any.

@@ -317,6 +317,18 @@ void SceneObject::ensureSortKey()
         sortKeyAttribute().set(container->nextSortKey());
 }
 
+// An object that keeps its key and follows no parent leaves ensureSortKey
+// nothing to do.
+quint8 SceneObject::loadFollowUps() const
+{
+    quint8 ups = DocumentObject::loadFollowUps();
+    if (!m_attachParent.targetId().isNull() || m_followedParent)
+        ups |= SortKeyFollowUp | WatchFollowUp;
+    if (sortKey().isEmpty())
+        ups |= SortKeyFollowUp | SortKeyMissing;
+    return ups;
+}
+
 // ---- Cloning ----------------------------------------------------------------
 
 SceneObject *SceneObject::createCopy() const

@@ -46,6 +46,7 @@ public:
     // it is in the world, re-expressed relative to whatever parent remains.
     void dropLinksTo(DocumentObject *removed) override;
     void ensureSortKey() override;
+    quint8 loadFollowUps() const override;
 
     // The object's box in scene coordinates; empty (all four numbers 0) here.
     virtual QRectF boundingRect() const;

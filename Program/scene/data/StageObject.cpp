@@ -59,6 +59,11 @@ void StageObject::recompute()
     rebuildMeshes();
 }
 
+quint8 StageObject::loadFollowUps() const
+{
+    return quint8(CompositeObject::loadFollowUps() | DerivedStateFollowUp);
+}
+
 void StageObject::restoreDerivedState()
 {
     rebuildMeshes();

@@ -28,6 +28,7 @@ public:
     void recompute() override;
     // rebuildMeshes: generated meshes are not stored.
     void restoreDerivedState() override;
+    quint8 loadFollowUps() const override;
     // The group clone with the copy's links pointed at its own children, rebuilt.
     SceneObject *clone(Document *document) override;
 
