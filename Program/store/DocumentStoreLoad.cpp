@@ -8,6 +8,8 @@
 #include "scene/data/DocumentObjectFactory.h"
 #include "scene/data/DocumentTransaction.h"
 #include "scene/data/GroupCycles.h"
+#include "scene/data/LinkAttributes.h"
+#include "scene/data/ParallelChunks.h"
 #include "scene/data/SceneObject.h"
 #include "diagnostics/PerfCounters.h"
 #include "store/ObjectRowLoader.h"
@@ -24,12 +26,10 @@
 #include <QStringList>
 #include <QThread>
 #include <QThreadPool>
-#include <QtConcurrentMap>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numeric>
 
 namespace Vorn {
 
@@ -49,26 +49,10 @@ int documentStoreLoadChunk(int items)
     return items >= 32784 ? items / 16 : 2048;
 }
 
-// Chunks this small cost more to hand to the pool than to do inline.
-constexpr int kLoadInlineChunk = 256;
-
 // Sequential passes report after every k-th object: about 32 reports per pass.
 int documentStoreLoadEvery(int items)
 {
     return items >= 64 ? items / 32 : 1;
-}
-
-template <typename Work>
-void documentStoreLoadRunChunk(int begin, int end, const Work &work)
-{
-    if (end - begin < kLoadInlineChunk) {
-        for (int i = begin; i < end; ++i)
-            work(i);
-        return;
-    }
-    std::vector<int> indices(size_t(end - begin));
-    std::iota(indices.begin(), indices.end(), begin);
-    QtConcurrent::blockingMap(QThreadPool::globalInstance(), indices, [&work](int i) { work(i); });
 }
 
 // The passes over every object that must run in order on this thread each touch
@@ -89,13 +73,15 @@ void documentStoreLoadPrefetch(const void *object, int lines)
 #endif
 }
 
-// Adding an object reads its head (the object, its container, its id); the
-// restoring of derived state its vtable and first members.
-constexpr int kLoadPrefetchHeadLines = 4;
-constexpr int kLoadPrefetchDerivedLines = 2;
 // Handing out sort keys reads the document object's own attributes and the
 // first scene attributes, which sit in the first kilobyte and a half.
 constexpr int kLoadPrefetchSortKeyLines = 24;
+
+// Objects per part of the link pass: each part gathers its own link pairs.
+constexpr int kLoadLinkPart = 1024;
+
+// Keys per part when plain objects' keys are stored on the pool.
+constexpr int kLoadPlainKeyPart = 2048;
 
 // How many objects ahead the in-order passes ask for.
 constexpr int kLoadPrefetchAhead = 4;
@@ -134,6 +120,74 @@ ViewState documentStoreLoadViewFrame(const QJsonObject &frame)
     return state;
 }
 
+// What makes an object the load made plain for the sort-key pass: the only
+// work ensureSortKey has on it is a new key on a design layer (followUps exactly
+// kPlain: no parent to follow, nothing of its own to follow up, no group), no
+// object the load made that watches or follows others links to it, and neither a
+// listener for the document's new objects nor an open transaction can hear or
+// record its change. Storing such an object's key is heard by nobody, so it may
+// be stored on any thread as long as the keys are handed out in order. Nothing is
+// plain when the document held objects before the load: those are not looked at
+// this closely.
+class DocumentStoreLoadPlainKeys
+{
+public:
+    static constexpr quint8 kPlain = DocumentObject::SortKeyFollowUp | DocumentObject::SortKeyMissing;
+
+    DocumentStoreLoadPlainKeys(Document *document, int firstCreated, const std::vector<quint8> &followUps)
+        : m_followUps(followUps)
+    {
+        if (firstCreated == 0 && !followUps.empty() && !document->replaying && !document->hasOpenTransaction()
+            && !document->objectArrivalsWatched())
+            m_layers.resize(followUps.size());
+    }
+
+    // Notes the layer of object made (whose links are resolved) while the link
+    // pass has it at hand; on the pool, one object per call.
+    void noteLayer(int made, DocumentObject *object)
+    {
+        if (m_layers.empty() || m_followUps[size_t(made)] != kPlain)
+            return;
+        auto *scene = qobject_cast<SceneObject *>(object);
+        m_layers[size_t(made)] = scene ? qobject_cast<DesignLayer *>(scene->designLayerLink().target()) : nullptr;
+    }
+
+    // Once every link is resolved: the objects the few that may watch others link to.
+    void noteWatched(const std::vector<Attribute *> &pendingLinks, const std::vector<quint32> &pendingEnds)
+    {
+        constexpr quint8 kWatching =
+            DocumentObject::WatchFollowUp | DocumentObject::DerivedStateFollowUp | DocumentObject::GroupFollowUp;
+        if (m_layers.empty())
+            return;
+        for (size_t made = 0; made < m_followUps.size(); ++made) {
+            if ((m_followUps[made] & kWatching) == 0)
+                continue;
+            for (quint32 k = made > 0 ? pendingEnds[made - 1] : 0; k < pendingEnds[made]; ++k) {
+                if (const AttributeLink *link = asLink(pendingLinks[k])) {
+                    m_watched.insert(link->target());
+                } else if (const AttributeLinkList *list = asLinkList(pendingLinks[k])) {
+                    for (DocumentObject *target : list->targets())
+                        m_watched.insert(target);
+                }
+            }
+        }
+    }
+
+    // The layer that hands out object made's key when the object is plain, else null.
+    DesignLayer *plainLayer(int made, const DocumentObject *object) const
+    {
+        if (m_layers.empty() || made < 0 || made >= int(m_layers.size()))
+            return nullptr;
+        DesignLayer *layer = m_layers[size_t(made)];
+        return layer && (m_watched.isEmpty() || !m_watched.contains(object)) ? layer : nullptr;
+    }
+
+private:
+    const std::vector<quint8> &m_followUps;
+    std::vector<DesignLayer *> m_layers;
+    QSet<const DocumentObject *> m_watched;
+};
+
 } // namespace
 
 bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLinkIndex)
@@ -163,7 +217,7 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
     // Rows are read and built into objects on the pool while the reading goes on;
     // nothing touches the document until all rows are in.
     const qint64 t0 = timer.nsecsElapsed();
-    ObjectRowLoader rows(m_database, QThread::currentThread());
+    ObjectRowLoader rows(m_database, QThread::currentThread(), document);
     {
         const qint64 reportEvery = total > 127 ? total / 64 : 1;
         std::function<void(qint64)> progress;
@@ -196,6 +250,10 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
     std::vector<Attribute *> pendingLinks;
     std::vector<quint32> pendingEnds;
     pendingEnds.reserve(size_t(rowCount));
+    std::vector<quint8> followUps;
+    followUps.reserve(size_t(rowCount));
+    std::vector<UniqueId> createdIds;
+    createdIds.reserve(size_t(rowCount));
     QHash<const ObjectRowLoader::Type *, qint64> countsByType;
     int expected = 0;
     for (const auto &run : rows.runs()) {
@@ -219,6 +277,8 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
             pendingLinks.insert(pendingLinks.end(), run->links.begin() + (i > 0 ? run->linkEnds[i - 1] : 0),
                                 run->links.begin() + run->linkEnds[i]);
             pendingEnds.push_back(quint32(pendingLinks.size()));
+            followUps.push_back(run->followUps[i]);
+            createdIds.push_back(run->ids[i]);
         }
     }
     const int createdCount = int(created.size());
@@ -231,12 +291,11 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
     const int addEvery = documentStoreLoadEvery(createdCount);
     const int firstCreated = int(document->objects().size());
     document->reserveObjects(qsizetype(firstCreated) + createdCount);
-    for (int i = 0; i < createdCount; ++i) {
-        if (i + kLoadPrefetchAhead < createdCount)
-            documentStoreLoadPrefetch(created[size_t(i + kLoadPrefetchAhead)].get(), kLoadPrefetchHeadLines);
-        document->addObject(std::move(created[size_t(i)]));
-        if ((i + 1) % addEvery == 0)
-            report(2, 0.7 + 0.3 * documentStoreLoadFraction(i + 1, createdCount), kLoadCaptionRebuildObjects);
+    for (int begin = 0; begin < createdCount; begin += addEvery) {
+        const int count = std::min(addEvery, createdCount - begin);
+        document->adoptLoadedObjects(created.data() + begin, createdIds.data() + begin, count);
+        if (count == addEvery)
+            report(2, 0.7 + 0.3 * documentStoreLoadFraction(begin + count, createdCount), kLoadCaptionRebuildObjects);
     }
     for (auto it = countsByType.cbegin(); it != countsByType.cend(); ++it)
         perf::addCount((QByteArrayLiteral("load.type.") + it.key()->name.toLatin1()).constData(), it.value());
@@ -257,42 +316,105 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
         all.push_back(object.get());
     const int objectCount = int(all.size());
     const int linkChunk = documentStoreLoadChunk(objectCount);
+    DocumentStoreLoadPlainKeys plain(document, firstCreated, followUps);
+    // Each part gathers, object by object, the pairs its objects' links add to the
+    // link index right after resolving them, while the object is at hand: joined
+    // in order they are what rebuildLinkIndexIfDirty would gather in a second walk
+    // over every object.
+    std::vector<std::vector<std::pair<UniqueId, UniqueId>>> linkPairs;
     for (int begin = 0; begin < objectCount; begin += linkChunk) {
         const int end = std::min(objectCount, begin + linkChunk);
+        const size_t firstPart = linkPairs.size();
+        linkPairs.resize(firstPart + size_t((end - begin + kLoadLinkPart - 1) / kLoadLinkPart));
         // The tasks only read the document's id index, which stays still meanwhile.
         // Objects the load made resolve only the links it noted as naming a target
-        // (the others have nothing to resolve); objects the document held before
-        // resolve every link.
-        documentStoreLoadRunChunk(begin, end, [&, document](int i) {
-            const int made = i - firstCreated;
-            if (made < 0 || made >= createdCount) {
-                for (Attribute *attribute : all[size_t(i)]->linkAttributes())
-                    attribute->resolveTargets(document);
-                return;
+        // (the others have nothing to resolve or gather); objects the document held
+        // before resolve every link.
+        runParallelChunks(end - begin, kLoadLinkPart, [&, document](qsizetype from, qsizetype to) {
+            std::vector<std::pair<UniqueId, UniqueId>> &pairs = linkPairs[firstPart + size_t(from / kLoadLinkPart)];
+            for (int i = begin + int(from); i < begin + int(to); ++i) {
+                const int made = i - firstCreated;
+                if (made < 0 || made >= createdCount) {
+                    for (Attribute *attribute : all[size_t(i)]->linkAttributes()) {
+                        attribute->resolveTargets(document);
+                        if (rebuildLinkIndex)
+                            collectLinkPairs(attribute, pairs);
+                    }
+                    continue;
+                }
+                const quint32 first = made > 0 ? pendingEnds[size_t(made - 1)] : 0;
+                for (quint32 k = first; k < pendingEnds[size_t(made)]; ++k) {
+                    pendingLinks[k]->resolveTargets(document);
+                    if (rebuildLinkIndex)
+                        collectLinkPairs(pendingLinks[k], pairs);
+                }
+                plain.noteLayer(made, all[size_t(i)]);
             }
-            const quint32 from = made > 0 ? pendingEnds[size_t(made - 1)] : 0;
-            for (quint32 k = from; k < pendingEnds[size_t(made)]; ++k)
-                pendingLinks[k]->resolveTargets(document);
         });
         if (end < objectCount)
             report(3, documentStoreLoadFraction(end, objectCount), kLoadCaptionLink);
     }
     if (rebuildLinkIndex)
-        document->rebuildLinkIndexIfDirty();
+        document->rebuildLinkIndexFrom(linkPairs);
+    linkPairs = {};
     const qint64 t5 = timer.nsecsElapsed();
 
     // ---- Phase 4: sort keys, generated geometry, assets, history, metadata.
     report(4, 0.0, kLoadCaptionGeometry);
     const qint64 t6 = timer.nsecsElapsed();
-    DesignLayer::primeSortKeyCaches(document);
+    // The in-order passes visit the objects the load made only where the object
+    // said the pass has work on it; those the document held before, always.
+    const auto followsUp = [&](int i, quint8 pass) {
+        const int made = i - firstCreated;
+        return made < 0 || made >= createdCount || (followUps[size_t(made)] & pass) != 0;
+    };
+    // Priming only serves objects that get a new key.
+    if (firstCreated > 0
+        || std::any_of(followUps.cbegin(), followUps.cend(),
+                       [](quint8 ups) { return (ups & DocumentObject::SortKeyMissing) != 0; }))
+        DesignLayer::primeSortKeyCaches(document);
+    // Keys are handed out in order: a layer's next key follows the last one it
+    // handed out. Storing one announces a change of its object. For a plain object (its only work is a
+    // new key, see DocumentStoreLoadPlainKeys) nobody can hear that, so only the
+    // order of the keys matters: it gets its key in order and has it stored on
+    // the pool, after the keys handed out before it were stored in order (a layer
+    // that hands out a key may look at the keys stored so far).
+    plain.noteWatched(pendingLinks, pendingEnds);
+    std::vector<std::pair<DocumentObject *, QString>> plainKeys;
+    // What storing a key with set() does, less the announcement nobody hears.
+    const auto storePlainKeys = [&plainKeys, document](bool pool) {
+        const auto store = [&plainKeys, document](qsizetype begin, qsizetype end) {
+            for (qsizetype k = begin; k < end; ++k) {
+                AttributeString &key = plainKeys[size_t(k)].first->sortKeyAttribute();
+                key.setValue(plainKeys[size_t(k)].second);
+                document->stampAttributeChange(&key);
+            }
+        };
+        if (pool)
+            runParallelChunks(qsizetype(plainKeys.size()), kLoadPlainKeyPart, store);
+        else
+            store(0, qsizetype(plainKeys.size()));
+        plainKeys.clear();
+    };
     const int every = documentStoreLoadEvery(objectCount);
     for (int i = 0; i < objectCount; ++i) {
-        if (i + kLoadPrefetchAhead < objectCount)
-            documentStoreLoadPrefetch(all[size_t(i + kLoadPrefetchAhead)], kLoadPrefetchSortKeyLines);
-        all[size_t(i)]->ensureSortKey();
+        // Plain objects are not read here.
+        if (const int ahead = i + kLoadPrefetchAhead; ahead < objectCount
+            && followsUp(ahead, DocumentObject::SortKeyFollowUp)
+            && !plain.plainLayer(ahead - firstCreated, all[size_t(ahead)]))
+            documentStoreLoadPrefetch(all[size_t(ahead)], kLoadPrefetchSortKeyLines);
+        DesignLayer *layer = plain.plainLayer(i - firstCreated, all[size_t(i)]);
+        if (layer && layer->sortKeyCacheValid) {
+            plainKeys.emplace_back(all[size_t(i)], layer->nextSortKey(document));
+        } else if (followsUp(i, DocumentObject::SortKeyFollowUp)) {
+            if (followsUp(i, DocumentObject::SortKeyMissing))
+                storePlainKeys(false);
+            all[size_t(i)]->ensureSortKey();
+        }
         if ((i + 1) % every == 0)
             report(4, 0.3 * documentStoreLoadFraction(i + 1, objectCount), kLoadCaptionGeometry);
     }
+    storePlainKeys(true);
     const qint64 t7 = timer.nsecsElapsed();
     {
         // Regenerated geometry is not an edit: no undo entries, stamps or signals.
@@ -300,15 +422,19 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
         document->replaying = true;
         // A damaged file may hold a group inside itself; every later walk over
         // groups expects a tree.
-        breakGroupCycles(*document);
+        std::vector<DocumentObject *> groups;
+        for (int i = 0; i < objectCount; ++i) {
+            if (followsUp(i, DocumentObject::GroupFollowUp))
+                groups.push_back(all[size_t(i)]);
+        }
+        breakGroupCycles(groups);
         // Generated meshes are not stored; a mesh taken from an embedded asset was
         // loaded with its object and stays.
         for (int i = 0; i < objectCount; ++i) {
             if (i % every == 0)
                 report(4, 0.3 + 0.3 * documentStoreLoadFraction(i, objectCount), kLoadCaptionGeometry);
-            if (i + kLoadPrefetchAhead < objectCount)
-                documentStoreLoadPrefetch(all[size_t(i + kLoadPrefetchAhead)], kLoadPrefetchDerivedLines);
-            all[size_t(i)]->restoreDerivedState();
+            if (followsUp(i, DocumentObject::DerivedStateFollowUp))
+                all[size_t(i)]->restoreDerivedState();
         }
         document->replaying = wasReplaying;
     }

@@ -112,7 +112,8 @@ struct ObjectRowLoader::Batch
     QFuture<void> built;
 };
 
-ObjectRowLoader::ObjectRowLoader(SqliteDatabase &database, QThread *home) : m_database(database), m_home(home)
+ObjectRowLoader::ObjectRowLoader(SqliteDatabase &database, QThread *home, Document *joining)
+    : m_database(database), m_home(home), m_joining(joining)
 {
     const QStringList registered = DocumentObjectFactory::registeredTypes();
     m_known = QSet<QString>(registered.cbegin(), registered.cend());
@@ -145,6 +146,8 @@ void ObjectRowLoader::buildRow(Run &run, const Type *type, QByteArrayView id, QB
     if (!type->known) {
         run.objects.emplace_back();
         run.linkEnds.push_back(quint32(run.links.size()));
+        run.followUps.push_back(DocumentObject::NoLoadFollowUp);
+        run.ids.emplace_back();
         return;
     }
     UniqueId objectId;
@@ -171,6 +174,12 @@ void ObjectRowLoader::buildRow(Run &run, const Type *type, QByteArrayView id, QB
         run.links.push_back(attribute);
     }
     run.linkEnds.push_back(quint32(run.links.size()));
+    run.followUps.push_back(run.objects.back()->loadFollowUps());
+    run.ids.push_back(run.objects.back()->id());
+    // Named only now that every value is in: a change made while the row was
+    // applied must not reach the document.
+    if (m_joining)
+        run.objects.back()->setDocument(m_joining);
 }
 
 bool ObjectRowLoader::read(qint64 reportEvery, const std::function<void(qint64)> &progress, QString *error)

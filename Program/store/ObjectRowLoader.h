@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QString>
 
+#include "scene/data/UniqueId.h"
+
 #include <deque>
 #include <functional>
 #include <memory>
@@ -17,6 +19,7 @@ namespace Vorn {
 
 class Attribute;
 class DocumentObject;
+class Document;
 class SqliteDatabase;
 
 // ObjectRowLoader: reads every objects row of an open project file in stored
@@ -44,7 +47,10 @@ public:
     // What the load's link pass needs of each object is noted while the object is
     // fresh in the cache of the thread that made it: links holds, object by
     // object, the link attributes that name a target (the others have nothing to
-    // resolve); linkEnds[i] is where row i's entries end.
+    // resolve); linkEnds[i] is where row i's entries end; followUps[i] is what
+    // the load's in-order passes have to do for row i's object
+    // (DocumentObject::loadFollowUps, 0 for an unmade object) and ids[i] its id
+    // (null for an unmade object).
     struct Run
     {
         std::vector<const Type *> types;
@@ -52,10 +58,14 @@ public:
         std::vector<std::pair<int, QString>> newIds;
         std::vector<Attribute *> links;
         std::vector<quint32> linkEnds;
+        std::vector<quint8> followUps;
+        std::vector<UniqueId> ids;
     };
 
-    // home: the thread that will own the objects (the caller's).
-    ObjectRowLoader(SqliteDatabase &database, QThread *home);
+    // home: the thread that will own the objects (the caller's); joining: the
+    // document they will be added to (Document::adoptLoadedObjects), which each
+    // object names once it is made, or null.
+    ObjectRowLoader(SqliteDatabase &database, QThread *home, Document *joining = nullptr);
     ~ObjectRowLoader();
     ObjectRowLoader(const ObjectRowLoader &) = delete;
     ObjectRowLoader &operator=(const ObjectRowLoader &) = delete;
@@ -83,6 +93,7 @@ private:
 
     SqliteDatabase &m_database;
     QThread *m_home;
+    Document *m_joining;
     QSet<QString> m_known;
     QMutex m_typesLock;
     std::deque<Type> m_types;
