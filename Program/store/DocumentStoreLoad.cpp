@@ -26,6 +26,7 @@
 #include <QStringList>
 #include <QThread>
 #include <QThreadPool>
+#include <QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -354,9 +355,19 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
         if (end < objectCount)
             report(3, documentStoreLoadFraction(end, objectCount), kLoadCaptionLink);
     }
-    if (rebuildLinkIndex)
-        document->rebuildLinkIndexFrom(linkPairs);
-    linkPairs = {};
+    // The index is entered on the pool while the keys are handed out: nothing
+    // that hands out a key of a plain object reads it. Anything else waits for it
+    // (joinLinkIndex) before it runs.
+    QFuture<void> linkIndexBuilt;
+    if (rebuildLinkIndex) {
+        linkIndexBuilt = QtConcurrent::run(QThreadPool::globalInstance(), [document, pairs = std::move(linkPairs)] {
+            document->rebuildLinkIndexFrom(pairs);
+        });
+    }
+    const auto joinLinkIndex = [&linkIndexBuilt] {
+        if (linkIndexBuilt.isValid())
+            linkIndexBuilt.waitForFinished();
+    };
     const qint64 t5 = timer.nsecsElapsed();
 
     // ---- Phase 4: sort keys, generated geometry, assets, history, metadata.
@@ -407,6 +418,7 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
         if (layer && layer->sortKeyCacheValid) {
             plainKeys.emplace_back(all[size_t(i)], layer->nextSortKey(document));
         } else if (followsUp(i, DocumentObject::SortKeyFollowUp)) {
+            joinLinkIndex();
             if (followsUp(i, DocumentObject::SortKeyMissing))
                 storePlainKeys(false);
             all[size_t(i)]->ensureSortKey();
@@ -415,6 +427,7 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
             report(4, 0.3 * documentStoreLoadFraction(i + 1, objectCount), kLoadCaptionGeometry);
     }
     storePlainKeys(true);
+    joinLinkIndex();
     const qint64 t7 = timer.nsecsElapsed();
     {
         // Regenerated geometry is not an edit: no undo entries, stamps or signals.
