@@ -31,6 +31,11 @@ DocumentObject *DocumentObjectFactory::create(const QString &typeName)
     return (*it)();
 }
 
+DocumentObjectFactory::Creator DocumentObjectFactory::creatorOf(const QString &typeName)
+{
+    return registry().value(typeName);
+}
+
 QStringList DocumentObjectFactory::registeredTypes()
 {
     QStringList names = registry().keys();

@@ -21,6 +21,9 @@ public:
     // A new parentless object with its constructor defaults, owned by the caller;
     // null with a warning for a name that is not registered.
     static DocumentObject *create(const QString &typeName);
+    // The creator of typeName (empty when it is not registered), for a caller that
+    // makes many objects of one type and looks the name up once.
+    static Creator creatorOf(const QString &typeName);
     static QStringList registeredTypes();
 
     template <typename T>

@@ -114,9 +114,14 @@ void AttributeLink::registerLinks(Document *document)
 
 void AttributeLink::collectLinks(std::vector<std::pair<UniqueId, UniqueId>> &out) const
 {
-    const DocumentObject *source = owner() ? owner()->containerObject() : nullptr;
-    if (m_target && source)
-        out.emplace_back(source->id(), m_targetId);
+    if (const DocumentObject *source = owner() ? owner()->containerObject() : nullptr)
+        collectLinks(source->id(), out);
+}
+
+void AttributeLink::collectLinks(const UniqueId &sourceId, std::vector<std::pair<UniqueId, UniqueId>> &out) const
+{
+    if (m_target)
+        out.emplace_back(sourceId, m_targetId);
 }
 
 // ---- AttributeLinkList ----------------------------------------------------
@@ -278,10 +283,12 @@ void AttributeLinkList::registerLinks(Document *document)
 
 void AttributeLinkList::collectLinks(std::vector<std::pair<UniqueId, UniqueId>> &out) const
 {
-    const DocumentObject *source = owner() ? owner()->containerObject() : nullptr;
-    if (!source)
-        return;
-    const UniqueId sourceId = source->id();
+    if (const DocumentObject *source = owner() ? owner()->containerObject() : nullptr)
+        collectLinks(source->id(), out);
+}
+
+void AttributeLinkList::collectLinks(const UniqueId &sourceId, std::vector<std::pair<UniqueId, UniqueId>> &out) const
+{
     for (size_t i = 0; i < m_ids.size() && i < m_targets.size(); ++i) {
         if (m_targets[i])
             out.emplace_back(sourceId, m_ids[i]);

@@ -44,8 +44,11 @@ public:
     void resolveLinks(Document *document) override;
     void resolveTargets(Document *document) override;
     void registerLinks(Document *document) override;
-    // The (source, target) pairs registerLinks() would add to the link index.
+    // The (source, target) pairs registerLinks() would add to the link index; the
+    // second form for a caller that knows the source's id (the id of the object
+    // the attribute is registered with).
     void collectLinks(std::vector<std::pair<UniqueId, UniqueId>> &out) const;
+    void collectLinks(const UniqueId &sourceId, std::vector<std::pair<UniqueId, UniqueId>> &out) const;
     virtual bool isLink() const { return true; }
 
 private:
@@ -81,8 +84,11 @@ public:
     void resolveLinks(Document *document) override;
     void resolveTargets(Document *document) override;
     void registerLinks(Document *document) override;
-    // The (source, target) pairs registerLinks() would add to the link index.
+    // The (source, target) pairs registerLinks() would add to the link index; the
+    // second form for a caller that knows the source's id (the id of the object
+    // the attribute is registered with).
     void collectLinks(std::vector<std::pair<UniqueId, UniqueId>> &out) const;
+    void collectLinks(const UniqueId &sourceId, std::vector<std::pair<UniqueId, UniqueId>> &out) const;
     virtual bool isLink() const { return true; }
 
 private:
@@ -120,6 +126,16 @@ inline void collectLinkPairs(const Attribute *attribute, std::vector<std::pair<U
         link->collectLinks(out);
     else if (const AttributeLinkList *list = asLinkList(attribute))
         list->collectLinks(out);
+}
+// The same for a caller that knows the id of the object the attribute is
+// registered with.
+inline void collectLinkPairs(const Attribute *attribute, const UniqueId &sourceId,
+                             std::vector<std::pair<UniqueId, UniqueId>> &out)
+{
+    if (const AttributeLink *link = asLink(attribute))
+        link->collectLinks(sourceId, out);
+    else if (const AttributeLinkList *list = asLinkList(attribute))
+        list->collectLinks(sourceId, out);
 }
 
 // Takes the pair (owner of `changing`, target) out of the document's link index
