@@ -343,11 +343,17 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
                     }
                     continue;
                 }
+                // The next objects' links are asked for ahead of their turn.
+                if (const int ahead = made + kLoadPrefetchAhead; ahead < createdCount) {
+                    documentStoreLoadPrefetch(all[size_t(i + kLoadPrefetchAhead)], 1);
+                    if (const quint32 link = pendingEnds[size_t(ahead - 1)]; link < pendingEnds[size_t(ahead)])
+                        documentStoreLoadPrefetch(pendingLinks[link], 2);
+                }
                 const quint32 first = made > 0 ? pendingEnds[size_t(made - 1)] : 0;
                 for (quint32 k = first; k < pendingEnds[size_t(made)]; ++k) {
                     pendingLinks[k]->resolveTargets(document);
                     if (rebuildLinkIndex)
-                        collectLinkPairs(pendingLinks[k], pairs);
+                        collectLinkPairs(pendingLinks[k], createdIds[size_t(made)], pairs);
                 }
                 plain.noteLayer(made, all[size_t(i)]);
             }
@@ -396,6 +402,14 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
     const auto storePlainKeys = [&plainKeys, document](bool pool) {
         const auto store = [&plainKeys, document](qsizetype begin, qsizetype end) {
             for (qsizetype k = begin; k < end; ++k) {
+                // The objects are far apart and were made on other threads: their
+                // lines are asked for ahead of their turn.
+                if (k + kLoadPrefetchAhead < end) {
+                    DocumentObject *ahead = plainKeys[size_t(k + kLoadPrefetchAhead)].first;
+                    documentStoreLoadPrefetch(ahead, 1);
+                    documentStoreLoadPrefetch(&ahead->sortKeyAttribute(), 2);
+                    documentStoreLoadPrefetch(&ahead->modifiedAtAttribute(), 1);
+                }
                 AttributeString &key = plainKeys[size_t(k)].first->sortKeyAttribute();
                 key.setValue(plainKeys[size_t(k)].second);
                 document->stampAttributeChange(&key);

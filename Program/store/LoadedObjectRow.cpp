@@ -200,12 +200,14 @@ std::size_t &loadedObjectRowAttributeCount(const QString &typeName)
     return counts[typeName];
 }
 
-std::unique_ptr<DocumentObject> loadedObjectRowCreate(const QString &typeName, const UniqueId &id)
+std::unique_ptr<DocumentObject> loadedObjectRowCreate(const QString &typeName, const UniqueId &id,
+                                                      LoadedObjectRow::Maker *maker)
 {
-    std::size_t &attributeCount = loadedObjectRowAttributeCount(typeName);
+    const bool made = maker && maker->create;
+    std::size_t &attributeCount = made ? maker->attributeCount : loadedObjectRowAttributeCount(typeName);
     DocumentObject::KnownIdScope knownId;
     AttributeCapacityScope capacity(attributeCount);
-    std::unique_ptr<DocumentObject> object(DocumentObjectFactory::create(typeName));
+    std::unique_ptr<DocumentObject> object(made ? maker->create() : DocumentObjectFactory::create(typeName));
     if (object) {
         object->setId(id);
         attributeCount = object->attributes().size();
@@ -215,10 +217,15 @@ std::unique_ptr<DocumentObject> loadedObjectRowCreate(const QString &typeName, c
 
 } // namespace
 
-std::unique_ptr<DocumentObject> LoadedObjectRow::build(const QString &typeName, bool migrations, const UniqueId &id,
-                                                       QByteArrayView data, QThread *home)
+LoadedObjectRow::Maker LoadedObjectRow::makerOf(const QString &typeName)
 {
-    std::unique_ptr<DocumentObject> object = loadedObjectRowCreate(typeName, id);
+    return Maker{DocumentObjectFactory::creatorOf(typeName), 0};
+}
+
+std::unique_ptr<DocumentObject> LoadedObjectRow::build(const QString &typeName, bool migrations, const UniqueId &id,
+                                                       QByteArrayView data, QThread *home, Maker *maker)
+{
+    std::unique_ptr<DocumentObject> object = loadedObjectRowCreate(typeName, id, maker);
     if (!object)
         return object;
     const QByteArray bytes = QByteArray::fromRawData(data.data(), data.size());
@@ -230,7 +237,7 @@ std::unique_ptr<DocumentObject> LoadedObjectRow::build(const QString &typeName, 
         done = applyStoredRow(data, target, target.plan(), &shape) && !shape.hasSchema;
         schema = shape.hasSchema;
         if (!done) // part of the values may be in: start again from the defaults
-            object = loadedObjectRowCreate(typeName, id);
+            object = loadedObjectRowCreate(typeName, id, maker);
     }
     // Rows that carry "InstanceSchema" go through maps, which make the dynamic
     // attributes before any value is set.

@@ -49,25 +49,32 @@ bool objectRowLoaderBounds(SqliteDatabase &database, qint64 *first, qint64 *last
 }
 
 // The types a reader met so far, so that it asks the shared table (and takes its
-// lock) once per type, not once per row. Files hold a few dozen types at most;
-// the one of the previous row is tried first.
+// lock) once per type, not once per row, with what making objects of the type on
+// this thread learns (its maker). Files hold a few dozen types at most; the one
+// of the previous row is tried first.
 class ObjectRowLoaderTypes
 {
 public:
     template <typename Lookup>
-    const ObjectRowLoader::Type *typeOf(QByteArrayView bytes, const Lookup &lookup)
+    const ObjectRowLoader::Type *typeOf(QByteArrayView bytes, const Lookup &lookup, LoadedObjectRow::Maker **maker)
     {
-        if (m_last < m_seen.size() && matches(m_seen[m_last], bytes))
-            return m_seen[m_last].type;
+        if (m_last < m_seen.size() && matches(*m_seen[m_last], bytes)) {
+            *maker = &m_seen[m_last]->maker;
+            return m_seen[m_last]->type;
+        }
         for (size_t i = 0; i < m_seen.size(); ++i) {
-            if (matches(m_seen[i], bytes)) {
+            if (matches(*m_seen[i], bytes)) {
                 m_last = i;
-                return m_seen[i].type;
+                *maker = &m_seen[i]->maker;
+                return m_seen[i]->type;
             }
         }
-        m_seen.push_back(Seen{bytes.toByteArray(), lookup(bytes)});
+        const ObjectRowLoader::Type *type = lookup(bytes);
+        m_seen.push_back(std::make_unique<Seen>(
+            Seen{bytes.toByteArray(), type, type->known ? LoadedObjectRow::makerOf(type->name) : LoadedObjectRow::Maker{}}));
         m_last = m_seen.size() - 1;
-        return m_seen.back().type;
+        *maker = &m_seen.back()->maker;
+        return type;
     }
 
 private:
@@ -75,12 +82,13 @@ private:
     {
         QByteArray bytes;
         const ObjectRowLoader::Type *type;
+        LoadedObjectRow::Maker maker;
     };
     static bool matches(const Seen &seen, QByteArrayView bytes)
     {
         return bytes == seen.bytes && bytes.isNull() == seen.bytes.isNull();
     }
-    std::vector<Seen> m_seen;
+    std::vector<std::unique_ptr<Seen>> m_seen; // makers handed out stay put
     size_t m_last = 0;
 };
 
@@ -140,7 +148,8 @@ const ObjectRowLoader::Type *ObjectRowLoader::typeOf(QByteArrayView bytes)
     return entry;
 }
 
-void ObjectRowLoader::buildRow(Run &run, const Type *type, QByteArrayView id, QByteArrayView data)
+void ObjectRowLoader::buildRow(Run &run, const Type *type, QByteArrayView id, QByteArrayView data,
+                               LoadedObjectRow::Maker *maker)
 {
     run.types.push_back(type);
     if (!type->known) {
@@ -160,7 +169,7 @@ void ObjectRowLoader::buildRow(Run &run, const Type *type, QByteArrayView id, QB
             run.newIds.emplace_back(int(run.types.size() - 1), text);
         }
     }
-    run.objects.push_back(LoadedObjectRow::build(type->name, type->migrations, objectId, data, m_home));
+    run.objects.push_back(LoadedObjectRow::build(type->name, type->migrations, objectId, data, m_home, maker));
     // Noted while the object is fresh in this thread's cache: a link without an
     // id and an empty link list have nothing to resolve.
     for (Attribute *attribute : run.objects.back()->linkAttributes()) {
@@ -266,8 +275,9 @@ bool ObjectRowLoader::readRanges(qint64 reportEvery, const std::function<void(qi
                 // The shared count moves in steps, so readers do not fight over it.
                 qint64 unreported = 0;
                 while ((step = query.step()) == SqliteStatement::Row) {
-                    const Type *type = types.typeOf(query.columnTextView(1), lookup);
-                    buildRow(*range.run, type, query.columnTextView(0), query.columnBlobView(2));
+                    LoadedObjectRow::Maker *maker = nullptr;
+                    const Type *type = types.typeOf(query.columnTextView(1), lookup, &maker);
+                    buildRow(*range.run, type, query.columnTextView(0), query.columnBlobView(2), maker);
                     if (++unreported == kObjectRowLoaderCountStep) {
                         rowsRead.fetch_add(unreported, std::memory_order_relaxed);
                         unreported = 0;
@@ -356,7 +366,9 @@ bool ObjectRowLoader::readInBatches(qint64 reportEvery, const std::function<void
     const auto lookup = [this](QByteArrayView bytes) { return typeOf(bytes); };
     int step = SqliteStatement::StepError;
     while ((step = query.step()) == SqliteStatement::Row) {
-        const Type *type = types.typeOf(query.columnTextView(1), lookup);
+        // Batches are made on other threads: the maker stays unused.
+        LoadedObjectRow::Maker *maker = nullptr;
+        const Type *type = types.typeOf(query.columnTextView(1), lookup, &maker);
         if (batches.empty() || batches.back()->rows.size() == kObjectRowLoaderBatchRows) {
             if (!batches.empty())
                 submit();

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "scene/data/UniqueId.h"
+#include "store/LoadedObjectRow.h"
 
 #include <deque>
 #include <functional>
@@ -89,7 +90,8 @@ private:
     [[nodiscard]] bool readRanges(qint64 reportEvery, const std::function<void(qint64)> &progress, QString *error,
                                   bool *tried);
     [[nodiscard]] bool readInBatches(qint64 reportEvery, const std::function<void(qint64)> &progress, QString *error);
-    void buildRow(Run &run, const Type *type, QByteArrayView id, QByteArrayView data);
+    void buildRow(Run &run, const Type *type, QByteArrayView id, QByteArrayView data,
+                  LoadedObjectRow::Maker *maker = nullptr);
 
     SqliteDatabase &m_database;
     QThread *m_home;
