@@ -44,6 +44,21 @@ DesignLayer::DesignLayer()
 
 QString DesignLayer::nextSortKey(Document *document)
 {
+    fillSortKeyCache(document);
+    sortKeyCache = sortKeyAfter(sortKeyCache);
+    return sortKeyCache;
+}
+
+QString DesignLayer::takeSortKeys(Document *document, qint64 count)
+{
+    fillSortKeyCache(document);
+    QString before = sortKeyCache;
+    sortKeyCache = sortKeyAdvance(before, count);
+    return before;
+}
+
+void DesignLayer::fillSortKeyCache(Document *document)
+{
     if (!sortKeyCacheValid) {
         if (document) {
             for (const auto &object : document->objects()) {
@@ -58,8 +73,6 @@ QString DesignLayer::nextSortKey(Document *document)
         }
         sortKeyCacheValid = true;
     }
-    sortKeyCache = sortKeyAfter(sortKeyCache);
-    return sortKeyCache;
 }
 
 void DesignLayer::primeSortKeyCaches(Document *document)

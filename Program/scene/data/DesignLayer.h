@@ -30,6 +30,9 @@ public:
     // Writes nothing; the caller stores the key. `document` may be null, in which
     // case nothing is scanned but the cache still becomes valid.
     QString nextSortKey(Document *document);
+    // takeSortKeys: what count calls of nextSortKey hand out, at once: returns the
+    // key before the first of them; the k-th (from 1) is sortKeyAdvance(that, k).
+    QString takeSortKeys(Document *document, qint64 count);
 
     // primeSortKeyCaches: does at once, over the pool, the scan that nextSortKey
     // would do on its first request, for every layer whose cache is not valid and
@@ -66,6 +69,10 @@ public:
     bool sortKeyCacheValid = false;
 
 private:
+    // Makes the key cache valid: the greatest key on the layer, by one walk over
+    // the document, unless it is valid already.
+    void fillSortKeyCache(Document *document);
+
     AttributeString m_name;
     AttributeString m_description;
     AttributeFloat m_visibility;

@@ -86,6 +86,51 @@ QString sortKeyAfter(const QString &key)
     return QChar(char16_t(head + 1)) + QString(key.size(), QLatin1Char('1'));
 }
 
+bool sortKeyCounts(const QString &key)
+{
+    if (!sortKeyIsHeaded(key))
+        return false;
+    for (qsizetype i = 1; i < key.size(); ++i) {
+        if (sortKeyDigitValue(key.at(i)) < 1)
+            return false;
+    }
+    return true;
+}
+
+QString sortKeyAdvance(const QString &key, qint64 steps)
+{
+    // Beyond this many steps a count is not followed exactly; no document hands
+    // out that many keys.
+    constexpr qint64 kCountLimit = qint64(1) << 56;
+    QString result = key;
+    while (steps > 0) {
+        if (!sortKeyCounts(result)) {
+            result = sortKeyAfter(result);
+            --steps;
+            continue;
+        }
+        // The steps left before every digit is 'z' (the next one grows the head).
+        qint64 room = 0;
+        for (qsizetype i = 1; i < result.size(); ++i) {
+            const qint64 left = 35 - sortKeyDigitValue(result.at(i));
+            room = room > (kCountLimit - left) / 35 ? kCountLimit : room * 35 + left;
+        }
+        if (steps <= room) {
+            qint64 carry = steps;
+            for (qsizetype i = result.size() - 1; i >= 1 && carry > 0; --i) {
+                const qint64 value = sortKeyDigitValue(result.at(i)) - 1 + carry;
+                result[i] = sortKeyDigitChar(int(value % 35) + 1);
+                carry = value / 35;
+            }
+            return result;
+        }
+        result = result.left(1) + QString(result.size() - 1, QLatin1Char('z'));
+        result = sortKeyAfter(result);
+        steps -= room + 1;
+    }
+    return result;
+}
+
 QString sortKeyBetween(const QString &lower, const QString &upper)
 {
     if (upper.isEmpty())

@@ -18,6 +18,16 @@ double sortKeyValue(const QString &key);
 // so string order and value order agree across lengths.
 QString sortKeyAfter(const QString &key);
 
+// sortKeyCounts: whether key is of the counting form sortKeyAfter makes (a head
+// letter, then digits '1'..'z' as many as the head says), from which every later
+// key is again of that form.
+bool sortKeyCounts(const QString &key);
+
+// sortKeyAdvance: the key sortKeyAfter gives when applied steps times to key
+// (key itself for steps <= 0). A key of the counting form is advanced at once, by
+// adding in base 35; any other key is stepped one by one.
+QString sortKeyAdvance(const QString &key, qint64 steps);
+
 // sortKeyBetween: a key strictly between `lower` and `upper` whenever one exists;
 // an empty `upper` means "no upper bound" and gives sortKeyAfter(lower). The result
 // never exceeds 66 characters (a key cut short ends in 'i').

@@ -142,5 +142,28 @@ TEST(SortKeyTest, RepeatedInsertionBelowOneKeyIsBoundedAt66Characters)
     EXPECT_TRUE(cut);
 }
 
+// Advancing by n gives what n single steps give, across carries and head
+// letters, and for keys not of the counting form (stepped one by one).
+TEST(SortKeyTest, AdvanceGivesWhatStepByStepGives)
+{
+    const char *const keys[] = {"", "a1", "a9", "az", "b1z", "bzy", "b11", "czzy", "b10", "b05", "5", "y", "A5"};
+    const qint64 steps[] = {0, 1, 2, 34, 35, 36, 1224, 1225, 1226, 3000};
+    for (const char *start : keys) {
+        QString stepped = QString::fromLatin1(start);
+        qint64 done = 0;
+        for (const qint64 n : steps) {
+            for (; done < n; ++done)
+                stepped = sortKeyAfter(stepped);
+            EXPECT_EQ(sortKeyAdvance(QString::fromLatin1(start), n), stepped) << start << " + " << n;
+        }
+    }
+    EXPECT_TRUE(sortKeyCounts(QStringLiteral("b1z")));
+    EXPECT_FALSE(sortKeyCounts(QStringLiteral("b05")));
+    EXPECT_FALSE(sortKeyCounts(QStringLiteral("b1")));
+    EXPECT_FALSE(sortKeyCounts(QString()));
+    // A long count in one go: 35^3 keys after "c111" the head grows.
+    EXPECT_EQ(sortKeyAdvance(QStringLiteral("c111"), 42875), QStringLiteral("d1111"));
+}
+
 } // namespace
 } // namespace Vorn
