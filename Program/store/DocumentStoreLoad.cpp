@@ -11,6 +11,7 @@
 #include "scene/data/LinkAttributes.h"
 #include "scene/data/ParallelChunks.h"
 #include "scene/data/SceneObject.h"
+#include "scene/data/SortKey.h"
 #include "diagnostics/PerfCounters.h"
 #include "store/ObjectRowLoader.h"
 #include "store/SqliteStatement.h"
@@ -187,6 +188,105 @@ private:
     const std::vector<quint8> &m_followUps;
     std::vector<DesignLayer *> m_layers;
     QSet<const DocumentObject *> m_watched;
+};
+
+// The keys of plain objects, counted in order per layer and stored together.
+class DocumentStoreLoadKeys
+{
+public:
+    explicit DocumentStoreLoadKeys(Document *document) : m_document(document) {}
+
+    // object takes the next place in layer's count.
+    void add(DocumentObject *object, DesignLayer *layer)
+    {
+        if (m_layers.empty() || m_layers[m_last].layer != layer) {
+            m_last = 0;
+            while (m_last < m_layers.size() && m_layers[m_last].layer != layer)
+                ++m_last;
+            if (m_last == m_layers.size())
+                m_layers.push_back(Layer{layer, 0, QString()});
+        }
+        m_entries.push_back(Entry{object, m_last, ++m_layers[m_last].count, QString()});
+    }
+
+    // Hands out the counted keys (each layer's all at once), then makes and stores
+    // them, on the pool when asked: what set() does with each, less the
+    // announcement nobody hears.
+    void store(bool pool)
+    {
+        for (size_t l = 0; l < m_layers.size(); ++l) {
+            Layer &layer = m_layers[l];
+            layer.before = layer.layer->takeSortKeys(m_document, layer.count);
+            // A key of another form than the layer's own counting is made step by
+            // step, here, in order.
+            if (!sortKeyCounts(layer.before)) {
+                QString key = layer.before;
+                for (Entry &entry : m_entries) {
+                    if (entry.layer == l)
+                        entry.key = key = sortKeyAfter(key);
+                }
+            }
+        }
+        const auto storeRange = [this](qsizetype begin, qsizetype end) {
+            // Per layer, the last key made here and its place: the next place's key
+            // is the one after it. Keys are made from copies of this thread's own,
+            // so that the threads do not all count references to one string.
+            std::vector<std::pair<qint64, QString>> last(m_layers.size(), {0, QString()});
+            for (qsizetype k = begin; k < end; ++k) {
+                // The objects are far apart and were made on other threads: their
+                // lines are asked for ahead of their turn.
+                if (k + kLoadPrefetchAhead < end) {
+                    DocumentObject *ahead = m_entries[size_t(k + kLoadPrefetchAhead)].object;
+                    documentStoreLoadPrefetch(ahead, 1);
+                    documentStoreLoadPrefetch(&ahead->sortKeyAttribute(), 2);
+                    documentStoreLoadPrefetch(&ahead->modifiedAtAttribute(), 1);
+                }
+                const Entry &entry = m_entries[size_t(k)];
+                QString made = entry.key;
+                if (made.isEmpty()) {
+                    auto &[place, key] = last[entry.layer];
+                    if (place > 0 && entry.place == place + 1) {
+                        key = sortKeyAfter(key);
+                    } else {
+                        const QString &before = m_layers[entry.layer].before;
+                        key = sortKeyAdvance(QString(before.constData(), before.size()), entry.place);
+                    }
+                    place = entry.place;
+                    made = key;
+                }
+                AttributeString &key = entry.object->sortKeyAttribute();
+                key.setValue(made);
+                m_document->stampAttributeChange(&key);
+            }
+        };
+        if (pool)
+            runParallelChunks(qsizetype(m_entries.size()), kLoadPlainKeyPart, storeRange);
+        else
+            storeRange(0, qsizetype(m_entries.size()));
+        m_entries.clear();
+        m_layers.clear();
+        m_last = 0;
+    }
+
+private:
+    struct Layer
+    {
+        DesignLayer *layer;
+        qint64 count;
+        QString before; // the key before the first counted
+    };
+    struct Entry
+    {
+        DocumentObject *object;
+        size_t layer;
+        qint64 place; // in the layer's count, from 1
+        QString key;  // made in order when the layer does not count
+    };
+
+    Document *m_document;
+    std::vector<Layer> m_layers;
+    std::vector<Entry> m_entries;
+    size_t m_last = 0;
 };
 
 } // namespace
@@ -391,36 +491,14 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
                        [](quint8 ups) { return (ups & DocumentObject::SortKeyMissing) != 0; }))
         DesignLayer::primeSortKeyCaches(document);
     // Keys are handed out in order: a layer's next key follows the last one it
-    // handed out. Storing one announces a change of its object. For a plain object (its only work is a
-    // new key, see DocumentStoreLoadPlainKeys) nobody can hear that, so only the
-    // order of the keys matters: it gets its key in order and has it stored on
-    // the pool, after the keys handed out before it were stored in order (a layer
-    // that hands out a key may look at the keys stored so far).
+    // handed out. Storing one announces a change of its object. For a plain
+    // object (its only work is a new key, see DocumentStoreLoadPlainKeys) nobody
+    // can hear that, so only the order of the keys matters: it takes its place in
+    // its layer's count in order, and its key is made and stored on the pool,
+    // after the keys counted before it were (a layer that hands out a key may look
+    // at the keys stored so far).
     plain.noteWatched(pendingLinks, pendingEnds);
-    std::vector<std::pair<DocumentObject *, QString>> plainKeys;
-    // What storing a key with set() does, less the announcement nobody hears.
-    const auto storePlainKeys = [&plainKeys, document](bool pool) {
-        const auto store = [&plainKeys, document](qsizetype begin, qsizetype end) {
-            for (qsizetype k = begin; k < end; ++k) {
-                // The objects are far apart and were made on other threads: their
-                // lines are asked for ahead of their turn.
-                if (k + kLoadPrefetchAhead < end) {
-                    DocumentObject *ahead = plainKeys[size_t(k + kLoadPrefetchAhead)].first;
-                    documentStoreLoadPrefetch(ahead, 1);
-                    documentStoreLoadPrefetch(&ahead->sortKeyAttribute(), 2);
-                    documentStoreLoadPrefetch(&ahead->modifiedAtAttribute(), 1);
-                }
-                AttributeString &key = plainKeys[size_t(k)].first->sortKeyAttribute();
-                key.setValue(plainKeys[size_t(k)].second);
-                document->stampAttributeChange(&key);
-            }
-        };
-        if (pool)
-            runParallelChunks(qsizetype(plainKeys.size()), kLoadPlainKeyPart, store);
-        else
-            store(0, qsizetype(plainKeys.size()));
-        plainKeys.clear();
-    };
+    DocumentStoreLoadKeys plainKeys(document);
     const int every = documentStoreLoadEvery(objectCount);
     for (int i = 0; i < objectCount; ++i) {
         // Plain objects are not read here.
@@ -430,17 +508,17 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
             documentStoreLoadPrefetch(all[size_t(ahead)], kLoadPrefetchSortKeyLines);
         DesignLayer *layer = plain.plainLayer(i - firstCreated, all[size_t(i)]);
         if (layer && layer->sortKeyCacheValid) {
-            plainKeys.emplace_back(all[size_t(i)], layer->nextSortKey(document));
+            plainKeys.add(all[size_t(i)], layer);
         } else if (followsUp(i, DocumentObject::SortKeyFollowUp)) {
             joinLinkIndex();
             if (followsUp(i, DocumentObject::SortKeyMissing))
-                storePlainKeys(false);
+                plainKeys.store(false);
             all[size_t(i)]->ensureSortKey();
         }
         if ((i + 1) % every == 0)
             report(4, 0.3 * documentStoreLoadFraction(i + 1, objectCount), kLoadCaptionGeometry);
     }
-    storePlainKeys(true);
+    plainKeys.store(true);
     joinLinkIndex();
     const qint64 t7 = timer.nsecsElapsed();
     {

@@ -30,14 +30,16 @@ struct SortKeyLoadFile
 {
     QString path;
     QString layerId;
-    QString presetKey;  // the one key the file holds
+    QString presetKey;  // the one key the file holds on the first layer
+    QString otherPresetKey; // and on the second, not of the counting form
     QString parentId;   // an object without key that another follows
     QString followerId; // that follower (no key either)
     QString memberId;   // a group member without key
 };
 
-// Line objects on one layer, none with a key except one in the middle; one of
-// them is followed by another through its attach parent, and a group holds one.
+// Line objects on two layers, none with a key except one in the middle of each
+// (the second layer's of another form than the counting one); one of them is
+// followed by another through its attach parent, and a group holds one.
 SortKeyLoadFile sortKeyLoadWrite(const QString &path)
 {
     SortKeyLoadFile file;
@@ -45,16 +47,19 @@ SortKeyLoadFile sortKeyLoadWrite(const QString &path)
     Document doc;
     DesignLayer *layer = doc.addDesignLayer(QStringLiteral("Plot"));
     file.layerId = layer->id().toString();
+    const QString otherLayerId = doc.addDesignLayer(QStringLiteral("Other"))->id().toString();
     std::vector<SceneObject *> made;
     for (int i = 0; i < kSortKeyLoadObjects; ++i) {
         auto *object = static_cast<SceneObject *>(doc.addObject(
             std::unique_ptr<DocumentObject>(DocumentObjectFactory::create(QStringLiteral("LineObject")))));
-        object->designLayerLink().setValue(file.layerId);
+        object->designLayerLink().setValue(i % 10 == 3 ? otherLayerId : file.layerId);
         object->labelAttribute().setValue(QStringLiteral("line %1").arg(i));
         made.push_back(object);
     }
     file.presetKey = QStringLiteral("b15");
     made[2500]->sortKeyAttribute().setValue(file.presetKey);
+    file.otherPresetKey = QStringLiteral("b05");
+    made[2503]->sortKeyAttribute().setValue(file.otherPresetKey);
     made[4000]->attachParentLink().setValue(made[1200]->id().toString());
     file.parentId = made[1200]->id().toString();
     file.followerId = made[4000]->id().toString();
@@ -68,7 +73,7 @@ SortKeyLoadFile sortKeyLoadWrite(const QString &path)
     EXPECT_TRUE(store.open(path));
     EXPECT_TRUE(store.save(&doc)) << storeText(store.lastError());
     for (const auto &object : doc.objects()) {
-        if (object.get() != made[2500])
+        if (object.get() != made[2500] && object.get() != made[2503])
             EXPECT_TRUE(object->sortKey().isEmpty());
     }
     return file;
@@ -113,17 +118,23 @@ TEST(SortKeyLoadTest, KeysComeInDocumentOrderWhetherOrNotAnyoneListens)
     EXPECT_EQ(sortKeyLoadDump(quiet, quietStore), sortKeyLoadDump(heard, heardStore));
     EXPECT_EQ(quietProgress, recorder.lines.filter(QRegularExpression(QStringLiteral("^progress "))));
 
-    // Every object on the layer got a key after the greatest the file held, in
-    // document order; the one it held stayed.
-    QString previous = file.presetKey;
+    // Every object on a layer got a key after the greatest the file held there,
+    // in document order; the ones it held stayed.
+    QHash<const DocumentObject *, QString> previous;
+    for (const auto &object : quiet.objects()) {
+        if (auto *layer = qobject_cast<DesignLayer *>(object.get()))
+            previous.insert(layer, layer->name() == QLatin1String("Plot") ? file.presetKey : file.otherPresetKey);
+    }
+    ASSERT_EQ(previous.size(), 2);
     for (const auto &object : quiet.objects()) {
         auto *scene = qobject_cast<SceneObject *>(object.get());
         if (!scene)
             continue;
-        if (scene->sortKey() == file.presetKey)
+        if (scene->sortKey() == file.presetKey || scene->sortKey() == file.otherPresetKey)
             continue;
-        EXPECT_EQ(scene->sortKey(), sortKeyAfter(previous)) << storeText(scene->label());
-        previous = scene->sortKey();
+        QString &last = previous[scene->designLayerLink().target()];
+        EXPECT_EQ(scene->sortKey(), sortKeyAfter(last)) << storeText(scene->label());
+        last = scene->sortKey();
         EXPECT_GE(scene->sortKeyAttribute().modifiedStamp(), beforeSeconds);
         EXPECT_GE(qint64(scene->modifiedAtAttribute().get()), before);
     }
