@@ -252,6 +252,11 @@ public:
     // members back to front; skipped when neither the tiles nor the arena
     // layout changed since the last build.
     void buildArenaIndexBuffers(QRhiResourceUpdateBatch *updates, const std::vector<const TileBatch *> &visibleTiles);
+    // The frame's collection (drawCollection, drawList): whether the last one
+    // still stands for this view, and the two walks that make a new one.
+    bool drawCollectionStands(const QRectF &visible, double zoom) const;
+    void collectVisibleTiles(const QRectF &visible);
+    void collectDrawList(const QRectF &visible, double zoom);
     // arenaDrawIndices: the fill and stroke index lists that
     // buildArenaIndexBuffers uploads for these tiles (plus the oversized bucket).
     void arenaDrawIndices(const std::vector<const TileBatch *> &visibleTiles, std::vector<quint32> &fillIndices,
@@ -370,7 +375,43 @@ public:
     qint32 bulkDepth = 0;
     std::vector<UniqueId> pendingGridIds;
     QList<Renderable2D *> drawList;
-    QList<std::pair<double, Renderable2D *>> sortScratch;
+    // drawRevision: bumped by every change that can alter which records a
+    // frame collects or how they sort (records, tile membership, lifts). A
+    // frame whose camera, lift and revision match the last collection reuses
+    // its tiles and its sorted draw list instead of walking every record of
+    // every visible tile again: a steady frame touches only what it draws.
+    quint64 drawRevision = 0;
+    void touchDrawList() { ++drawRevision; }
+    struct DrawCollection
+    {
+        bool valid = false;
+        quint64 revision = 0;
+        QRectF visible;
+        double zoom = 0.0;
+        bool liftApplied = false;
+        QMatrix4x4 liftTransform;
+        bool noCull = false;
+        bool noSort = false;
+        std::vector<const TileBatch *> keptTiles;
+        bool drawOversized = false;
+        qint32 culled = 0;
+        // Positions in drawList of the records a frame must visit: those with
+        // a zoom callback, pending geometry, buffer or texture work, or
+        // texture bindings. The others ask nothing of a frame until they
+        // change, and a change bumps drawRevision.
+        std::vector<qint32> active;
+    };
+    DrawCollection drawCollection;
+    // DrawSortEntry: a collected record with its sort key and whether it has
+    // per-frame work (see DrawCollection::active).
+    struct DrawSortEntry
+    {
+        double z;
+        quint64 sequence;
+        Renderable2D *record;
+        bool active;
+    };
+    QList<DrawSortEntry> sortScratch;
     QHash<ImageUniformKey, qint32> imageUniformSlots;
     QList<ChromeDraw> chromeDraws;
     QList<ChromeDraw> backgroundDraws;

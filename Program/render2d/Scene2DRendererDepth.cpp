@@ -6,6 +6,7 @@ namespace Vorn {
 
 void Scene2DRenderer::assignDepths()
 {
+    touchDrawList();
     const qint32 n = qint32(zOrder.size());
     rankedCount = n;
     const float count = float(std::max(n, 1));

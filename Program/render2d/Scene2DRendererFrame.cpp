@@ -2,6 +2,7 @@
 
 #include "render2d/Camera2D.h"
 #include "render2d/FramePassState.h"
+#include "render2d/FrameWalk.h"
 #include "render2d/GridCoordinates.h"
 #include "render2d/RhiObjectRelease.h"
 #include "render2d/TessellationTrace.h"
@@ -21,47 +22,19 @@ namespace {
 // Zoom callbacks and texture re-uploads share this much time per frame.
 constexpr qint64 kFrameWorkBudgetNs = 6000000;
 
-// framePrefetch: asks for the cache lines of [data, data + bytes) ahead of use.
-// The passes of a frame walk thousands of tiles and records spread over the
-// heap, and their steady frames are bound by fetching them, not by work.
-void framePrefetch(const void *data, size_t bytes)
-{
-#if defined(__GNUC__)
-    const char *p = static_cast<const char *>(data);
-    for (size_t line = 0; line < bytes; line += 64)
-        __builtin_prefetch(p + line);
-#else
-    Q_UNUSED(data);
-    Q_UNUSED(bytes);
-#endif
-}
-
-// How many entries ahead the walks ask for.
-constexpr size_t kFramePrefetchAhead = 8;
-
-// frameMeets: the closed overlap test of the visible-tile query and culling.
-bool frameMeets(const QRectF &b, const QRectF &v)
-{
-    return b.x() <= v.x() + v.width() && b.x() + b.width() >= v.x() && b.y() <= v.y() + v.height()
-        && b.y() + b.height() >= v.y();
-}
-
-// frameTooSmall: less than one logical pixel across on screen.
-bool frameTooSmall(const QRectF &bounds, double zoom)
-{
-    return std::max(bounds.width(), bounds.height()) * zoom < 1.0;
-}
-
 bool frameIsTexturedItem(const Renderable2D *r)
 {
     return r->fillMode == 3 && r->texture && r->textureBindings && r->imageQuadBuffer
         && !r->stencilFill.indices.isEmpty();
 }
 
-bool frameOversizedHasContent(const TileBatch &t)
+// frameHasWork: whether a frame must visit the record again: it has a zoom
+// callback, geometry or buffers to build, a texture to upload or texture
+// bindings (which the uniform and draw passes use).
+bool frameHasWork(const Renderable2D *r)
 {
-    return t.fillIndexCount > 0 || t.strokeIndexCount > 0 || !t.arenaMembers.isEmpty()
-        || !t.liveRenderables.isEmpty();
+    return r->zoomCallback || r->geometryDirty || r->gpuDirty || r->textureBindings || r->texture
+        || (r->fillMode == 3 && r->textureDirty && !r->image.isNull());
 }
 
 // FrameRun: indices [firstIndex, firstIndex + indexCount) of one tile page.
@@ -179,47 +152,15 @@ void Scene2DRenderer::render(QRhiCommandBuffer *cb, QRhiRenderTarget *rt, const 
     updateProjectionInk(updates, pixelRatio);
     frameStats.ensureNs = timer.nsecsElapsed() - mark;
 
-    // 5. Visible tiles.
+    // 5. Visible tiles. A frame with the same camera and lift over the same
+    // records keeps the last frame's tiles and draw list (see drawRevision).
     mark = timer.nsecsElapsed();
-    std::vector<const TileBatch *> keptTiles;
-    const auto keep = [&](qint64 key, const TileBatch &tile) {
-        keptTiles.push_back(&tile);
-        if (tileDebugEnabled)
-            drawnTileKeys.insert(key);
-    };
-    if (tileSize > 0.0) {
-        const std::vector<std::pair<qint64, TileBatch *>> &all = tileList();
-        if (noCull) {
-            for (const auto &[key, tile] : all)
-                keep(key, *tile);
-        } else {
-            const QRectF v = visible.normalized();
-            const qint64 x0 = qint64(std::floor(v.x() / tileSize)) - 1;
-            const qint64 x1 = qint64(std::floor((v.x() + v.width()) / tileSize)) + 1;
-            const qint64 y0 = qint64(std::floor(v.y() / tileSize)) - 1;
-            const qint64 y1 = qint64(std::floor((v.y() + v.height()) / tileSize)) + 1;
-            const double cells = double(x1 - x0 + 1) * double(y1 - y0 + 1);
-            if (cells < 1.0 || cells > double(all.size())) {
-                for (size_t i = 0; i < all.size(); ++i) {
-                    if (i + kFramePrefetchAhead < all.size())
-                        framePrefetch(&all[i + kFramePrefetchAhead].second->bounds, sizeof(QRectF));
-                    const QRectF &b = all[i].second->bounds;
-                    if ((b.width() == 0.0 && b.height() == 0.0) || frameMeets(b, v))
-                        keep(all[i].first, *all[i].second);
-                }
-            } else {
-                for (qint64 y = y0; y <= y1; ++y) {
-                    for (qint64 x = x0; x <= x1; ++x) {
-                        const qint64 key = packGridKey(qint32(x), qint32(y));
-                        const auto found = tiles.find(key);
-                        if (found != tiles.end())
-                            keep(key, found->second);
-                    }
-                }
-            }
-        }
-    }
-    const bool drawOversized = frameOversizedHasContent(oversizedTile);
+    const double zoom = camera.zoom;
+    const bool reuse = drawCollectionStands(visible, zoom);
+    if (!reuse)
+        collectVisibleTiles(visible);
+    const std::vector<const TileBatch *> &keptTiles = drawCollection.keptTiles;
+    const bool drawOversized = drawCollection.drawOversized;
     frameStats.visibleTiles = qint32(keptTiles.size()) + (drawOversized ? 1 : 0);
     if (tileDebugEnabled)
         oversizedDrawn = drawOversized;
@@ -236,54 +177,22 @@ void Scene2DRenderer::render(QRhiCommandBuffer *cb, QRhiRenderTarget *rt, const 
 
     // 6. Draw list: the individually drawn renderables that pass culling.
     const qint64 sortStart = timer.nsecsElapsed();
-    const double zoom = camera.zoom;
-    drawList.clear();
-    const auto collect = [&](const TileBatch &tile, bool oversized) {
-        const QList<Renderable2D *> &live = tile.liveRenderables;
-        for (qsizetype i = 0; i < live.size(); ++i) {
-            if (i + qsizetype(kFramePrefetchAhead) < live.size())
-                framePrefetch(live[i + qsizetype(kFramePrefetchAhead)], sizeof(Renderable2D));
-            Renderable2D *r = live[i];
-            if (r->lifted)
-                continue;
-            if (!noCull && ((oversized && !frameMeets(r->bounds, visible)) || frameTooSmall(r->bounds, zoom))) {
-                ++frameStats.culled;
-                continue;
-            }
-            drawList.append(r);
-        }
-    };
-    for (size_t i = 0; i < keptTiles.size(); ++i) {
-        if (i + kFramePrefetchAhead < keptTiles.size())
-            framePrefetch(&keptTiles[i + kFramePrefetchAhead]->liveRenderables, sizeof(QList<Renderable2D *>));
-        collect(*keptTiles[i], false);
-    }
-    if (drawOversized)
-        collect(oversizedTile, true);
-    if (liftApplied) {
-        for (Renderable2D *r : liftedRenderables) {
-            if (r->fillMode != 3 || !r->isDrawable())
-                continue;
-            const QRectF mapped = liftTransform.mapRect(r->bounds);
-            if (noCull || (frameMeets(mapped, visible) && !frameTooSmall(r->bounds, zoom)))
-                drawList.append(r);
-            else
-                ++frameStats.culled;
-        }
-    }
+    DrawCollection &cached = drawCollection;
+    if (reuse)
+        frameStats.culled = cached.culled;
+    else
+        collectDrawList(visible, zoom);
 
-    // 7. Zoom callbacks, buffers and textures, under the frame budget.
+    // 7. Zoom callbacks, buffers and textures, under the frame budget. A
+    // reused list visits only its active records.
     repaintRequested = false;
     const bool zoomChanged = zoom != lastZoom;
     lastZoom = zoom;
     qint64 spent = 0;
     int texturedItems = 0;
-    for (qsizetype i = 0; i < drawList.size(); ++i) {
-        if (i + qsizetype(kFramePrefetchAhead) < drawList.size())
-            framePrefetch(drawList[i + qsizetype(kFramePrefetchAhead)], sizeof(Renderable2D));
-        Renderable2D *r = drawList[i];
+    const auto frameWork = [&](Renderable2D *r) {
         if (!r->isDrawable())
-            continue;
+            return;
         if (r->zoomCallback && (r->zoomCallbackPending || r->zoomCallbackAlways)) {
             if (!zoomChanged && spent < kFrameWorkBudgetNs) {
                 QElapsedTimer call;
@@ -313,23 +222,47 @@ void Scene2DRenderer::render(QRhiCommandBuffer *cb, QRhiRenderTarget *rt, const 
         }
         if (frameIsTexturedItem(r))
             ++texturedItems;
-    }
-    frameStats.drawn = qint32(drawList.size());
-
-    // 8. Sort by z, then creation order, so the order is total.
-    if (!noSort) {
+    };
+    std::vector<qint32> &active = cached.active;
+    if (reuse) {
+        size_t still = 0;
+        for (size_t k = 0; k < active.size(); ++k) {
+            if (k + kFramePrefetchAhead < active.size())
+                framePrefetch(drawList[active[k + kFramePrefetchAhead]], sizeof(Renderable2D));
+            Renderable2D *r = drawList[active[k]];
+            frameWork(r);
+            if (frameHasWork(r))
+                active[still++] = active[k];
+        }
+        active.resize(still);
+    } else {
         sortScratch.clear();
         sortScratch.reserve(drawList.size());
-        for (Renderable2D *r : std::as_const(drawList))
-            sortScratch.append({r->z, r});
-        std::sort(sortScratch.begin(), sortScratch.end(), [](const auto &a, const auto &b) {
-            if (a.first != b.first)
-                return a.first < b.first;
-            return a.second->sequence < b.second->sequence;
-        });
-        for (qsizetype i = 0; i < sortScratch.size(); ++i)
-            drawList[i] = sortScratch[i].second;
+        for (qsizetype i = 0; i < drawList.size(); ++i) {
+            if (i + qsizetype(kFramePrefetchAhead) < drawList.size())
+                framePrefetch(drawList[i + qsizetype(kFramePrefetchAhead)], sizeof(Renderable2D));
+            Renderable2D *r = drawList[i];
+            frameWork(r);
+            sortScratch.append({r->z, r->sequence, r, frameHasWork(r)});
+        }
+        // 8. Sort by z, then creation order, so the order is total. A reused
+        // list is sorted already.
+        if (!noSort) {
+            std::sort(sortScratch.begin(), sortScratch.end(), [](const DrawSortEntry &a, const DrawSortEntry &b) {
+                if (a.z != b.z)
+                    return a.z < b.z;
+                return a.sequence < b.sequence;
+            });
+        }
+        active.clear();
+        for (qsizetype i = 0; i < sortScratch.size(); ++i) {
+            drawList[i] = sortScratch[i].record;
+            if (sortScratch[i].active)
+                active.push_back(qint32(i));
+        }
     }
+    frameStats.drawn = qint32(drawList.size());
+    cached.valid = true;
     frameStats.sortNs = timer.nsecsElapsed() - sortStart;
 
     // 9. Uniforms.
@@ -339,7 +272,8 @@ void Scene2DRenderer::render(QRhiCommandBuffer *cb, QRhiRenderTarget *rt, const 
     const QList<ChromeMesh> chromeMeshes = buildChromeMeshes(chrome, &shapeFills, &shapeStrokes);
     const QList<ChromeMesh> backgroundMeshes = buildChromeMeshes(background, &shapeFills, &shapeStrokes);
     const bool haveUniforms = pipelines.ensureUniformCapacity(std::max(shapeFills + shapeStrokes + 3 + texturedItems, 1));
-    for (Renderable2D *r : std::as_const(drawList)) {
+    for (const qint32 i : active) {
+        Renderable2D *r = drawList[i];
         if (!r->textureBindings || r->bindingsGeneration == pipelines.uniformGeneration)
             continue;
         releaseRhiObject(r->textureBindings);
@@ -358,7 +292,7 @@ void Scene2DRenderer::render(QRhiCommandBuffer *cb, QRhiRenderTarget *rt, const 
     qint32 nextUniformSlot = 0;
     imageUniformSlots.clear();
     QList<qint32> entrySlots(drawList.size(), -1);
-    for (qsizetype i = 0; i < drawList.size(); ++i) {
+    for (const qint32 i : active) {
         const Renderable2D *r = drawList[i];
         if (!r->isDrawable() || !frameIsTexturedItem(r))
             continue;
@@ -494,7 +428,7 @@ void Scene2DRenderer::render(QRhiCommandBuffer *cb, QRhiRenderTarget *rt, const 
             pass.setViewport(full);
         }
         timed(DrawBucket::TextureTextGradient, [&] {
-            for (qsizetype i = 0; i < drawList.size(); ++i) {
+            for (const qint32 i : active) {
                 Renderable2D *r = drawList[i];
                 if (entrySlots[i] < 0 || !r->imageQuadBuffer || !r->textureBindings || !r->stencilVertexBuffer
                     || !r->stencilIndexBuffer)

@@ -68,6 +68,7 @@ qint64 Scene2DRenderer::centreTileKey(const Renderable2D *r) const
 
 void Scene2DRenderer::markFullRebuild()
 {
+    touchDrawList();
     fullRebuild = true;
     tilesInvalid = true;
     if (projectionCount > 0)
@@ -76,6 +77,7 @@ void Scene2DRenderer::markFullRebuild()
 
 void Scene2DRenderer::returnToTile(const Renderable2D *r)
 {
+    touchDrawList();
     if (r->tileKey == kTileOversized)
         oversizedChanged = true;
     else
@@ -107,6 +109,7 @@ Renderable2D *Scene2DRenderer::getRenderable(const UniqueId &id, bool create)
         r->slot = nextSlot++;
     }
     renderables.emplace(id, r);
+    touchDrawList();
     zOrder.insert(r);
 
     if (tileSize > 0.0 && !fullRebuild && !tilesInvalid) {
@@ -147,6 +150,7 @@ void Scene2DRenderer::renderableChanged(const UniqueId &id)
     if (found == renderables.end())
         return;
     Renderable2D *r = found->second;
+    touchDrawList();
 
     if ((r->hasProjectedContent() || r->inInk) && !projectionDirty)
         changedProjectionIds.insert(id);
@@ -264,6 +268,7 @@ void Scene2DRenderer::eraseFromZOrder(Renderable2D *r)
 
 void Scene2DRenderer::setTileKey(Renderable2D *r, qint64 key)
 {
+    touchDrawList();
     if (key == r->tileKey && (key == kTileNotPlaced || r->tileIndex >= 0))
         return;
     if (key != r->tileKey) {
@@ -292,6 +297,7 @@ void Scene2DRenderer::setTileKey(Renderable2D *r, qint64 key)
 
 void Scene2DRenderer::removeRenderable(UniqueId id)
 {
+    touchDrawList();
     if (liftIsActive())
         returnLiftedRecords();
 
@@ -355,6 +361,7 @@ void Scene2DRenderer::removeRenderable(UniqueId id)
 
 void Scene2DRenderer::transformRenderables(const QList<UniqueId> &ids, const QTransform &t)
 {
+    touchDrawList();
     if (t.type() == QTransform::TxNone)
         return;
     const bool inPlace = tileSize > 0.0 && !fullRebuild && !tilesInvalid;
@@ -547,6 +554,7 @@ QRectF Scene2DRenderer::sceneBounds() const
 
 void Scene2DRenderer::clear()
 {
+    touchDrawList();
     spatialGrid.clear();
     zOrder.clear();
     tileMembers.clear();
@@ -591,6 +599,7 @@ void Scene2DRenderer::clear()
 
 void Scene2DRenderer::resetTiles()
 {
+    touchDrawList();
     for (auto &entry : tiles)
         entry.second.release();
     tiles.clear();

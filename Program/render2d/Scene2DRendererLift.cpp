@@ -15,6 +15,7 @@ void Scene2DRenderer::setSelectionHighlight(const QList<UniqueId> &ids, const QC
 
 void Scene2DRenderer::returnLiftedRecords()
 {
+    touchDrawList();
     for (Renderable2D *r : liftedRenderables) {
         r->lifted = false;
         returnToTile(r);
@@ -26,6 +27,7 @@ void Scene2DRenderer::returnLiftedRecords()
 
 bool Scene2DRenderer::beginPreviewLift(const QList<UniqueId> &ids)
 {
+    touchDrawList();
     if (liftIsActive())
         returnLiftedRecords();
     // A lift only makes sense against built tiles.

@@ -101,6 +101,7 @@ void Scene2DRenderer::updateTiles(QRhiResourceUpdateBatch *updates, double devic
 void Scene2DRenderer::rebuildTilesFull(QRhiResourceUpdateBatch *updates, double devicePixelRatio,
                                        const QRectF &visibleRect)
 {
+    touchDrawList();
     QElapsedTimer whole;
     whole.start();
 

@@ -149,6 +149,7 @@ bool Scene2DRenderer::rewriteInPlace(Renderable2D *r, TileBatch &batch, QRhiReso
 
 void Scene2DRenderer::patchMovedRenderables(QRhiResourceUpdateBatch *updates, double devicePixelRatio)
 {
+    touchDrawList();
     QElapsedTimer timer;
     timer.start();
     for (Renderable2D *r : inPlaceMoved) {
@@ -164,6 +165,7 @@ void Scene2DRenderer::patchMovedRenderables(QRhiResourceUpdateBatch *updates, do
 
 void Scene2DRenderer::updateOversizedInPlace(QRhiResourceUpdateBatch *updates, double devicePixelRatio)
 {
+    touchDrawList();
     QElapsedTimer timer;
     timer.start();
     const auto giveUp = [this] {
@@ -191,6 +193,7 @@ void Scene2DRenderer::updateOversizedInPlace(QRhiResourceUpdateBatch *updates, d
 
 void Scene2DRenderer::rebuildDirtyTiles(QRhiResourceUpdateBatch *updates, double devicePixelRatio)
 {
+    touchDrawList();
     QElapsedTimer total;
     total.start();
     // The reserved keys are no tiles: a centre so far out that its key
@@ -331,6 +334,7 @@ bool Scene2DRenderer::isLiftBakeable(const Renderable2D *r)
 
 void Scene2DRenderer::applyPreviewLift(QRhiResourceUpdateBatch *updates, double devicePixelRatio)
 {
+    touchDrawList();
     liftPending = false;
     if (liftedRenderables.empty())
         return;

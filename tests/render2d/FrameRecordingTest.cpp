@@ -2,7 +2,9 @@
 // command buffer; an empty frame still takes the base uniform slot; live
 // renderables under one logical pixel are culled unless culling is off;
 // equal z draws in creation order; zoom callbacks wait for the zoom to
-// settle. A preview lift and a re-bake of the lifted record's tile run in
+// settle. Frames that repeat the last one's view over unchanged records
+// reuse its draw list, and every kind of change still shows on the next
+// frame. A preview lift and a re-bake of the lifted record's tile run in
 // one frame. On OpenGL a whole frame shows baked fills, a stencil-clipped
 // image, the selection outline and the chrome on top.
 
@@ -13,6 +15,9 @@
 #include "render2d/Scene2DRenderer.h"
 
 #include <QPainterPath>
+
+#include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -236,6 +241,77 @@ TEST_F(FrameRecordingTest, LiftAndReBakeOfOneTileInOneFrame)
     EXPECT_TRUE(lifted->lifted);
     EXPECT_EQ(renderer.frameStats.partialRebuild, 1);
     ASSERT_TRUE(frame());
+}
+
+TEST_F(FrameRecordingTest, RepeatedFramesShowEveryChangeOnTheNextFrame)
+{
+    if (!target.makeGl())
+        GTEST_SKIP() << "no OpenGL 3.3 context (needs an X server, e.g. xvfb-run)";
+    ASSERT_TRUE(start(true));
+    ASSERT_TRUE(renderer.pipelines.ready);
+
+    const auto colourAt = [this](int x, int y) { return target.image().pixelColor(x, y); };
+    const auto setImage = [this](Vorn::Renderable2D *rec, const QColor &colour) {
+        QImage img(8, 8, QImage::Format_RGBA8888);
+        img.fill(colour);
+        rec->setImage(img);
+        renderer.renderableChanged(rec->id);
+    };
+    const auto moveTo = [this](Vorn::Renderable2D *rec, const QRectF &rect) {
+        QPainterPath path;
+        path.addRect(rect);
+        rec->setPath(path);
+        renderer.renderableChanged(rec->id);
+    };
+    Vorn::Renderable2D *red = image(QRectF(0, 0, 32, 32), Qt::red);
+    Vorn::Renderable2D *blue = image(QRectF(32, 0, 32, 32), Qt::blue);
+
+    // The same view twice: the second frame draws what the first drew.
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(frame());
+        EXPECT_EQ(renderer.frameStats.drawn, 2);
+        EXPECT_EQ(colourAt(16, 16), QColor(Qt::red));
+        EXPECT_EQ(colourAt(48, 16), QColor(Qt::blue));
+    }
+
+    struct Step
+    {
+        const char *what;
+        std::function<void()> change;
+        QPoint at;
+        QColor expected;
+        int drawn;
+    };
+    Vorn::Renderable2D *green = nullptr;
+    const std::vector<Step> steps = {
+        {"a record moves", [&] { moveTo(blue, QRectF(32, 32, 32, 32)); }, QPoint(48, 16), Qt::white, 2},
+        {"the moved record shows", [] {}, QPoint(48, 48), Qt::blue, 2},
+        {"a record arrives", [&] { green = image(QRectF(0, 32, 32, 32), Qt::green); }, QPoint(16, 48), Qt::green, 3},
+        {"a record's image changes", [&] { setImage(blue, Qt::yellow); }, QPoint(48, 48), Qt::yellow, 3},
+        {"a record shrinks below a pixel", [&] { moveTo(red, QRectF(0, 0, 0.5, 0.5)); }, QPoint(16, 16), Qt::white, 2},
+        {"a record is removed", [&] { renderer.removeRenderable(green->id); }, QPoint(16, 48), Qt::white, 1},
+        {"records move together",
+         [&] { renderer.transformRenderables({blue->id}, QTransform::fromTranslate(-32.0, -32.0)); }, QPoint(16, 16),
+         Qt::yellow, 1},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        ASSERT_TRUE(frame());
+        EXPECT_EQ(renderer.frameStats.drawn, step.drawn);
+        EXPECT_EQ(colourAt(step.at.x(), step.at.y()), step.expected);
+        // And again, with nothing changed in between.
+        ASSERT_TRUE(frame());
+        EXPECT_EQ(renderer.frameStats.drawn, step.drawn);
+        EXPECT_EQ(colourAt(step.at.x(), step.at.y()), step.expected);
+    }
+
+    // A different view collects again: zoomed in four times, the record under
+    // a pixel is two pixels across and drawn, and the yellow one fills the
+    // whole target.
+    ASSERT_TRUE(frame(4.0));
+    EXPECT_EQ(renderer.frameStats.drawn, 2);
+    EXPECT_EQ(colourAt(60, 60), QColor(Qt::yellow));
 }
 
 } // namespace
