@@ -14,6 +14,7 @@
 #include <QMutexLocker>
 #include <QScopeGuard>
 #include <QStringList>
+#include <QThread>
 #include <QThreadPool>
 #include <QtConcurrentRun>
 
@@ -148,7 +149,7 @@ const ObjectRowLoader::Type *ObjectRowLoader::typeOf(QByteArrayView bytes)
     return entry;
 }
 
-void ObjectRowLoader::buildRow(Run &run, const Type *type, QByteArrayView id, QByteArrayView data,
+void ObjectRowLoader::buildRow(Run &run, const Type *type, QByteArrayView id, QByteArrayView data, QThread *home,
                                LoadedObjectRow::Maker *maker)
 {
     run.types.push_back(type);
@@ -169,7 +170,7 @@ void ObjectRowLoader::buildRow(Run &run, const Type *type, QByteArrayView id, QB
             run.newIds.emplace_back(int(run.types.size() - 1), text);
         }
     }
-    run.objects.push_back(LoadedObjectRow::build(type->name, type->migrations, objectId, data, m_home, maker));
+    run.objects.push_back(LoadedObjectRow::build(type->name, type->migrations, objectId, data, home, maker));
     // Noted while the object is fresh in this thread's cache: a link without an
     // id and an empty link list have nothing to resolve.
     for (Attribute *attribute : run.objects.back()->linkAttributes()) {
@@ -189,6 +190,28 @@ void ObjectRowLoader::buildRow(Run &run, const Type *type, QByteArrayView id, QB
     // applied must not reach the document.
     if (m_joining)
         run.objects.back()->setDocument(m_joining);
+}
+
+// Each move to another thread takes locks and counts of the caller's thread;
+// readers that each moved their objects one by one, as they made them, would
+// hand those back and forth between them for every object. Moved in turns, a
+// run at a time, they stay with one reader for a whole run.
+void ObjectRowLoader::sendHome(std::vector<Run *> &runs, bool wait)
+{
+    if (runs.empty())
+        return;
+    if (wait)
+        m_homeLock.lock();
+    else if (!m_homeLock.tryLock())
+        return;
+    for (Run *run : runs) {
+        for (const std::unique_ptr<DocumentObject> &object : run->objects) {
+            if (object && m_home)
+                object->moveToThread(m_home);
+        }
+    }
+    m_homeLock.unlock();
+    runs.clear();
 }
 
 bool ObjectRowLoader::read(qint64 reportEvery, const std::function<void(qint64)> &progress, QString *error)
@@ -268,6 +291,10 @@ bool ObjectRowLoader::readRanges(qint64 reportEvery, const std::function<void(qi
     const auto readRangesWith = [&](SqliteStatement &query, bool reports) {
         ObjectRowLoaderTypes types;
         const auto lookup = [this](QByteArrayView bytes) { return typeOf(bytes); };
+        // The calling thread's objects are home already; a helper's go home by runs.
+        const bool atHome = QThread::currentThread() == m_home;
+        std::vector<Run *> away;
+        const auto sendAllHome = qScopeGuard([this, &away] { sendHome(away, true); });
         for (qint64 r = nextRange++; r < rangeCount; r = nextRange++) {
             Range &range = ranges[size_t(r)];
             int step = SqliteStatement::StepError;
@@ -277,7 +304,8 @@ bool ObjectRowLoader::readRanges(qint64 reportEvery, const std::function<void(qi
                 while ((step = query.step()) == SqliteStatement::Row) {
                     LoadedObjectRow::Maker *maker = nullptr;
                     const Type *type = types.typeOf(query.columnTextView(1), lookup, &maker);
-                    buildRow(*range.run, type, query.columnTextView(0), query.columnBlobView(2), maker);
+                    buildRow(*range.run, type, query.columnTextView(0), query.columnBlobView(2),
+                             atHome ? m_home : nullptr, maker);
                     if (++unreported == kObjectRowLoaderCountStep) {
                         rowsRead.fetch_add(unreported, std::memory_order_relaxed);
                         unreported = 0;
@@ -288,6 +316,10 @@ bool ObjectRowLoader::readRanges(qint64 reportEvery, const std::function<void(qi
                 rowsRead.fetch_add(unreported, std::memory_order_relaxed);
                 if (reports)
                     reportDue();
+            }
+            if (!atHome) {
+                away.push_back(range.run);
+                sendHome(away, false);
             }
             if (step == SqliteStatement::StepError) {
                 QMutexLocker lock(&failureLock);
@@ -350,7 +382,7 @@ bool ObjectRowLoader::readInBatches(qint64 reportEvery, const std::function<void
                 const auto *bytes = batch->bytes.constData();
                 buildRow(*batch->run, row.type,
                          row.idSize < 0 ? QByteArrayView() : QByteArrayView(bytes + row.idOffset, row.idSize),
-                         QByteArrayView(bytes + row.dataOffset, row.dataSize));
+                         QByteArrayView(bytes + row.dataOffset, row.dataSize), m_home);
             }
             batch->bytes = QByteArray();
             batch->rows = {};

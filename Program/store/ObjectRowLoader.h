@@ -90,14 +90,21 @@ private:
     [[nodiscard]] bool readRanges(qint64 reportEvery, const std::function<void(qint64)> &progress, QString *error,
                                   bool *tried);
     [[nodiscard]] bool readInBatches(qint64 reportEvery, const std::function<void(qint64)> &progress, QString *error);
-    void buildRow(Run &run, const Type *type, QByteArrayView id, QByteArrayView data,
+    // home: where the object is moved once made; null leaves it on this thread
+    // (sendHome moves it later).
+    void buildRow(Run &run, const Type *type, QByteArrayView id, QByteArrayView data, QThread *home,
                   LoadedObjectRow::Maker *maker = nullptr);
+    // sendHome: moves the objects of runs made on this thread to the caller's
+    // thread, all in one turn; when wait is false, only if no other reader is
+    // moving its own meanwhile (the runs then stay queued).
+    void sendHome(std::vector<Run *> &runs, bool wait);
 
     SqliteDatabase &m_database;
     QThread *m_home;
     Document *m_joining;
     QSet<QString> m_known;
     QMutex m_typesLock;
+    QMutex m_homeLock;
     std::deque<Type> m_types;
     QHash<QByteArray, const Type *> m_typesByBytes;
     std::vector<std::unique_ptr<Run>> m_runs;

@@ -6,6 +6,8 @@
 // - The same rows in a table without row ids (read over the store's connection,
 //   as any file that cannot be read by ranges) load into the same objects,
 //   attribute for attribute and stamp for stamp, with links resolved.
+// - Either way every object belongs to the thread that loaded it, wherever it
+//   was made.
 
 #include "store/DocumentStore.h"
 
@@ -14,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QThread>
+
+#include <algorithm>
 
 #include <map>
 
@@ -82,6 +87,12 @@ TEST(RowRangesLoadTest, RangesLoadTheRowsInStoredOrderLikeASingleRead)
         ASSERT_TRUE(store.load(doc, true, true)) << storeText(store.lastError());
     }
     ASSERT_EQ(byRanges.objects().size(), size_t(storedIds.size()));
+    for (const Document *doc : {&byRanges, &bySingleRead}) {
+        const auto away = std::count_if(doc->objects().cbegin(), doc->objects().cend(), [](const auto &object) {
+            return object->thread() != QThread::currentThread();
+        });
+        EXPECT_EQ(away, 0);
+    }
     for (qsizetype i = 0; i < storedIds.size(); ++i) {
         const UniqueId id = byRanges.objects()[size_t(i)]->id();
         if (storedIds[i] == QLatin1String("not an id"))
