@@ -227,7 +227,11 @@ public:
                 }
             }
         }
-        const auto storeRange = [this](qsizetype begin, qsizetype end) {
+        // Marked modified here, on the calling thread; the stamps of a part are taken
+        // once for the part.
+        const bool stamped = m_document->changeStampsDue();
+        const auto storeRange = [this, stamped](qsizetype begin, qsizetype end) {
+            const Document::ChangeStamp stamp = Document::changeStampNow();
             // Per layer, the last key made here and its place: the next place's key
             // is the one after it. Keys are made from copies of this thread's own,
             // so that the threads do not all count references to one string.
@@ -255,8 +259,9 @@ public:
                     made = key;
                 }
                 AttributeString &key = entry.object->sortKeyAttribute();
-                key.setValue(made);
-                m_document->stampAttributeChange(&key);
+                key.assign(std::move(made));
+                if (stamped)
+                    Document::stampChange(&key, entry.object, stamp);
             }
         };
         if (pool)

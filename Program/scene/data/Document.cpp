@@ -4,6 +4,7 @@
 #include "scene/data/ParallelChunks.h"
 #include "diagnostics/Lifecycle.h"
 
+#include <QDateTime>
 #include <QMetaMethod>
 
 #include <algorithm>
@@ -326,17 +327,32 @@ void Document::afterAttributeChange(Attribute *attribute)
 
 DocumentObject *Document::stampAttributeChange(Attribute *attribute)
 {
-    if (replaying)
+    if (!changeStampsDue())
         return nullptr;
-    markModified();
-    if (m_bulkAdding)
-        return nullptr;
-    attribute->setModifiedStamp(currentAttributeStamp());
     AttributeContainer *owner = attribute->owner();
     DocumentObject *object = owner ? owner->containerObject() : nullptr;
-    if (object)
-        object->touchModifiedAt();
+    stampChange(attribute, object, changeStampNow());
     return object;
+}
+
+bool Document::changeStampsDue()
+{
+    if (replaying)
+        return false;
+    markModified();
+    return !m_bulkAdding;
+}
+
+Document::ChangeStamp Document::changeStampNow()
+{
+    return ChangeStamp{currentAttributeStamp(), double(QDateTime::currentMSecsSinceEpoch())};
+}
+
+void Document::stampChange(Attribute *attribute, DocumentObject *object, const ChangeStamp &stamp)
+{
+    attribute->setModifiedStamp(stamp.attribute);
+    if (object)
+        object->touchModifiedAt(stamp.objectAt);
 }
 
 // ---- Link index -----------------------------------------------------------

@@ -92,11 +92,22 @@ public:
     // stampAttributeChange: what afterAttributeChange does before it announces the
     // change: marks the document modified and stamps the attribute and its object.
     // Returns the object the change would be announced on (null while replaying or
-    // adding in bulk). A load calls it alone for a value it stored that nobody can
-    // hear of (see DocumentStore); once the document is marked modified it touches
-    // only the attribute and its object, so distinct objects may be stamped on
-    // several threads at once.
+    // adding in bulk).
     DocumentObject *stampAttributeChange(Attribute *attribute);
+    // The same in two steps, for a load that stores many values nobody can hear
+    // of (see DocumentStore): changeStampsDue marks the document modified and
+    // says whether changes are stamped now (not while replaying or adding in
+    // bulk); then the stamps of one change, taken once for many, go on each
+    // attribute and its object. The second step touches only those two, so
+    // distinct objects may be stamped on several threads at once.
+    bool changeStampsDue();
+    struct ChangeStamp
+    {
+        quint32 attribute; // what currentAttributeStamp gives
+        double objectAt;   // milliseconds since the epoch, the object's modified-at time
+    };
+    static ChangeStamp changeStampNow();
+    static void stampChange(Attribute *attribute, DocumentObject *object, const ChangeStamp &stamp);
 
     // ---- Modified flag and link index
     bool isModified() const { return m_modified; }

@@ -45,7 +45,7 @@ DocumentObject::~DocumentObject()
 
 void DocumentObject::touchModifiedAt()
 {
-    m_modifiedAt.setValue(double(QDateTime::currentMSecsSinceEpoch()));
+    touchModifiedAt(double(QDateTime::currentMSecsSinceEpoch()));
 }
 
 void DocumentObject::announceChange()

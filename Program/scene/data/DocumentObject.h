@@ -48,7 +48,10 @@ public:
         bool m_previous;
     };
     Document *document() const { return AttributeContainer::document(); }
+    // touchModifiedAt: the object's modified-at time becomes now, or at (in
+    // milliseconds since the epoch).
     void touchModifiedAt();
+    void touchModifiedAt(double at) { m_modifiedAt.assign(at); }
 
     AttributeString &labelAttribute() { return m_label; }
     AttributeString &sortKeyAttribute() { return m_sortKey; }
