@@ -145,13 +145,22 @@ public:
     }
 
     // Notes the layer of object made (whose links are resolved) while the link
-    // pass has it at hand; on the pool, one object per call.
-    void noteLayer(int made, DocumentObject *object)
+    // pass has it at hand; on the pool, one object per call. set: the links the
+    // pass has just set on it, with their objects, which it need not read back.
+    void noteLayer(int made, DocumentObject *object, const std::vector<std::pair<const Attribute *, DocumentObject *>> &set)
     {
         if (m_layers.empty() || m_followUps[size_t(made)] != kPlain)
             return;
         auto *scene = qobject_cast<SceneObject *>(object);
-        m_layers[size_t(made)] = scene ? qobject_cast<DesignLayer *>(scene->designLayerLink().target()) : nullptr;
+        if (!scene) {
+            m_layers[size_t(made)] = nullptr;
+            return;
+        }
+        const AttributeLink *layerLink = &scene->designLayerLink();
+        const auto just = std::find_if(set.cbegin(), set.cend(), [layerLink](const auto &entry) {
+            return entry.first == layerLink;
+        });
+        m_layers[size_t(made)] = qobject_cast<DesignLayer *>(just != set.cend() ? just->second : layerLink->target());
     }
 
     // Once every link is resolved: the objects the few that may watch others link to.
@@ -438,6 +447,7 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
         // before resolve every link.
         runParallelChunks(end - begin, kLoadLinkPart, [&, document](qsizetype from, qsizetype to) {
             std::vector<std::pair<UniqueId, UniqueId>> &pairs = linkPairs[firstPart + size_t(from / kLoadLinkPart)];
+            std::vector<std::pair<const Attribute *, DocumentObject *>> set;
             for (int i = begin + int(from); i < begin + int(to); ++i) {
                 const int made = i - firstCreated;
                 if (made < 0 || made >= createdCount) {
@@ -455,12 +465,25 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
                         documentStoreLoadPrefetch(pendingLinks[link], 2);
                 }
                 const quint32 first = made > 0 ? pendingEnds[size_t(made - 1)] : 0;
+                set.clear();
                 for (quint32 k = first; k < pendingEnds[size_t(made)]; ++k) {
+                    // A single link just set is not read back: the count of its
+                    // guarded pointer is shared with every other link to the same
+                    // object, which other threads are setting meanwhile. It gives
+                    // its pair as collectLinkPairs would: when it has an object.
+                    if (AttributeLink *link = asLink(pendingLinks[k])) {
+                        DocumentObject *target = link->resolveTarget(document);
+                        if (target)
+                            set.emplace_back(link, target);
+                        if (rebuildLinkIndex && (target || link->target()))
+                            pairs.emplace_back(createdIds[size_t(made)], link->targetId());
+                        continue;
+                    }
                     pendingLinks[k]->resolveTargets(document);
                     if (rebuildLinkIndex)
                         collectLinkPairs(pendingLinks[k], createdIds[size_t(made)], pairs);
                 }
-                plain.noteLayer(made, all[size_t(i)]);
+                plain.noteLayer(made, all[size_t(i)], set);
             }
         });
         if (end < objectCount)

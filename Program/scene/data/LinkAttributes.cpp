@@ -101,8 +101,17 @@ void AttributeLink::resolveLinks(Document *document)
 
 void AttributeLink::resolveTargets(Document *document)
 {
-    if (!m_target && !m_targetId.isNull() && document)
-        m_target = document->findObject(m_targetId);
+    resolveTarget(document);
+}
+
+DocumentObject *AttributeLink::resolveTarget(Document *document)
+{
+    if (m_target || m_targetId.isNull() || !document)
+        return nullptr;
+    DocumentObject *object = document->findObject(m_targetId);
+    if (object)
+        m_target = object;
+    return object;
 }
 
 void AttributeLink::registerLinks(Document *document)

@@ -43,6 +43,11 @@ public:
     std::unique_ptr<Attribute> clone() const override;
     void resolveLinks(Document *document) override;
     void resolveTargets(Document *document) override;
+    // resolveTargets() that also returns the object it set (null when it set none:
+    // the link had its object already or names none). The guarded pointer's count
+    // is shared by every link to the same object; a caller resolving many links
+    // on many threads uses this instead of reading the pointer back.
+    DocumentObject *resolveTarget(Document *document);
     void registerLinks(Document *document) override;
     // The (source, target) pairs registerLinks() would add to the link index; the
     // second form for a caller that knows the source's id (the id of the object
