@@ -382,16 +382,27 @@ public:
     // every visible tile again: a steady frame touches only what it draws.
     quint64 drawRevision = 0;
     void touchDrawList() { ++drawRevision; }
+    // DrawView: what besides the records decides a collection.
+    struct DrawView
+    {
+        QRectF visible;
+        double zoom = 0.0;
+        bool liftApplied = false;
+        QMatrix4x4 liftTransform; // the identity while no lift is applied
+        bool noCull = false;
+        bool noSort = false;
+        bool operator==(const DrawView &other) const
+        {
+            return visible == other.visible && zoom == other.zoom && liftApplied == other.liftApplied
+                && liftTransform == other.liftTransform && noCull == other.noCull && noSort == other.noSort;
+        }
+    };
+    DrawView drawView(const QRectF &visible, double zoom) const;
     struct DrawCollection
     {
         bool valid = false;
         quint64 revision = 0;
-        QRectF visible;
-        double zoom = 0.0;
-        bool liftApplied = false;
-        QMatrix4x4 liftTransform;
-        bool noCull = false;
-        bool noSort = false;
+        DrawView view;
         std::vector<const TileBatch *> keptTiles;
         bool drawOversized = false;
         qint32 culled = 0;

@@ -11,12 +11,15 @@ namespace Vorn {
 // records, tiles and lifts that drawRevision follows; each of those changes
 // bumps it. A steady frame (a canvas repainted for a blinking caret, a hover,
 // a tool's rubber band) then skips walking every record of every visible tile.
+Scene2DRenderer::DrawView Scene2DRenderer::drawView(const QRectF &visible, double zoom) const
+{
+    return DrawView{visible, zoom, liftApplied, liftApplied ? liftTransform : QMatrix4x4(), noCull, noSort};
+}
+
 bool Scene2DRenderer::drawCollectionStands(const QRectF &visible, double zoom) const
 {
     const DrawCollection &c = drawCollection;
-    return c.valid && !tileDebugEnabled && c.revision == drawRevision && c.visible == visible && c.zoom == zoom
-        && c.liftApplied == liftApplied && (!liftApplied || c.liftTransform == liftTransform) && c.noCull == noCull
-        && c.noSort == noSort;
+    return c.valid && !tileDebugEnabled && c.revision == drawRevision && c.view == drawView(visible, zoom);
 }
 
 void Scene2DRenderer::collectVisibleTiles(const QRectF &visible)
@@ -108,12 +111,7 @@ void Scene2DRenderer::collectDrawList(const QRectF &visible, double zoom)
     // The revision as collected: a zoom callback of this frame that changes a
     // record makes the next frame collect again.
     cached.revision = drawRevision;
-    cached.visible = visible;
-    cached.zoom = zoom;
-    cached.liftApplied = liftApplied;
-    cached.liftTransform = liftTransform;
-    cached.noCull = noCull;
-    cached.noSort = noSort;
+    cached.view = drawView(visible, zoom);
 }
 
 } // namespace Vorn
