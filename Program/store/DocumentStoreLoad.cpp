@@ -369,10 +369,20 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
     followUps.reserve(size_t(rowCount));
     std::vector<UniqueId> createdIds;
     createdIds.reserve(size_t(rowCount));
-    QHash<const ObjectRowLoader::Type *, qint64> countsByType;
+    // Rows of one type come in long stretches: the count of the last type met is
+    // at hand, the others are looked for among the few types of the file.
+    std::vector<std::pair<const ObjectRowLoader::Type *, qint64>> countsByType;
+    size_t counted = 0;
+    size_t linkCount = 0;
+    for (const auto &run : rows.runs())
+        linkCount += run->links.size();
+    pendingLinks.reserve(linkCount);
     int expected = 0;
     for (const auto &run : rows.runs()) {
         auto newId = run->newIds.cbegin();
+        // A row of an unknown type has no links: the run's links are the known rows' links, in order.
+        const quint32 linkBase = quint32(pendingLinks.size());
+        pendingLinks.insert(pendingLinks.end(), run->links.begin(), run->links.end());
         for (size_t i = 0; i < run->types.size(); ++i) {
             const ObjectRowLoader::Type *type = run->types[i];
             if (!type->known) {
@@ -387,11 +397,16 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
                            << run->objects[i]->id().toString();
                 ++newId;
             }
-            countsByType[type] += 1;
+            if (counted >= countsByType.size() || countsByType[counted].first != type) {
+                counted = 0;
+                while (counted < countsByType.size() && countsByType[counted].first != type)
+                    ++counted;
+                if (counted == countsByType.size())
+                    countsByType.emplace_back(type, 0);
+            }
+            ++countsByType[counted].second;
             created.push_back(std::move(run->objects[i]));
-            pendingLinks.insert(pendingLinks.end(), run->links.begin() + (i > 0 ? run->linkEnds[i - 1] : 0),
-                                run->links.begin() + run->linkEnds[i]);
-            pendingEnds.push_back(quint32(pendingLinks.size()));
+            pendingEnds.push_back(linkBase + run->linkEnds[i]);
             followUps.push_back(run->followUps[i]);
             createdIds.push_back(run->ids[i]);
         }
@@ -412,8 +427,8 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
         if (count == addEvery)
             report(2, 0.7 + 0.3 * documentStoreLoadFraction(begin + count, createdCount), kLoadCaptionRebuildObjects);
     }
-    for (auto it = countsByType.cbegin(); it != countsByType.cend(); ++it)
-        perf::addCount((QByteArrayLiteral("load.type.") + it.key()->name.toLatin1()).constData(), it.value());
+    for (const auto &[type, count] : countsByType)
+        perf::addCount((QByteArrayLiteral("load.type.") + type->name.toLatin1()).constData(), count);
 
     // ---- Phase 3: resolve links once every object is in, so forward links resolve.
     const qint64 t3 = timer.nsecsElapsed();
