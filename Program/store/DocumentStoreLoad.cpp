@@ -213,7 +213,7 @@ public:
             while (m_last < m_layers.size() && m_layers[m_last].layer != layer)
                 ++m_last;
             if (m_last == m_layers.size())
-                m_layers.push_back(Layer{layer, 0, QString()});
+                m_layers.push_back(Layer{layer, 0, QString(), 0});
         }
         m_entries.push_back(Entry{object, m_last, ++m_layers[m_last].count, QString()});
     }
@@ -226,14 +226,21 @@ public:
         for (size_t l = 0; l < m_layers.size(); ++l) {
             Layer &layer = m_layers[l];
             layer.before = layer.layer->takeSortKeys(m_document, layer.count);
-            // A key of another form than the layer's own counting is made step by
-            // step, here, in order.
+            // While the last key is of another form than the layer's own counting
+            // (an empty layer's first key, say), the next is made step by step,
+            // here, in order; from the first key of the counting form on, the
+            // jumps serve.
             if (!sortKeyCounts(layer.before)) {
                 QString key = layer.before;
                 for (Entry &entry : m_entries) {
-                    if (entry.layer == l)
-                        entry.key = key = sortKeyAfter(key);
+                    if (entry.layer != l)
+                        continue;
+                    if (sortKeyCounts(key))
+                        break;
+                    entry.key = key = sortKeyAfter(key);
+                    ++layer.stepped;
                 }
+                layer.before = key;
             }
         }
         // Marked modified here, on the calling thread; the stamps of a part are taken
@@ -261,8 +268,9 @@ public:
                     if (place > 0 && entry.place == place + 1) {
                         key = sortKeyAfter(key);
                     } else {
-                        const QString &before = m_layers[entry.layer].before;
-                        key = sortKeyAdvance(QString(before.constData(), before.size()), entry.place);
+                        const Layer &layer = m_layers[entry.layer];
+                        key = sortKeyAdvance(QString(layer.before.constData(), layer.before.size()),
+                                             entry.place - layer.stepped);
                     }
                     place = entry.place;
                     made = key;
@@ -287,7 +295,8 @@ private:
     {
         DesignLayer *layer;
         qint64 count;
-        QString before; // the key before the first counted
+        QString before; // the key before the first counted that is not stepped to
+        qint64 stepped; // how many of the first counted are stepped to, in order
     };
     struct Entry
     {

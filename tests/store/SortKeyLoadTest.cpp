@@ -37,9 +37,10 @@ struct SortKeyLoadFile
     QString memberId;   // a group member without key
 };
 
-// Line objects on two layers, none with a key except one in the middle of each
-// (the second layer's of another form than the counting one); one of them is
-// followed by another through its attach parent, and a group holds one.
+// Line objects on three layers, none with a key except one in the middle of
+// each of the first two (the second layer's of another form than the counting
+// one); the third holds no key at all. One of them is followed by another
+// through its attach parent, and a group holds one.
 SortKeyLoadFile sortKeyLoadWrite(const QString &path)
 {
     SortKeyLoadFile file;
@@ -48,11 +49,12 @@ SortKeyLoadFile sortKeyLoadWrite(const QString &path)
     DesignLayer *layer = doc.addDesignLayer(QStringLiteral("Plot"));
     file.layerId = layer->id().toString();
     const QString otherLayerId = doc.addDesignLayer(QStringLiteral("Other"))->id().toString();
+    const QString emptyLayerId = doc.addDesignLayer(QStringLiteral("Empty"))->id().toString();
     std::vector<SceneObject *> made;
     for (int i = 0; i < kSortKeyLoadObjects; ++i) {
         auto *object = static_cast<SceneObject *>(doc.addObject(
             std::unique_ptr<DocumentObject>(DocumentObjectFactory::create(QStringLiteral("LineObject")))));
-        object->designLayerLink().setValue(i % 10 == 3 ? otherLayerId : file.layerId);
+        object->designLayerLink().setValue(i % 10 == 3 ? otherLayerId : i % 10 == 7 ? emptyLayerId : file.layerId);
         object->labelAttribute().setValue(QStringLiteral("line %1").arg(i));
         made.push_back(object);
     }
@@ -118,20 +120,28 @@ TEST(SortKeyLoadTest, KeysComeInDocumentOrderWhetherOrNotAnyoneListens)
     EXPECT_EQ(sortKeyLoadDump(quiet, quietStore), sortKeyLoadDump(heard, heardStore));
     EXPECT_EQ(quietProgress, recorder.lines.filter(QRegularExpression(QStringLiteral("^progress "))));
 
-    // Every object on a layer got a key after the greatest the file held there,
-    // in document order; the ones it held stayed.
+    // Every object on a layer got a key after the greatest the file held there
+    // (none on the empty layer), in document order; the ones it held stayed.
     QHash<const DocumentObject *, QString> previous;
     for (const auto &object : quiet.objects()) {
-        if (auto *layer = qobject_cast<DesignLayer *>(object.get()))
-            previous.insert(layer, layer->name() == QLatin1String("Plot") ? file.presetKey : file.otherPresetKey);
+        if (auto *layer = qobject_cast<DesignLayer *>(object.get())) {
+            const QString &name = layer->name();
+            previous.insert(layer, name == QLatin1String("Plot")    ? file.presetKey
+                                   : name == QLatin1String("Other") ? file.otherPresetKey
+                                                                    : QString());
+        }
     }
-    ASSERT_EQ(previous.size(), 2);
+    ASSERT_EQ(previous.size(), 3);
     for (const auto &object : quiet.objects()) {
         auto *scene = qobject_cast<SceneObject *>(object.get());
         if (!scene)
             continue;
-        if (scene->sortKey() == file.presetKey || scene->sortKey() == file.otherPresetKey)
+        // The two objects that held a key (another layer may hand out the same text).
+        if (scene->label() == QLatin1String("line 2500") || scene->label() == QLatin1String("line 2503")) {
+            EXPECT_EQ(scene->sortKey(),
+                      scene->label() == QLatin1String("line 2500") ? file.presetKey : file.otherPresetKey);
             continue;
+        }
         QString &last = previous[scene->designLayerLink().target()];
         EXPECT_EQ(scene->sortKey(), sortKeyAfter(last)) << storeText(scene->label());
         last = scene->sortKey();
