@@ -9,6 +9,7 @@
 #include "scene/data/DocumentTransaction.h"
 #include "scene/data/GroupCycles.h"
 #include "scene/data/LinkAttributes.h"
+#include "scene/data/LinkIndex.h"
 #include "scene/data/ParallelChunks.h"
 #include "scene/data/SceneObject.h"
 #include "scene/data/SortKey.h"
@@ -23,15 +24,19 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QSet>
 #include <QStringList>
 #include <QThread>
 #include <QThreadPool>
+#include <QWaitCondition>
 #include <QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
+#include <optional>
 
 namespace Vorn {
 
@@ -121,6 +126,95 @@ ViewState documentStoreLoadViewFrame(const QJsonObject &frame)
     state.dist = frame.value(QStringLiteral("dist")).toDouble(10000.0);
     return state;
 }
+
+// The link index of a load, entered on two threads of the pool: the sources'
+// lists while the links are still being resolved, from each stretch of objects
+// once it is resolved, and the targets' sets once every link is. Nothing reads
+// the index until join() returns.
+class DocumentStoreLoadLinkIndex
+{
+public:
+    explicit DocumentStoreLoadLinkIndex(Document *document) : m_document(document) {}
+    ~DocumentStoreLoadLinkIndex() { join(); }
+    DocumentStoreLoadLinkIndex(const DocumentStoreLoadLinkIndex &) = delete;
+    DocumentStoreLoadLinkIndex &operator=(const DocumentStoreLoadLinkIndex &) = delete;
+
+    // The pairs of the next stretch, part by part, in order.
+    void add(std::vector<LinkIndex::Pairs> parts)
+    {
+        {
+            QMutexLocker lock(&m_lock);
+            for (LinkIndex::Pairs &part : parts)
+                m_parts.push_back(std::move(part));
+        }
+        m_more.wakeOne();
+        if (!m_targets.isValid())
+            m_targets = QtConcurrent::run(QThreadPool::globalInstance(), [this] { enterTargets(); });
+    }
+
+    // Every stretch is in: the targets' sets can be entered.
+    void resolved()
+    {
+        {
+            QMutexLocker lock(&m_lock);
+            if (m_resolved)
+                return;
+            m_resolved = true;
+        }
+        m_more.wakeOne();
+        if (m_parts.empty())
+            return;
+        m_referrers = QtConcurrent::run(QThreadPool::globalInstance(),
+                                        [this] { m_document->linkIndex().addReferrers(lists(0, m_parts.size())); });
+    }
+
+    // Returns once every pair handed over is in the index.
+    void join()
+    {
+        resolved();
+        if (m_targets.isValid())
+            m_targets.waitForFinished();
+        if (m_referrers.isValid())
+            m_referrers.waitForFinished();
+        m_document->linkIndexStale = false;
+    }
+
+private:
+    std::vector<const LinkIndex::Pairs *> lists(size_t from, size_t to) const
+    {
+        std::vector<const LinkIndex::Pairs *> out;
+        out.reserve(to - from);
+        for (size_t i = from; i < to; ++i)
+            out.push_back(&m_parts[i]);
+        return out;
+    }
+
+    void enterTargets()
+    {
+        size_t entered = 0;
+        for (;;) {
+            std::vector<const LinkIndex::Pairs *> next;
+            {
+                QMutexLocker lock(&m_lock);
+                while (entered == m_parts.size() && !m_resolved)
+                    m_more.wait(&m_lock);
+                if (entered == m_parts.size())
+                    return;
+                next = lists(entered, m_parts.size());
+                entered = m_parts.size();
+            }
+            m_document->linkIndex().addTargets(next);
+        }
+    }
+
+    Document *m_document;
+    QMutex m_lock;
+    QWaitCondition m_more;
+    std::deque<LinkIndex::Pairs> m_parts; // elements stay where they are as more come
+    bool m_resolved = false;
+    QFuture<void> m_targets;
+    QFuture<void> m_referrers;
+};
 
 // What makes an object the load made plain for the sort-key pass: the only
 // work ensureSortKey has on it is a new key on a design layer (followUps exactly
@@ -459,18 +553,22 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
     // Each part gathers, object by object, the pairs its objects' links add to the
     // link index right after resolving them, while the object is at hand: joined
     // in order they are what rebuildLinkIndexIfDirty would gather in a second walk
-    // over every object.
-    std::vector<std::vector<std::pair<UniqueId, UniqueId>>> linkPairs;
+    // over every object. They are entered while the next stretch is resolved and
+    // the keys are handed out; the index is complete once linkIndex is joined:
+    // nothing that hands out a key of a plain object reads it, anything else
+    // waits for it (joinLinkIndex) first.
+    std::optional<DocumentStoreLoadLinkIndex> linkIndex;
+    if (rebuildLinkIndex)
+        linkIndex.emplace(document);
     for (int begin = 0; begin < objectCount; begin += linkChunk) {
         const int end = std::min(objectCount, begin + linkChunk);
-        const size_t firstPart = linkPairs.size();
-        linkPairs.resize(firstPart + size_t((end - begin + kLoadLinkPart - 1) / kLoadLinkPart));
+        std::vector<LinkIndex::Pairs> linkPairs(size_t((end - begin + kLoadLinkPart - 1) / kLoadLinkPart));
         // The tasks only read the document's id index, which stays still meanwhile.
         // Objects the load made resolve only the links it noted as naming a target
         // (the others have nothing to resolve or gather); objects the document held
         // before resolve every link.
         runParallelChunks(end - begin, kLoadLinkPart, [&, document](qsizetype from, qsizetype to) {
-            std::vector<std::pair<UniqueId, UniqueId>> &pairs = linkPairs[firstPart + size_t(from / kLoadLinkPart)];
+            LinkIndex::Pairs &pairs = linkPairs[size_t(from / kLoadLinkPart)];
             std::vector<std::pair<const Attribute *, DocumentObject *>> set;
             for (int i = begin + int(from); i < begin + int(to); ++i) {
                 const int made = i - firstCreated;
@@ -510,21 +608,16 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
                 plain.noteLayer(made, all[size_t(i)], set);
             }
         });
+        if (linkIndex)
+            linkIndex->add(std::move(linkPairs));
         if (end < objectCount)
             report(3, documentStoreLoadFraction(end, objectCount), kLoadCaptionLink);
     }
-    // The index is entered on the pool while the keys are handed out: nothing
-    // that hands out a key of a plain object reads it. Anything else waits for it
-    // (joinLinkIndex) before it runs.
-    QFuture<void> linkIndexBuilt;
-    if (rebuildLinkIndex) {
-        linkIndexBuilt = QtConcurrent::run(QThreadPool::globalInstance(), [document, pairs = std::move(linkPairs)] {
-            document->rebuildLinkIndexFrom(pairs);
-        });
-    }
-    const auto joinLinkIndex = [&linkIndexBuilt] {
-        if (linkIndexBuilt.isValid())
-            linkIndexBuilt.waitForFinished();
+    if (linkIndex)
+        linkIndex->resolved();
+    const auto joinLinkIndex = [&linkIndex] {
+        if (linkIndex)
+            linkIndex->join();
     };
     const qint64 t5 = timer.nsecsElapsed();
 

@@ -380,14 +380,11 @@ void Document::rebuildLinkIndexIfDirty()
 void Document::rebuildLinkIndexFrom(const std::vector<std::vector<std::pair<UniqueId, UniqueId>>> &parts)
 {
     linkIndexStale = false;
-    std::vector<std::pair<UniqueId, UniqueId>> pairs;
-    size_t total = 0;
+    std::vector<const LinkIndex::Pairs *> lists;
+    lists.reserve(parts.size());
     for (const auto &part : parts)
-        total += part.size();
-    pairs.reserve(total);
-    for (const auto &part : parts)
-        pairs.insert(pairs.end(), part.begin(), part.end());
-    m_linkIndex.addLinks(pairs);
+        lists.push_back(&part);
+    m_linkIndex.addLinks(lists);
 }
 
 // ---- View records ---------------------------------------------------------

@@ -54,38 +54,67 @@ void LinkIndex::addLink(const UniqueId &source, const UniqueId &target)
         m_targets[source].push_back(target);
 }
 
-void LinkIndex::addLinks(const std::vector<std::pair<UniqueId, UniqueId>> &pairs)
+void LinkIndex::addLinks(const Pairs &pairs)
+{
+    addLinks(std::vector<const Pairs *>{&pairs});
+}
+
+void LinkIndex::addLinks(const std::vector<const Pairs *> &lists)
 {
     // Both maps hold the same pairs, so a pair is new to the referrer sets exactly
     // when its target is not yet in its source's list: each direction can be
-    // filled on its own. Room is made first, so neither grows pair by pair.
-    const auto referrers = [this, &pairs] {
-        QHash<UniqueId, qsizetype> counts;
-        for (const auto &[source, target] : pairs)
-            ++counts[target];
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-            QSet<UniqueId> &sources = m_referrers[it.key()];
-            sources.reserve(sources.size() + it.value());
+    // filled on its own.
+    runParallelChunks(2, 1, [&](qsizetype part, qsizetype) { part == 0 ? addReferrers(lists) : addTargets(lists); });
+}
+
+void LinkIndex::addReferrers(const std::vector<const Pairs *> &lists)
+{
+    // Room is made first, so no set grows pair by pair. Pairs to one target come
+    // in stretches (the objects of a layer, say): one lookup per stretch.
+    QHash<UniqueId, qsizetype> counts;
+    for (const Pairs *pairs : lists) {
+        qsizetype *count = nullptr;
+        for (size_t i = 0; i < pairs->size(); ++i) {
+            const UniqueId &target = (*pairs)[i].second;
+            if (!count || target != (*pairs)[i - 1].second)
+                count = &counts[target];
+            ++*count;
         }
-        for (const auto &[source, target] : pairs)
-            m_referrers[target].insert(source);
-    };
-    const auto targets = [this, &pairs] {
-        // Pairs come grouped by source: one lookup per group.
-        qsizetype groups = 0;
-        for (size_t i = 0; i < pairs.size(); ++i)
-            groups += i == 0 || pairs[i].first != pairs[i - 1].first ? 1 : 0;
-        m_targets.reserve(m_targets.size() + groups);
+    }
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        QSet<UniqueId> &sources = m_referrers[it.key()];
+        sources.reserve(sources.size() + it.value());
+    }
+    for (const Pairs *pairs : lists) {
+        QSet<UniqueId> *sources = nullptr;
+        for (size_t i = 0; i < pairs->size(); ++i) {
+            const auto &[source, target] = (*pairs)[i];
+            if (!sources || target != (*pairs)[i - 1].second)
+                sources = &m_referrers[target];
+            sources->insert(source);
+        }
+    }
+}
+
+void LinkIndex::addTargets(const std::vector<const Pairs *> &lists)
+{
+    // Pairs come grouped by source: one lookup per group, and room for the groups first.
+    qsizetype groups = 0;
+    for (const Pairs *pairs : lists) {
+        for (size_t i = 0; i < pairs->size(); ++i)
+            groups += i == 0 || (*pairs)[i].first != (*pairs)[i - 1].first ? 1 : 0;
+    }
+    m_targets.reserve(m_targets.size() + groups);
+    for (const Pairs *pairs : lists) {
         std::vector<UniqueId> *list = nullptr;
-        for (size_t i = 0; i < pairs.size(); ++i) {
-            const auto &[source, target] = pairs[i];
-            if (i == 0 || source != pairs[i - 1].first)
+        for (size_t i = 0; i < pairs->size(); ++i) {
+            const auto &[source, target] = (*pairs)[i];
+            if (i == 0 || source != (*pairs)[i - 1].first)
                 list = &m_targets[source];
             if (std::find(list->begin(), list->end(), target) == list->end())
                 list->push_back(target);
         }
-    };
-    runParallelChunks(2, 1, [&](qsizetype part, qsizetype) { part == 0 ? referrers() : targets(); });
+    }
 }
 
 void LinkIndex::removeLink(const UniqueId &source, const UniqueId &target)

@@ -17,10 +17,19 @@ namespace Vorn {
 class LinkIndex
 {
 public:
+    using Pairs = std::vector<std::pair<UniqueId, UniqueId>>;
+
     void addLink(const UniqueId &source, const UniqueId &target);
-    // addLinks: what addLink does for each (source, target) pair in turn, with the
-    // two directions filled side by side on the thread pool.
-    void addLinks(const std::vector<std::pair<UniqueId, UniqueId>> &pairs);
+    // addLinks: what addLink does for each (source, target) pair in turn, the
+    // lists' pairs one list after the other, with the two directions filled side
+    // by side on the thread pool.
+    void addLinks(const Pairs &pairs);
+    void addLinks(const std::vector<const Pairs *> &lists);
+    // The two directions of addLinks on their own. Each touches only its own half,
+    // so the two may run on two threads at once, and the lists of one may reach
+    // it in several calls; both given the same pairs, they do what addLinks does.
+    void addReferrers(const std::vector<const Pairs *> &lists);
+    void addTargets(const std::vector<const Pairs *> &lists);
     void removeLink(const UniqueId &source, const UniqueId &target);
     // Takes out every link in which the id is the source or the target.
     void removeObject(const UniqueId &id);
