@@ -321,18 +321,13 @@ void Document::beforeAttributeChange(Attribute *attribute)
 
 void Document::afterAttributeChange(Attribute *attribute)
 {
-    if (DocumentObject *object = stampAttributeChange(attribute))
-        object->announceChange();
-}
-
-DocumentObject *Document::stampAttributeChange(Attribute *attribute)
-{
     if (!changeStampsDue())
-        return nullptr;
+        return;
     AttributeContainer *owner = attribute->owner();
     DocumentObject *object = owner ? owner->containerObject() : nullptr;
     stampChange(attribute, object, changeStampNow());
-    return object;
+    if (object)
+        object->announceChange();
 }
 
 bool Document::changeStampsDue()
@@ -366,19 +361,14 @@ void Document::rebuildLinkIndexIfDirty()
     // in turn would do. Only the link kinds register anything.
     constexpr qsizetype kChunk = 2048;
     const qsizetype count = qsizetype(m_objects.size());
-    std::vector<std::vector<std::pair<UniqueId, UniqueId>>> parts(size_t((count + kChunk - 1) / kChunk));
+    std::vector<LinkIndex::Pairs> parts(size_t((count + kChunk - 1) / kChunk));
     runParallelChunks(count, kChunk, [this, &parts](qsizetype begin, qsizetype end) {
-        std::vector<std::pair<UniqueId, UniqueId>> &out = parts[size_t(begin / kChunk)];
+        LinkIndex::Pairs &out = parts[size_t(begin / kChunk)];
         for (qsizetype i = begin; i < end; ++i) {
             for (const Attribute *attr : m_objects[size_t(i)]->linkAttributes())
                 collectLinkPairs(attr, out);
         }
     });
-    rebuildLinkIndexFrom(parts);
-}
-
-void Document::rebuildLinkIndexFrom(const std::vector<std::vector<std::pair<UniqueId, UniqueId>>> &parts)
-{
     linkIndexStale = false;
     std::vector<const LinkIndex::Pairs *> lists;
     lists.reserve(parts.size());

@@ -89,17 +89,13 @@ public:
     // ---- Attribute change hooks (called only by Attribute)
     void beforeAttributeChange(Attribute *attribute);
     void afterAttributeChange(Attribute *attribute);
-    // stampAttributeChange: what afterAttributeChange does before it announces the
-    // change: marks the document modified and stamps the attribute and its object.
-    // Returns the object the change would be announced on (null while replaying or
-    // adding in bulk).
-    DocumentObject *stampAttributeChange(Attribute *attribute);
-    // The same in two steps, for a load that stores many values nobody can hear
-    // of (see DocumentStore): changeStampsDue marks the document modified and
-    // says whether changes are stamped now (not while replaying or adding in
-    // bulk); then the stamps of one change, taken once for many, go on each
-    // attribute and its object. The second step touches only those two, so
-    // distinct objects may be stamped on several threads at once.
+    // What afterAttributeChange does before it announces a change, in two steps,
+    // also for a load that stores many values nobody can hear of (see
+    // DocumentStore): changeStampsDue marks the document modified and says
+    // whether changes are stamped now (not while replaying or adding in bulk);
+    // then the stamps of one change, taken once for many, go on each attribute and
+    // its object. The second step touches only those two, so distinct objects may
+    // be stamped on several threads at once.
     bool changeStampsDue();
     struct ChangeStamp
     {
@@ -115,11 +111,6 @@ public:
     LinkIndex &linkIndex() { return m_linkIndex; }
     const LinkIndex &linkIndex() const { return m_linkIndex; }
     void rebuildLinkIndexIfDirty();
-    // rebuildLinkIndexFrom: what rebuildLinkIndexIfDirty does once it has gathered
-    // the pairs of every link attribute of every object in turn (parts joined in
-    // their order), for a caller that gathered them itself (a load, while it
-    // resolved the links).
-    void rebuildLinkIndexFrom(const std::vector<std::vector<std::pair<UniqueId, UniqueId>>> &parts);
 
     // ---- Transactions, undo and redo
     void openTransaction(const QString &name);
