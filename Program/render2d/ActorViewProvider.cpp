@@ -213,14 +213,14 @@ void ActorViewProvider::rebuild()
                         piece->setImage(texture);
                 } else {
                     piece->fillMode = 1;
-                    piece->fillColor = item.fillColor;
+                    piece->fillColor = shownInk(item.fillColor);
                 }
                 piece->fillOpacity = item.fillOpacity;
                 break;
             }
             case SymbolItem::Solid:
                 piece->fillMode = 1;
-                piece->fillColor = item.fillColor;
+                piece->fillColor = shownInk(item.fillColor);
                 piece->fillOpacity = item.fillOpacity;
                 break;
             default:
@@ -230,7 +230,7 @@ void ActorViewProvider::rebuild()
             piece->strokeEnabled = item.strokeEnabled;
             piece->strokeWidth = item.strokeWidth;
             piece->strokeDash = item.strokeDash;
-            piece->strokeColor = item.strokeUsesBlockColor ? blockColor : item.strokeColor;
+            piece->strokeColor = shownInk(item.strokeUsesBlockColor ? blockColor : item.strokeColor);
         } else {
             path.addRect(item.imageRect);
             path = combined.map(path);

@@ -235,12 +235,12 @@ bool AssetInstanceViewProvider::buildSymbolParts(AssetInstance *object, const QT
         const StrokeFillAttributes &style = child.object->strokeFill();
         if (isClosedShapeObject(child.object)) {
             piece->fillMode = 1;
-            piece->fillColor = QColor::fromRgba(QRgb(style.fillColor.get()));
+            piece->fillColor = shownInk(QColor::fromRgba(QRgb(style.fillColor.get())));
             piece->fillOpacity = style.fillOpacity.get();
         } else {
             piece->fillMode = 0;
         }
-        piece->strokeColor = QColor::fromRgba(QRgb(style.strokeColor.get()));
+        piece->strokeColor = shownInk(QColor::fromRgba(QRgb(style.strokeColor.get())));
         piece->strokeEnabled = style.strokeWidth.get() > 0.0;
         piece->strokeWidth = strokeWidthPixels(style.strokeWidth.get());
         piece->strokeDash = strokeDashOf(style.strokeStyle.get());
@@ -321,7 +321,7 @@ void AssetInstanceViewProvider::applyProjectedArt(AssetInstance *object)
         r->setPath(QPainterPath());
         return;
     }
-    const ProjectedArtStyle style = projectedArtStyle(object);
+    const ProjectedArtStyle style = projectedArtStyle(object, renderer() && renderer()->darkGround);
     auto geometry = std::make_shared<ProjectedGeometry>();
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);

@@ -2,6 +2,7 @@
 
 #include "ops/DataTagLeaderPath.h"
 #include "render2d/DerivedRenderableId.h"
+#include "render2d/GroundInk.h"
 #include "render2d/Renderable2D.h"
 #include "render2d/Scene2DRenderer.h"
 #include "scene/data/LeaderGeometry.h"
@@ -114,6 +115,7 @@ void publishLeaderRenderables(Scene2DRenderer *renderer, const UniqueId &ownerId
     QList<UniqueId> made;
     QColor colour = QColor::fromRgba(QRgb(style.strokeColor));
     colour.setAlpha(255);
+    colour = groundInk(colour, renderer->darkGround);
     auto common = [](Renderable2D *r) {
         r->selectionOutlineHidden = true;
         r->noSnap = true;

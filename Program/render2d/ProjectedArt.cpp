@@ -1,5 +1,6 @@
 #include "render2d/ProjectedArt.h"
 
+#include "render2d/GroundInk.h"
 #include "render2d/Tessellation.h"
 #include "render2d/ViewProviderStyle.h"
 #include "render2d/ViewProviderTheme.h"
@@ -15,6 +16,8 @@
 #include <glm/mat4x4.hpp>
 
 #include <cmath>
+#include <limits>
+#include <unordered_map>
 
 namespace Vorn {
 
@@ -50,6 +53,80 @@ void projectedMeshParts(SceneObject *object, QList<SceneObject *> &out, int dept
             projectedMeshParts(qobject_cast<SceneObject *>(child), out, depth + 1, seen);
 }
 
+struct ProjectedVertexKey
+{
+    double x, y, z;
+    bool operator==(const ProjectedVertexKey &o) const { return x == o.x && y == o.y && z == o.z; }
+};
+
+struct ProjectedVertexKeyHash
+{
+    size_t operator()(const ProjectedVertexKey &k) const
+    {
+        const size_t a = std::hash<double>()(k.x), b = std::hash<double>()(k.y), c = std::hash<double>()(k.z);
+        return a ^ (b * 0x9e3779b97f4a7c15ull) ^ (c * 0xc2b2ae3d27d4eb4full);
+    }
+};
+
+// The outline of a mesh seen from above: every edge between a face that looks
+// up and one that does not (the rim of a tube, the top outline of a box).
+// Edges given with a mesh are its drawn features (a pipe's axis and end rings);
+// without the outline a tube's axis, hidden under its own top, would leave the
+// pipe undrawn. The outline is seen wherever nothing higher covers the mesh, so
+// it is drawn at the height of the mesh's top: at its own height (a tube's
+// equator) the faces above it would hide it again. Vertices are shared by exact
+// position, as the meshes of this program repeat them.
+void projectedAppendPlanOutline(std::vector<double> &out, const std::vector<double> &worldTriangles)
+{
+    const size_t triangleCount = worldTriangles.size() / 9;
+    std::unordered_map<ProjectedVertexKey, quint32, ProjectedVertexKeyHash> ids;
+    ids.reserve(triangleCount * 2);
+    const auto idOf = [&](size_t at) {
+        const ProjectedVertexKey key{worldTriangles[at], worldTriangles[at + 1], worldTriangles[at + 2]};
+        return ids.emplace(key, quint32(ids.size())).first->second;
+    };
+    // Per edge: whether a face on it looks up, whether one does not, and where it lies.
+    struct EdgeFaces
+    {
+        bool up = false;
+        bool other = false;
+        size_t a = 0;
+        size_t b = 0;
+    };
+    std::unordered_map<quint64, EdgeFaces> edges;
+    edges.reserve(triangleCount * 3);
+    for (size_t t = 0; t < triangleCount; ++t) {
+        const size_t base = 9 * t;
+        const glm::dvec3 p0(worldTriangles[base], worldTriangles[base + 1], worldTriangles[base + 2]);
+        const glm::dvec3 p1(worldTriangles[base + 3], worldTriangles[base + 4], worldTriangles[base + 5]);
+        const glm::dvec3 p2(worldTriangles[base + 6], worldTriangles[base + 7], worldTriangles[base + 8]);
+        const glm::dvec3 normal = glm::cross(p1 - p0, p2 - p0);
+        const double area = glm::length(normal);
+        if (!(area > 0.0) || !std::isfinite(area))
+            continue;
+        const bool up = normal.z / area > 1e-9;
+        const quint32 v[3] = {idOf(base), idOf(base + 3), idOf(base + 6)};
+        for (int k = 0; k < 3; ++k) {
+            const quint32 i = v[k], j = v[(k + 1) % 3];
+            if (i == j)
+                continue;
+            EdgeFaces &faces = edges[(quint64(std::min(i, j)) << 32) | std::max(i, j)];
+            (up ? faces.up : faces.other) = true;
+            faces.a = base + 3 * size_t(k);
+            faces.b = base + 3 * size_t((k + 1) % 3);
+        }
+    }
+    double top = -std::numeric_limits<double>::infinity();
+    for (size_t i = 2; i < triangleCount * 9; i += 3)
+        top = std::max(top, worldTriangles[i]);
+    for (const auto &[key, faces] : edges) {
+        if (!faces.up || !faces.other)
+            continue;
+        out.insert(out.end(), {worldTriangles[faces.a], worldTriangles[faces.a + 1], top});
+        out.insert(out.end(), {worldTriangles[faces.b], worldTriangles[faces.b + 1], top});
+    }
+}
+
 // Art of triangles and edges in mesh coordinates, mapped by `world`.
 ProjectedArtPart projectedMeshArt(const std::vector<glm::dvec3> &triangles, const std::vector<glm::dvec3> &edges,
                                   const glm::dmat4 &world)
@@ -65,6 +142,7 @@ ProjectedArtPart projectedMeshArt(const std::vector<glm::dvec3> &triangles, cons
             projectedAppendPoint(art->edgePoints, projectedMap(world, edges[i]));
             projectedAppendPoint(art->edgePoints, projectedMap(world, edges[i + 1]));
         }
+        projectedAppendPlanOutline(art->edgePoints, art->fillTriangles);
     } else {
         for (size_t t = 0; t < triangleCount; ++t)
             for (int k = 0; k < 3; ++k) {
@@ -201,7 +279,7 @@ void addPipeTicks(ProjectedGeometry &geometry, const RigMemberObject *member, co
     }
 }
 
-ProjectedArtStyle projectedArtStyle(const SceneObject *object)
+ProjectedArtStyle projectedArtStyle(const SceneObject *object, bool darkGround)
 {
     ProjectedArtStyle style;
     style.edgeColor = highlightStrokeColor();
@@ -209,8 +287,8 @@ ProjectedArtStyle projectedArtStyle(const SceneObject *object)
     if (const auto *shape = qobject_cast<const SceneObject2D *>(object)) {
         const QColor stroke = effectiveStrokeColor(shape);
         if (stroke.alpha() > 0)
-            style.edgeColor = stroke;
-        style.fillColor = effectiveFillColor(shape);
+            style.edgeColor = groundInk(stroke, darkGround);
+        style.fillColor = groundInk(effectiveFillColor(shape), darkGround);
     }
     return style;
 }

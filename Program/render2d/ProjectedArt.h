@@ -65,8 +65,9 @@ ProjectedArtPart rigMemberTrussArt(SceneObject *part, bool lighting);
 void addPipeTicks(ProjectedGeometry &geometry, const RigMemberObject *member, const ProjectedArtStyle &style);
 
 // projectedArtStyle: edges in the object's stroke colour (the theme's when it
-// is invisible), faces in its fill colour, at 0.85 opacity.
-ProjectedArtStyle projectedArtStyle(const SceneObject *object);
+// is invisible), faces in its fill colour, at 0.85 opacity; the object's
+// colours as shown over a dark or a light ground (groundInk).
+ProjectedArtStyle projectedArtStyle(const SceneObject *object, bool darkGround);
 
 // buildProjectedArtGeometry: appends the part's edges and faces, placed by its
 // offset and rotation, to the geometry, and its edges to the path.

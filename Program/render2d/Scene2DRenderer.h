@@ -454,6 +454,10 @@ public:
     std::unordered_set<UniqueId> selectedIds;
     QColor selectionColor;
     double selectionWidth = 2.0;
+    // darkGround: the view shows its records over a dark ground (the design
+    // canvas of the Dark theme), so providers show black and white inks swapped
+    // (groundInk). Exports and sheets keep it false.
+    bool darkGround = false;
     bool selectionDirty = false;
     QRhiBuffer *highlightVertexBuffer = nullptr;
     QRhiBuffer *highlightIndexBuffer = nullptr;

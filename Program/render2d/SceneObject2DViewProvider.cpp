@@ -340,7 +340,7 @@ void SceneObject2DViewProvider::removeExtraRenderables()
 
 QColor SceneObject2DViewProvider::applyStrokeStyle(SceneObject2D *object)
 {
-    QColor colour = effectiveStrokeColor(object);
+    QColor colour = shownInk(effectiveStrokeColor(object));
     if (m_highlighted)
         colour = highlightStrokeColor();
     if (m_projectedArtReplacesPath) {
@@ -407,7 +407,7 @@ void SceneObject2DViewProvider::applyFillStyle(SceneObject2D *object)
             }
         }
     }
-    m_renderable->fillColor = effectiveFillColor(object);
+    m_renderable->fillColor = shownInk(effectiveFillColor(object));
     m_renderable->fillMode = 1;
     m_renderable->fillOpacity = style.fillOpacity.get();
 }

@@ -2,6 +2,7 @@
 
 #include "render2d/ProjectedArt.h"
 #include "render2d/Renderable2D.h"
+#include "render2d/Scene2DRenderer.h"
 #include "scene/data/ComputedGeometryObject.h"
 #include "scene/data/RigMemberObject.h"
 #include "scene/data/SceneObject2D.h"
@@ -78,7 +79,7 @@ void SceneObject2DViewProvider::rebuildProjectedGeometry()
 {
     if (!m_renderable || !m_projectedArtActive || m_projectedArtParts.isEmpty())
         return;
-    const ProjectedArtStyle style = projectedArtStyle(sceneObject2D());
+    const ProjectedArtStyle style = projectedArtStyle(sceneObject2D(), renderer() && renderer()->darkGround);
     auto geometry = std::make_shared<ProjectedGeometry>();
     QPainterPath scratch;
     scratch.setFillRule(Qt::WindingFill);

@@ -190,7 +190,7 @@ void TextViewProvider::rasterise(double p)
     const int imageHeight = std::clamp(int(std::ceil(frame.height() * d)), 1, kTextMaxImageSide);
 
     const QColor background = backgroundColor();
-    const QColor textColour = QColor::fromRgba(QRgb(text->textColorAttribute().get()));
+    const QColor textColour = shownInk(QColor::fromRgba(QRgb(text->textColorAttribute().get())));
     QImage image(imageWidth, imageHeight, QImage::Format_RGBA8888_Premultiplied);
     image.fill(background.isValid() ? background : QColor(Qt::transparent));
     {
@@ -249,7 +249,7 @@ void TextViewProvider::greek()
     }
     QColor colour = backgroundColor();
     if (!colour.isValid()) {
-        colour = QColor::fromRgba(QRgb(text->textColorAttribute().get()));
+        colour = shownInk(QColor::fromRgba(QRgb(text->textColorAttribute().get())));
         colour.setAlphaF(colour.alphaF() * 0.35f);
     }
     QImage block(1, 1, QImage::Format_RGBA8888);
@@ -287,7 +287,7 @@ QColor TextViewProvider::backgroundColor() const
     const TextObject *text = textObject();
     if (!text || !text->strokeFill().isClosed.get() || text->strokeFill().fillType.get() != 0)
         return QColor();
-    QColor colour = effectiveFillColor(text);
+    QColor colour = shownInk(effectiveFillColor(text));
     colour.setAlphaF(std::clamp(colour.alphaF() * float(text->strokeFill().fillOpacity.get()), 0.0f, 1.0f));
     return colour.alpha() > 0 ? colour : QColor();
 }

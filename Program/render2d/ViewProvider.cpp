@@ -1,5 +1,6 @@
 #include "render2d/ViewProvider.h"
 
+#include "render2d/GroundInk.h"
 #include "render2d/GroupViewProvider.h"
 #include "render2d/Scene2DRenderer.h"
 #include "scene/data/DocumentObject.h"
@@ -20,6 +21,11 @@ ViewProvider::ViewProvider(DocumentObject *object, QObject *parent)
 DocumentObject *ViewProvider::object() const
 {
     return static_cast<DocumentObject *>(m_object.data());
+}
+
+QColor ViewProvider::shownInk(const QColor &colour) const
+{
+    return groundInk(colour, m_renderer && m_renderer->darkGround);
 }
 
 ViewProvider::~ViewProvider()

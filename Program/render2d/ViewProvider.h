@@ -2,6 +2,7 @@
 
 #include "scene/data/UniqueId.h"
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 
@@ -38,6 +39,9 @@ public:
     // The object's id as copied at construction (the null id without an object).
     UniqueId objectId() const { return m_objectId; }
     Scene2DRenderer *renderer() const { return m_renderer; }
+    // shownInk: a stroke, fill or text colour as this provider's view shows it
+    // over its ground (groundInk with the renderer's dark-ground switch).
+    QColor shownInk(const QColor &colour) const;
     // The group provider that lists this provider as a child, or null.
     GroupViewProvider *parentGroup() const { return m_parentGroup; }
     void setParentGroup(GroupViewProvider *group) { m_parentGroup = group; }

@@ -227,6 +227,19 @@ struct MainWindowDriver
         return false;
     }
 
+    // Ink all along a drawn segment: every ninth of the way from 10 % to 90 %
+    // has something drawn within two pixels (the ends are left out, where
+    // other outlines meet).
+    static bool inkAlong(const QImage &shot, const QPoint &from, const QPoint &to, const QColor &paper)
+    {
+        for (int i = 1; i <= 9; ++i) {
+            const QPoint at = from + (to - from) * i / 10;
+            if (!drawnNear(shot, at, paper))
+                return false;
+        }
+        return true;
+    }
+
     void clickTab(int index)
     {
         QTabBar *tabs = window->documentTabBar();

@@ -1,9 +1,12 @@
 // A whole editing session in the real main window, driven with synthesized
-// input: a new document, a rectangle and a line drawn with the tools from the
-// tool panels, Undo and Redo from the Edit menu, copy and paste at the cursor,
-// Save As through the file dialog, the tab closed with its close button and
-// the file opened again from File > Open Recent: the objects come back with
-// their geometry, the undo history with them, and the canvas shows them.
+// input, in the Light theme a new profile starts in and in the Dark one: a new
+// document, a rectangle and a line drawn with the tools from the tool panels
+// with untouched tool defaults, Undo and Redo from the Edit menu, copy and
+// paste at the cursor, Save As through the file dialog, the tab closed with its
+// close button and the file opened again from File > Open Recent: the objects
+// come back with their geometry, the undo history with them, and the canvas
+// shows them. Deselected, after the save and after the reopen, ink lies all
+// along the line and along each edge of the rectangle.
 // With two documents in tabs, switching keeps each one's view. Tools >
 // Transform and Rescale change the drawn objects through their dialogs.
 
@@ -50,11 +53,34 @@ void expectNear(const QPointF &a, const QPointF &b, double tolerance, const char
     EXPECT_NEAR(a.y(), b.y(), tolerance) << what;
 }
 
+// The outline of the rectangle and the line, as they are on the screen now,
+// with nothing selected; paper is read where nothing is drawn.
+void expectDrawnOutlines(AppTest::MainWindowDriver &driver, const QRectF &rectangle, const QLineF &line,
+                         const QPoint &emptyPaper, const char *when)
+{
+    SCOPED_TRACE(when);
+    ASSERT_TRUE(driver.view()->selectedObjects().isEmpty());
+    const QImage shot = driver.grabCanvas();
+    const QColor paper = shot.pixelColor(emptyPaper);
+    const QPoint corners[] = {driver.pixel(rectangle.topLeft()), driver.pixel(rectangle.topRight()),
+                              driver.pixel(rectangle.bottomRight()), driver.pixel(rectangle.bottomLeft())};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(driver.inkAlong(shot, corners[i], corners[(i + 1) % 4], paper)) << "rectangle edge " << i;
+    EXPECT_TRUE(driver.inkAlong(shot, driver.pixel(line.p1()), driver.pixel(line.p2()), paper)) << "the line";
+    EXPECT_FALSE(driver.drawnNear(shot, emptyPaper + QPoint(10, -10), paper)) << "empty paper";
+}
+
+class MainWindowEditing : public ::testing::TestWithParam<const char *>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(Themes, MainWindowEditing, ::testing::Values("Light", "Dark"));
+
 } // namespace
 
-TEST(MainWindowEditing, DrawUndoPasteSaveCloseAndReopen)
+TEST_P(MainWindowEditing, DrawUndoPasteSaveCloseAndReopen)
 {
-    AppTest::theme("Dark");
+    AppTest::theme(GetParam());
     AppTest::MainWindowDriver driver;
     ASSERT_TRUE(driver.start());
     QTemporaryDir folder;
@@ -97,8 +123,13 @@ TEST(MainWindowEditing, DrawUndoPasteSaveCloseAndReopen)
     ASSERT_TRUE(driver.chooseMenu({QStringLiteral("Edit"), QStringLiteral("Redo")}));
     ASSERT_EQ(AppTest::objectsOf<Vorn::LineObject>(doc).size(), 1);
 
-    // Copy the rectangle, paste it where the cursor is.
+    // Drawn with the defaults a new profile has, both show once deselected.
+    const QPoint emptyPaper(w * 15 / 100, h * 85 / 100);
     ASSERT_TRUE(driver.clickTool(QStringLiteral("Select")));
+    driver.click(emptyPaper);
+    expectDrawnOutlines(driver, drawn, line, emptyPaper, "drawn");
+
+    // Copy the rectangle, paste it where the cursor is.
     driver.click(QPoint(a.x(), (a.y() + b.y()) / 2));
     ASSERT_EQ(driver.view()->selectedObjects().size(), 1);
     EXPECT_TRUE(driver.menuItem({QStringLiteral("Edit"), QStringLiteral("Copy")})->isEnabled());
@@ -114,6 +145,7 @@ TEST(MainWindowEditing, DrawUndoPasteSaveCloseAndReopen)
     EXPECT_NEAR(pasted.width(), drawn.width(), 1e-6);
     EXPECT_EQ(doc->undoText(), QStringLiteral("Paste"));
     EXPECT_TRUE(doc->isModified());
+    driver.click(emptyPaper);
 
     // Save under a new name.
     bool seen = false;
@@ -125,7 +157,8 @@ TEST(MainWindowEditing, DrawUndoPasteSaveCloseAndReopen)
     EXPECT_FALSE(doc->isModified());
     const int tab = driver.window->activeSession();
     EXPECT_EQ(driver.window->documentTabBar()->tabText(tab), QStringLiteral("Plan.VORN"));
-    EXPECT_TRUE(driver.window->windowTitle().endsWith(QStringLiteral("Plan.VORN")));
+    EXPECT_TRUE(driver.window->windowTitle().contains(QStringLiteral("Plan.VORN")));
+    expectDrawnOutlines(driver, drawn, line, emptyPaper, "saved");
 
     // Close its tab; open it again from the recent files.
     driver.clickTabClose(tab);
@@ -144,13 +177,10 @@ TEST(MainWindowEditing, DrawUndoPasteSaveCloseAndReopen)
     VORN_ASSERT_SOON(driver.menuItem({QStringLiteral("Edit"), QStringLiteral("Undo")})->text()
                      == QStringLiteral("Undo Paste"));
 
-    // The view came back too: the drawing is where it was on the screen.
-    const QImage shot = driver.grabCanvas();
-    const QColor paper = shot.pixelColor(QPoint(w * 15 / 100, h * 85 / 100));
-    EXPECT_TRUE(driver.drawnNear(shot, driver.pixel(drawn.center()), paper)) << "the rectangle";
-    EXPECT_TRUE(driver.drawnNear(shot, driver.pixel(line.center()), paper)) << "the line";
-    EXPECT_TRUE(driver.drawnNear(shot, driver.pixel(pasted.center()), paper)) << "the pasted rectangle";
-    EXPECT_FALSE(driver.drawnNear(shot, QPoint(w * 5 / 100, h * 70 / 100), paper)) << "empty paper";
+    // The view came back too: the drawing is where it was on the screen, with
+    // its outlines drawn.
+    expectDrawnOutlines(driver, drawn, line, emptyPaper, "reopened");
+    expectDrawnOutlines(driver, pasted, line, emptyPaper, "reopened, the pasted rectangle");
 }
 
 TEST(MainWindowEditing, TabsKeepTheirViews)

@@ -44,7 +44,7 @@ protected:
 
     // The tool defaults under test, and the built-in ones put back afterwards.
     void SetUp() override { setToolDefaults(0xff336699u, 12.0, 2, 0x80112233u, 0.25, true); }
-    void TearDown() override { setToolDefaults(0xff000000u, 0.0, 0, 0xffffffffu, 1.0, false); }
+    void TearDown() override { setToolDefaults(0xff000000u, 1.0, 0, 0xffffffffu, 1.0, false); }
 
     static void setToolDefaults(quint32 stroke, double width, int style, quint32 fill, double opacity, bool closed)
     {

@@ -1,18 +1,29 @@
 // Invariants checked here:
-// - The tool defaults start from the built-in values, survive a new run
+// - Untouched defaults give a new line, rectangle and circle an outline that
+//   is drawn: a stroke of at least a pixel in an opaque colour.
+// - The tool defaults survive a new run
 //   through the native settings store (colours as signed ARGB ints), and every
 //   effective change writes all six keys; an equal value writes nothing.
 // - A damaged stored value (text where a number belongs, an opacity outside
 //   0..1) keeps the built-in default while the good keys are taken.
 // - applyTo writes the five appearance attributes and "IsClosed" only when asked.
 
+#include "render2d/Renderable2D.h"
+#include "render2d/Scene2DRenderer.h"
+#include "render2d/ViewProvider.h"
+#include "render2d/ViewProviderFactory.h"
+#include "scene/data/CircleObject.h"
+#include "scene/data/LineObject.h"
 #include "scene/data/PolylineObject.h"
+#include "scene/data/RectangleObject.h"
 #include "scene/data/ToolDefaults.h"
 
 #include "ToolTestSupport.h"
 
 #include <QSettings>
 #include <QSignalSpy>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -34,7 +45,7 @@ protected:
         store().remove(QStringLiteral("ToolDefaults"));
         ToolDefaults &d = ToolDefaults::instance();
         d.setStrokeColor(0xff000000u);
-        d.setStrokeWidth(0.0);
+        d.setStrokeWidth(1.0);
         d.setStrokeStyle(0);
         d.setFillColor(0xffffffffu);
         d.setFillOpacity(1.0);
@@ -43,23 +54,36 @@ protected:
     }
 };
 
-TEST_F(ToolDefaultsTest, FreshValuesAreTheBuiltInOnes)
+TEST_F(ToolDefaultsTest, UntouchedDefaultsGiveNewObjectsADrawnOutline)
 {
+    // A fresh profile: nothing stored, the values the program starts with.
     ToolDefaults &d = ToolDefaults::instance();
     d.load();
-    EXPECT_EQ(d.strokeColor(), 0xff000000u);
-    EXPECT_EQ(d.strokeWidth(), 0.0);
-    EXPECT_EQ(d.strokeStyle(), 0);
-    EXPECT_EQ(d.fillColor(), 0xffffffffu);
-    EXPECT_EQ(d.fillOpacity(), 1.0);
-    EXPECT_FALSE(d.isClosed());
+    Document doc;
+    Scene2DRenderer renderer;
+    SceneObject2D *made[] = {doc.createObject<LineObject>(), doc.createObject<RectangleObject>(),
+                             doc.createObject<CircleObject>()};
+    qobject_cast<LineObject *>(made[0])->endPointAttribute().set(1000.0, 0.0, 0.0);
+    qobject_cast<RectangleObject *>(made[1])->corner2Attribute().set(1000.0, 500.0, 0.0);
+    qobject_cast<CircleObject *>(made[2])->radiusAttribute().set(400.0);
+    for (SceneObject2D *object : made) {
+        SCOPED_TRACE(object->typeName().toStdString());
+        d.applyTo(object, false);
+        std::unique_ptr<ViewProvider> provider(createViewProvider(object, &renderer, nullptr));
+        ASSERT_NE(provider, nullptr);
+        const Renderable2D *r = renderer.getRenderable(object->id(), false);
+        ASSERT_NE(r, nullptr);
+        EXPECT_TRUE(r->strokeEnabled);
+        EXPECT_GE(r->strokeWidth, 1.0);
+        EXPECT_EQ(r->strokeColor.alpha(), 255);
+    }
 }
 
 TEST_F(ToolDefaultsTest, ChangesAreSavedWholeAndReadBackInANewRun)
 {
     ToolDefaults &d = ToolDefaults::instance();
     QSignalSpy changed(&d, &ToolDefaults::changed);
-    d.setStrokeWidth(0.0 + 0.0); // the value held: nothing written, nothing said
+    d.setStrokeWidth(1.0 + 1e-13); // the value held: nothing written, nothing said
     EXPECT_EQ(changed.count(), 0);
     EXPECT_FALSE(store().contains(QStringLiteral("ToolDefaults/strokeWidth")));
 
@@ -97,7 +121,7 @@ TEST_F(ToolDefaultsTest, DamagedValuesKeepTheDefault)
     ToolDefaults &d = ToolDefaults::instance();
     d.load();
     EXPECT_EQ(d.strokeColor(), 0xff000000u);
-    EXPECT_EQ(d.strokeWidth(), 0.0);
+    EXPECT_EQ(d.strokeWidth(), 1.0);
     EXPECT_EQ(d.strokeStyle(), 3);
     EXPECT_EQ(d.fillOpacity(), 1.0);
     EXPECT_FALSE(d.isClosed());

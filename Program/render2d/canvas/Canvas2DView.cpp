@@ -71,8 +71,13 @@ Canvas2DView::Canvas2DView(QWidget *parent)
     camera.viewportHeight = std::max(1, height());
 
     backgroundColour = canvasPaletteRole(1);
+    updateInkGround();
     connect(ThemeManager::instance(), &ThemeManager::themeChanged, this, [this] {
         backgroundColour = canvasPaletteRole(1);
+        if (updateInkGround()) {
+            applyPaperModeToProviders();
+            requestRefresh();
+        }
         scheduleRepaint();
     });
     gridVisible = GridSettings::instance()->visible();
@@ -383,7 +388,17 @@ void Canvas2DView::setSheetMode(bool on)
     if (on)
         exitAllContainerEdits();
     updatePaperRenderable();
+    updateInkGround();
     applyPaperModeToProviders();
+}
+
+bool Canvas2DView::updateInkGround()
+{
+    const bool dark = !sheetMode && ThemeManager::instance()->palette.name == QLatin1String("Dark");
+    if (dark == renderer.darkGround)
+        return false;
+    renderer.darkGround = dark;
+    return true;
 }
 
 void Canvas2DView::setSelectionModel(SelectionModel *model)

@@ -619,6 +619,9 @@ private:
     void deleteProviders();
     void applyStoreToProviders();
     void applyPaperModeToProviders();
+    // updateInkGround: the design canvas of the Dark theme is a dark ground,
+    // sheets and the Light theme a light one; true when that changed.
+    bool updateInkGround();
     void onObjectChangedInView(const UniqueId &id);
     void setProviderSelected(const UniqueId &id, bool selected);
     void clearGroupProviderChildren(const QList<UniqueId> &ids);

@@ -53,7 +53,9 @@ private:
     void update(T &slot, T value);
 
     quint32 m_strokeColor = 0xff000000u;
-    double m_strokeWidth = 0.0;
+    // The width every new 2D object has of itself: a width of 0 draws no
+    // outline, and a line drawn with untouched defaults must show.
+    double m_strokeWidth = 1.0;
     int m_strokeStyle = 0;
     quint32 m_fillColor = 0xffffffffu;
     double m_fillOpacity = 1.0;
