@@ -256,7 +256,11 @@ SnapResult SnapEngine::snap(const SnapSettings &settings, const Scene2DRenderer 
         }
         const double scoreBefore = search.bestScore;
         if (settings.endpoints) {
-            if (r->hasCenter)
+            // The centre a provider publishes (circles, ellipses, points, arcs,
+            // symbols); the fill apex of a pie-filled arc is the same point.
+            if (r->hasSnapCenter)
+                search.offer(r->snapCenter, SnapKind::Centre, endpointStrength);
+            else if (r->hasCenter)
                 search.offer(r->center, SnapKind::Centre, endpointStrength);
             if (r->hasSnapPoints) {
                 for (const QPointF &p : r->snapPoints)

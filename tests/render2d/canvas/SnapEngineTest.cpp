@@ -1,17 +1,28 @@
-// Snap engine: each candidate kind found at its exact point, strengths and
+// Snap engine: each candidate kind found at its exact point, the centres that
+// the real view providers of circles, ellipses, points and arcs publish,
+// strengths and
 // weights deciding between near candidates, explicit snap points replacing
 // outline vertices, no self-intersection, inference lines only as a last
 // resort, the paper border even with snapping off, and a dense drawing that
 // respects the tolerance and stops when its time budget is spent.
 
 #include "render2d/Scene2DRenderer.h"
+#include "render2d/ViewProvider.h"
+#include "render2d/ViewProviderFactory.h"
 #include "render2d/canvas/SnapEngine.h"
+#include "scene/data/ArcObject.h"
+#include "scene/data/CircleObject.h"
+#include "scene/data/Document.h"
+#include "scene/data/EllipseObject.h"
+#include "scene/data/PointObject.h"
 
 #include <QPainterPath>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -67,7 +78,8 @@ TEST_F(SnapEngineTest, EachKindSnapsToItsExactPoint)
     QPainterPath circle;
     circle.addEllipse(QPointF(300, 0), 40, 40);
     Vorn::Renderable2D *disc = add(circle);
-    disc->setCenter(QPointF(300, 0));
+    disc->hasSnapCenter = true;
+    disc->snapCenter = QPointF(300, 0);
     renderer.renderableChanged(disc->id);
     line(QPointF(0, 200), QPointF(100, 200));
 
@@ -90,6 +102,45 @@ TEST_F(SnapEngineTest, EachKindSnapsToItsExactPoint)
     EXPECT_FALSE(crossing.firstObjectId.isNull());
     EXPECT_FALSE(crossing.secondObjectId.isNull());
     EXPECT_NE(crossing.firstObjectId, crossing.secondObjectId);
+}
+
+// The centre a provider publishes for a real object is what the engine finds
+// a few pixels from it, for each kind of object that has one.
+TEST_F(SnapEngineTest, CentresOfDrawnObjectsSnap)
+{
+    settings.enabled = true;
+    zoom = 0.5; // 12 px = 24 world units
+    Vorn::Document doc;
+    auto *circle = doc.createObject<Vorn::CircleObject>();
+    circle->radiusAttribute().set(400.0);
+    circle->locationAttribute().set(1000.0, 1000.0, 0.0);
+    auto *ellipse = doc.createObject<Vorn::EllipseObject>();
+    ellipse->semiMajorAttribute().set(600.0);
+    ellipse->semiMinorAttribute().set(300.0);
+    ellipse->locationAttribute().set(3000.0, 1000.0, 0.0);
+    auto *point = doc.createObject<Vorn::PointObject>();
+    point->locationAttribute().set(5000.0, 1000.0, 0.0);
+    auto *arc = doc.createObject<Vorn::ArcObject>();
+    arc->radiusAttribute().set(500.0);
+    arc->startAngleAttribute().set(0.0);
+    arc->endAngleAttribute().set(2.0);
+    arc->locationAttribute().set(7000.0, 1000.0, 0.0);
+    std::vector<std::unique_ptr<Vorn::ViewProvider>> providers;
+    for (Vorn::DocumentObject *object : {static_cast<Vorn::DocumentObject *>(circle), static_cast<Vorn::DocumentObject *>(ellipse),
+                                         static_cast<Vorn::DocumentObject *>(point), static_cast<Vorn::DocumentObject *>(arc)})
+        providers.emplace_back(Vorn::createViewProvider(object, &renderer, nullptr));
+
+    const struct
+    {
+        const char *name;
+        QPointF centre;
+    } cases[] = {{"circle", {1000, 1000}}, {"ellipse", {3000, 1000}}, {"point", {5000, 1000}}, {"arc", {7000, 1000}}};
+    for (const auto &c : cases) {
+        const SnapResult r = snapAt(c.centre + QPointF(6, -4)); // 3 px right, 2 px up
+        EXPECT_EQ(r.kind, SnapKind::Centre) << c.name;
+        EXPECT_NEAR(r.point.x(), c.centre.x(), 1e-6) << c.name;
+        EXPECT_NEAR(r.point.y(), c.centre.y(), 1e-6) << c.name;
+    }
 }
 
 TEST_F(SnapEngineTest, StrengthsAndWeightsRankCandidates)
