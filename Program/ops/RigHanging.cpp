@@ -263,6 +263,11 @@ HoistObject *placeHoist(Document *document, const QPointF &point, double insertH
     }
     hoist->rotationAttribute().set(0.0, 0.0, rotation);
     if (member) {
+        // The chain of a hung hoist ends at its hang point: the drop is fixed
+        // by the chord, so the chain end is stored rather than left to the
+        // default, which would stretch a short drop to the free hoist's minimum.
+        if (drop > 0.0)
+            hoist->chainEndAttribute().set(0.0, 0.0, -drop);
         if (EquipmentObject *equipment = hoist->equipment()) {
             if (AttributeLinkList *attachments = asLinkList(equipment->attribute(QStringLiteral("attachments"))))
                 attachments->append(member);

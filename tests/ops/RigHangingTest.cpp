@@ -337,7 +337,9 @@ TEST_F(RigHangingTest, PlaceHoistFreeStandingAndOnAChord)
         double insertHeight;
         double drop;
     };
+    // A drop shorter than a free hoist's least chain (500 mm) is still the drop.
     for (const ChordCase &c : {ChordCase{"above the chord", 80000.0, 30000.0},
+                               ChordCase{"just above the chord", 54000.0, 4000.0},
                                ChordCase{"below the chord", 40000.0, 0.0}}) {
         SCOPED_TRACE(c.name);
         const RigDropTarget target = rigTargetOn(truss(), {-5000.0, 0.0, 0.0});
@@ -358,6 +360,12 @@ TEST_F(RigHangingTest, PlaceHoistFreeStandingAndOnAChord)
         ASSERT_NE(attachments, nullptr);
         EXPECT_TRUE(attachments->containsId(truss()->id()));
         EXPECT_NEAR(Ops::hostOf(&doc, hoist).offset, 5000.0, 1e-9);
+        if (c.drop > 0.0) {
+            // The chain ends where it hangs, and says so.
+            expectRigVec(hoist->connectionPoints().front().position, target.position);
+            EXPECT_NEAR(hoist->equipment()->numberParameter(QStringLiteral("chainDrop"), -1.0), c.drop, 1e-9);
+            EXPECT_NEAR(hoist->equipment()->numberParameter(QStringLiteral("chainLength"), -1.0), c.drop, 1e-9);
+        }
     }
     EXPECT_EQ(Ops::placeHoist(nullptr, {}, 1.0, nowhere, 0.0), nullptr);
 }

@@ -65,6 +65,20 @@ TEST_F(HoistToolTest, FreeAndHungHoists)
     doc.undo();
     EXPECT_EQ(all<HoistObject>().size(), 1);
 
+    // 400 mm above the chord, less than a free hoist's shortest chain: the
+    // chain still ends on the chord it hangs on.
+    tool.setNumericOption(QStringLiteral("insertHeight"), chord.z + 4000.0);
+    drive.move(near);
+    drive.click(near);
+    HoistObject *shortDrop = all<HoistObject>().last();
+    ASSERT_NE(shortDrop, all<HoistObject>().first());
+    EXPECT_NEAR(shortDrop->chainDrop(), 4000.0, 1e-6);
+    const glm::dvec3 chainEnd = shortDrop->connectionPoints().front().position;
+    EXPECT_NEAR(chainEnd.x, chord.x, 1e-6);
+    EXPECT_NEAR(chainEnd.y, chord.y, 1e-6);
+    EXPECT_NEAR(chainEnd.z, chord.z, 1e-6);
+    doc.undo();
+
     // Below the chord the hoist gets no drop (the model then shows its
     // shortest chain); it still stands at the insert height, hung.
     tool.setNumericOption(QStringLiteral("insertHeight"), 1000.0);
