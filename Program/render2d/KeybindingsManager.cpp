@@ -145,16 +145,14 @@ KeybindingsManager::LoadReport KeybindingsManager::load(const QString &path)
                 take(value.toString());
             } else if (value.isArray()) {
                 const QJsonArray array = value.toArray();
+                // Elements that are not texts name no key: they are passed over.
                 for (const QJsonValue &element : array) {
                     if (element.isString())
                         take(element.toString());
-                    else
-                        ++unreadable;
                 }
-            } else {
-                report.problems.append(QStringLiteral("\"%1\" is neither a key sequence nor a list of them").arg(id));
-                continue;
             }
+            // Any other value names no key either: like an empty list, it
+            // leaves the action without a shortcut.
             if (unreadable > 0)
                 report.problems.append(QStringLiteral("\"%1\" holds %2 key sequence(s) that cannot be read").arg(id).arg(unreadable));
             if (!sequences.isEmpty())

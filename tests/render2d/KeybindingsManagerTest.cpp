@@ -1,7 +1,8 @@
 // Key bindings file: a missing file is created with the default table; a file
-// is applied over the defaults entry by entry; a malformed or partly invalid
-// file keeps what it says validly, leaves the rest at the defaults, warns once
-// and is never rewritten.
+// is applied over the defaults entry by entry; an entry that names no key (a
+// number, an object, a list without texts) leaves its action without one; a
+// malformed file or an unreadable key text keeps the defaults, warns once and
+// is never rewritten.
 
 #include "render2d/KeybindingsManager.h"
 
@@ -98,7 +99,7 @@ TEST_F(KeybindingsManagerTest, MalformedFilesKeepTheDefaultsAndAreNotRewritten)
     }
 }
 
-TEST_F(KeybindingsManagerTest, PartlyInvalidEntriesFallBackToTheDefaults)
+TEST_F(KeybindingsManagerTest, EntriesThatNameNoKeyRemoveTheShortcut)
 {
     const QByteArray content = R"({"Tools": {"Line": 42, "Move": ["Ctrl+Bogus+", "M"], "Rotate": [7],
                                             "Scale": "Shift+R"},
@@ -106,16 +107,19 @@ TEST_F(KeybindingsManagerTest, PartlyInvalidEntriesFallBackToTheDefaults)
                                    "Stray": 5})";
     write(content);
     KeybindingsManager manager(path());
-    EXPECT_EQ(manager.shortcuts(QStringLiteral("Line")), QList<QKeySequence>({keyOf("L")}));     // wrong type
-    EXPECT_EQ(manager.shortcuts(QStringLiteral("Move")), QList<QKeySequence>({keyOf("M")}));     // the valid part
-    EXPECT_EQ(manager.shortcuts(QStringLiteral("Rotate")), QList<QKeySequence>({keyOf("E")}));   // nothing valid
+    EXPECT_TRUE(manager.shortcuts(QStringLiteral("Line")).isEmpty());                             // a number
+    EXPECT_EQ(manager.shortcuts(QStringLiteral("Move")), QList<QKeySequence>({keyOf("M")}));     // the readable part
+    EXPECT_TRUE(manager.shortcuts(QStringLiteral("Rotate")).isEmpty());                           // no text in the list
     EXPECT_EQ(manager.shortcuts(QStringLiteral("Scale")), QList<QKeySequence>({keyOf("Shift+R")}));
-    EXPECT_EQ(manager.shortcuts(QStringLiteral("Group")), QList<QKeySequence>({keyOf("Ctrl+G")}));
+    EXPECT_TRUE(manager.shortcuts(QStringLiteral("Group")).isEmpty());                            // an object
+    EXPECT_EQ(manager.shortcuts(QStringLiteral("Circle")), QList<QKeySequence>({keyOf("C")}));   // not named: default
     EXPECT_EQ(read(), content);
 
+    // Only what could not be read is reported: the stray top-level member and
+    // the key text that is no key.
     const KeybindingsManager::LoadReport report = manager.load(path());
     EXPECT_TRUE(report.read);
-    EXPECT_EQ(report.problems.size(), 5) << report.problems.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(report.problems.size(), 2) << report.problems.join(QStringLiteral(" | ")).toStdString();
 }
 
 } // namespace
