@@ -28,11 +28,11 @@ QPointF DrawingTool::pointFromTypedValues(QPointF reference) const
 {
     const QPointF d = reference - anchorPoint;
     double length = std::hypot(d.x(), d.y());
-    double bearing = length > 1e-12 ? bearingDegrees(d.x(), d.y()) : 0.0;
+    double angle = length > 1e-12 ? planAngleDegrees(d.x(), d.y()) : 0.0;
     typedFieldValue(0, &length, true);
-    typedFieldValue(1, &bearing, false);
-    const double a = qDegreesToRadians(bearing);
-    return anchorPoint + QPointF(length * std::sin(a), -length * std::cos(a));
+    typedFieldValue(1, &angle, false);
+    const double a = qDegreesToRadians(angle);
+    return anchorPoint + QPointF(length * std::cos(a), -length * std::sin(a));
 }
 
 QString DrawingTool::measurementText() const
@@ -45,13 +45,13 @@ QString DrawingTool::measurementText() const
     const double length = line.length();
     if (length < 1e-9)
         return QString();
-    double bearing = std::round(bearingDegrees(line.dx(), line.dy()) * 10.0) / 10.0;
-    if (bearing >= 360.0)
-        bearing -= 360.0;
-    if (bearing == 0.0)
-        bearing = 0.0; // no negative zero
+    double angle = std::round(planAngleDegrees(line.dx(), line.dy()) * 10.0) / 10.0;
+    if (angle >= 360.0)
+        angle -= 360.0;
+    if (angle == 0.0)
+        angle = 0.0; // no negative zero
     return formatLength(length) + QStringLiteral("  ") + QChar(0x2220) + QLatin1Char(' ')
-        + QString::number(bearing, 'f', 1) + QChar(0x00b0);
+        + QString::number(angle, 'f', 1) + QChar(0x00b0);
 }
 
 QString DrawingTool::promptText() const
@@ -337,9 +337,10 @@ QString DrawingTool::formatLength(double length)
     return SceneUnits::instance().format(length);
 }
 
-double DrawingTool::bearingDegrees(double dx, double dy)
+double DrawingTool::planAngleDegrees(double dx, double dy)
 {
-    double a = qRadiansToDegrees(std::atan2(dx, -dy));
+    // Scene y grows down the screen, so up on the plan is -y.
+    double a = qRadiansToDegrees(std::atan2(-dy, dx));
     if (a < 0.0)
         a += 360.0;
     if (a >= 360.0)

@@ -11,17 +11,19 @@ namespace Vorn {
 class SceneObject2D;
 
 // DrawingTool: the base of the click-to-place tools. It turns presses,
-// press-drags, releases, Escape and right clicks, and typed length and bearing
+// press-drags, releases, Escape and right clicks, and typed length and angle
 // values, into a sequence of placed points that it hands to placePoint one by
 // one; the subclass creates objects and ends the sequence with finishObject.
 // The base keeps the last placed point (the anchor) and the cursor point,
-// draws the rubber band between them and shows a length-and-bearing readout.
+// draws the rubber band between them and shows a length-and-angle readout.
 //
 // A click places one point at the press position; a press dragged more than 6
 // pixels places the press point at once and, when the release comes 200 ms or
-// more after the press, the release point too. Bearings are degrees clockwise
-// from screen up: the point at length L and bearing a from A is
-// A + (L sin a, -L cos a).
+// more after the press, the release point too. Angles are the plan's, as the
+// rotate tool and the rotation readouts count them: degrees counter-clockwise
+// from the +X axis (to the right on the screen), so a horizontal segment reads
+// 0 and one straight up 90; the point at length L and angle a from A is
+// A + (L cos a, -L sin a), scene y growing down the screen.
 class DrawingTool : public Tool
 {
     Q_OBJECT
@@ -75,7 +77,8 @@ public:
     void applyDefaults(SceneObject2D *object, bool includeClosed) const;
     QString typedReadout() const;
     static QString formatLength(double length);
-    static double bearingDegrees(double dx, double dy);
+    // planAngleDegrees: the angle of (dx, dy) in [0, 360).
+    static double planAngleDegrees(double dx, double dy);
 
 protected:
     // Hands p to placePoint and, unless the subclass went back to idle, makes

@@ -3,9 +3,10 @@
 // - A click places one point at the press; a drag beyond 6 pixels places the
 //   press point at once and the release point when the release comes 200 ms or
 //   more after the press; a quicker flick places nothing more.
-// - In state 2 typed values replace the cursor's length and bearing (bearing 0
-//   is screen up, 90 larger x); the readout shows them field by field, the
-//   measurement shows length and bearing, and a click places the typed point.
+// - In state 2 typed values replace the cursor's length and angle (the plan's
+//   angle: 0 is larger x, 90 screen up); the readout shows them field by
+//   field, the measurement shows length and angle (a horizontal segment reads
+//   0.0), and a click places the typed point.
 // - Escape or a right click drops the gesture and leaves the document as it
 //   was; every created object is one undo step.
 
@@ -49,7 +50,7 @@ TEST_F(BasicDrawingToolsTest, LineByTwoClicks)
     EXPECT_TRUE(tool.needsMouseTracking());
     drive.move({400, 500});
     EXPECT_EQ(tool.previewLine(), QLineF(100, 100, 400, 500));
-    EXPECT_EQ(tool.measurementText(), QString::fromUtf8("50 mm  \u2220 143.1\u00b0"));
+    EXPECT_EQ(tool.measurementText(), QString::fromUtf8("50 mm  \u2220 306.9\u00b0"));
     EXPECT_TRUE(drive.press({400, 500}));
     EXPECT_FALSE(drive.release({400, 500})); // the press placed the point; the release is the view's
     ASSERT_EQ(all<LineObject>().size(), 1);
@@ -68,12 +69,12 @@ TEST_F(BasicDrawingToolsTest, LineByTwoClicks)
     EXPECT_EQ(drawingLineEnds(all<LineObject>().back()), std::make_pair(QPointF(0, 0), QPointF(0, 100)));
 }
 
-TEST_F(BasicDrawingToolsTest, LineByOneClickAndTypedLengthAndBearing)
+TEST_F(BasicDrawingToolsTest, LineByOneClickAndTypedLengthAndAngle)
 {
     LineTool tool;
     ToolDriver drive(tool, &doc);
     drive.click({1000, 1000});
-    drive.move({1000, 0}); // cursor straight up: bearing 0
+    drive.move({1000, 0}); // cursor straight up: angle 90
     drive.type(QStringLiteral("1500"));
     EXPECT_EQ(tool.readoutText(), QString::fromUtf8("\u2192 L 1500 mm"));
     EXPECT_EQ(tool.currentPoint, QPointF(1000, 1000 - 15000));
@@ -82,7 +83,7 @@ TEST_F(BasicDrawingToolsTest, LineByOneClickAndTypedLengthAndBearing)
     drive.type(QStringLiteral(","));
     EXPECT_EQ(tool.readoutText(),
               QString::fromUtf8("\u2192 L 1500 mm\n  \u2220 _ \u00b0"));
-    drive.type(QStringLiteral("90"));
+    drive.type(QStringLiteral("0"));
     EXPECT_TRUE(drive.enter());
     ASSERT_EQ(all<LineObject>().size(), 1);
     const auto [a, b] = drawingLineEnds(all<LineObject>().front());
@@ -161,18 +162,25 @@ TEST_F(BasicDrawingToolsTest, HintsFollowTheState)
     EXPECT_EQ(hints.at(2).label, QStringLiteral("Type value"));
 }
 
-TEST_F(BasicDrawingToolsTest, BearingsAndMeasurementEdges)
+TEST_F(BasicDrawingToolsTest, AnglesAndMeasurementEdges)
 {
-    EXPECT_DOUBLE_EQ(DrawingTool::bearingDegrees(0, -1), 0.0);
-    EXPECT_DOUBLE_EQ(DrawingTool::bearingDegrees(1, 0), 90.0);
-    EXPECT_DOUBLE_EQ(DrawingTool::bearingDegrees(0, 1), 180.0);
-    EXPECT_DOUBLE_EQ(DrawingTool::bearingDegrees(-1, 0), 270.0);
     LineTool tool;
     ToolDriver drive(tool, &doc);
     drive.click({0, 0});
     EXPECT_EQ(tool.measurementText(), QString()); // cursor on the anchor
+    // The four directions on the screen, as the readout names them.
+    const struct
+    {
+        QPointF cursor;
+        const char *angle;
+    } directions[] = {{{1000, 0}, "0.0"}, {{0, -1000}, "90.0"}, {{-1000, 0}, "180.0"}, {{0, 1000}, "270.0"}};
+    for (const auto &d : directions) {
+        drive.move(d.cursor);
+        EXPECT_TRUE(tool.measurementText().endsWith(QString::fromUtf8("\u2220 %1\u00b0").arg(QLatin1String(d.angle))))
+            << tool.measurementText().toStdString();
+    }
     const double a = qDegreesToRadians(359.96);
-    drive.move({1000 * std::sin(a), -1000 * std::cos(a)});
+    drive.move({1000 * std::cos(a), -1000 * std::sin(a)});
     EXPECT_TRUE(tool.measurementText().endsWith(QString::fromUtf8("\u2220 0.0\u00b0")));
 }
 

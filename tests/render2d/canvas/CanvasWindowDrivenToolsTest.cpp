@@ -118,7 +118,7 @@ protected:
     int savedUnit = 0;
 };
 
-TEST_F(CanvasWindowDrivenTools, LineByTwoClicksAndByTypedLengthAndBearing)
+TEST_F(CanvasWindowDrivenTools, LineByTwoClicksAndByTypedLengthAndAngle)
 {
     LineTool tool;
     use(tool);
@@ -132,7 +132,7 @@ TEST_F(CanvasWindowDrivenTools, LineByTwoClicksAndByTypedLengthAndBearing)
 
     click(QPointF(-100, 150));
     hover(QPointF(-100, 50));
-    type(QStringLiteral("15,90"));
+    type(QStringLiteral("15,0"));
     EXPECT_FALSE(readout().isEmpty());
     key(Qt::Key_Return);
     ASSERT_EQ(all<LineObject>().size(), 2);

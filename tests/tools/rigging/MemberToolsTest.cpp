@@ -133,6 +133,9 @@ TEST_F(MemberToolsTest, ShortMembersPipesAndConnections)
     drive.click({0, -40000});
     drive.move({4000, -40000});
     EXPECT_EQ(pipeTool.previewPath().boundingRect().height(), 510.0);
+    // A horizontal pipe reads as lying at no angle.
+    EXPECT_TRUE(pipeTool.measurementText().endsWith(QString::fromUtf8("\u2220 0.0\u00b0")))
+        << pipeTool.measurementText().toStdString();
     pipeTool.setBoolOption(QStringLiteral("insertConnections"), true);
     drive.click({4000, -40000});
     EXPECT_NEAR(newest()->equipment()->numberParameter(QStringLiteral("diameter"), 0), 510, 1e-9);
