@@ -1,7 +1,8 @@
 // Splash screen: a forward-only progress bar (8 px sliver at 0, full track at
 // 1), captions that repaint only when they change, the version line without
-// build metadata, the painted or SVG mark, the wordmark as artwork in Dark and
-// as text in Light, and one fade however often it is finished.
+// build metadata and inside its box on the card, the painted or SVG mark, the
+// wordmark as artwork in Dark and as text in Light, and one fade however often
+// it is finished.
 
 #include "AppTestSupport.h"
 #include "app/SplashScreen.h"
@@ -30,6 +31,39 @@ protected:
 };
 
 } // namespace
+
+// The version line at its full length ("DEMO - V0.1.0.20261216") stays inside
+// the wordmark box, right of which the card is bare, in both themes.
+TEST(SplashScreen, VersionLineFitsItsBox)
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral(VORN_APP_VERSION));
+    for (const char *theme : {"Light", "Dark"}) {
+        SCOPED_TRACE(theme);
+        Vorn::ThemeManager *manager = AppTest::theme(theme);
+        Vorn::SplashScreen splash;
+        splash.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+        const QImage image = splash.grab().toImage();
+        const QColor card = manager->palette.windowBackground;
+        // The version line's band: its baseline is 4 px above the box's
+        // bottom (192), its capitals about 16 px tall.
+        const int top = 164;
+        const int bottom = 194;
+        int inked = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = 204; x < 444; ++x)
+                inked += AppTest::near(AppTest::pixel(image, x, y), manager->palette.textPrimary, 24) ? 1 : 0;
+        }
+        EXPECT_GT(inked, 100);
+        int stray = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = 446; x < 478; ++x)
+                stray += AppTest::near(AppTest::pixel(image, x, y), card, 6) ? 0 : 1;
+        }
+        EXPECT_EQ(stray, 0);
+    }
+    QCoreApplication::setApplicationVersion(QString());
+}
 
 TEST(SplashScreen, ProgressOnlyMovesForward)
 {
