@@ -80,12 +80,15 @@ void SplashScreen::setNoAnimation(bool on)
 
 void SplashScreen::showCentered()
 {
+    // Placed before it is shown: a window mapped first and moved after is
+    // seen at the screen's corner for a frame before it jumps.
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QPoint centre = screen->availableGeometry().center();
         move(centre.x() - width() / 2, centre.y() - height() / 2);
     }
-    raise();
     setWindowOpacity(1.0);
+    show();
+    raise();
     update();
 }
 
