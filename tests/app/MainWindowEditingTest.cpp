@@ -125,7 +125,7 @@ TEST(MainWindowEditing, DrawUndoPasteSaveCloseAndReopen)
     EXPECT_FALSE(doc->isModified());
     const int tab = driver.window->activeSession();
     EXPECT_EQ(driver.window->documentTabBar()->tabText(tab), QStringLiteral("Plan.VORN"));
-    EXPECT_TRUE(driver.window->windowTitle().endsWith(QStringLiteral("Plan.VORN")));
+    EXPECT_TRUE(driver.window->windowTitle().startsWith(QStringLiteral("Plan.VORN")));
 
     // Close its tab; open it again from the recent files.
     driver.clickTabClose(tab);
