@@ -139,8 +139,24 @@ TEST(Screenshots, DISABLED_StartupWindowsInBothThemes)
             [&shot](QWidget *modal) {
                 (void)QTest::qWaitForWindowExposed(modal);
                 auto *list = modal->findChild<QTreeView *>(QStringLiteral("treeView"));
-                if (list)
-                    (void)QTest::qWaitFor([list] { return list->model()->rowCount(list->rootIndex()) >= 4; });
+                // Listed with the sizes and types a worker thread reads, and
+                // sorted (the folder first, then the names in order).
+                if (list) {
+                    (void)QTest::qWaitFor([list] {
+                        const QModelIndex root = list->rootIndex();
+                        if (list->model()->rowCount(root) < 4)
+                            return false;
+                        QStringList names;
+                        for (int row = 0; row < 4; ++row) {
+                            if (list->model()->index(row, 2, root).data().toString().isEmpty())
+                                return false;
+                            names.append(list->model()->index(row, 0, root).data().toString());
+                        }
+                        QStringList sorted = names.mid(1);
+                        sorted.sort(Qt::CaseInsensitive);
+                        return names.first() == QLatin1String("Archive") && names.mid(1) == sorted;
+                    });
+                }
                 shot = screenshotsGrab(modal);
                 modal->close();
             },
