@@ -14,7 +14,7 @@ VORN_PACKAGES=(
   qt6-shadertools-dev qt6-svg-dev qt6-pdf-dev qt6-tools-dev qt6-l10n-tools
   qml6-module-qtquick qml6-module-qtqml-workerscript libqt6sql6-sqlite
   libassimp-dev pybind11-dev python3-dev libglm-dev libsqlite3-dev libgtest-dev libgmock-dev
-  qml6-module-qtquick-shapes qt6-declarative-private-dev libbenchmark-dev cmake ninja-build g++ ccache xvfb xauth libgl1-mesa-dri libegl-mesa0
+  qml6-module-qtquick-shapes qt6-declarative-private-dev libbenchmark-dev cmake ninja-build g++ ccache xvfb xauth x11-utils libgl1-mesa-dri libegl-mesa0
 )
 
 # The cache lives outside the work tree so it survives fresh clones (CI

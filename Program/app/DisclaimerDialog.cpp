@@ -35,11 +35,10 @@ DisclaimerDialog::DisclaimerDialog(QWidget *parent)
         QStringLiteral("This is a beta release. It is not yet a complete solution; with your feedback we aim to make "
                        "it feature complete."),
     };
-    for (int i = 0; i < 3; ++i) {
-        auto *paragraph = new QLabel(paragraphs[i], this);
+    // One text in three paragraphs: all three in the ordinary text style.
+    for (const QString &text : paragraphs) {
+        auto *paragraph = new QLabel(text, this);
         paragraph->setWordWrap(true);
-        if (i == 0)
-            paragraph->setObjectName(QStringLiteral("vorn-form-label"));
         outer->addWidget(paragraph);
     }
 

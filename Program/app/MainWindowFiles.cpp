@@ -12,6 +12,7 @@
 #include "scene/data/Document.h"
 #include "store/DocumentStore.h"
 #include "store/LoadTimeModel.h"
+#include "ui/kit/FileDialogs.h"
 #include "ui/kit/StatusProgressBar.h"
 #include "ui/panels/LastDirectoryManager.h"
 #include "view3d/Canvas2DPanel.h"
@@ -19,7 +20,6 @@
 #include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
@@ -180,8 +180,7 @@ bool MainWindow::openFile(const QString &path, bool showErrors)
 void MainWindow::onOpenDocument()
 {
     const QString dir = LastDirectoryManager::instance().directory(QStringLiteral("OpenProject"));
-    const QString file = QFileDialog::getOpenFileName(this, tr("Open Project"), dir,
-                                                      tr("VORN Project (*.VORN);;All Files (*)"));
+    const QString file = openFileName(this, tr("Open Project"), dir, tr("VORN Project (*.VORN);;All Files (*)"));
     if (file.isEmpty())
         return;
     LastDirectoryManager::instance().remember(QStringLiteral("OpenProject"), file);
@@ -244,8 +243,8 @@ void MainWindow::onSaveAsDocument()
         if (session.filePath.isEmpty() && !session.title.isEmpty())
             suggestion = QDir(dir).filePath(session.title + QStringLiteral(".VORN"));
     }
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save Project As"), suggestion,
-                                                      tr("VORN Project (*.VORN);;All Files (*)"));
+    const QString path =
+        saveFileName(this, tr("Save Project As"), suggestion, tr("VORN Project (*.VORN);;All Files (*)"));
     if (path.isEmpty())
         return;
     LastDirectoryManager::instance().remember(QStringLiteral("SaveProject"), path);

@@ -12,12 +12,12 @@
 #include "io/ImporterFactory.h"
 #include "render2d/canvas/Canvas2DView.h"
 #include "store/DocumentStore.h"
+#include "ui/kit/FileDialogs.h"
 #include "ui/kit/StatusOverlay.h"
 #include "ui/panels/LastDirectoryManager.h"
 #include "view3d/Canvas2DPanel.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QMenu>
@@ -174,8 +174,8 @@ void MainWindow::runImportWithDialog(std::unique_ptr<Importer> importer)
         return;
     }
     LastDirectoryManager &folders = LastDirectoryManager::instance();
-    const QString path = QFileDialog::getOpenFileName(this, importer->title(), folders.directory(importer->settingsKey()),
-                                                      importer->fileFilter());
+    const QString path =
+        openFileName(this, importer->title(), folders.directory(importer->settingsKey()), importer->fileFilter());
     if (path.isEmpty())
         return;
     folders.remember(importer->settingsKey(), path);
@@ -187,7 +187,7 @@ void MainWindow::onImportFile()
     if (!currentDocument)
         return;
     LastDirectoryManager &folders = LastDirectoryManager::instance();
-    const QString path = QFileDialog::getOpenFileName(
+    const QString path = openFileName(
         this, tr("Import File"), folders.directory(QStringLiteral("ImportAny")),
         tr("All Supported (*.dwg *.dxf *.pdf *.svg *.gdtf *.mvr *.glb *.gltf *.fbx *.obj *.dae *.stl *.ply *.3ds);;"
            "AutoCAD Drawing (*.dwg *.dxf);;PDF Document (*.pdf);;SVG Image (*.svg);;GDTF Fixture (*.gdtf);;"
@@ -238,8 +238,7 @@ void MainWindow::onImportModel3d()
 void MainWindow::onImportImage()
 {
     const QString dir = LastDirectoryManager::instance().directory(QStringLiteral("ImportImage"));
-    const QString path =
-        QFileDialog::getOpenFileName(this, tr("Import Image"), dir, tr("Images (*.png *.jpg *.jpeg *.webp)"));
+    const QString path = openFileName(this, tr("Import Image"), dir, tr("Images (*.png *.jpg *.jpeg *.webp)"));
     if (path.isEmpty())
         return;
     LastDirectoryManager::instance().remember(QStringLiteral("ImportImage"), path);

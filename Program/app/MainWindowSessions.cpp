@@ -325,7 +325,10 @@ void MainWindow::updateWindowTitle()
     }
     const DocumentSession &session = *sessions[size_t(activeSessionIndex)];
     const QString name = session.filePath.isEmpty() ? session.title : QFileInfo(session.filePath).fileName();
-    setWindowTitle(name.isEmpty() ? display : QStringLiteral("%1 \u2014 %2").arg(display, name));
+    // The file first and the product last: the platforms append the display
+    // name to any title that does not already end with it, so this order is
+    // the one that names the product only once.
+    setWindowTitle(name.isEmpty() ? display : QStringLiteral("%1 \u2014 %2").arg(name, display));
 }
 
 void MainWindow::captureViewStates()

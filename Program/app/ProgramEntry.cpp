@@ -104,7 +104,6 @@ int programInteractive(QApplication &app, const QStringList &arguments)
 
     QPointer<SplashScreen> splash = new SplashScreen;
     splash->setNoAnimation(qEnvironmentVariableIntValue("VORN_SPLASH_NO_ANIM") != 0);
-    splash->show();
     splash->showCentered();
 
     auto crashGuard = std::make_unique<QSettings>();

@@ -3,6 +3,7 @@
 #include "ui/kit/ThemeManager.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -25,6 +26,29 @@ QFont splashFont(const QFont &base, double pointSize, double spacing, int weight
     font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
     if (weight > 0)
         font.setWeight(QFont::Weight(weight));
+    return font;
+}
+
+// splashFitFont: the splash font for one line of text in a box of the given
+// width. Wide fonts and long version numbers would run the line past its box
+// and off the card, so the size and the spacing shrink together until the
+// line fits; a line that fits keeps the size asked for.
+QFont splashFitFont(const QFont &base, const QString &text, double width, double pointSize, double spacing,
+                    int weight)
+{
+    QFont font = splashFont(base, pointSize, spacing, weight);
+    const double advance = QFontMetricsF(font).horizontalAdvance(text);
+    if (advance <= width)
+        return font;
+    // Glyph widths do not scale exactly with the point size: step down from
+    // the proportional guess until the measured line fits.
+    double scale = width / advance;
+    for (int step = 0; step < 8; ++step) {
+        font = splashFont(base, pointSize * scale, spacing * scale, weight);
+        if (QFontMetricsF(font).horizontalAdvance(text) <= width)
+            break;
+        scale *= 0.97;
+    }
     return font;
 }
 
@@ -56,12 +80,15 @@ void SplashScreen::setNoAnimation(bool on)
 
 void SplashScreen::showCentered()
 {
+    // Placed before it is shown: a window mapped first and moved after is
+    // seen at the screen's corner for a frame before it jumps.
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QPoint centre = screen->availableGeometry().center();
         move(centre.x() - width() / 2, centre.y() - height() / 2);
     }
-    raise();
     setWindowOpacity(1.0);
+    show();
+    raise();
     update();
 }
 
@@ -196,12 +223,7 @@ void SplashScreen::paintWordmark(QPainter &painter, const QRectF &box) const
         painter.setClipping(false);
     } else {
         const double titleBaseline = y + h / 2 - 2;
-        // Wide fonts would run the name past the card: shrink it to the box.
-        QFont title = splashFont(font(), 26, 3, 600);
-        const double advance = QFontMetricsF(title).horizontalAdvance(QStringLiteral("VORN MIRLOW"));
-        if (advance > w)
-            title = splashFont(font(), 26 * w / advance, 3 * w / advance, 600);
-        painter.setFont(title);
+        painter.setFont(splashFitFont(font(), QStringLiteral("VORN MIRLOW"), w, 26, 3, 600));
         painter.setPen(p.textPrimary);
         painter.drawText(QPointF(x, titleBaseline), QStringLiteral("VORN MIRLOW"));
         const QFont tagline = splashFont(font(), 10.5, 0.5);
@@ -210,10 +232,11 @@ void SplashScreen::paintWordmark(QPainter &painter, const QRectF &box) const
         painter.drawText(QPointF(x + 1, titleBaseline + QFontMetricsF(tagline).ascent() + 10),
                          QStringLiteral("Design software for live events."));
     }
-    painter.setFont(splashFont(font(), 16, 1.5, 700));
+    const QString version = QStringLiteral("DEMO - V%1")
+                                .arg(QCoreApplication::applicationVersion().section(QLatin1Char('+'), 0, 0));
+    painter.setFont(splashFitFont(font(), version, w, 16, 1.5, 700));
     painter.setPen(p.textPrimary);
-    const QString version = QCoreApplication::applicationVersion().section(QLatin1Char('+'), 0, 0);
-    painter.drawText(QPointF(x, y + h - 4), QStringLiteral("DEMO - V%1").arg(version));
+    painter.drawText(QPointF(x, y + h - 4), version);
     painter.restore();
 }
 

@@ -20,7 +20,9 @@ public:
 
     // On: the mark is the SVG artwork instead of the painted one.
     void setNoAnimation(bool on);
-    // Centres the card on the primary screen's available area and raises it.
+    // Shows the card centred on the primary screen's available area, placed
+    // before it is mapped so that its first frame is already centred, and
+    // raises it. The one call that shows the splash.
     void showCentered();
     void setStatus(const QString &text);
     // Clamped to 0..1; ignored unless it moves the bar forward.

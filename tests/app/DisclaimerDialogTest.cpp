@@ -1,7 +1,9 @@
 // Disclaimer: shown on a fresh profile and after every start where it was
 // left without the tick, however it is left; a tick stores the dismissal for
 // good (also when the window is closed instead of Continue); a stored
-// dismissal never shows it. Its background follows the theme.
+// dismissal never shows it. Its background follows the theme. Shown, it is as
+// tall as its content at its own width (the first paragraph follows the
+// header at the layout's spacing) and its three paragraphs read alike.
 
 #include "AppTestSupport.h"
 #include "app/DisclaimerDialog.h"
@@ -9,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
 
@@ -20,6 +23,37 @@ void disclaimerFreshConfig()
 {
     AppTest::app();
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).removeRecursively();
+}
+
+// Whether the row of the grab has ink (a pixel far from the background)
+// between x0 and x1.
+bool disclaimerInkRow(const QImage &image, int y, int x0, int x1, const QColor &background)
+{
+    for (int x = x0; x < x1; ++x) {
+        if (!AppTest::near(AppTest::pixel(image, x, y), background, 40))
+            return true;
+    }
+    return false;
+}
+
+// The inked pixel farthest from the background inside the rectangle: the
+// colour of the text's solid stems.
+QColor disclaimerInk(const QImage &image, const QRect &rect, const QColor &background)
+{
+    QColor strongest = background;
+    int best = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor c = AppTest::pixel(image, x, y);
+            const int distance = std::abs(c.red() - background.red()) + std::abs(c.green() - background.green())
+                + std::abs(c.blue() - background.blue());
+            if (distance > best) {
+                best = distance;
+                strongest = c;
+            }
+        }
+    }
+    return strongest;
 }
 
 } // namespace
@@ -88,4 +122,48 @@ TEST(DisclaimerDialog, StoredDismissalNeverShows)
     Vorn::showDisclaimerIfNeeded(nullptr);
     QTest::qWait(350);
     EXPECT_FALSE(seen);
+}
+
+TEST(DisclaimerDialog, ContentFillsItsHeightAndParagraphsReadAlike)
+{
+    for (const char *themeName : {"Light", "Dark"}) {
+        SCOPED_TRACE(themeName);
+        Vorn::ThemeManager *manager = AppTest::theme(themeName);
+        Vorn::DisclaimerDialog dialog;
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        const QColor background = manager->palette.windowBackground;
+        QList<QLabel *> paragraphs;
+        for (QLabel *label : dialog.findChildren<QLabel *>()) {
+            if (label->wordWrap())
+                paragraphs.append(label);
+        }
+        ASSERT_EQ(paragraphs.size(), 3);
+        std::sort(paragraphs.begin(), paragraphs.end(),
+                  [](QLabel *a, QLabel *b) { return a->geometry().top() < b->geometry().top(); });
+        const QImage image = dialog.grab().toImage();
+
+        // Under the header row (the 56 px mark beside the name and tagline)
+        // the first paragraph's ink starts after the layout's 14 px and the
+        // text's own leading, no more.
+        int headerBottom = 0;
+        for (const char *name : {"vorn-brand-logo", "vorn-section-header", "vorn-small-label"}) {
+            auto *part = dialog.findChild<QLabel *>(QString::fromLatin1(name));
+            ASSERT_NE(part, nullptr) << name;
+            headerBottom = std::max(headerBottom, part->geometry().bottom() + 1);
+        }
+        int y = headerBottom;
+        while (y < dialog.height() && !disclaimerInkRow(image, y, 28, dialog.width() - 28, background))
+            ++y;
+        EXPECT_GE(y, paragraphs[0]->geometry().top());
+        EXPECT_NEAR(y - headerBottom, 14, 4) << "blank rows under the header";
+
+        // One text: the same font and the same ink.
+        for (QLabel *paragraph : paragraphs) {
+            EXPECT_EQ(paragraph->font().toString().toStdString(), paragraphs[0]->font().toString().toStdString());
+            const QColor ink = disclaimerInk(image, paragraph->geometry(), background);
+            EXPECT_TRUE(AppTest::near(ink, manager->palette.textPrimary, 24))
+                << ink.name().toStdString() << " in \"" << paragraph->text().left(20).toStdString() << "\"";
+        }
+    }
 }

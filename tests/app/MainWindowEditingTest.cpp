@@ -157,7 +157,7 @@ TEST_P(MainWindowEditing, DrawUndoPasteSaveCloseAndReopen)
     EXPECT_FALSE(doc->isModified());
     const int tab = driver.window->activeSession();
     EXPECT_EQ(driver.window->documentTabBar()->tabText(tab), QStringLiteral("Plan.VORN"));
-    EXPECT_TRUE(driver.window->windowTitle().contains(QStringLiteral("Plan.VORN")));
+    EXPECT_TRUE(driver.window->windowTitle().startsWith(QStringLiteral("Plan.VORN")));
     expectDrawnOutlines(driver, drawn, line, emptyPaper, "saved");
 
     // Close its tab; open it again from the recent files.

@@ -1,7 +1,8 @@
 // Main window: the registered object types, opening a real project file (with
 // the load reported through the hook before the window is shown), failures
-// that only show "Open Failed" when asked to, ready emitted once, and the last
-// drawing and recent files saved when the window closes.
+// that only show "Open Failed" when asked to, ready emitted once, the last
+// drawing and recent files saved when the window closes, and a title that
+// names the file first and the product once, on the system's window too.
 
 #include "AppTestSupport.h"
 #include "ProjectFileSupport.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -60,7 +62,7 @@ TEST(MainWindow, OpensProjectFilesAndReportsTheLoad)
         EXPECT_GE(f, 0.0);
         EXPECT_LE(f, 1.0);
     }
-    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("Hall.VORN")));
+    EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("Hall.VORN")));
     EXPECT_TRUE(window.openFile(path, true)); // already open
     EXPECT_EQ(window.sessionCount(), 1); // the pristine untitled tab was reused
     EXPECT_FALSE(window.openFile(QString(), true));
@@ -187,4 +189,41 @@ TEST(MainWindow, FramelessWithItsOwnTitleBar)
         const QPoint free = tabs->mapTo(&window, QPoint(tabs->width() - 6, tabs->height() / 2));
         EXPECT_EQ(AppTest::pixel(image, free.x(), free.y()), manager->palette.surfaceBackground) << themeName;
     }
+}
+
+// The title the window system shows: the platform adds the application's
+// display name to a title that does not already end with it, so the file
+// name comes first and the product last, named once. The window's own title
+// bar shows the same text.
+TEST(MainWindow, TitleNamesTheFileFirstAndTheProductOnce)
+{
+    AppTest::app();
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the system title is read from the X server";
+    const QString display = QStringLiteral("Vorn Mirlow Nightly");
+    const QString previousDisplay = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(display);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Hall.VORN"));
+    ASSERT_TRUE(AppTest::writeProjectFile(path, 3));
+    {
+        Vorn::MainWindow window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(window.openFile(path, true));
+        const auto systemTitle = [&window] {
+            QProcess xprop;
+            xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()),
+                                                  QStringLiteral("_NET_WM_NAME")});
+            if (!xprop.waitForFinished(5000))
+                return QString();
+            return QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+        };
+        QString shown;
+        VORN_EXPECT_SOON((shown = systemTitle()).contains(QStringLiteral("Hall.VORN")));
+        EXPECT_EQ(shown.toStdString(), "_NET_WM_NAME(UTF8_STRING) = \"Hall.VORN \u2014 Vorn Mirlow Nightly\"");
+        EXPECT_EQ(shown.count(display), 1) << shown.toStdString();
+        EXPECT_EQ(window.titleBar()->titleLabel()->text().toStdString(), "Hall.VORN \u2014 Vorn Mirlow Nightly");
+    }
+    QGuiApplication::setApplicationDisplayName(previousDisplay);
 }

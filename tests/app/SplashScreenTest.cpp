@@ -1,13 +1,16 @@
 // Splash screen: a forward-only progress bar (8 px sliver at 0, full track at
 // 1), captions that repaint only when they change, the version line without
-// build metadata, the painted or SVG mark, the wordmark as artwork in Dark and
-// as text in Light, and one fade however often it is finished.
+// build metadata and inside its box on the card, the painted or SVG mark, the
+// wordmark as artwork in Dark and as text in Light, shown centred from its
+// first frame, and one fade however often it is finished.
 
 #include "AppTestSupport.h"
 #include "app/SplashScreen.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QVariantAnimation>
 
 #include <gtest/gtest.h>
@@ -29,13 +32,84 @@ protected:
     }
 };
 
+// Remembers where a widget stands when it is first shown.
+class SplashShowWatcher : public QObject
+{
+public:
+    int shows = 0;
+    QPoint firstShownAt;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && shows++ == 0)
+            firstShownAt = static_cast<QWidget *>(watched)->pos();
+        return false;
+    }
+};
+
 } // namespace
+
+// The card is placed before it is mapped: a window shown first and moved after
+// flashes at the screen's corner for a frame before it jumps to the centre.
+TEST(SplashScreen, ShownCentredFromTheFirstFrame)
+{
+    AppTest::theme("Dark");
+    ASSERT_NE(QGuiApplication::primaryScreen(), nullptr);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint centred(area.center().x() - 480 / 2, area.center().y() - 264 / 2);
+    ASSERT_NE(centred, QPoint(0, 0));
+
+    Vorn::SplashScreen splash;
+    SplashShowWatcher watcher;
+    splash.installEventFilter(&watcher);
+    splash.showCentered();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+    EXPECT_EQ(watcher.shows, 1);
+    EXPECT_EQ(watcher.firstShownAt.x(), centred.x());
+    EXPECT_EQ(watcher.firstShownAt.y(), centred.y());
+    ASSERT_NE(splash.windowHandle(), nullptr);
+    EXPECT_EQ(splash.windowHandle()->position().x(), centred.x());
+    EXPECT_EQ(splash.windowHandle()->position().y(), centred.y());
+}
+
+// The version line at its full length ("DEMO - V0.1.0.20261216") stays inside
+// the wordmark box, right of which the card is bare, in both themes.
+TEST(SplashScreen, VersionLineFitsItsBox)
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral(VORN_APP_VERSION));
+    for (const char *theme : {"Light", "Dark"}) {
+        SCOPED_TRACE(theme);
+        Vorn::ThemeManager *manager = AppTest::theme(theme);
+        Vorn::SplashScreen splash;
+        splash.showCentered();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+        const QImage image = splash.grab().toImage();
+        const QColor card = manager->palette.windowBackground;
+        // The version line's band: its baseline is 4 px above the box's
+        // bottom (192), its capitals about 16 px tall.
+        const int top = 164;
+        const int bottom = 194;
+        int inked = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = 204; x < 444; ++x)
+                inked += AppTest::near(AppTest::pixel(image, x, y), manager->palette.textPrimary, 24) ? 1 : 0;
+        }
+        EXPECT_GT(inked, 100);
+        int stray = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = 446; x < 478; ++x)
+                stray += AppTest::near(AppTest::pixel(image, x, y), card, 6) ? 0 : 1;
+        }
+        EXPECT_EQ(stray, 0);
+    }
+    QCoreApplication::setApplicationVersion(QString());
+}
 
 TEST(SplashScreen, ProgressOnlyMovesForward)
 {
     Vorn::ThemeManager *manager = AppTest::theme("Light");
     auto *splash = new Vorn::SplashScreen;
-    splash->show();
     splash->showCentered();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(splash));
     SplashPaintCounter counter;

@@ -12,6 +12,11 @@ ThemedDialog::ThemedDialog(QWidget *parent)
     connect(ThemeManager::instance(), &ThemeManager::themeChanged, this, &ThemedDialog::handleThemeChanged);
 }
 
+QSize ThemedDialog::sizeHint() const
+{
+    return QDialog::sizeHint().expandedTo(minimumSize());
+}
+
 void ThemedDialog::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -15,6 +15,12 @@ class ThemedDialog : public QDialog
 public:
     explicit ThemedDialog(QWidget *parent = nullptr);
 
+    // sizeHint: never narrower than the minimum size. A window is first sized
+    // to the height its word-wrapped text needs at the hinted width; a hint
+    // below the minimum width would give it that height at a width it is
+    // never shown at, and the surplus would open gaps in its layout.
+    QSize sizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     // The hook of theme changes; the base does nothing.
