@@ -11,6 +11,7 @@
 #include "render2d/canvas/Canvas2DView.h"
 #include "ui/kit/AboutDialog.h"
 #include "ui/kit/FramelessTitleBar.h"
+#include "ui/kit/StandardShortcuts.h"
 #include "ui/kit/StatusOverlay.h"
 #include "ui/kit/ThemeManager.h"
 #include "ui/kit/UiTheme.h"
@@ -48,6 +49,14 @@ QString mainWindowMenusSetting(const char *key, const char *fallback)
     return QSettings().value(QLatin1String(key), QLatin1String(fallback)).toString();
 }
 
+// The action with the standard command's keys on this platform (or the keys
+// people expect where the platform has none).
+QAction *withStandardKeys(QAction *action, QKeySequence::StandardKey key)
+{
+    action->setShortcuts(standardShortcuts(key));
+    return action;
+}
+
 bool mainWindowMenusAskYesNo(QWidget *parent, const QString &title, const QString &text)
 {
     return QMessageBox::warning(parent, title, text + QStringLiteral("\n\nContinue?"),
@@ -66,29 +75,30 @@ void MainWindow::setupMenuBar()
     QMenuBar *menus = titleBarWidget->menuBar();
 
     QMenu *file = menus->addMenu(tr("&File"));
-    file->addAction(tr("&New"), QKeySequence::New, this, &MainWindow::onNewDocument);
-    file->addAction(tr("&Open\u2026"), QKeySequence::Open, this, &MainWindow::onOpenDocument);
+    withStandardKeys(file->addAction(tr("&New"), this, &MainWindow::onNewDocument), QKeySequence::New);
+    withStandardKeys(file->addAction(tr("&Open\u2026"), this, &MainWindow::onOpenDocument), QKeySequence::Open);
     QMenu *templates = file->addMenu(tr("New from &Template"));
     connect(templates, &QMenu::aboutToShow, this, [this, templates] { rebuildTemplateMenu(templates); });
     openRecentMenu = file->addMenu(tr("Open &Recent"));
     connect(openRecentMenu, &QMenu::aboutToShow, this, &MainWindow::rebuildOpenRecentMenu);
-    file->addAction(tr("&Close Tab"), QKeySequence::Close, this, [this] { closeTab(activeSessionIndex); });
+    withStandardKeys(file->addAction(tr("&Close Tab"), this, [this] { closeTab(activeSessionIndex); }),
+                     QKeySequence::Close);
     file->addSeparator();
-    saveAction = file->addAction(tr("&Save"), QKeySequence::Save, this, &MainWindow::onSaveDocument);
+    saveAction = withStandardKeys(file->addAction(tr("&Save"), this, &MainWindow::onSaveDocument), QKeySequence::Save);
     saveAction->setEnabled(false);
-    file->addAction(tr("Save &As\u2026"), QKeySequence::SaveAs, this, &MainWindow::onSaveAsDocument);
+    withStandardKeys(file->addAction(tr("Save &As\u2026"), this, &MainWindow::onSaveAsDocument), QKeySequence::SaveAs);
     file->addSeparator();
     setupImportMenu(file->addMenu(tr("&Import")));
     file->addSeparator();
-    file->addAction(tr("&Quit"), QKeySequence::Quit, this, &QWidget::close);
+    withStandardKeys(file->addAction(tr("&Quit"), this, &QWidget::close), QKeySequence::Quit);
 
     QMenu *edit = menus->addMenu(tr("&Edit"));
-    undoAction = edit->addAction(tr("&Undo"), QKeySequence::Undo, this, &MainWindow::onUndo);
-    redoAction = edit->addAction(tr("&Redo"), QKeySequence::Redo, this, &MainWindow::onRedo);
+    undoAction = withStandardKeys(edit->addAction(tr("&Undo"), this, &MainWindow::onUndo), QKeySequence::Undo);
+    redoAction = withStandardKeys(edit->addAction(tr("&Redo"), this, &MainWindow::onRedo), QKeySequence::Redo);
     edit->addSeparator();
-    copyAction = edit->addAction(tr("&Copy"), QKeySequence::Copy, this, &MainWindow::onCopy);
-    cutAction = edit->addAction(tr("Cu&t"), QKeySequence::Cut, this, &MainWindow::onCut);
-    pasteAction = edit->addAction(tr("&Paste"), QKeySequence::Paste, this, &MainWindow::onPaste);
+    copyAction = withStandardKeys(edit->addAction(tr("&Copy"), this, &MainWindow::onCopy), QKeySequence::Copy);
+    cutAction = withStandardKeys(edit->addAction(tr("Cu&t"), this, &MainWindow::onCut), QKeySequence::Cut);
+    pasteAction = withStandardKeys(edit->addAction(tr("&Paste"), this, &MainWindow::onPaste), QKeySequence::Paste);
     pasteInPlaceAction = edit->addAction(tr("Paste in &Place"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V),
                                          this, &MainWindow::onPasteInPlace);
     edit->addSeparator();
