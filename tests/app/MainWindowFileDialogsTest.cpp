@@ -1,16 +1,20 @@
 // The file dialogs of File > Save As and File > Open, as Qt's own dialog shows
 // them in its Detail view over a folder of drawings: every column (name,
 // size, type, date) is as wide as its header and its longest visible entry,
-// and all of them fit the list without scrolling sideways.
+// and all of them fit the list without scrolling sideways. Files that never end
+// when read are listed without the dialog waiting on them.
 
 #include "MainWindowDriver.h"
 
 #include "ui/panels/LastDirectoryManager.h"
 
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTreeView>
+
 
 namespace {
 
@@ -90,4 +94,40 @@ TEST(MainWindowFileDialogs, EveryColumnShowsWhole)
         }
         EXPECT_LE(total, columns.viewport);
     }
+}
+
+// A folder whose files never end when read (/proc, where reading "kmsg"
+// waits for the next kernel message): the dialog lists them by name and stays
+// usable. Telling a file's type by reading its first bytes would hang the
+// program there.
+TEST(MainWindowFileDialogs, FilesThatNeverEndDoNotHangTheDialog)
+{
+    if (!QFileInfo(QStringLiteral("/proc/kmsg")).isFile())
+        GTEST_SKIP() << "no /proc/kmsg here";
+    AppTest::MainWindowDriver driver;
+    ASSERT_TRUE(driver.startWithNewDocument());
+    Vorn::LastDirectoryManager::instance().remember(QStringLiteral("OpenProject"), QStringLiteral("/proc"));
+    bool listed = false;
+    bool seen = false;
+    AppTest::whenModal(
+        [&](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            auto *list = modal->findChild<QTreeView *>(QStringLiteral("treeView"));
+            if (dialog && list) {
+                dialog->setNameFilter(QStringLiteral("All files (*)"));
+                listed = QTest::qWaitFor([list] {
+                    const QModelIndex root = list->rootIndex();
+                    for (int row = 0; row < list->model()->rowCount(root); ++row) {
+                        if (list->model()->index(row, 0, root).data().toString() == QLatin1String("kmsg"))
+                            return !list->model()->index(row, 2, root).data().toString().isEmpty();
+                    }
+                    return false;
+                });
+            }
+            modal->close();
+        },
+        &seen);
+    ASSERT_TRUE(driver.chooseMenu({QStringLiteral("File"), QStringLiteral("Open")}));
+    VORN_ASSERT_SOON(seen);
+    EXPECT_TRUE(listed);
 }

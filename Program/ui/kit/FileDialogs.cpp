@@ -1,8 +1,10 @@
 #include "ui/kit/FileDialogs.h"
 
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMimeDatabase>
 #include <QScreen>
 #include <QTreeView>
 #include <QUrl>
@@ -11,8 +13,35 @@ namespace Vorn {
 
 namespace {
 
+// FileDialogsIconProvider: names and icons of the listed files from their
+// names alone. Qt's own provider reads a file's first bytes to tell its type,
+// and reading a pipe or a device (a folder like /proc, a named pipe among the
+// user's files) never returns: the dialog would hang the program.
+class FileDialogsIconProvider : public QFileIconProvider
+{
+public:
+    QIcon icon(IconType type) const override { return QFileIconProvider::icon(type); }
+    QIcon icon(const QFileInfo &info) const override
+    {
+        if (info.isDir())
+            return QFileIconProvider::icon(QAbstractFileIconProvider::Folder);
+        return QFileIconProvider::icon(QAbstractFileIconProvider::File);
+    }
+    QString type(const QFileInfo &info) const override
+    {
+        if (info.isDir())
+            return QFileIconProvider::type(info);
+        if (!info.isFile())
+            return QStringLiteral("Special file");
+        const QMimeType mime = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        return mime.isDefault() ? QStringLiteral("File") : mime.comment();
+    }
+};
+
 QString fileDialogsRun(QFileDialog &dialog)
 {
+    static FileDialogsIconProvider icons;
+    dialog.setIconProvider(&icons);
     fitFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
