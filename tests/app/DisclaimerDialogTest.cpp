@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 void disclaimerFreshConfig()
@@ -54,6 +57,18 @@ QColor disclaimerInk(const QImage &image, const QRect &rect, const QColor &backg
         }
     }
     return strongest;
+}
+
+// The contrast ratio of two colours as readability guidelines measure it
+// (1 for the same colour, 21 for black on white).
+double disclaimerContrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 } // namespace
@@ -165,5 +180,15 @@ TEST(DisclaimerDialog, ContentFillsItsHeightAndParagraphsReadAlike)
             EXPECT_TRUE(AppTest::near(ink, manager->palette.textPrimary, 24))
                 << ink.name().toStdString() << " in \"" << paragraph->text().left(20).toStdString() << "\"";
         }
+
+        // The roadmap link reads against the dialog in either theme.
+        QLabel *link = nullptr;
+        for (QLabel *label : dialog.findChildren<QLabel *>()) {
+            if (label->openExternalLinks())
+                link = label;
+        }
+        ASSERT_NE(link, nullptr);
+        const QColor linkInk = disclaimerInk(image, link->geometry(), background);
+        EXPECT_GE(disclaimerContrast(linkInk, background), 3.0) << linkInk.name().toStdString();
     }
 }

@@ -135,6 +135,9 @@ void ThemeManager::installApplicationPalette() const
     set(QPalette::Button, palette.surfaceBackground);
     set(QPalette::ButtonText, palette.textPrimary);
     set(QPalette::Highlight, palette.accent);
+    // Qt's own link blue is unreadable on the Dark window colour.
+    set(QPalette::Link, palette.accent);
+    set(QPalette::LinkVisited, palette.accent);
     set(QPalette::HighlightedText, palette.textOnAccent);
     set(QPalette::ToolTipBase, palette.surfaceBackground);
     set(QPalette::ToolTipText, palette.textPrimary);
