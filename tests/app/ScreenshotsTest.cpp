@@ -49,7 +49,6 @@ void screenshotsDraw(AppTest::MainWindowDriver &driver)
             continue;
         const QRgb colour = strokes.value(i++ % strokes.size());
         shape->strokeFill().strokeColor.set(qint32(colour));
-        shape->strokeFill().strokeWidth.set(3.0);
         shape->strokeFill().fillColor.set(qint32(colour));
         shape->strokeFill().fillOpacity.set(0.25);
     }
@@ -188,6 +187,38 @@ TEST(Screenshots, DISABLED_MainWindowInBothThemes)
             driver.window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
         const QString path = folder + QStringLiteral("/main-window-%1.png").arg(QString::fromLatin1(theme).toLower());
         ASSERT_TRUE(shot.save(path)) << path.toStdString();
+        driver.window->close();
+    }
+}
+
+// What a new user sees first: on a new profile, a rectangle dragged with the
+// Rectangle tool and a line clicked with the Line tool, untouched defaults,
+// nothing selected.
+TEST(Screenshots, DISABLED_FirstDrawingInBothThemes)
+{
+    const QString folder = screenshotsFolder();
+    ASSERT_FALSE(folder.isEmpty()) << "set VORN_SCREENSHOT_DIR";
+    AppTest::app();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Vorn Mirlow"));
+    for (const char *theme : {"Dark", "Light"}) {
+        AppTest::theme(theme);
+        AppTest::MainWindowDriver driver;
+        ASSERT_TRUE(driver.start());
+        VORN_ASSERT_SOON(driver.window->toolbox()->isVisible());
+        const int w = driver.view()->width();
+        const int h = driver.view()->height();
+        const auto at = [w, h](int x, int y) { return QPoint(w * x / 100, h * y / 100); };
+        ASSERT_TRUE(driver.clickTool(QStringLiteral("Rectangle")));
+        driver.slowDrag(at(25, 25), at(55, 65));
+        ASSERT_TRUE(driver.clickTool(QStringLiteral("Line")));
+        driver.click(at(62, 30));
+        driver.click(at(85, 70));
+        ASSERT_TRUE(driver.clickTool(QStringLiteral("Select")));
+        driver.click(at(90, 15));
+        ASSERT_TRUE(driver.view()->selectedObjects().isEmpty());
+        (void)driver.grabCanvas(); // the frame with nothing selected is on the screen
+        const QString path = screenshotsPath(folder, "first-drawing", theme);
+        ASSERT_TRUE(screenshotsGrab(driver.window.get()).save(path)) << path.toStdString();
         driver.window->close();
     }
 }
