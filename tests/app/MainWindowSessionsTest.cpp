@@ -18,6 +18,7 @@
 #include "scene/data/ObjectType.h"
 #include "scene/data/PaperProperties.h"
 #include "app/services/UsageCounters.h"
+#include "tools/CreationCommands.h"
 #include "tools/Tool.h"
 #include "tools/ToolSet.h"
 #include "ui/panels/DesignWorkbench.h"
@@ -252,26 +253,77 @@ TEST(MainWindowModes, ToolSearchAndHints)
     EXPECT_EQ(driver.window->activeTool()->text(), QStringLiteral("Select"));
 }
 
+// Pictures of the design view keep the ink readable on the ground they are
+// drawn on (the theme's paper, or white), and a sheet's picture shows what
+// lies on the sheet where it lies.
 TEST(MainWindowSessions, PicturesOfTheDesignViewAndOfSheets)
 {
-    AppTest::MainWindowDriver driver;
-    ASSERT_TRUE(driver.start());
-    Vorn::MainWindow &window = *driver.window;
-    const int w = driver.view()->width();
-    const int h = driver.view()->height();
-    ASSERT_TRUE(driver.clickTool(QStringLiteral("Rectangle")));
-    driver.slowDrag(QPoint(w / 3, h / 3), QPoint(w / 2, h / 2));
-    const QRectF world = QRectF(driver.world(QPoint(w / 3, h / 3)), driver.world(QPoint(w / 2, h / 2))).normalized();
-    const QImage design = window.renderDesignView(world.adjusted(-10, -10, 10, 10), QSize(120, 120), Qt::black);
-    ASSERT_EQ(design.size(), QSize(120, 120));
-    EXPECT_NE(design.pixelColor(60, 60), QColor(Qt::black)) << "the rectangle fills the middle";
-    EXPECT_EQ(design.pixelColor(1, 1), QColor(Qt::black));
+    for (const char *themeName : {"Light", "Dark"}) {
+        SCOPED_TRACE(themeName);
+        Vorn::ThemeManager *theme = AppTest::theme(themeName);
+        AppTest::MainWindowDriver driver;
+        ASSERT_TRUE(driver.start());
+        Vorn::MainWindow &window = *driver.window;
+        const int w = driver.view()->width();
+        const int h = driver.view()->height();
+        ASSERT_TRUE(driver.clickTool(QStringLiteral("Rectangle")));
+        // A square, so that it fills the square picture.
+        const QPoint from(w / 3, h / 3), to(w / 3 + h / 5, h / 3 + h / 5);
+        driver.slowDrag(from, to);
+        const QRectF world = QRectF(driver.world(from), driver.world(to)).normalized();
+        // The frame around the rectangle is a tenth of its size on each side.
+        const QRectF shown = world.adjusted(-world.width() / 10, -world.height() / 10, world.width() / 10,
+                                            world.height() / 10);
+        Q_UNUSED(theme);
+        const QColor themePaper = driver.view()->backgroundColour; // the design canvas's paper
+        for (const QColor &paper : {themePaper, QColor(Qt::white)}) {
+            SCOPED_TRACE(paper.name().toStdString());
+            const QImage design = window.renderDesignView(shown, QSize(120, 120), paper);
+            ASSERT_EQ(design.size(), QSize(120, 120));
+            EXPECT_TRUE(AppTest::near(design.pixelColor(2, 2), paper)) << "paper outside the rectangle";
+            // Ink along the left and top edges (at 1/12 of the picture), on
+            // their outer side: over the paper, not blended with the fill.
+            int inked = 0;
+            for (int i = 20; i <= 100; i += 10) {
+                for (const QPoint &at : {QPoint(10, i), QPoint(i, 10)}) {
+                    bool near = false;
+                    for (int d = -2; d <= -1 && !near; ++d) {
+                        const QColor c = design.pixelColor(at.x() + (at.x() == 10 ? d : 0), at.y() + (at.y() == 10 ? d : 0));
+                        near = std::abs(c.lightness() - paper.lightness()) > 80;
+                    }
+                    inked += near ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(inked, 18) << "the outline is drawn";
+        }
 
-    Vorn::PaperProperties *sheet = window.currentPaperSheet();
-    ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(window.containerForSheet(sheet), window.containerForSheet(sheet));
-    const QImage page = window.captureSheetImage(sheet, QRectF(), QSize(297, 210), Qt::white);
-    EXPECT_EQ(page.size(), QSize(297, 210));
+        // The sheet's container: made once, and it belongs to the sheet.
+        Vorn::PaperProperties *sheet = window.currentPaperSheet();
+        ASSERT_NE(sheet, nullptr);
+        Vorn::GeneralSceneDescription *container = window.containerForSheet(sheet);
+        ASSERT_NE(container, nullptr);
+        EXPECT_EQ(window.containerForSheet(sheet), container);
+        EXPECT_EQ(container->paperSetupAttribute().target(), sheet);
+        // A rectangle on the sheet, in its left half: the sheet's picture shows
+        // it there, and not in the right half.
+        Vorn::Document *doc = driver.document();
+        doc->setActiveContainer(container);
+        const double pw = sheet->widthMillimetres() * 10.0, ph = sheet->heightMillimetres() * 10.0;
+        ASSERT_NE(Vorn::drawRectangle(doc, QPointF(pw * 0.1, ph * 0.2), QPointF(pw * 0.4, ph * 0.8)), nullptr);
+        const QImage page = window.captureSheetImage(sheet, QRectF(0, 0, pw, ph), QSize(297, 210), Qt::white);
+        ASSERT_EQ(page.size(), QSize(297, 210));
+        // The paper's own border is left out.
+        const auto darkPixels = [&page](int x0, int x1) {
+            int n = 0;
+            for (int y = 4; y < page.height() - 4; ++y)
+                for (int x = x0; x < x1; ++x)
+                    n += page.pixelColor(x, y).lightness() < 128 ? 1 : 0;
+            return n;
+        };
+        EXPECT_GT(darkPixels(4, 148), 100) << "the rectangle's outline on the sheet";
+        EXPECT_EQ(darkPixels(149, 293), 0) << "nothing on the right half";
+        driver.window->close();
+    }
 }
 
 TEST(MainWindowModes, ScriptToolsAndMenuUse)

@@ -394,11 +394,28 @@ void Canvas2DView::setSheetMode(bool on)
 
 bool Canvas2DView::updateInkGround()
 {
-    const bool dark = !sheetMode && ThemeManager::instance()->palette.name == QLatin1String("Dark");
+    const bool dark = !sheetMode && !chromeSuppressed && ThemeManager::instance()->palette.name == QLatin1String("Dark");
     if (dark == renderer.darkGround)
         return false;
     renderer.darkGround = dark;
     return true;
+}
+
+void Canvas2DView::restyleForGround(const std::unordered_set<UniqueId> &ids, bool dark)
+{
+    renderer.darkGround = dark;
+    QSet<ViewProvider *> done;
+    for (const UniqueId &id : ids) {
+        const auto found = renderer.renderables.find(id);
+        const UniqueId owner = found != renderer.renderables.end() && found->second && !found->second->ownerId.isNull()
+                                   ? found->second->ownerId
+                                   : id;
+        ViewProvider *provider = providers.value(owner, nullptr);
+        if (provider && !done.contains(provider)) {
+            done.insert(provider);
+            provider->update2DRepresentation();
+        }
+    }
 }
 
 void Canvas2DView::setSelectionModel(SelectionModel *model)

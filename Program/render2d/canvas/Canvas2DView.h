@@ -620,8 +620,14 @@ private:
     void applyStoreToProviders();
     void applyPaperModeToProviders();
     // updateInkGround: the design canvas of the Dark theme is a dark ground,
-    // sheets and the Light theme a light one; true when that changed.
+    // sheets, the Light theme and the hidden render views a light one; true
+    // when that changed.
     bool updateInkGround();
+    // restyleForGround: the providers of these records (or their owners)
+    // re-styled over a dark or a light ground. Pictures that are kept or
+    // leave the program (flattened images, thumbnails) are drawn in the
+    // objects' own colours, whatever the screen shows.
+    void restyleForGround(const std::unordered_set<UniqueId> &ids, bool dark);
     void onObjectChangedInView(const UniqueId &id);
     void setProviderSelected(const UniqueId &id, bool selected);
     void clearGroupProviderChildren(const QList<UniqueId> &ids);

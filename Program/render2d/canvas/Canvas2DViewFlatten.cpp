@@ -52,7 +52,13 @@ void Canvas2DView::flattenSelectionToImage()
             hidden.append(r);
         }
     }
+    // The image keeps the object's own colours, not those a dark ground shows.
+    const bool dark = renderer.darkGround;
+    if (dark)
+        restyleForGround({source->id()}, false);
     const QImage image = renderer.renderToImage(bounds, size, Qt::transparent);
+    if (dark)
+        restyleForGround({source->id()}, true);
     for (Renderable2D *r : std::as_const(hidden))
         r->visible = true;
 
@@ -95,6 +101,15 @@ QImage Canvas2DView::renderRegionToImage(const QRectF &world, const QSize &pixel
         show();
     camera.fitRect(world, 0.0);
     backgroundColour = background;
+    // The picture's own background is its ground: black and white inks trade
+    // places on a dark one, as the design canvas shows them, and are drawn as
+    // stored on a light or transparent one (sheets, viewports, exports).
+    const bool wasDark = renderer.darkGround;
+    const bool dark = background.isValid() && background.alpha() > 0 && background.lightnessF() < 0.5;
+    if (dark != wasDark) {
+        renderer.darkGround = dark;
+        applyPaperModeToProviders();
+    }
     // The hidden view is never exposed, so it never gets a swap chain to read
     // back: the frame is painted by the renderer's software path instead,
     // from the same renderables and in the same stacking order.
@@ -107,6 +122,10 @@ QImage Canvas2DView::renderRegionToImage(const QRectF &world, const QSize &pixel
             scheduleRepaint();
             QCoreApplication::processEvents();
         }
+    }
+    if (dark != wasDark) {
+        renderer.darkGround = wasDark;
+        applyPaperModeToProviders();
     }
     if (image.isNull())
         return image;

@@ -331,6 +331,8 @@ void Canvas2DView::refreshCategoryView()
 
 void Canvas2DView::rebuildViewProviders()
 {
+    // A hidden render view learns it is one after construction.
+    updateInkGround();
     bulkViewportInvalidated = false;
     dataTagTargetCache.dirty = true;
     finishViewportCameraEdit(false);

@@ -487,7 +487,14 @@ QImage Canvas2DView::renderObjectThumbnail(DocumentObject *object, int size)
     const double scale = std::max(1, size - 2) / std::max(bounds.width(), bounds.height());
     const QSize imageSize(std::max(1, int(std::round(bounds.width() * scale))),
                           std::max(1, int(std::round(bounds.height() * scale))));
+    // A thumbnail shows the objects' own colours on its white, whatever the
+    // screen's ground.
+    const bool dark = renderer.darkGround;
+    if (dark)
+        restyleForGround(only, false);
     const QImage drawn = renderer.renderToImage(bounds, imageSize, Qt::white, &only);
+    if (dark)
+        restyleForGround(only, true);
     QImage result(size, size, QImage::Format_ARGB32_Premultiplied);
     result.fill(Qt::white);
     QPainter painter(&result);

@@ -15,6 +15,7 @@
 #include "scene/data/Asset.h"
 #include "store/DocumentStore.h"
 #include "store/ImageAsset.h"
+#include "ui/kit/ThemeManager.h"
 
 #include <QSignalSpy>
 
@@ -161,3 +162,32 @@ TEST_F(CanvasWindowOverlay, FlattenRegionRenderAndAssetEditInPlace)
 }
 
 } // namespace
+
+// Over the Dark theme's design canvas black and white are shown swapped; what
+// the view makes to keep (a flattened image, an object's thumbnail) keeps the
+// object's own colours: a white fill stays white.
+TEST_F(CanvasWindowOverlay, KeptPicturesHoldStoredColoursOnADarkGround)
+{
+    ThemeManager *theme = ThemeManager::instance();
+    const std::string_view before(theme->palette.name.data(), size_t(theme->palette.name.size()));
+    theme->setTheme("Dark");
+    DocumentStore store;
+    view->setDocumentStore(&store);
+    RectangleObject *shape = rectangle(QRectF(-100, -50, 200, 100), qRgb(255, 255, 255));
+    const QImage thumbnail = view->renderObjectThumbnail(shape, 64);
+    ASSERT_FALSE(thumbnail.isNull());
+    EXPECT_GT(thumbnail.pixelColor(32, 32).lightness(), 240) << "the thumbnail's fill";
+
+    click(QPointF(0, 0));
+    view->flattenSelectionToImage();
+    ASSERT_EQ(view->selectedIds.size(), 1);
+    auto *flat = qobject_cast<RectangleObject *>(document.findObject(*view->selectedIds.cbegin()));
+    ASSERT_NE(flat, nullptr);
+    auto image = std::dynamic_pointer_cast<ImageAsset>(store.assetStore().asset(flat->strokeFill().fillTextureId.get()));
+    ASSERT_TRUE(image);
+    const QImage stored = QImage::fromData(image->data());
+    ASSERT_FALSE(stored.isNull());
+    EXPECT_GT(stored.pixelColor(stored.width() / 2, stored.height() / 2).lightness(), 240) << "the flattened fill";
+    view->setDocumentStore(nullptr);
+    theme->setTheme(before);
+}
