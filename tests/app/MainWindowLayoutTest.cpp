@@ -19,11 +19,13 @@
 #include <QFile>
 #include <QInputDialog>
 #include <QSettings>
+#include <QStyle>
 
 namespace {
 
 void mainWindowLayoutCleanSlate()
 {
+    AppTest::app(); // the test profile, before any settings are read
     QSettings settings;
     settings.remove(QStringLiteral("mainWindow/state-v3"));
     settings.remove(QStringLiteral("panelPresets"));
@@ -241,4 +243,41 @@ TEST(DefaultDockLayout, NearestLayoutRescaledToTheSpace)
     EXPECT_EQ(Vorn::rescaleDockLayoutSizes(QByteArray("<?xml version=\"1.0\"?><Broken"), 2, 2, &ok),
               QByteArray("<?xml version=\"1.0\"?><Broken"));
     EXPECT_FALSE(ok);
+}
+
+// A panel moved as a person moves it: its title bar dragged with the mouse to
+// the right edge of the window. It docks there and is there again in the next
+// window.
+TEST(MainWindowLayout, APanelDraggedByItsTitleDocksWhereItIsDropped)
+{
+    mainWindowLayoutCleanSlate();
+    {
+        AppTest::MainWindowDriver first;
+        ASSERT_TRUE(first.start());
+        VORN_ASSERT_SOON(mainWindowLayoutArea(first, "dock-basic-tools") == Vorn::DockManager::LeftDockWidgetArea);
+        Vorn::DockWidget *dock = first.window->dockManager()->findDockWidget(QStringLiteral("dock-basic-tools"));
+        ASSERT_NE(dock, nullptr);
+        // The title bar's middle, and a point just inside the window's right edge.
+        const QPoint grip(dock->width() / 2, dock->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, dock) / 2 + 2);
+        const QPoint drop = first.window->mapToGlobal(QPoint(first.window->width() - 20, first.window->height() / 2));
+        QTest::mousePress(dock, Qt::LeftButton, {}, grip);
+        const QPoint start = dock->mapToGlobal(grip);
+        bool lifted = false; // floating under the pointer while it moves
+        for (int i = 1; i <= 20; ++i) {
+            const QPoint global = start + (drop - start) * i / 20;
+            QMouseEvent move(QEvent::MouseMove, dock->mapFromGlobal(global), global, Qt::NoButton, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(dock, &move);
+            QCoreApplication::processEvents();
+            lifted = lifted || dock->isFloating();
+        }
+        EXPECT_TRUE(lifted);
+        QMouseEvent release(QEvent::MouseButtonRelease, dock->mapFromGlobal(drop), drop, Qt::LeftButton, Qt::NoButton, {});
+        QCoreApplication::sendEvent(dock, &release);
+        VORN_ASSERT_SOON(!dock->isFloating()
+                         && mainWindowLayoutArea(first, "dock-basic-tools") == Vorn::DockManager::RightDockWidgetArea);
+        first.window->close();
+    }
+    AppTest::MainWindowDriver second;
+    ASSERT_TRUE(second.start());
+    VORN_EXPECT_SOON(mainWindowLayoutArea(second, "dock-basic-tools") == Vorn::DockManager::RightDockWidgetArea);
 }
