@@ -1,10 +1,15 @@
 // What a new user draws shows: on a new profile (untouched tool defaults), in
 // the Light theme a profile starts in and in the Dark one, a line, a
 // rectangle, a circle, a text and a lighting pipe made with their tools on the
-// real canvas leave ink along their outlines once deselected, and again after
-// the drawing is saved, closed and opened.
+// real canvas, and a truss piece inserted as the truss tool inserts it, leave
+// ink along their outlines once deselected, and again after the drawing is
+// saved, closed and opened.
 
 #include "MainWindowDriver.h"
+
+#include "ops/RigHanging.h"
+#include "ops/TrussInsertion.h"
+#include "scene/data/TrussProfile.h"
 
 #include "scene/data/CircleObject.h"
 #include "scene/data/LineObject.h"
@@ -28,6 +33,7 @@ struct DefaultInkDrawing
     double circleRadius = 0.0;
     QRectF text;
     QLineF pipe;
+    QLineF trussChord; // one chord of the truss, along its length
 };
 
 DefaultInkDrawing defaultInkRead(Vorn::Document *doc)
@@ -53,10 +59,15 @@ DefaultInkDrawing defaultInkRead(Vorn::Document *doc)
         const glm::dvec3 at = texts.first()->locationAttribute().get();
         d.text = QRectF(at.x, at.y, texts.first()->widthAttribute().get(), texts.first()->heightAttribute().get());
     }
-    if (auto pipes = AppTest::objectsOf<Vorn::RigMemberObject>(doc); pipes.size() == 1) {
-        const std::vector<glm::dvec3> axis = pipes.first()->centreLine();
-        if (axis.size() >= 2)
-            d.pipe = QLineF(axis.front().x, axis.front().y, axis.back().x, axis.back().y);
+    for (Vorn::RigMemberObject *member : AppTest::objectsOf<Vorn::RigMemberObject>(doc)) {
+        const std::vector<glm::dvec3> axis = member->centreLine();
+        if (axis.size() < 2)
+            continue;
+        const QLineF line(axis.front().x, axis.front().y, axis.back().x, axis.back().y);
+        if (member->memberKind() == Vorn::RigMemberKind::Pipe)
+            d.pipe = line;
+        else
+            d.trussChord = line.translated(0.0, member->width() / 2.0);
     }
     return d;
 }
@@ -89,6 +100,8 @@ void defaultInkExpectShown(AppTest::MainWindowDriver &driver, const DefaultInkDr
     }
     EXPECT_GT(textInk, 20) << "text";
     EXPECT_TRUE(driver.inkAlong(shot, driver.pixel(d.pipe.p1()), driver.pixel(d.pipe.p2()), paper)) << "pipe";
+    EXPECT_TRUE(driver.inkAlong(shot, driver.pixel(d.trussChord.p1()), driver.pixel(d.trussChord.p2()), paper))
+        << "truss chord";
     EXPECT_FALSE(driver.drawnNear(shot, emptyPaper + QPoint(10, -10), paper)) << "empty paper";
 }
 
@@ -122,6 +135,12 @@ TEST_P(DefaultInk, DrawnObjectsShowDeselectedSavedAndReopened)
     ASSERT_TRUE(driver.chooseToolBySearch(QStringLiteral("Lighting Pipe")));
     driver.click(at(40, 85));
     driver.click(at(85, 85));
+    // A truss piece as the truss tool inserts one: across the view's middle.
+    const QPointF trussCentre = driver.world(at(40, 48));
+    const double trussLength = driver.world(at(60, 48)).x() - driver.world(at(20, 48)).x();
+    ASSERT_NE(Vorn::Ops::insertTruss(driver.document(), Vorn::TrussProfile(), trussLength, Vorn::Ops::TrussEndHit(),
+                                     trussCentre, 0.0, false, 0.0),
+              nullptr);
     ASSERT_TRUE(driver.clickTool(QStringLiteral("Select")));
     const QPoint emptyPaper = at(60, 60);
     driver.click(emptyPaper);
@@ -133,6 +152,7 @@ TEST_P(DefaultInk, DrawnObjectsShowDeselectedSavedAndReopened)
     ASSERT_GT(drawn.circleRadius, 0.0);
     ASSERT_FALSE(drawn.text.isEmpty());
     ASSERT_FALSE(drawn.pipe.isNull());
+    ASSERT_FALSE(drawn.trussChord.isNull());
     defaultInkExpectShown(driver, drawn, emptyPaper, "drawn");
 
     QTemporaryDir folder;
