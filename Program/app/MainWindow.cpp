@@ -168,11 +168,15 @@ void MainWindow::armReadinessProbe(const QString &label, bool waitForPaint)
     });
     if (!waitForPaint || !designCanvasPanel)
         return;
+    // The records the frame drew tell a drawing shown from an empty view.
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(designCanvasPanel, &Canvas2DPanel::framePainted, this, [label, armedAt, connection] {
+    Canvas2DView *view = designCanvasPanel->view();
+    *connection = connect(designCanvasPanel, &Canvas2DPanel::framePainted, this, [label, armedAt, connection, view] {
         disconnect(*connection);
         lifecycleLog(label + QStringLiteral(": ready (painted)"),
-                     QStringLiteral("first frame +%1ms after work").arg(lifecycleElapsedMs() - armedAt));
+                     QStringLiteral("first frame +%1ms after work, %2 records drawn")
+                         .arg(lifecycleElapsedMs() - armedAt)
+                         .arg(view->renderer.frameStats.recordsInView));
     });
 }
 

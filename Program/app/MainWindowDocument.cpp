@@ -122,6 +122,9 @@ void MainWindow::applyDocument(std::unique_ptr<Document> &doc)
         }
         created->objectsAttribute().setValue(members);
         activeContainer = static_cast<GeneralSceneDescription *>(document->addObject(std::move(created)));
+        // Set by id before it joined the document: its entries point at the
+        // objects once resolved, and only then does the canvas draw them.
+        activeContainer->objectsAttribute().resolveLinks(document);
     }
     if (!isPaperworkMode())
         document->setActiveContainer(activeContainer);

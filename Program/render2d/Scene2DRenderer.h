@@ -84,6 +84,9 @@ public:
         qint32 renderables = 0;
         qint32 visibleTiles = 0;
         qint32 drawn = 0;
+        // recordsInView: the records of the tiles the frame drew (every record
+        // with something to draw in a tile that meets the view).
+        qint32 recordsInView = 0;
         qint32 culled = 0;
         qint32 drawCalls = 0;
         qint32 uniformBlocks = 0;
@@ -405,6 +408,7 @@ public:
         DrawView view;
         std::vector<const TileBatch *> keptTiles;
         bool drawOversized = false;
+        qint32 recordsInView = 0;
         qint32 culled = 0;
         // Positions in drawList of the records a frame must visit: those with
         // a zoom callback, pending geometry, buffer or texture work, or

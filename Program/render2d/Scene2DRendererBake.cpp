@@ -71,6 +71,7 @@ void Scene2DRenderer::bakeRenderable(Renderable2D *r, TileGeometry &geometry, do
     }
 
     uniteBounds(geometry.bounds, r->bounds);
+    ++geometry.records;
 
     const float code = bakeDepthCode(*r);
     bool needsArena = false;
@@ -155,6 +156,7 @@ void Scene2DRenderer::uploadTileGeometry(QRhiResourceUpdateBatch *updates, TileG
 {
     placeArenaMembers(geometry, devicePixelRatio);
     tile.bounds = geometry.bounds;
+    tile.records = geometry.records;
     tile.arenaMembers = geometry.arenaMembers;
     tile.liveRenderables = geometry.liveRenderables;
     // The geometry is spent after this call: its baked lists become the

@@ -66,6 +66,10 @@ void Scene2DRenderer::collectVisibleTiles(const QRectF &visible)
     }
     drawCollection.drawOversized = oversizedTile.fillIndexCount > 0 || oversizedTile.strokeIndexCount > 0
         || !oversizedTile.arenaMembers.isEmpty() || !oversizedTile.liveRenderables.isEmpty();
+    qint32 records = drawCollection.drawOversized ? oversizedTile.records : 0;
+    for (const TileBatch *tile : keptTiles)
+        records += tile->records;
+    drawCollection.recordsInView = records;
 }
 
 void Scene2DRenderer::collectDrawList(const QRectF &visible, double zoom)

@@ -162,6 +162,7 @@ void Scene2DRenderer::render(QRhiCommandBuffer *cb, QRhiRenderTarget *rt, const 
     const std::vector<const TileBatch *> &keptTiles = drawCollection.keptTiles;
     const bool drawOversized = drawCollection.drawOversized;
     frameStats.visibleTiles = qint32(keptTiles.size()) + (drawOversized ? 1 : 0);
+    frameStats.recordsInView = drawCollection.recordsInView;
     if (tileDebugEnabled)
         oversizedDrawn = drawOversized;
     frameStats.cullNs = timer.nsecsElapsed() - mark;

@@ -15,6 +15,7 @@ void TileBatch::release()
     arenaMembers.clear();
     liveRenderables.clear();
     bounds = QRectF(0.0, 0.0, 0.0, 0.0);
+    records = 0;
     fillVertices.clear();
     fillIndices.clear();
     strokeVertices.clear();

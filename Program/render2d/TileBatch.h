@@ -37,6 +37,9 @@ struct TileBatch
     QList<Renderable2D *> arenaMembers;
     QList<Renderable2D *> liveRenderables;
     QRectF bounds{0.0, 0.0, 0.0, 0.0};
+    // records: how many records the tile draws (baked, in an arena or
+    // textured), as counted when it was last baked.
+    qint32 records = 0;
     QList<FillBatchVertex> fillVertices;
     QList<qint32> fillIndices;
     QList<StrokeBatchVertex> strokeVertices;

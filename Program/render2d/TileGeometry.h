@@ -24,6 +24,8 @@ struct TileGeometry
     QList<Renderable2D *> arenaMembers;
     QList<Renderable2D *> liveRenderables;
     QRectF bounds{0.0, 0.0, 0.0, 0.0};
+    // records: how many records left something to draw in this tile.
+    qint32 records = 0;
 };
 
 } // namespace Vorn

@@ -1,9 +1,12 @@
-// Canvas benchmarks over the store benchmark's project of 100,000 drawing
-// objects (its generator: lines, arcs, polylines, texts and circles on a
-// 400-wide grid, on one design layer), here placed in model space: opening the file into a canvas view (load,
-// bulk provider rebuild, first frame) on 1 and on all threads, a steady pan
-// frame and a zoom frame over it, pick and box-select queries, and a snap
-// search. Needs an X server for the frames (QT_QPA_PLATFORM=xcb, Xvfb).
+// Canvas benchmarks over a drawing of 100,000 objects (the store benchmark's
+// lines, arcs, polylines, texts and circles on a 400-wide grid) saved as the
+// program saves a drawing made in it (storeBenchDrawing: every object in model
+// space): opening the file into a canvas view (load, bulk provider rebuild,
+// first frame of the whole drawing, as the program frames a drawing it opens)
+// on 1 and on all threads, a steady pan frame and a zoom frame over it, pick and
+// box-select queries, and a snap search. Every case first checks that the
+// renderer drew the drawing's records (records_drawn) and stops with an error
+// when it drew none. Needs an X server for the frames (QT_QPA_PLATFORM=xcb, Xvfb).
 
 #include "render2d/canvas/Canvas2DView.h"
 #include "render2d/canvas/CanvasRenderWindow.h"
@@ -11,7 +14,6 @@
 #include "scene/data/DocumentObjectFactory.h"
 #include "scene/data/DocumentObjectRegistry.h"
 #include "scene/data/GeneralSceneDescription.h"
-#include "scene/data/DesignLayer.h"
 #include "store/DocumentStore.h"
 
 #include "../store/StoreBenchObjects.h"
@@ -27,6 +29,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -61,17 +64,7 @@ private:
     {
         canvasBenchApp();
         Vorn::Document document;
-        auto owned = std::make_unique<Vorn::GeneralSceneDescription>();
-        Vorn::GeneralSceneDescription *model = owned.get();
-        document.addObject(std::move(owned));
-        document.setActiveContainer(model);
-        const QString layerId = document.addDesignLayer(QStringLiteral("Plot"))->id().toString();
-        for (int i = 0; i < kCanvasBenchObjects; ++i) {
-            std::unique_ptr<Vorn::DocumentObject> object = storeBenchObject(i, layerId);
-            object->setDocument(&document);
-            document.addToActiveContainer(object.get());
-            document.addObject(std::move(object));
-        }
+        storeBenchDrawing(document, kCanvasBenchObjects);
         path = m_dir.filePath(QStringLiteral("canvas.VORN"));
         Vorn::DocumentStore store;
         if (!store.open(path) || !store.save(&document))
@@ -83,10 +76,26 @@ private:
 Vorn::GeneralSceneDescription *canvasBenchModel(Vorn::Document &document)
 {
     for (const auto &object : document.objects()) {
-        if (auto *canvas = qobject_cast<Vorn::GeneralSceneDescription *>(object.get()))
+        auto *canvas = qobject_cast<Vorn::GeneralSceneDescription *>(object.get());
+        if (canvas && canvas->isModelSpace())
             return canvas;
     }
     return nullptr;
+}
+
+// canvasBenchDrawn: whether the last frame drew the drawing (at least
+// objects records in the tiles it drew); otherwise the case stops with an error
+// that says what was drawn.
+bool canvasBenchDrawn(benchmark::State &state, const Vorn::Canvas2DView &view, int objects)
+{
+    const int drawn = view.renderer.frameStats.recordsInView;
+    if (drawn >= objects)
+        return true;
+    static std::string message;
+    message = "the canvas drew " + std::to_string(drawn) + " records of " + std::to_string(objects)
+        + " objects: the drawing is not shown";
+    state.SkipWithError(message.c_str());
+    return false;
 }
 
 // waitFrame: requests a frame and returns once the canvas window drew it.
@@ -124,12 +133,15 @@ void BM_CanvasOpen(benchmark::State &state)
         view.setCanvas(canvasBenchModel(*document));
         rebuildS += timer.nsecsElapsed() / 1e9;
         timer.restart();
-        view.setView(QPointF(50000, 31250), 0.01, 0.0);
         view.show();
         QTest::qWaitForWindowExposed(view.renderWindow());
+        view.zoomToExtents();
         canvasBenchWaitFrame(view);
         frameS += timer.nsecsElapsed() / 1e9;
         state.counters["providers"] = double(view.providers.size());
+        state.counters["records_drawn"] = double(view.renderer.frameStats.recordsInView);
+        if (!canvasBenchDrawn(state, view, kCanvasBenchObjects))
+            return;
     }
     const double n = double(state.iterations());
     state.counters["load_ms"] = loadS * 1e3 / n;
@@ -170,21 +182,39 @@ private:
     }
 };
 
-void BM_CanvasPanFrame(benchmark::State &state)
+// canvasBenchShownView: the shared view, or null (and the case stopped) when
+// its frame drew nothing.
+Vorn::Canvas2DView *canvasBenchShownView(benchmark::State &state)
 {
     Vorn::Canvas2DView &view = *CanvasBenchView::get().view;
+    if (view.renderer.frameStats.recordsInView > 0)
+        return &view;
+    state.SkipWithError("the canvas drew no record of the drawing");
+    return nullptr;
+}
+
+void BM_CanvasPanFrame(benchmark::State &state)
+{
+    Vorn::Canvas2DView *shown = canvasBenchShownView(state);
+    if (!shown)
+        return;
+    Vorn::Canvas2DView &view = *shown;
     int step = 0;
     for (auto _ : state) {
         view.camera.panByScreenDelta(QPointF((step++ % 2) ? 12.0 : -12.0, 0.0));
         canvasBenchWaitFrame(view);
     }
     state.counters["renderables"] = double(view.renderer.frameStats.renderables);
+    state.counters["records_drawn"] = double(view.renderer.frameStats.recordsInView);
 }
 BENCHMARK(BM_CanvasPanFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CanvasZoomFrame(benchmark::State &state)
 {
-    Vorn::Canvas2DView &view = *CanvasBenchView::get().view;
+    Vorn::Canvas2DView *shown = canvasBenchShownView(state);
+    if (!shown)
+        return;
+    Vorn::Canvas2DView &view = *shown;
     int step = 0;
     for (auto _ : state) {
         view.camera.zoomAt(QPointF(640, 400), (step++ % 2) ? 1.2 : 1.0 / 1.2);
@@ -195,7 +225,10 @@ BENCHMARK(BM_CanvasZoomFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CanvasPick(benchmark::State &state)
 {
-    Vorn::Canvas2DView &view = *CanvasBenchView::get().view;
+    Vorn::Canvas2DView *shown = canvasBenchShownView(state);
+    if (!shown)
+        return;
+    Vorn::Canvas2DView &view = *shown;
     int i = 0;
     for (auto _ : state) {
         const QPointF at((i % 400) * 250.0 + 5.0, ((i * 7) % 250) * 250.0);
@@ -207,7 +240,10 @@ BENCHMARK(BM_CanvasPick)->Unit(benchmark::kMicrosecond);
 
 void BM_CanvasBoxSelectQuery(benchmark::State &state)
 {
-    Vorn::Canvas2DView &view = *CanvasBenchView::get().view;
+    Vorn::Canvas2DView *shown = canvasBenchShownView(state);
+    if (!shown)
+        return;
+    Vorn::Canvas2DView &view = *shown;
     const QRectF box(20000, 10000, 5000, 5000); // about 400 objects
     qint64 hits = 0;
     for (auto _ : state) {
@@ -224,7 +260,10 @@ BENCHMARK(BM_CanvasBoxSelectQuery)->Unit(benchmark::kMicrosecond);
 
 void BM_CanvasSnap(benchmark::State &state)
 {
-    Vorn::Canvas2DView &view = *CanvasBenchView::get().view;
+    Vorn::Canvas2DView *shown = canvasBenchShownView(state);
+    if (!shown)
+        return;
+    Vorn::Canvas2DView &view = *shown;
     view.snapSettings.enabled = true;
     Vorn::SnapEngine::SnapStats stats;
     int i = 0;

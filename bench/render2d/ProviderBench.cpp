@@ -1,7 +1,10 @@
 // View providers for a loaded drawing of 100,000 objects (the store
 // benchmark's mix: lines, arcs, polylines with bulges, texts and circles in
-// turn, turned and scaled, on one design layer), written to a project file
-// and loaded back once per run. BM_ProviderFirstFrame makes every provider in
+// turn, turned and scaled, on one design layer, in model space as the program
+// saves a drawing made in it), written to a project file and loaded back once
+// per run. Each painted frame is checked for ink (ink_percent, the share of
+// pixels that are not the background); a frame without any stops the case with
+// an error. BM_ProviderFirstFrame makes every provider in
 // one bulk insert, builds the fill and stroke geometry on the pool and paints
 // the first software frame of the whole drawing (2048 x 1280); the pool runs
 // on one thread and on all of them (argument 0). BM_ProviderUpdate then moves
@@ -17,7 +20,6 @@
 #include "render2d/DocumentViewProviders.h"
 #include "render2d/Scene2DRenderer.h"
 #include "render2d/ViewProviderPhaseTiming.h"
-#include "scene/data/DesignLayer.h"
 #include "scene/data/Document.h"
 #include "scene/data/DocumentObjectRegistry.h"
 #include "scene/data/SceneObject.h"
@@ -97,9 +99,7 @@ private:
         const QString path = m_dir.filePath(QStringLiteral("providers.VORN"));
         {
             Vorn::Document written;
-            const QString layerId = written.addDesignLayer(QStringLiteral("Plot"))->id().toString();
-            for (int i = 0; i < kProviderBenchObjects; ++i)
-                written.addObject(storeBenchObject(i, layerId));
+            storeBenchDrawing(written, kProviderBenchObjects);
             Vorn::DocumentStore writer;
             if (!writer.open(path) || !writer.save(&written))
                 std::fprintf(stderr, "bench_render2d: cannot write %s\n", qPrintable(path));
@@ -127,6 +127,23 @@ constexpr int kProviderBenchHeight = 1280;
 QImage providerBenchPaint(Vorn::Scene2DRenderer &renderer)
 {
     return renderer.renderToImage(renderer.sceneBounds(), QSize(kProviderBenchWidth, kProviderBenchHeight), Qt::white);
+}
+
+// providerBenchInk: the percentage of the frame's pixels that are not the white
+// background; the case stops with an error when there are none.
+double providerBenchInk(benchmark::State &state, const QImage &frame)
+{
+    const QImage pixels = frame.convertToFormat(QImage::Format_RGB32);
+    qint64 ink = 0;
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x)
+            ink += (line[x] & 0xffffffu) != 0xffffffu ? 1 : 0;
+    }
+    const double percent = pixels.isNull() ? 0.0 : 100.0 * double(ink) / (double(pixels.width()) * pixels.height());
+    if (ink == 0)
+        state.SkipWithError("the frame has no ink: the drawing was not painted");
+    return percent;
 }
 
 // The geometry a frame of the whole drawing needs: the zoom-dependent
@@ -164,6 +181,7 @@ void BM_ProviderFirstFrame(benchmark::State &state)
         providers = set->count();
         peak = providerBenchMemory().peak - before.rss;
         state.PauseTiming();
+        state.counters["ink_percent"] = providerBenchInk(state, frame);
         set.reset();
         renderer.reset();
         state.ResumeTiming();
@@ -214,6 +232,9 @@ void BM_ProviderUpdate(benchmark::State &state)
         const QImage frame = providerBenchPaint(renderer);
         benchmark::DoNotOptimize(frame.constBits());
         paint = timer.nsecsElapsed() / 1e9;
+        state.PauseTiming();
+        state.counters["ink_percent"] = providerBenchInk(state, frame);
+        state.ResumeTiming();
         providerNs = double(timing.doUpdateNs + timing.zOrderNs + timing.connectionsNs + timing.visibilityNs
                             + timing.indexTouchNs);
         timing.enabled = false;

@@ -1,6 +1,7 @@
 // Document store benchmarks: saving and loading a project of 100,000 drawing
 // objects (lines, arcs, polylines, texts and circles in turn, each with at least
-// ten attributes away from their defaults and a link to a design layer), with the
+// ten attributes away from their defaults and a link to a design layer, in model
+// space as the program saves a drawing made in it), with the
 // load's thread pool limited to 1, 2 and all threads (argument 0). Run by hand,
 // never by ctest.
 //
@@ -22,7 +23,6 @@
 #include "../BenchMemory.h"
 
 #include "scene/data/Attribute.h"
-#include "scene/data/DesignLayer.h"
 #include "scene/data/Document.h"
 #include "scene/data/DocumentObjectFactory.h"
 #include "scene/data/DocumentObjectRegistry.h"
@@ -75,9 +75,7 @@ private:
         // The store's per-load debug lines and the lifecycle lines would drown the table.
         QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\nvorn.lifecycle.info=false"));
         Vorn::registerDocumentObjectTypes();
-        const QString layerId = document.addDesignLayer(QStringLiteral("Plot"))->id().toString();
-        for (int i = 0; i < kStoreBenchObjects; ++i)
-            document.addObject(storeBenchObject(i, layerId));
+        storeBenchDrawing(document, kStoreBenchObjects);
         path = m_dir.filePath(QStringLiteral("bench.VORN"));
         Vorn::DocumentStore store;
         if (!store.open(path) || !store.save(&document))
@@ -134,7 +132,7 @@ double storeBenchTimedLoad(Vorn::DocumentStore &store, int threads)
     QThreadPool::globalInstance()->setMaxThreadCount(threads > 0 ? threads : QThread::idealThreadCount());
     auto loaded = std::make_unique<Vorn::Document>();
     const auto start = StoreBenchClock::now();
-    if (!store.load(loaded.get(), false, true) || loaded->objects().size() != size_t(kStoreBenchObjects + 1))
+    if (!store.load(loaded.get(), false, true) || loaded->objects().size() != StoreBenchProject::get().document.objects().size())
         return -1.0;
     const double seconds = storeBenchSeconds(start);
     loaded.reset();

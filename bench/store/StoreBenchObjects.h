@@ -3,11 +3,17 @@
 // The drawing objects of the store benchmark's project file (lines, arcs,
 // polylines, texts and circles in turn, each with at least ten attributes away
 // from their defaults and a link to a design layer), shared by the benchmarks
-// that need that file.
+// that need that file, and storeBenchDrawing: those objects in a drawing laid
+// out as the program lays out one of its own, for the benchmarks that open a
+// drawing and draw it.
 
 #include "scene/data/Attribute.h"
+#include "scene/data/DesignLayer.h"
+#include "scene/data/Document.h"
 #include "scene/data/DocumentObject.h"
 #include "scene/data/DocumentObjectFactory.h"
+#include "scene/data/GeneralSceneDescription.h"
+#include "scene/data/PaperProperties.h"
 
 #include <QVariantList>
 
@@ -87,3 +93,39 @@ inline std::unique_ptr<Vorn::DocumentObject> storeBenchObject(int i, const QStri
     return object;
 }
 
+
+// storeBenchDrawing: count of the objects above as a drawing made in the
+// program: what File > New sets up (the model space as the active container,
+// the "None" design layer, object type and department, a sheet with its own
+// container), a "Plot" design layer, then each object created the way the
+// creation commands create one (in the active container, with the active
+// layer, object type and department and a sort key). Saved, it opens with
+// every object drawn in the design view. Returns the model space.
+inline Vorn::GeneralSceneDescription *storeBenchDrawing(Vorn::Document &document, int count)
+{
+    auto ownedModel = std::make_unique<Vorn::GeneralSceneDescription>();
+    ownedModel->labelAttribute().set(QStringLiteral("Model"));
+    ownedModel->paperTextScaleAttribute().set(1);
+    auto *model = static_cast<Vorn::GeneralSceneDescription *>(document.addObject(std::move(ownedModel)));
+    document.setActiveContainer(model);
+    document.addDesignLayer(QStringLiteral("None"));
+    document.addObjectType(QStringLiteral("None"));
+    document.addDepartment(QStringLiteral("None"));
+    auto *sheet = static_cast<Vorn::PaperProperties *>(document.addObject(std::make_unique<Vorn::PaperProperties>()));
+    auto ownedSheetContainer = std::make_unique<Vorn::GeneralSceneDescription>();
+    ownedSheetContainer->labelAttribute().set(sheet->labelAttribute().get());
+    auto *sheetContainer =
+        static_cast<Vorn::GeneralSceneDescription *>(document.addObject(std::move(ownedSheetContainer)));
+    sheetContainer->paperSetupAttribute().set(sheet);
+    const QString layerId = document.addDesignLayer(QStringLiteral("Plot"))->id().toString();
+    document.reserveObjects(qsizetype(document.objects().size()) + count);
+    for (int i = 0; i < count; ++i) {
+        std::unique_ptr<Vorn::DocumentObject> object = storeBenchObject(i, layerId);
+        object->setDocument(&document);
+        document.addToActiveContainer(object.get());
+        Vorn::DocumentObject *added = document.addObject(std::move(object));
+        document.applyActiveLayerAndType(added, nullptr, nullptr);
+        document.applyActiveDepartment(added);
+    }
+    return model;
+}

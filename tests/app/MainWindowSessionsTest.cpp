@@ -5,8 +5,10 @@
 // neighbour (the left one at the end) and the only tab leaves a fresh one; a
 // modified untitled document is autosaved at close into the recent files; an
 // applied empty document gets its model container, organisation defaults and
-// a sheet exactly once; the mode switch swaps the views and tools; the tool
-// search activates what is typed; a tool's text leads the hint bar.
+// a sheet exactly once; the drawing objects of a file that has no model space
+// are drawn in the one the window makes; the mode switch swaps the views and
+// tools; the tool search activates what is typed; a tool's text leads the hint
+// bar.
 
 #include "MainWindowDriver.h"
 #include "ProjectFileSupport.h"
@@ -364,4 +366,38 @@ TEST(MainWindowModes, ScriptToolsAndMenuUse)
         ASSERT_TRUE(driver.chooseMenu({QStringLiteral("View"), QStringLiteral("Theme"), QStringLiteral("Dark")}));
         EXPECT_EQ(Vorn::telemetry::takeUsageCounts().value(QStringLiteral("menu.view.theme.dark")), 1u);
     }
+}
+
+// A file whose drawing objects belong to no model space (written without one)
+// opens with them in the model container the window makes, drawn and framed.
+TEST(MainWindowSessions, LooseObjectsOfAFileAreDrawnInTheModel)
+{
+    AppTest::MainWindowDriver driver;
+    ASSERT_TRUE(driver.start());
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Loose.VORN"));
+    constexpr int kLines = 30; // from the origin to (100 + i, 50), orange on either theme's paper
+    ASSERT_TRUE(AppTest::writeProjectFile(path, kLines, 0xffff8000u));
+    ASSERT_TRUE(driver.window->openFile(path, true));
+    Vorn::Canvas2DView *view = driver.view();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [view] {
+            view->scheduleRepaint();
+            return view->renderer.frameStats.recordsInView >= kLines;
+        },
+        5000))
+        << view->renderer.frameStats.recordsInView << " records drawn";
+    // On the screen once the window has framed them: a point of the last line
+    // is drawn, next to paper that none of them crosses.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&driver, view] {
+            const QImage shot = driver.grabCanvas();
+            const QRect inside = shot.rect().adjusted(3, 3, -3, -3);
+            const QPoint paper = view->camera.worldToScreen(QPointF(100.0, 0.0)).toPoint();
+            const QPoint onLastLine =
+                view->camera.worldToScreen(QPointF(0.75 * (100.0 + kLines - 1), 37.5)).toPoint();
+            return inside.contains(paper) && inside.contains(onLastLine)
+                && AppTest::MainWindowDriver::drawnNear(shot, onLastLine, shot.pixelColor(paper));
+        },
+        5000));
 }

@@ -15,7 +15,8 @@
 
 namespace VornTest {
 
-inline bool writeProjectFile(const QString &path, int lines)
+// The lines take the stroke colour when one is given (ARGB, alpha non-zero).
+inline bool writeProjectFile(const QString &path, int lines, uint strokeColour = 0)
 {
     static const bool registered = [] {
         Vorn::registerProgramObjectTypes();
@@ -29,6 +30,9 @@ inline bool writeProjectFile(const QString &path, int lines)
             end->setValue(QVariantList{100.0 + i, 50.0, 0.0});
         if (Vorn::Attribute *label = line->attribute(QStringLiteral("Label")))
             label->setValue(QStringLiteral("line %1").arg(i));
+        Vorn::Attribute *stroke = line->attribute(QStringLiteral("StrokeColor"));
+        if (stroke && strokeColour != 0)
+            stroke->setValue(strokeColour);
         document.addObject(std::move(line));
     }
     Vorn::DocumentStore store;

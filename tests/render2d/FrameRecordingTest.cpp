@@ -1,7 +1,8 @@
 // Frame recording: nothing is recorded without a QRhi, ready pipelines or a
 // command buffer; an empty frame still takes the base uniform slot; live
 // renderables under one logical pixel are culled unless culling is off;
-// equal z draws in creation order; zoom callbacks wait for the zoom to
+// a frame counts the records of the tiles it drew; equal z draws in creation
+// order; zoom callbacks wait for the zoom to
 // settle. Frames that repeat the last one's view over unchanged records
 // reuse its draw list, and every kind of change still shows on the next
 // frame. A preview lift and a re-bake of the lifted record's tile run in
@@ -107,6 +108,24 @@ TEST_F(FrameRecordingTest, SubPixelLiveRenderablesAreCulledUnlessCullingIsOff)
     ASSERT_TRUE(frame());
     EXPECT_EQ(renderer.frameStats.drawn, 2);
     EXPECT_EQ(renderer.frameStats.culled, 0);
+}
+
+TEST_F(FrameRecordingTest, RecordsInViewAreThoseOfTheDrawnTiles)
+{
+    ASSERT_TRUE(start(false));
+    for (int i = 0; i < 3; ++i)
+        RenderTest::makeRecord(renderer, QRectF(4 + 10 * i, 4, 8, 8));
+    image(QRectF(40, 40, 8, 8), Qt::blue);
+    RenderTest::makeRecord(renderer, QRectF(1e6, 1e6, 8, 8));
+    RenderTest::makeRecord(renderer, QRectF(1e6 + 20, 1e6, 8, 8));
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(renderer.frameStats.recordsInView, 4); // the far tile is not drawn
+
+    const double all = 3e-5; // 64 pixels over about two million units
+    ASSERT_TRUE(frame(all));
+    EXPECT_EQ(renderer.frameStats.recordsInView, 6);
+    ASSERT_TRUE(frame(all)); // the same view again reuses the draw list
+    EXPECT_EQ(renderer.frameStats.recordsInView, 6);
 }
 
 TEST_F(FrameRecordingTest, EqualZDrawsInCreationOrder)

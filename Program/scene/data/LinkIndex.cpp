@@ -34,6 +34,35 @@ void linkIndexEraseFromList(QHash<UniqueId, std::vector<UniqueId>> &map, const U
         map.erase(it);
 }
 
+// Appends the targets of the pairs [from, to) (all of one source) that the list
+// does not hold yet, in order. Most sources have a few targets and a scan is the
+// cheapest test; a container lists every object it holds (the model space of a
+// large drawing: 100,000 and more), where a scan per pair would be quadratic, so
+// long lists are tested through a set.
+void linkIndexAppendNew(std::vector<UniqueId> &list, const LinkIndex::Pairs::value_type *from,
+                        const LinkIndex::Pairs::value_type *to)
+{
+    constexpr size_t kScanned = 32;
+    if (list.size() + size_t(to - from) <= kScanned) {
+        for (const auto *pair = from; pair != to; ++pair) {
+            if (std::find(list.begin(), list.end(), pair->second) == list.end())
+                list.push_back(pair->second);
+        }
+        return;
+    }
+    QSet<UniqueId> held;
+    held.reserve(qsizetype(list.size()) + qsizetype(to - from));
+    for (const UniqueId &target : list)
+        held.insert(target);
+    list.reserve(list.size() + size_t(to - from));
+    for (const auto *pair = from; pair != to; ++pair) {
+        const qsizetype before = held.size();
+        held.insert(pair->second);
+        if (held.size() != before)
+            list.push_back(pair->second);
+    }
+}
+
 template <typename Map>
 QList<UniqueId> linkIndexCopyOf(const Map &map, const UniqueId &key)
 {
@@ -106,13 +135,14 @@ void LinkIndex::addTargets(const std::vector<const Pairs *> &lists)
     }
     m_targets.reserve(m_targets.size() + groups);
     for (const Pairs *pairs : lists) {
-        std::vector<UniqueId> *list = nullptr;
-        for (size_t i = 0; i < pairs->size(); ++i) {
-            const auto &[source, target] = (*pairs)[i];
-            if (i == 0 || source != (*pairs)[i - 1].first)
-                list = &m_targets[source];
-            if (std::find(list->begin(), list->end(), target) == list->end())
-                list->push_back(target);
+        size_t begin = 0;
+        while (begin < pairs->size()) {
+            const UniqueId &source = (*pairs)[begin].first;
+            size_t end = begin + 1;
+            while (end < pairs->size() && (*pairs)[end].first == source)
+                ++end;
+            linkIndexAppendNew(m_targets[source], pairs->data() + begin, pairs->data() + end);
+            begin = end;
         }
     }
 }
