@@ -176,7 +176,8 @@ struct MainWindowDriver
         QTest::qWait(20);
     }
     void hover(const QPoint &at) { QTest::mouseMove(canvasWindow(), at); }
-    // A drag held long enough for the drawing tools to take the release point.
+    // A drag whose release comes 230 ms after its press by the events' clock,
+    // long enough for the drawing tools to take the release point.
     void slowDrag(const QPoint &from, const QPoint &to)
     {
         QWindow *target = canvasWindow();
@@ -186,8 +187,9 @@ struct MainWindowDriver
             QMouseEvent move(QEvent::MouseMove, p, target->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, {});
             QCoreApplication::sendEvent(target, &move);
         }
-        QTest::qWait(230);
-        QTest::mouseRelease(target, Qt::LeftButton, {}, to);
+        // QTest stamps a window's mouse events with its own clock: the delay
+        // moves the release's time stamp on without waiting.
+        QTest::mouseRelease(target, Qt::LeftButton, {}, to, 230);
         QTest::qWait(20);
     }
     // A key on the window, made active first: shortcuts need the active window,
