@@ -1,11 +1,14 @@
 #pragma once
 
-// Helpers of the tool tests: one application object over a temporary profile
-// (key bindings, tool defaults and remembered options must never touch the
-// user's own), synthesized key and mouse events, and a document with the
-// object types the tools create registered.
+// Helpers of the tool tests: one application object over a profile of each
+// test's own (key bindings, tool defaults and remembered options must never
+// touch the user's own, nor another test's), with the tool defaults and the
+// display unit back at a fresh start's before every test; synthesized key and
+// mouse events, and a document with the object types the tools create
+// registered.
 
 #include "DocumentTestSupport.h"
+#include "ProgramStateResets.h"
 #include "TestProfile.h"
 
 #include "scene/data/Document.h"
@@ -34,6 +37,8 @@ inline QApplication *toolTestApp()
         static char *argv[] = {name, nullptr};
         new QApplication(argc, argv); // lives until the process ends
         registerDocumentObjectTypes();
+        VornTest::resetToolDefaultsBetweenTests();
+        VornTest::resetSceneUnitsBetweenTests();
     }
     return qobject_cast<QApplication *>(QCoreApplication::instance());
 }
