@@ -81,7 +81,7 @@ protected:
         }
         // The events' clock moves on by the delay; nothing waits.
         QTest::mouseRelease(window, Qt::LeftButton, modifiers, b, 230);
-        QTest::qWait(10);
+        shown();
     }
     void type(const QString &text)
     {
