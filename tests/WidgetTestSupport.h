@@ -1,8 +1,10 @@
 #pragma once
 
 // Helpers shared by the test areas that show widgets: one QApplication for the
-// process over a temporary profile (organisation and application "MirlowApp",
-// as the program sets them), theme switching, grabs read at chosen pixels,
+// process over a profile of each test's own (organisation and application
+// "MirlowApp", as the program sets them), with the theme back at "Light", the
+// one a new profile starts in, before every test; theme switching, grabs read
+// at chosen pixels,
 // acting on a modal dialog while the code under test runs it, and running a
 // disabled test of this same binary as a child process.
 
@@ -15,12 +17,14 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <ostream>
 
 // VORN_ASSERT_SOON(condition) and VORN_EXPECT_SOON(condition) let events run
@@ -47,6 +51,12 @@ inline QApplication *app()
         static char name[] = "vorn-test";
         static char *argv[] = {name, nullptr};
         new QApplication(argc, argv); // lives until the process ends
+        // The theme is the process's: no test may hand its own to the next.
+        resetBetweenTests(QStringLiteral("theme"), [] {
+            Vorn::ThemeManager *manager = Vorn::ThemeManager::instance();
+            manager->setModeTint(false);
+            manager->setTheme("Light");
+        });
     }
     return qobject_cast<QApplication *>(QCoreApplication::instance());
 }
@@ -96,11 +106,13 @@ inline bool near(const QColor &a, const QColor &b, int tolerance = 2)
 
 // Calls act with the first modal widget that appears within timeoutMs (polled
 // from the event loop the code under test runs); *seen tells whether one came.
-inline void whenModal(std::function<void(QWidget *)> act, bool *seen, int timeoutMs = 5000)
+// The watch ends by itself after the first modal or the timeout; a test that
+// has seen that nothing came ends it with endWatch.
+inline QPointer<QTimer> whenModal(std::function<void(QWidget *)> act, bool *seen, int timeoutMs = 5000)
 {
     *seen = false;
     auto *poll = new QTimer;
-    auto *clock = new QElapsedTimer;
+    auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     QObject::connect(poll, &QTimer::timeout, [poll, clock, act, seen, timeoutMs] {
         QWidget *modal = QApplication::activeModalWidget();
@@ -114,9 +126,39 @@ inline void whenModal(std::function<void(QWidget *)> act, bool *seen, int timeou
             return;
         }
         poll->deleteLater();
-        delete clock;
     });
     poll->start(20);
+    return poll;
+}
+
+inline void endWatch(const QPointer<QTimer> &watch)
+{
+    delete watch.data();
+}
+
+// Delivers what is already posted: queued calls and timers of no delay, a
+// widget's pending repaint. What the last step set off in this turn of the
+// event loop has then happened.
+inline void handlePostedEvents()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// Ends the watch once what is already posted has run (a dialog opened from a
+// queued call comes up and is answered meanwhile): *seen is then final.
+inline void finishWatch(const QPointer<QTimer> &watch)
+{
+    handlePostedEvents();
+    endWatch(watch);
+}
+
+// No modal widget came from what already happened (see finishWatch) and none
+// is up. Ends the watch.
+inline bool noModalCame(const QPointer<QTimer> &watch, const bool &seen)
+{
+    finishWatch(watch);
+    return !seen && !QApplication::activeModalWidget();
 }
 
 struct ChildRun

@@ -135,7 +135,14 @@ void SplashScreen::finish(QWidget *window)
 void SplashScreen::finishLater(QWidget *window)
 {
     QPointer<QWidget> held(window);
-    QTimer::singleShot(8000, Qt::CoarseTimer, this, [this, held] { finish(held.data()); });
+    // A timer of the card's own (not a bare single shot), so that it goes
+    // with the card and can be found among its children.
+    auto *fallback = new QTimer(this);
+    fallback->setObjectName(QStringLiteral("splash-finish-fallback"));
+    fallback->setSingleShot(true);
+    fallback->setTimerType(Qt::CoarseTimer);
+    connect(fallback, &QTimer::timeout, this, [this, held] { finish(held.data()); });
+    fallback->start(8000);
 }
 
 void SplashScreen::paintEvent(QPaintEvent *)

@@ -30,7 +30,8 @@ public:
     // Only the first call counts: raises and activates the window (when given)
     // and fades the card out over 240 ms.
     void finish(QWidget *window);
-    // finish(window) 8 s from now, unless the card is gone by then.
+    // finish(window) 8 s from now, unless the card is gone by then (the
+    // single-shot QTimer child "splash-finish-fallback").
     void finishLater(QWidget *window);
 
     QString status() const { return m_caption; }

@@ -49,4 +49,11 @@ QMap<QString, Counter> snapshot()
     return copy;
 }
 
+void reset()
+{
+    PerfCounterTable &table = perfCounterTable();
+    QMutexLocker lock(&table.mutex);
+    table.counters.clear();
+}
+
 } // namespace Vorn::perf

@@ -106,7 +106,7 @@ bool DrawingTool::mousePressEvent(QMouseEvent *event, QPointF point, Document *d
         anchorPoint = currentPoint = point;
         pressPixel = event->position().toPoint();
         placedByDrag = false;
-        pressTimer.restart();
+        pressTimestamp = event->timestamp();
         drawingState = Pressed;
         Q_EMIT previewChanged();
         return true;
@@ -172,7 +172,9 @@ bool DrawingTool::mouseReleaseEvent(QMouseEvent *event, QPointF point, Document 
         if (typedEntryOn())
             return true;
         currentPoint = point;
-        if (pressTimer.isValid() && pressTimer.elapsed() < 200)
+        // Stamps come from one clock per device; one that runs backwards
+        // counts as a quick release.
+        if (event->timestamp() < pressTimestamp + 200)
             return true;
         place(point, doc);
         return true;

@@ -3,7 +3,6 @@
 #include "tools/Tool.h"
 #include "tools/ToolTypedField.h"
 
-#include <QElapsedTimer>
 #include <QPoint>
 
 namespace Vorn {
@@ -19,7 +18,9 @@ class SceneObject2D;
 //
 // A click places one point at the press position; a press dragged more than 6
 // pixels places the press point at once and, when the release comes 200 ms or
-// more after the press, the release point too. Angles are the plan's, as the
+// more after the press, the release point too. The time between them is read
+// from the events' own time stamps, so a busy machine that delivers them late
+// never turns a flick into a drag. Angles are the plan's, as the
 // rotate tool and the rotation readouts count them: degrees counter-clockwise
 // from the +X axis (to the right on the screen), so a horizontal segment reads
 // 0 and one straight up 90; the point at length L and angle a from A is
@@ -41,7 +42,8 @@ public:
     QPointF currentPoint; // the cursor, or the typed point while typing
     QPointF typedReference; // the cursor when typing began
     QPoint pressPixel;
-    QElapsedTimer pressTimer;
+    // The time stamp (milliseconds) of the press that started the sequence.
+    quint64 pressTimestamp = 0;
 
     // ---- Operations the drawing tools add
     virtual void placePoint(QPointF point, Document *document) = 0;

@@ -115,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(Themes, DefaultInk, ::testing::Values("Light", "Dark"))
 
 TEST_P(DefaultInk, DrawnObjectsShowDeselectedSavedAndReopened)
 {
-    AppTest::theme(GetParam());
     AppTest::MainWindowDriver driver;
+    driver.themeName = GetParam();
     ASSERT_TRUE(driver.startWithNewDocument());
     const int w = driver.view()->width();
     const int h = driver.view()->height();

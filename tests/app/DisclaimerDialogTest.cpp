@@ -99,10 +99,9 @@ TEST(DisclaimerDialog, ShownUntilDismissedForGood)
     EXPECT_EQ(Vorn::loadAppSettings().dismissedVersion, 1);
 
     // Dismissed: nothing shows (the guard closes a dialog that would block).
-    AppTest::whenModal([](QWidget *modal) { modal->close(); }, &seen, 300);
+    const QPointer<QTimer> watch = AppTest::whenModal([](QWidget *modal) { modal->close(); }, &seen, 300);
     Vorn::showDisclaimerIfNeeded(nullptr);
-    QTest::qWait(350);
-    EXPECT_FALSE(seen);
+    EXPECT_TRUE(AppTest::noModalCame(watch, seen));
 }
 
 TEST(DisclaimerDialog, ContinueButtonAndTheme)
@@ -133,10 +132,9 @@ TEST(DisclaimerDialog, StoredDismissalNeverShows)
     settings.dismissedVersion = 7;
     ASSERT_TRUE(Vorn::saveAppSettings(settings));
     bool seen = false;
-    AppTest::whenModal([](QWidget *modal) { modal->close(); }, &seen, 300);
+    const QPointer<QTimer> watch = AppTest::whenModal([](QWidget *modal) { modal->close(); }, &seen, 300);
     Vorn::showDisclaimerIfNeeded(nullptr);
-    QTest::qWait(350);
-    EXPECT_FALSE(seen);
+    EXPECT_TRUE(AppTest::noModalCame(watch, seen));
 }
 
 TEST(DisclaimerDialog, ContentFillsItsHeightAndParagraphsReadAlike)

@@ -46,8 +46,8 @@ QPointF mainWindowContextBarsMiddle(const Vorn::RigMemberObject *member)
 
 TEST(MainWindowContextBars, SelectedShapeShowsTheBarBesideIt)
 {
-    AppTest::theme("Dark");
     AppTest::MainWindowDriver driver;
+    driver.themeName = "Dark";
     ASSERT_TRUE(driver.startWithNewDocument());
     auto *bar = driver.window->findChild<Vorn::ContextStrokeFillBar *>();
     ASSERT_NE(bar, nullptr);
@@ -66,10 +66,12 @@ TEST(MainWindowContextBars, SelectedShapeShowsTheBarBesideIt)
     EXPECT_TRUE(bar->offersFill()) << "a closed shape";
     EXPECT_FALSE(bar->offersText());
     // On the screen, in the theme's window colour inside its frame.
-    QTest::qWait(100);
     const QRect frame = bar->frameGeometry();
-    const QImage shot = bar->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
-    EXPECT_EQ(AppTest::pixel(shot, 4, frame.height() / 2), Vorn::ThemeManager::instance()->palette.windowBackground);
+    const auto onScreen = [bar, frame] {
+        const QImage shot = bar->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
+        return AppTest::pixel(shot, 4, frame.height() / 2);
+    };
+    VORN_EXPECT_SOON(onScreen() == Vorn::ThemeManager::instance()->palette.windowBackground) << onScreen().name().toStdString();
 
     // A zoom of the view takes the bar along.
     const QPoint before = bar->pos();

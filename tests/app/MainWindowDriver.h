@@ -4,8 +4,13 @@
 // as a person drives it: menus opened and items clicked with the mouse, tool
 // buttons clicked, drags and clicks on the drafting canvas, keys, the file
 // dialog filled in, tabs clicked; and the canvas read back from the screen.
+// Every step waits until what it caused is on the screen (the canvas has drawn
+// a frame after it), never for a fixed time. The window starts in the theme
+// named in `themeName`, "Light" (the one a new profile starts in) unless the
+// test says otherwise.
 
 #include "AppTestSupport.h"
+#include "CanvasFrames.h"
 #include "DocumentTestSupport.h"
 #include "app/MainWindow.h"
 #include "app/ObjectTypeRegistration.h"
@@ -26,6 +31,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -51,24 +57,42 @@ QList<T *> objectsOf(Vorn::Document *document)
 struct MainWindowDriver
 {
     std::unique_ptr<Vorn::MainWindow> window;
+    const char *themeName = "Light";
 
-    // A window on the current profile, shown, active and painted.
+    // A window on the current profile in the driver's theme, shown, active,
+    // ready (its first canvas frame painted) and laid out.
     bool start()
     {
-        app();
+        theme(themeName);
         static const bool registered = [] {
             Vorn::registerProgramObjectTypes();
             return true;
         }();
         Q_UNUSED(registered);
         window = std::make_unique<Vorn::MainWindow>();
+        QSignalSpy ready(window.get(), &Vorn::MainWindow::ready);
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
             return false;
         window->activateWindow();
         (void)QTest::qWaitForWindowActive(window.get());
-        QTest::qWait(150);
+        if (ready.isEmpty() && !ready.wait(5000))
+            return false;
+        settle();
         return true;
+    }
+
+    // Lets what the last step set off run to its end on the screen: queued
+    // calls, then a frame of each canvas shown.
+    void settle()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        for (Vorn::Canvas2DPanel *panel : {window->designCanvas(), window->paperCanvas()}) {
+            QWindow *canvas = panel ? panel->view()->renderWindow() : nullptr;
+            if (canvas && canvas->isExposed())
+                (void)waitForCanvasFrame(canvas);
+        }
     }
 
     // Started, with a new untitled document of its own (File > New's keys).
@@ -111,11 +135,16 @@ struct MainWindowDriver
             if (!item || !item->isEnabled())
                 return false;
             // A submenu opens on hover; an item triggers on release.
+            QSignalSpy triggered(item, &QAction::triggered);
             QTest::mouseMove(menu, menu->actionGeometry(item).center());
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+            if (!item->menu() && triggered.isEmpty() && !triggered.wait(2000))
+                return false;
             menu = item->menu();
         }
-        QTest::qWait(30);
+        // The menus close once the item has triggered.
+        (void)QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 2000);
+        settle();
         return true;
     }
 
@@ -145,7 +174,7 @@ struct MainWindowDriver
             for (QToolButton *button : panel->toolButtons()) {
                 if (button->text() == text && button->isVisible()) {
                     QTest::mouseClick(button, Qt::LeftButton);
-                    QTest::qWait(20);
+                    settle();
                     return true;
                 }
             }
@@ -162,7 +191,7 @@ struct MainWindowDriver
             return false;
         QTest::keyClicks(popup->searchField(), name);
         QTest::keyClick(popup->searchField(), Qt::Key_Return);
-        QTest::qWait(20);
+        settle();
         return window->activeTool() && window->activeTool()->text() == name;
     }
 
@@ -173,10 +202,11 @@ struct MainWindowDriver
     void click(const QPoint &at)
     {
         QTest::mouseClick(canvasWindow(), Qt::LeftButton, {}, at);
-        QTest::qWait(20);
+        settle();
     }
     void hover(const QPoint &at) { QTest::mouseMove(canvasWindow(), at); }
-    // A drag held long enough for the drawing tools to take the release point.
+    // A drag whose release comes 230 ms after its press by the events' clock,
+    // long enough for the drawing tools to take the release point.
     void slowDrag(const QPoint &from, const QPoint &to)
     {
         QWindow *target = canvasWindow();
@@ -186,9 +216,10 @@ struct MainWindowDriver
             QMouseEvent move(QEvent::MouseMove, p, target->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, {});
             QCoreApplication::sendEvent(target, &move);
         }
-        QTest::qWait(230);
-        QTest::mouseRelease(target, Qt::LeftButton, {}, to);
-        QTest::qWait(20);
+        // QTest stamps a window's mouse events with its own clock: the delay
+        // moves the release's time stamp on without waiting.
+        QTest::mouseRelease(target, Qt::LeftButton, {}, to, 230);
+        settle();
     }
     // A key on the window, made active first: shortcuts need the active window,
     // which a closed dialog does not always give back without a window manager.
@@ -199,15 +230,13 @@ struct MainWindowDriver
             (void)QTest::qWaitForWindowActive(window.get());
         }
         QTest::keyClick(window.get(), Qt::Key(key), modifiers);
-        QTest::qWait(20);
+        settle();
     }
 
     // The canvas as it is on the screen.
     QImage grabCanvas()
     {
-        QTest::qWait(80);
-        QCoreApplication::processEvents();
-        QTest::qWait(80);
+        settle();
         const QPoint origin = view()->mapToGlobal(QPoint(0, 0));
         return view()->screen()->grabWindow(0, origin.x(), origin.y(), view()->width(), view()->height()).toImage();
     }
@@ -244,23 +273,23 @@ struct MainWindowDriver
     {
         QTabBar *tabs = window->documentTabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
-        QTest::qWait(30);
+        settle();
     }
     void clickTabClose(int index)
     {
         QWidget *button = window->documentTabBar()->tabButton(index, QTabBar::RightSide);
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
-        QTest::qWait(30);
+        settle();
     }
 };
 
 // Fills the file name of the file dialog that is (or comes) up and accepts it;
 // then (when given) runs just before the dialog is accepted, to get ready for
 // what the accepted dialog brings up.
-inline void answerFileDialog(const QString &path, bool *seen, std::function<void()> then = {})
+inline QPointer<QTimer> answerFileDialog(const QString &path, bool *seen, std::function<void()> then = {})
 {
-    whenModal(
+    return whenModal(
         [path, then](QWidget *modal) {
             auto *dialog = qobject_cast<QFileDialog *>(modal);
             auto *edit = modal->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
@@ -290,10 +319,10 @@ inline void answerFileDialog(const QString &path, bool *seen, std::function<void
 
 // Clicks the button of the message box that is (or comes) up whose text is
 // given, remembering the box's title and text.
-inline void answerMessageBox(const QString &button, bool *seen, QString *title = nullptr, QString *text = nullptr,
-                             int timeoutMs = 5000)
+inline QPointer<QTimer> answerMessageBox(const QString &button, bool *seen, QString *title = nullptr,
+                                        QString *text = nullptr, int timeoutMs = 5000)
 {
-    whenModal(
+    return whenModal(
         [button, title, text](QWidget *modal) {
             if (title)
                 *title = modal->windowTitle();

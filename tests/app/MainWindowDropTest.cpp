@@ -42,7 +42,7 @@ bool mainWindowDropFiles(AppTest::MainWindowDriver &driver, const QStringList &f
         return false;
     }
     QWindowSystemInterface::handleDrop(window, &data, at, Qt::CopyAction, Qt::LeftButton, Qt::NoModifier);
-    QTest::qWait(50); // the handlers run from the event loop
+    AppTest::handlePostedEvents(); // the handlers run from queued calls
     return true;
 }
 
@@ -82,8 +82,8 @@ TEST(MainWindowDrop, ProjectsOpenImagesImportOthersAreNamed)
               QStringLiteral("Can't open notes.txt \u2014 unsupported file type."));
 
     driver.window->statusOverlay()->showReady();
-    EXPECT_FALSE(mainWindowDropFiles(driver, {notes}, middle));
-    QTest::qWait(50);
+    EXPECT_FALSE(mainWindowDropFiles(driver, {notes}, middle)); // refused as it entered
+    AppTest::handlePostedEvents();
     EXPECT_EQ(driver.window->statusOverlay()->shownKind(), int(Vorn::StatusOverlay::Ready));
 
     const QString broken = folder.filePath(QStringLiteral("Broken.vorn"));

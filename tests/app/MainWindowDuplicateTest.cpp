@@ -56,9 +56,10 @@ TEST(MainWindowDuplicate, PipeCopyFollowsTheCursorAndIsPlacedInOneStep)
     // The select tool's key again, over the pipe.
     ASSERT_TRUE(driver.clickTool(QStringLiteral("Select")));
     // The canvas asks the pointer where it is, so the pointer goes there.
-    QCursor::setPos(driver.view()->mapToGlobal(driver.pixel(originalMiddle)));
+    const QPoint pointer = driver.view()->mapToGlobal(driver.pixel(originalMiddle));
+    QCursor::setPos(pointer);
     driver.hover(driver.pixel(originalMiddle));
-    QTest::qWait(50);
+    VORN_ASSERT_SOON(QCursor::pos() == pointer);
     driver.key(Qt::Key_Q);
     VORN_ASSERT_SOON(driver.window->activeTool()->text() == QStringLiteral("Lighting Pipe"));
     EXPECT_GT(doc->objects().size(), objectsBefore);

@@ -80,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Themes, MainWindowEditing, ::testing::Values("Light", "
 
 TEST_P(MainWindowEditing, DrawUndoPasteSaveCloseAndReopen)
 {
-    AppTest::theme(GetParam());
     AppTest::MainWindowDriver driver;
+    driver.themeName = GetParam();
     ASSERT_TRUE(driver.start());
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("Plan.VORN"));
@@ -136,7 +136,7 @@ TEST_P(MainWindowEditing, DrawUndoPasteSaveCloseAndReopen)
     driver.key(Qt::Key_C, Qt::ControlModifier);
     const QPoint e(w * 70 / 100, h * 80 / 100);
     QCursor::setPos(driver.view()->mapToGlobal(e));
-    QTest::qWait(50);
+    VORN_ASSERT_SOON(QCursor::pos() == driver.view()->mapToGlobal(e));
     driver.key(Qt::Key_V, Qt::ControlModifier);
     QList<Vorn::RectangleObject *> rectangles = AppTest::objectsOf<Vorn::RectangleObject>(doc);
     ASSERT_EQ(rectangles.size(), 2);
@@ -190,8 +190,7 @@ TEST(MainWindowEditing, TabsKeepTheirViews)
     const auto wheel = [&driver](const QPoint &at, int angle) {
         QWindow *target = driver.canvasWindow();
         QWindowSystemInterface::handleWheelEvent(target, at, target->mapToGlobal(at), QPoint(), QPoint(0, angle));
-        QCoreApplication::processEvents();
-        QTest::qWait(30);
+        driver.settle();
     };
     const auto camera = [&driver] {
         const Vorn::Camera2D &c = driver.view()->camera;
@@ -252,10 +251,9 @@ TEST(MainWindowEditing, TransformAndRescaleFromTheToolsMenu)
     driver.click(QPoint(w * 10 / 100, h * 90 / 100));
     ASSERT_TRUE(driver.view()->selectedObjects().isEmpty());
     bool seen = false;
-    AppTest::whenModal([](QWidget *modal) { modal->close(); }, &seen, 600);
-    ASSERT_TRUE(driver.chooseMenu({QStringLiteral("Tools"), QStringLiteral("Transform")}));
-    QTest::qWait(800);
-    EXPECT_FALSE(seen);
+    QPointer<QTimer> watch = AppTest::whenModal([](QWidget *modal) { modal->close(); }, &seen, 600);
+    ASSERT_TRUE(driver.chooseMenu({QStringLiteral("Tools"), QStringLiteral("Transform")})); // it triggered
+    EXPECT_TRUE(AppTest::noModalCame(watch, seen));
 
     // Translate the selected rectangle by 100 display units along x.
     driver.click(QPoint(a.x(), (a.y() + b.y()) / 2));
@@ -318,10 +316,9 @@ TEST(MainWindowEditing, TransformAndRescaleFromTheToolsMenu)
     QTest::mouseClick(modeSwitch->paperworkButton(), Qt::LeftButton);
     ASSERT_TRUE(driver.window->isPaperworkMode());
     for (const QString &command : {QStringLiteral("Transform"), QStringLiteral("Rescale")}) {
-        AppTest::whenModal([](QWidget *modal) { modal->close(); }, &seen, 600);
-        ASSERT_TRUE(driver.chooseMenu({QStringLiteral("Tools"), command}));
-        QTest::qWait(800);
-        EXPECT_FALSE(seen) << command.toStdString();
+        watch = AppTest::whenModal([](QWidget *modal) { modal->close(); }, &seen, 600);
+        ASSERT_TRUE(driver.chooseMenu({QStringLiteral("Tools"), command})); // it triggered
+        EXPECT_TRUE(AppTest::noModalCame(watch, seen)) << command.toStdString();
     }
     EXPECT_EQ(rectangle->boundingRect(), scaled);
 }

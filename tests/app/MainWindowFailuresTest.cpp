@@ -122,10 +122,9 @@ TEST(MainWindowFailures, SaveIntoAReadOnlyFolderKeepsTheDocumentModified)
     EXPECT_EQ(driver.window->activeDocumentStore()->path(), good);
     bool failed = false;
     QString failure;
-    AppTest::answerMessageBox(QStringLiteral("OK"), &failed, nullptr, &failure, 400);
+    const QPointer<QTimer> watch = AppTest::answerMessageBox(QStringLiteral("OK"), &failed, nullptr, &failure, 400);
     ASSERT_TRUE(driver.chooseMenu({QStringLiteral("File"), QStringLiteral("Save")}));
-    QTest::qWait(450); // the watch for a failure box ends
-    EXPECT_FALSE(failed) << failure.toStdString();
+    EXPECT_TRUE(AppTest::noModalCame(watch, failed)) << failure.toStdString();
     EXPECT_FALSE(driver.document()->isModified());
 }
 
@@ -168,9 +167,8 @@ TEST(MainWindowFailures, ClosingAModifiedTabAsks)
     // An unmodified tab closes without a question.
     driver.key(Qt::Key_N, Qt::ControlModifier);
     seen = false;
-    AppTest::whenModal([](QWidget *modal) { modal->close(); }, &seen, 400);
+    const QPointer<QTimer> watch = AppTest::whenModal([](QWidget *modal) { modal->close(); }, &seen, 400);
     driver.clickTabClose(driver.window->activeSession());
-    QTest::qWait(450);
-    EXPECT_FALSE(seen);
+    EXPECT_TRUE(AppTest::noModalCame(watch, seen));
     EXPECT_EQ(driver.window->sessionCount(), tabs - 1);
 }

@@ -44,10 +44,9 @@ struct FileDialogColumns
 
 TEST(MainWindowFileDialogs, EveryColumnShowsWhole)
 {
-    AppTest::theme("Light");
     QTemporaryDir folder;
     fileDialogsFillFolder(folder.path());
-    AppTest::MainWindowDriver driver;
+    AppTest::MainWindowDriver driver; // in the Light theme
     ASSERT_TRUE(driver.startWithNewDocument());
     Vorn::LastDirectoryManager::instance().remember(QStringLiteral("SaveProject"), folder.path());
     Vorn::LastDirectoryManager::instance().remember(QStringLiteral("OpenProject"), folder.path());

@@ -145,9 +145,9 @@ struct MainWindowImportBox
     QString details;
 };
 
-void mainWindowImportAnswerBox(MainWindowImportBox *box, int timeoutMs)
+QPointer<QTimer> mainWindowImportAnswerBox(MainWindowImportBox *box, int timeoutMs)
 {
-    AppTest::whenModal(
+    return AppTest::whenModal(
         [box](QWidget *modal) {
             box->title = modal->windowTitle();
             if (auto *message = qobject_cast<QMessageBox *>(modal)) {
@@ -264,9 +264,9 @@ TEST(MainWindowImport, FailedAndEmptyReadsAreReportedWithoutReview)
         MainWindowImportLog log;
         MainWindowImportBox box;
         // Anything modal that comes (a box, or wrongly a review) is answered.
-        mainWindowImportAnswerBox(&box, 400);
+        const QPointer<QTimer> watch = mainWindowImportAnswerBox(&box, 400);
         mainWindowImportRun(driver, plan, &log, path);
-        QTest::qWait(450);
+        AppTest::finishWatch(watch); // the run and any box it brought are over
         EXPECT_EQ(log.reads, 1);
         EXPECT_EQ(box.seen, !c.boxTitle.isEmpty());
         if (box.seen) {
@@ -502,10 +502,11 @@ TEST(MainWindowImport, NotesStatusTextAndFailedApply)
         MainWindowImportLog log;
         bool seen = false;
         MainWindowImportBox box;
+        QPointer<QTimer> watch;
         mainWindowImportAnswerReview(QStringLiteral("Import"), &seen, {},
-                                     [&box] { mainWindowImportAnswerBox(&box, 600); });
+                                     [&box, &watch] { watch = mainWindowImportAnswerBox(&box, 600); });
         mainWindowImportRun(driver, plan, &log, path);
-        QTest::qWait(650);
+        AppTest::finishWatch(watch); // the run and any box it brought are over
         ASSERT_EQ(log.applies, 1);
         EXPECT_EQ(box.seen, !c.boxTitle.isEmpty());
         EXPECT_EQ(box.title, c.boxTitle);

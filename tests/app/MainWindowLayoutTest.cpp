@@ -91,7 +91,6 @@ TEST(MainWindowLayout, ArrangementAndPresetsSurviveARestart)
     {
         AppTest::MainWindowDriver second;
         ASSERT_TRUE(second.start());
-        QTest::qWait(100);
         Vorn::DockWidget *toolbox = second.window->toolbox();
         EXPECT_FALSE(toolbox->isClosed());
         EXPECT_TRUE(toolbox->isFloating());

@@ -185,7 +185,7 @@ protected:
         Vorn::RigMemberObject *pipe =
             Vorn::RigMemberObject::createStraightTruss(document(), equipment, {centre.x(), centre.y(), 50000.0}, 0.0);
         document()->commitTransaction();
-        QTest::qWait(50);
+        driver.settle();
         return pipe;
     }
 

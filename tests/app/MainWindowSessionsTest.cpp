@@ -174,8 +174,8 @@ TEST(MainWindowSessions, ModifiedUntitledDocumentIsAutosavedAtClose)
 
 TEST(MainWindowModes, PaperworkSwapsViewsAndTools)
 {
-    AppTest::theme("Dark");
     AppTest::MainWindowDriver driver;
+    driver.themeName = "Dark";
     ASSERT_TRUE(driver.start());
     Vorn::MainWindow &window = *driver.window;
     auto *modeSwitch = window.documentControls()->findChild<Vorn::ModeSwitchWidget *>();

@@ -5,8 +5,12 @@
 // names the file first and the product once, on the system's window too.
 
 #include "AppTestSupport.h"
+#include "CanvasFrames.h"
 #include "ProjectFileSupport.h"
 #include "app/MainWindow.h"
+#include "render2d/canvas/Canvas2DView.h"
+#include "render2d/canvas/CanvasRenderWindow.h"
+#include "view3d/Canvas2DPanel.h"
 #include "ui/kit/FramelessTitleBar.h"
 #include "ui/kit/StatusOverlay.h"
 #include "ui/kit/StatusProgressBar.h"
@@ -80,10 +84,9 @@ TEST(MainWindow, FailuresShowOnlyWhenAsked)
     }
     Vorn::MainWindow window;
     bool seen = false;
-    AppTest::whenModal([](QWidget *modal) { modal->close(); }, &seen, 400);
+    const QPointer<QTimer> watch = AppTest::whenModal([](QWidget *modal) { modal->close(); }, &seen, 400);
     EXPECT_FALSE(window.openFile(broken, false));
-    QTest::qWait(450);
-    EXPECT_FALSE(seen);
+    EXPECT_TRUE(AppTest::noModalCame(watch, seen));
 
     QString title;
     AppTest::whenModal(
@@ -111,7 +114,9 @@ TEST(MainWindow, ReadyOnceAndSettingsSavedOnClose)
     VORN_ASSERT_SOON(ready.count() == 1);
     window->hide();
     window->show();
-    QTest::qWait(50);
+    // Ready comes with a frame painted while shown: one more has been.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(AppTest::waitForCanvasFrame(window->designCanvas()->view()->renderWindow()));
     EXPECT_EQ(ready.count(), 1);
 
     ASSERT_TRUE(window->openFile(path, true));

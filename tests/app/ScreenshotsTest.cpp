@@ -176,12 +176,12 @@ TEST(Screenshots, DISABLED_MainWindowInBothThemes)
     AppTest::app();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vorn Mirlow"));
     for (const char *theme : {"Dark", "Light"}) {
-        AppTest::theme(theme);
         AppTest::MainWindowDriver driver;
+        driver.themeName = theme;
         ASSERT_TRUE(driver.start());
         VORN_ASSERT_SOON(driver.window->toolbox()->isVisible()); // the default layout is laid
         screenshotsDraw(driver);
-        QTest::qWait(400);
+        driver.settle();
         const QRect frame = driver.window->frameGeometry();
         const QImage shot =
             driver.window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();

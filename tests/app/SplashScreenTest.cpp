@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QVariantAnimation>
 
 #include <gtest/gtest.h>
@@ -122,12 +123,12 @@ TEST(SplashScreen, ProgressOnlyMovesForward)
     splash->setProgress(-1);
     EXPECT_EQ(splash->progress(), 0.0);
     splash->setProgress(0.5);
-    QTest::qWait(30);
+    VORN_ASSERT_SOON(counter.paints > 0);
+    AppTest::handlePostedEvents();
     const int paintsAfterMove = counter.paints;
-    EXPECT_GT(paintsAfterMove, 0);
     splash->setProgress(0.3);
     EXPECT_EQ(splash->progress(), 0.5);
-    QTest::qWait(30);
+    AppTest::handlePostedEvents(); // a repaint it asked for would have come now
     EXPECT_EQ(counter.paints, paintsAfterMove);
     image = splash->grab().toImage();
     EXPECT_EQ(AppTest::pixel(image, 230, 224), manager->palette.accent);
@@ -137,11 +138,14 @@ TEST(SplashScreen, ProgressOnlyMovesForward)
     image = splash->grab().toImage();
     EXPECT_EQ(AppTest::pixel(image, 437, 224), manager->palette.accent);
 
+    AppTest::handlePostedEvents();
+    const int paintsBeforeCaption = counter.paints;
     splash->setStatus(QStringLiteral("Starting up\u2026"));
-    QTest::qWait(30);
+    VORN_ASSERT_SOON(counter.paints > paintsBeforeCaption);
+    AppTest::handlePostedEvents();
     const int paintsAfterCaption = counter.paints;
     splash->setStatus(QStringLiteral("Starting up\u2026"));
-    QTest::qWait(30);
+    AppTest::handlePostedEvents(); // a repaint it asked for would have come now
     EXPECT_EQ(counter.paints, paintsAfterCaption);
     delete splash;
 }
@@ -211,7 +215,14 @@ TEST(SplashScreen, FinishLaterWithoutReady)
     splash->show();
     splash->finishLater(window);
     delete window; // gone before the fallback fires: the fade still runs
-    QTest::qWait(7500);
-    EXPECT_FALSE(guard.isNull());
+    // The fallback waits 8 s; the test fires it instead of waiting.
+    auto *fallback = splash->findChild<QTimer *>(QStringLiteral("splash-finish-fallback"));
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_TRUE(fallback->isActive());
+    EXPECT_TRUE(fallback->isSingleShot());
+    EXPECT_EQ(fallback->interval(), 8000);
+    AppTest::handlePostedEvents();
+    EXPECT_FALSE(splash->isFinishing());
+    fallback->start(0);
     VORN_ASSERT_SOON_WITHIN(3000, guard.isNull());
 }

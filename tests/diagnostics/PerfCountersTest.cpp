@@ -1,6 +1,7 @@
 // Performance counters: counters appear on first use, counts and times add up
-// exactly from many threads at once, and the snapshot is ordered by name with
-// case-distinct names kept apart.
+// exactly from many threads at once, the snapshot is ordered by name with
+// case-distinct names kept apart, and a reset removes them all. Every test
+// starts from no counters.
 
 #include "diagnostics/PerfCounters.h"
 
@@ -10,8 +11,15 @@
 
 #include <gtest/gtest.h>
 
-TEST(PerfCounters, CountCreatesCounterWithoutTime)
+class PerfCounters : public ::testing::Test
 {
+protected:
+    void SetUp() override { Vorn::perf::reset(); }
+};
+
+TEST_F(PerfCounters, CountCreatesCounterWithoutTime)
+{
+    EXPECT_TRUE(Vorn::perf::snapshot().isEmpty());
     Vorn::perf::addCount("test.count.only", 3);
     const auto snap = Vorn::perf::snapshot();
     ASSERT_TRUE(snap.contains(QStringLiteral("test.count.only")));
@@ -19,7 +27,7 @@ TEST(PerfCounters, CountCreatesCounterWithoutTime)
     EXPECT_EQ(snap.value(QStringLiteral("test.count.only")).totalNs, 0);
 }
 
-TEST(PerfCounters, CaseDistinctNamesInOrder)
+TEST_F(PerfCounters, CaseDistinctNamesInOrder)
 {
     Vorn::perf::addTiming("test.Case", 10, 1);
     Vorn::perf::addTiming("test.case", 20, 2);
@@ -30,7 +38,7 @@ TEST(PerfCounters, CaseDistinctNamesInOrder)
     EXPECT_LT(keys.indexOf(QStringLiteral("test.Case")), keys.indexOf(QStringLiteral("test.case")));
 }
 
-TEST(PerfCounters, ConcurrentUpdatesAddUp)
+TEST_F(PerfCounters, ConcurrentUpdatesAddUp)
 {
     constexpr int kThreads = 8;
     constexpr int kUpdates = 5000;

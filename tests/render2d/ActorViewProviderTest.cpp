@@ -132,20 +132,20 @@ TEST(ActorViewProviderTest, OneFlatteningPerAssetChangeAcrossCanvases)
     Vorn::Scene2DRenderer second;
     Vorn::DocumentViewProviders secondCanvas(&scene.document, &second);
     ActorTestSymbol symbol = actorTestSymbol(scene);
-    const qint64 before = actorTestFlattenings();
+    Vorn::perf::reset();
     QList<Vorn::Actor *> actors;
     for (int i = 0; i < 50; ++i)
         actors.append(actorTestPlace(scene, symbol.asset, i * 300.0, 0xff000000));
-    EXPECT_EQ(actorTestFlattenings() - before, 1);
+    EXPECT_EQ(actorTestFlattenings(), 1);
 
     // Three pieces become two: one asset change, one flattening for all 50 x 2.
     QCoreApplication::processEvents(); // a new event-loop turn
-    const qint64 beforeChange = actorTestFlattenings();
+    Vorn::perf::reset();
     scene.edit([&] {
         symbol.asset->childObjectsAttribute().remove(symbol.text);
         symbol.asset->nameAttribute().set(QStringLiteral("two pieces"));
     });
-    EXPECT_EQ(actorTestFlattenings() - beforeChange, 1);
+    EXPECT_EQ(actorTestFlattenings(), 1);
     for (Vorn::Actor *a : std::as_const(actors)) {
         auto *p = qobject_cast<Vorn::ActorViewProvider *>(scene.providers.provider(a->id()));
         ASSERT_EQ(p->itemIds().size(), 2);

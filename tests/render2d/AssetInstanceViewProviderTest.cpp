@@ -108,11 +108,10 @@ TEST(AssetInstanceViewProviderTest, MovesInsideATransactionTranslate)
     const Vorn::UniqueId partId = Vorn::derivedRenderableId(item->id(), 1);
     const quint64 sequence = scene.renderer.getRenderable(partId, false)->sequence;
 
-    const qint64 translations = assetTestCount("vp.assetinstance.translate");
-    const qint64 builds = assetTestCount("vp.assetinstance.build");
+    Vorn::perf::reset();
     scene.document.openTransaction(QStringLiteral("Move"));
     item->locationAttribute().set(300, 40, 0);
-    EXPECT_EQ(assetTestCount("vp.assetinstance.translate"), translations + 1);
+    EXPECT_EQ(assetTestCount("vp.assetinstance.translate"), 1);
     EXPECT_EQ(scene.renderer.getRenderable(partId, false)->path.boundingRect(), QRectF(300, 40, 100, 0));
     EXPECT_EQ(scene.renderer.getRenderable(partId, false)->sequence, sequence); // moved, not re-made
     EXPECT_EQ(scene.primary(item)->snapCenter, QPointF(300, 40));
@@ -122,9 +121,9 @@ TEST(AssetInstanceViewProviderTest, MovesInsideATransactionTranslate)
     item->rotationAttribute().set(0, 0, 0.5);
     EXPECT_TRUE(provider->refreshPending());
     scene.document.commitTransaction();
-    EXPECT_EQ(assetTestCount("vp.assetinstance.build"), builds);
+    EXPECT_EQ(assetTestCount("vp.assetinstance.build"), 0);
     QCoreApplication::processEvents();
-    EXPECT_EQ(assetTestCount("vp.assetinstance.build"), builds + 1);
+    EXPECT_EQ(assetTestCount("vp.assetinstance.build"), 1);
     EXPECT_FALSE(provider->refreshPending());
     EXPECT_NEAR(scene.renderer.getRenderable(partId, false)->path.elementAt(1).y, 40 + 100 * std::sin(0.5), 1e-6);
 }
@@ -199,15 +198,15 @@ TEST(AssetInstanceViewProviderTest, ProjectedModelAndSoupArrivals)
         mesh->setMesh({}, {});
     });
     QCoreApplication::processEvents();
-    const qint64 builds = assetTestCount("vp.assetinstance.build");
+    Vorn::perf::reset();
     Q_EMIT Vorn::MeshSoupCache::instance()->soupReady(QStringLiteral("soup-b"));
-    EXPECT_EQ(assetTestCount("vp.assetinstance.build"), builds);
+    EXPECT_EQ(assetTestCount("vp.assetinstance.build"), 0);
     auto soup = std::make_shared<const std::vector<glm::dvec3>>(
         std::vector<glm::dvec3>{{0, 0, 0}, {50, 0, 0}, {0, 50, 0}});
     Vorn::MeshSoupCache::instance()->setLookup(
         [soup](const QString &key) { return key == QLatin1String("soup-a") ? soup : nullptr; });
     Q_EMIT Vorn::MeshSoupCache::instance()->soupReady(QStringLiteral("soup-a"));
-    EXPECT_EQ(assetTestCount("vp.assetinstance.build"), builds + 1);
+    EXPECT_EQ(assetTestCount("vp.assetinstance.build"), 1);
     EXPECT_TRUE(provider->projectedPartsActive());
     EXPECT_EQ(scene.primary(item)->projected->segments.size(), 3); // triangle edges of the soup
     Vorn::MeshSoupCache::instance()->setLookup({});

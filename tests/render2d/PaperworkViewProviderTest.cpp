@@ -29,7 +29,6 @@
 #include "scene/data/Viewport.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -156,10 +155,7 @@ TEST(PaperworkViewProviderTest, PlacedTitleBlockRebuildsForSettingsNotMoves)
     QCoreApplication::processEvents();
     EXPECT_EQ(paperworkRebuilds, 1); // held back while the transaction is open
     scene.document.commitTransaction();
-    QElapsedTimer waited;
-    waited.start();
-    while (paperworkRebuilds < 2 && waited.elapsed() < 2000)
-        QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor([] { return paperworkRebuilds >= 2; }, 5000));
     EXPECT_EQ(paperworkRebuilds, 2);
     scene.providers.clear();
     Vorn::TitleBlockInstance::rebuildHook() = nullptr;

@@ -16,9 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSettings>
 
 #include <array>
+#include <cstdio>
 
 namespace Vorn {
 namespace {
@@ -136,13 +140,8 @@ TEST(LoadTimeModelTest, WithLearningSwitchedOffPredictionsAreFixedAndNothingIsSt
 {
     StoreScratch scratch;
     const QString file = scratch.file(QStringLiteral("settings.ini"));
-    // The switch comes from the environment, read once per process; no other test
-    // of this program leaves the model to the environment.
-    qputenv("VORN_NO_LEARNED_PROGRESS", "1");
-    LoadTimeModel model(file);
+    LoadTimeModel model(file, true);
     ASSERT_TRUE(model.isDisabled());
-    qunsetenv("VORN_NO_LEARNED_PROGRESS");
-    EXPECT_TRUE(model.isDisabled()); // kept for the rest of the process
 
     const LoadPhaseTimes predicted = model.predictPhaseShares({50, 200, 10, 30});
     EXPECT_EQ(predicted.ms, (std::array<double, 7>{9, 20, 17, 7, 7, 28, 12}));
@@ -151,6 +150,39 @@ TEST(LoadTimeModelTest, WithLearningSwitchedOffPredictionsAreFixedAndNothingIsSt
     EXPECT_EQ(model.scalar(QStringLiteral("startup.window"), 1500.0), 1500.0);
     EXPECT_EQ(model.weight(0, 0), 4.0);
     EXPECT_TRUE(QSettings(file, QSettings::IniFormat).allKeys().isEmpty());
+}
+
+// The environment switch is read once per process, at the first model that
+// leaves the choice to it: a process of its own, where nothing read it yet.
+TEST(LoadTimeModelTest, TheEnvironmentSwitchHoldsForTheWholeProcess)
+{
+    storeGuiApplication();
+    for (const char *value : {"1", "0"}) {
+        SCOPED_TRACE(value);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("VORN_NO_LEARNED_PROGRESS"), QString::fromLatin1(value));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_also_run_disabled_tests"),
+                     QStringLiteral("--gtest_filter=LoadTimeModelChild.DISABLED_ReportsTheSwitch")});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const QString out = QString::fromUtf8(child.readAllStandardOutput());
+        const QString off = QString::fromLatin1(value) == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
+        EXPECT_TRUE(out.contains(QStringLiteral("OFF=") + off)) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("STILL=") + off)) << out.toStdString();
+    }
+}
+
+// Child processes only.
+TEST(LoadTimeModelChild, DISABLED_ReportsTheSwitch)
+{
+    StoreScratch scratch;
+    const QString file = scratch.file(QStringLiteral("settings.ini"));
+    std::printf("OFF=%d\n", LoadTimeModel(file).isDisabled() ? 1 : 0);
+    qputenv("VORN_NO_LEARNED_PROGRESS", qgetenv("VORN_NO_LEARNED_PROGRESS") == "1" ? "0" : "1");
+    std::printf("STILL=%d\n", LoadTimeModel(file).isDisabled() ? 1 : 0);
+    std::fflush(stdout);
 }
 
 } // namespace

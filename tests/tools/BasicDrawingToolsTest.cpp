@@ -112,7 +112,7 @@ TEST_F(BasicDrawingToolsTest, LineByDragPlacesPressAndReleasePoints)
     EXPECT_EQ(tool.drawingState, DrawingTool::Placing);
     EXPECT_EQ(tool.anchorPoint, QPointF(0, 0));
     drive.move({500, 200}, Qt::LeftButton);
-    QThread::msleep(220);
+    drive.hold(220);
     drive.release({500, 200});
     ASSERT_EQ(all<LineObject>().size(), 1);
     EXPECT_EQ(drawingLineEnds(all<LineObject>().front()), std::make_pair(QPointF(0, 0), QPointF(500, 200)));
@@ -123,6 +123,25 @@ TEST_F(BasicDrawingToolsTest, LineByDragPlacesPressAndReleasePoints)
     EXPECT_EQ(tool.drawingState, DrawingTool::Placing);
     drive.click({0, 300});
     EXPECT_EQ(all<LineObject>().size(), 2);
+}
+
+// The hold is measured between the press's and the release's time stamps,
+// whenever the events are handled: 200 ms or more places the release point.
+TEST_F(BasicDrawingToolsTest, DragReleasePlacesFrom200MsByTheEventsTimeStamps)
+{
+    for (const int held : {0, 199, 200, 5000}) {
+        SCOPED_TRACE(held);
+        Document document;
+        LineTool tool;
+        ToolDriver drive(tool, &document);
+        drive.drag({0, 0}, {400, 0}, held);
+        const QList<LineObject *> lines = objectsOf<LineObject>(document);
+        EXPECT_EQ(lines.size(), held >= 200 ? 1 : 0);
+        if (held < 200)
+            EXPECT_EQ(tool.drawingState, DrawingTool::Placing) << "the press point placed, waiting for a click";
+        if (!lines.isEmpty())
+            EXPECT_EQ(drawingLineEnds(lines.front()), std::make_pair(QPointF(0, 0), QPointF(400, 0)));
+    }
 }
 
 TEST_F(BasicDrawingToolsTest, EscapeAndRightClickLeaveTheDocumentUnchanged)

@@ -1,11 +1,14 @@
 #pragma once
 
-// Helpers of the tool tests: one application object over a temporary profile
-// (key bindings, tool defaults and remembered options must never touch the
-// user's own), synthesized key and mouse events, and a document with the
-// object types the tools create registered.
+// Helpers of the tool tests: one application object over a profile of each
+// test's own (key bindings, tool defaults and remembered options must never
+// touch the user's own, nor another test's), with the tool defaults and the
+// display unit back at a fresh start's before every test; synthesized key and
+// mouse events, and a document with the object types the tools create
+// registered.
 
 #include "DocumentTestSupport.h"
+#include "ProgramStateResets.h"
 #include "TestProfile.h"
 
 #include "scene/data/Document.h"
@@ -34,6 +37,8 @@ inline QApplication *toolTestApp()
         static char *argv[] = {name, nullptr};
         new QApplication(argc, argv); // lives until the process ends
         registerDocumentObjectTypes();
+        VornTest::resetToolDefaultsBetweenTests();
+        VornTest::resetSceneUnitsBetweenTests();
     }
     return qobject_cast<QApplication *>(QCoreApplication::instance());
 }
@@ -97,13 +102,13 @@ protected:
 
 #include "tools/Tool.h"
 
-#include <QThread>
-
 namespace Vorn::Testing {
 
 // ToolDriver: forwards synthesized mouse and key events to a tool the way the
 // canvas does, with one scene unit per pixel: the widget position of an event
-// is its scene point.
+// is its scene point. Mouse events carry the time stamps of a clock of the
+// driver's own, which only hold() moves on: how long a button was held is the
+// test's choice, whatever the machine's load.
 class ToolDriver
 {
 public:
@@ -116,26 +121,26 @@ public:
     bool press(QPointF p, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {})
     {
         QMouseEvent e = toolMouse(QEvent::MouseButtonPress, p, button, modifiers);
-        prepare(p);
+        prepare(p, e);
         return m_tool.mousePressEvent(&e, p, m_document);
     }
     bool doubleClick(QPointF p, Qt::MouseButton button = Qt::LeftButton)
     {
         QMouseEvent e = toolMouse(QEvent::MouseButtonDblClick, p, button);
-        prepare(p);
+        prepare(p, e);
         return m_tool.mouseDoubleClickEvent(&e, p, m_document);
     }
     bool move(QPointF p, Qt::MouseButton held = Qt::NoButton, Qt::KeyboardModifiers modifiers = {})
     {
         QMouseEvent e(QEvent::MouseMove, p, p, p, Qt::NoButton, Qt::MouseButtons(held), modifiers,
                       QPointingDevice::primaryPointingDevice());
-        prepare(p);
+        prepare(p, e);
         return m_tool.mouseMoveEvent(&e, p, m_document);
     }
     bool release(QPointF p, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {})
     {
         QMouseEvent e = toolMouse(QEvent::MouseButtonRelease, p, button, modifiers);
-        prepare(p);
+        prepare(p, e);
         return m_tool.mouseReleaseEvent(&e, p, m_document);
     }
     bool click(QPointF p)
@@ -143,16 +148,17 @@ public:
         press(p);
         return release(p);
     }
-    // A press, a drag through the midpoint and a release after `holdMs`.
+    // A press, a drag through the midpoint and a release `holdMs` later.
     bool drag(QPointF from, QPointF to, int holdMs = 220)
     {
         press(from);
         move((from + to) / 2.0, Qt::LeftButton);
         move(to, Qt::LeftButton);
-        if (holdMs > 0)
-            QThread::msleep(holdMs);
+        hold(holdMs);
         return release(to);
     }
+    // Moves the events' clock on.
+    void hold(int ms) { m_time += quint64(ms); }
     bool key(int key, const QString &text = QString(), Qt::KeyboardModifiers modifiers = {})
     {
         QKeyEvent e = toolKey(key, text, modifiers);
@@ -173,8 +179,9 @@ public:
     bool escape() { return key(Qt::Key_Escape, QStringLiteral("\x1b")); }
 
 private:
-    void prepare(QPointF p)
+    void prepare(QPointF p, QMouseEvent &event)
     {
+        event.setTimestamp(m_time);
         m_tool.viewScale = 1.0;
         m_tool.cursorPosition = p;
         m_tool.rawCursorPosition = p;
@@ -183,6 +190,7 @@ private:
 
     Tool &m_tool;
     Document *m_document;
+    quint64 m_time = 1000;
 };
 
 } // namespace Vorn::Testing

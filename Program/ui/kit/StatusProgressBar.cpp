@@ -93,6 +93,7 @@ void StatusProgressBar::begin(const QString &caption, double expectedMs)
     m_caption = caption;
     m_expectedMs = std::max(expectedMs, 1.0);
     m_elapsed.start();
+    m_clockAtBegin = m_clock ? m_clock() : 0;
     fitToParent();
     pushCaption();
     glide(0.0, k_reAimTo, m_expectedMs);
@@ -135,9 +136,24 @@ void StatusProgressBar::finish()
     });
 }
 
+void StatusProgressBar::setClock(std::function<qint64()> clock)
+{
+    // A run under way keeps its place in time.
+    const qint64 sinceBegin = runMs();
+    m_clock = std::move(clock);
+    m_clockAtBegin = m_clock ? m_clock() - sinceBegin : 0;
+}
+
+qint64 StatusProgressBar::runMs() const
+{
+    if (!m_elapsed.isValid())
+        return 0;
+    return m_clock ? m_clock() - m_clockAtBegin : m_elapsed.elapsed();
+}
+
 double StatusProgressBar::predictedProgress() const
 {
-    const double t = double(m_elapsed.isValid() ? m_elapsed.elapsed() : 0) - double(m_glideStartMs);
+    const double t = double(runMs()) - double(m_glideStartMs);
     const double d = t / m_glideMs;
     double value = m_glideFrom;
     if (d >= 0)
@@ -154,7 +170,7 @@ void StatusProgressBar::glide(double from, double to, double durationMs)
     m_glideFrom = from;
     m_glideTo = to;
     m_glideMs = std::max(durationMs, 1.0);
-    m_glideStartMs = m_elapsed.isValid() ? m_elapsed.elapsed() : 0;
+    m_glideStartMs = runMs();
     if (!m_view || !m_view->rootObject())
         return;
     QMetaObject::invokeMethod(m_view->rootObject(), "glide", Q_ARG(QVariant, QVariant(from)),

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QQuickView;
 
 namespace Vorn {
@@ -34,6 +36,10 @@ public:
     void finish();
     // Where the fill is expected to be now (the scene's own motion).
     double predictedProgress() const;
+    // setClock: the milliseconds the prediction reads its time from (any
+    // origin; a run counts from its begin). Empty, the default: a steady
+    // clock. A test steps a clock of its own instead of waiting.
+    void setClock(std::function<qint64()> clock);
 
     void glide(double from, double to, double durationMs);
     void finishNow(double from);
@@ -58,7 +64,12 @@ private:
 
     QQuickView *m_view = nullptr;
     QWidget *m_container = nullptr;
+    // Milliseconds since the run began.
+    qint64 runMs() const;
+
     QElapsedTimer m_elapsed;
+    std::function<qint64()> m_clock;
+    qint64 m_clockAtBegin = 0;
     double m_expectedMs = 1.0;
     QString m_caption;
     double m_reported = 0.0;

@@ -39,6 +39,12 @@ void LastDirectoryManager::load()
     }
 }
 
+void LastDirectoryManager::reload()
+{
+    m_directories.clear();
+    load();
+}
+
 QString LastDirectoryManager::directory(const QString &key) const
 {
     return m_directories.value(key);

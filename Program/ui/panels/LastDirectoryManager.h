@@ -22,6 +22,10 @@ public:
 
     static QString filePath();
 
+    // reload: forgets every folder and reads the file again, as at start-up
+    // (the file may have changed place with the configuration folder).
+    void reload();
+
 private:
     LastDirectoryManager();
     void load();

@@ -1,9 +1,11 @@
 #pragma once
 
 // Helpers of the application services tests: one QApplication for the process
-// over a temporary profile (settings, data and documents never touch the
-// user's own), and a fresh configuration folder per test where it matters.
+// over a profile of each test's own (settings, data and documents never touch
+// the user's own), and a fresh configuration folder within a test where it
+// matters.
 
+#include "ProgramStateResets.h"
 #include "WidgetTestSupport.h"
 
 #include <QDir>
@@ -13,6 +15,11 @@
 namespace ServicesTest {
 
 using VornTest::app;
+
+inline const bool servicesTestResetsRegistered = [] {
+    VornTest::resetGridBetweenTests();
+    return true;
+}();
 
 // Empties the application configuration folder (config.ini and its siblings).
 inline QString freshConfigFolder()

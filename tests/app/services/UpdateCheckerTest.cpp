@@ -9,12 +9,12 @@
 #include <QAbstractButton>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QSettings>
 #include <QTcpServer>
@@ -155,10 +155,10 @@ protected:
     {
         UpdateBoxScript script(answers);
         checker.check(interactive);
-        QElapsedTimer clock;
-        clock.start();
-        while ((checker.isBusy() || clock.elapsed() < 300) && clock.elapsed() < 20000)
-            QTest::qWait(20);
+        // Busy from the request to the end of its answer; every box of the
+        // check runs inside that answer's handling.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !checker.isBusy(); }, 20000));
+        VornTest::handlePostedEvents();
         return script.boxes;
     }
 
@@ -242,7 +242,7 @@ TEST_F(UpdateCheckerTest, WrongDigestDeletesAndNeverStarts)
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_EQ(boxes[1].title, QStringLiteral("Update"));
     EXPECT_EQ(boxes[1].text, QStringLiteral("The downloaded installer failed verification. Please try again."));
-    QTest::qWait(300);
+    // The download's end has been handled (its box came): nothing was started.
     EXPECT_FALSE(QFileInfo::exists(temp.filePath(QStringLiteral("installer.sh"))));
     EXPECT_FALSE(QFileInfo::exists(marker));
     EXPECT_TRUE(window.isVisible());
@@ -278,7 +278,9 @@ TEST_F(UpdateCheckerTest, ChecksWhileBusyAreDropped)
     UpdateBoxScript script({});
     checker.check(true);
     checker.check(true);
+    // One request went out: the second check made none.
+    EXPECT_EQ(checker.findChildren<QNetworkReply *>().size(), 1);
     VORN_ASSERT_SOON_WITHIN(10000, !checker.isBusy());
-    QTest::qWait(200);
+    VornTest::handlePostedEvents();
     EXPECT_EQ(script.boxes.size(), 1);
 }

@@ -101,7 +101,7 @@ TEST_F(CanvasWindowCategory, LayerModesDrawFadeOrHideAndBlockTheClick)
         });
     });
     QTest::mouseClick(window, Qt::RightButton, {}, pixel(QPointF(0, 0)));
-    QTest::qWait(50);
+    ASSERT_TRUE(shown());
     EXPECT_EQ(entries, QStringList{QStringLiteral("Force Select")});
     EXPECT_EQ(document.activeDesignLayer(), back) << "Force Select made the layer active";
     EXPECT_EQ(selection(), QList<UniqueId>{r->id()});

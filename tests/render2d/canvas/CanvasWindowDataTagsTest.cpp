@@ -137,8 +137,7 @@ TEST_F(CanvasWindowDataTags, TheTargetCacheAgesOutFollowsObjectsAndStylesAndStop
     document.commitTransaction();
     view->setView(QPointF(30, 0), 1.0, 0.0);
     EXPECT_EQ(drawnTargets(), first);
-    QTest::qWait(800);
-    EXPECT_EQ(drawnTargets(), first.translated(50, 0));
+    VORN_ASSERT_SOON(drawnTargets() == first.translated(50, 0));
 
     // A pan beyond the covered rectangle rebuilds at once.
     document.openTransaction(QStringLiteral("Move"));
@@ -242,7 +241,7 @@ TEST_F(CanvasWindowDataTags, ADataTagSavedAsAStyleFromTheMenuBecomesTheActiveSty
     });
     const int base = steps();
     QTest::mouseClick(window, Qt::RightButton, {}, pixel(QPointF(-245, 155)));
-    QTest::qWait(50);
+    ASSERT_TRUE(shown());
     services = saved;
     EXPECT_EQ(selection(), QList<UniqueId>{tag->id()});
     ASSERT_TRUE(entries.contains(QStringLiteral("Save as Data Tag Style")));

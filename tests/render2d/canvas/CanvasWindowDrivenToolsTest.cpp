@@ -79,9 +79,9 @@ protected:
             QMouseEvent move(QEvent::MouseMove, p, window->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, modifiers);
             QCoreApplication::sendEvent(window, &move);
         }
-        QTest::qWait(230);
-        QTest::mouseRelease(window, Qt::LeftButton, modifiers, b);
-        QTest::qWait(10);
+        // The events' clock moves on by the delay; nothing waits.
+        QTest::mouseRelease(window, Qt::LeftButton, modifiers, b, 230);
+        shown();
     }
     void type(const QString &text)
     {

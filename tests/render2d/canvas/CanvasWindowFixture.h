@@ -2,9 +2,14 @@
 
 // CanvasWindowFixture: a canvas view of 640 x 480 pixels in a real window over
 // a document with one model canvas and one design layer, one world unit per
-// pixel with the origin in the middle, and the helpers that drive it as a
-// person does (clicks, drags, wheel, keys) and read the screen back.
+// pixel with the origin in the middle, in the Light theme on a fresh profile,
+// and the helpers that drive it as a person does (clicks, drags, wheel, keys)
+// and read the screen back. Every helper waits until what it did is drawn (a
+// canvas frame after it), never for a fixed time.
 
+#include "CanvasFrames.h"
+#include "ProgramStateResets.h"
+#include "WidgetTestSupport.h"
 #include "render2d/canvas/Canvas2DView.h"
 #include "render2d/canvas/CanvasRenderWindow.h"
 #include "scene/data/DesignLayer.h"
@@ -29,14 +34,18 @@ namespace Vorn::CanvasWindowTesting {
 
 inline QApplication *canvasWindowApp()
 {
-    if (!qApp) {
-        static int argc = 1;
-        static char name[] = "test_canvas";
-        static char *argv[] = {name, nullptr};
-        new QApplication(argc, argv);
+    static const bool prepared = [] {
+        VornTest::app();
         registerDocumentObjectTypes();
-    }
-    return qobject_cast<QApplication *>(qApp);
+        VornTest::resetToolDefaultsBetweenTests();
+        VornTest::resetSceneUnitsBetweenTests();
+        VornTest::resetGridBetweenTests();
+        VornTest::resetCategoryFiltersBetweenTests();
+        VornTest::resetKeybindingsBetweenTests();
+        return true;
+    }();
+    Q_UNUSED(prepared);
+    return VornTest::app();
 }
 
 class CanvasWindowFixture : public ::testing::Test
@@ -48,6 +57,7 @@ protected:
         // The GPU window needs a real window system (ctest runs these under Xvfb).
         if (QGuiApplication::platformName() != QStringLiteral("xcb"))
             GTEST_SKIP() << "needs QT_QPA_PLATFORM=xcb";
+        VornTest::theme("Light");
         auto owned = std::make_unique<GeneralSceneDescription>();
         model = owned.get();
         document.addObject(std::move(owned));
@@ -63,7 +73,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         window = view->renderWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        QTest::qWait(50);
+        ASSERT_TRUE(shown());
     }
     void TearDown() override { view.reset(); }
 
@@ -96,18 +106,18 @@ protected:
     }
     // The screen pixel of a world point.
     QPoint pixel(const QPointF &world) const { return view->camera.worldToScreen(world).toPoint(); }
+    // Waits until the canvas has drawn what the view holds now.
+    bool shown() { return VornTest::waitForCanvasFrame(window); }
     QImage grab()
     {
-        QTest::qWait(60);
-        QCoreApplication::processEvents();
-        QTest::qWait(60);
+        EXPECT_TRUE(shown());
         const QPoint origin = view->mapToGlobal(QPoint(0, 0));
         return view->screen()->grabWindow(0, origin.x(), origin.y(), view->width(), view->height()).toImage();
     }
     void click(const QPointF &world, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::mouseClick(window, Qt::LeftButton, modifiers, pixel(world));
-        QTest::qWait(10);
+        shown();
     }
     void drag(const QPointF &from, const QPointF &to, Qt::MouseButton button = Qt::LeftButton,
               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -121,7 +131,7 @@ protected:
             QCoreApplication::sendEvent(window, &move);
         }
         QTest::mouseRelease(window, button, modifiers, b);
-        QTest::qWait(10);
+        shown();
     }
     void wheel(const QPoint &at, int angle)
     {

@@ -93,11 +93,14 @@ TEST_F(CanvasWindowOverlay, SnapOverlayPlacementAndHoverForwarding)
     view->setSnapSettingsOverlay(&overlay, nullptr);
     const QPoint corner = view->mapToGlobal(QPoint(view->width(), 0));
     EXPECT_EQ(overlay.pos(), QPoint(corner.x() - overlay.width() - 12, corner.y() + 112));
+    // The pointer moves by a warp whose motion comes back from the X server
+    // later; a warp to where the pointer already is sends none.
+    QCursor::setPos(overlay.mapToGlobal(QPoint(5, 5)));
     view->cursorInside = false;
     QTest::mouseMove(&overlay, QPoint(20, 20));
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(view->cursorInside) << "hover over the overlay reaches the canvas";
-    EXPECT_EQ(view->lastCursorPixel.toPoint(), view->mapFromGlobal(overlay.mapToGlobal(QPoint(20, 20))));
+    const QPoint expected = view->mapFromGlobal(overlay.mapToGlobal(QPoint(20, 20)));
+    VORN_EXPECT_SOON(view->cursorInside && view->lastCursorPixel.toPoint() == expected)
+        << "hover over the overlay reaches the canvas";
     view->setSnapSettingsOverlay(nullptr, nullptr);
 }
 

@@ -54,7 +54,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         view->setView(QPointF(0, 0), 0.02, 0.0);
-        QTest::qWait(20);
+        ASSERT_TRUE(shown());
     }
     void hover(const QPointF &world) { QTest::mouseMove(window, pixel(world)); }
     // Moves there first, as a hand does, then clicks.
@@ -411,7 +411,6 @@ TEST_F(CanvasWindowRiggingTools, RescalePickAndPlaceholdersRefused)
     clickAt(QPointF(-5000, 0));
     EXPECT_TRUE(selection().isEmpty());
     clickAt(QPointF(5000, 0));
-    QTest::qWait(20);
     ASSERT_EQ(picked.count(), 1);
     EXPECT_NEAR(picked.first().first().toDouble(), 10000, 1e-6);
     RectangleObject *box = rectangle(QRectF(1000, 1000, 2000, 2000), qRgb(220, 30, 30));

@@ -195,7 +195,7 @@ TEST_F(CanvasWindowTest, ContextMenuOffersTheEntriesForTheClickedObject)
         QTimer::singleShot(0, menu, &QMenu::close);
     });
     QTest::mouseClick(window, Qt::RightButton, {}, pixel(QPointF(-70, 0)));
-    QTest::qWait(50);
+    ASSERT_TRUE(shown());
     EXPECT_EQ(selection(), QList<UniqueId>{a->id()}) << "the right-clicked object became the selection";
     EXPECT_EQ(entries, QStringList({QStringLiteral("Bring to Front"), QStringLiteral("Bring Forward"),
                                     QStringLiteral("Send Backward"), QStringLiteral("Send to Back"),
@@ -204,7 +204,7 @@ TEST_F(CanvasWindowTest, ContextMenuOffersTheEntriesForTheClickedObject)
     entries.clear();
     drag(QPointF(-120, -50), QPointF(130, 50));
     QTest::mouseClick(window, Qt::RightButton, {}, pixel(QPointF(-70, 0)));
-    QTest::qWait(50);
+    ASSERT_TRUE(shown());
     EXPECT_TRUE(entries.contains(QStringLiteral("Group")));
     EXPECT_FALSE(entries.contains(QStringLiteral("Ungroup")));
 
@@ -212,7 +212,7 @@ TEST_F(CanvasWindowTest, ContextMenuOffersTheEntriesForTheClickedObject)
     entries.clear();
     click(QPointF(0, 200));
     QTest::mouseClick(window, Qt::RightButton, {}, pixel(QPointF(0, 200)));
-    QTest::qWait(50);
+    ASSERT_TRUE(shown()); // the press has been handled: a menu would have come in it
     EXPECT_TRUE(entries.isEmpty());
 }
 

@@ -138,7 +138,7 @@ TEST_F(CanvasWindowText, TextInsideADataTagOpensTheTagFieldPopup)
     tag->appendChild(fields);
     tag->appendChild(plain);
     document.commitTransaction();
-    QTest::qWait(30);
+    ASSERT_TRUE(shown());
 
     QSignalSpy started(view.get(), &Canvas2DView::textEditingStarted);
     // A pixel of ink of each text, so that the double click lands on a glyph.
@@ -173,8 +173,7 @@ TEST_F(CanvasWindowText, TextInsideADataTagOpensTheTagFieldPopup)
 
     QTest::mouseDClick(window, Qt::LeftButton, {}, onFields);
     ASSERT_EQ(made.size(), 2);
-    QTest::qWait(20);
-    EXPECT_FALSE(made[0].popup) << "the second popup replaces the first";
+    VORN_EXPECT_SOON(!made[0].popup) << "the second popup replaces the first";
     EXPECT_TRUE(made[1].popup && made[1].popup->isVisible());
 
     QTest::mouseDClick(window, Qt::LeftButton, {}, onPlain);

@@ -95,7 +95,6 @@ TEST(DockManager, SavedStateComesBackInAFreshWindow)
     ASSERT_TRUE(UiKitTest::showAndWait(after.window));
     after.manager->addDockWidget(Vorn::DockManager::RightDockWidgetArea, after.dock(QStringLiteral("dock-tools")));
     ASSERT_TRUE(after.manager->restoreState(state, 0));
-    QTest::qWait(50);
     EXPECT_EQ(after.manager->dockWidgetArea(after.dock(QStringLiteral("dock-tools"))),
               Vorn::DockManager::LeftDockWidgetArea);
     EXPECT_TRUE(after.dock(QStringLiteral("dock-inspector"))->isClosed());
@@ -144,7 +143,7 @@ TEST(DockManager, LayoutOfSplittersFillsTheAreas)
         ASSERT_TRUE(UiKitTest::showAndWait(window.window));
         const QByteArray xml(dockManagerTestLayout);
         ASSERT_TRUE(window.manager->restoreState(compressed ? qCompress(xml) : xml, 0));
-        QTest::qWait(50);
+        UiKitTest::handlePostedEvents(); // the posted layout requests place the docks
         const auto area = [&window](const char *name) {
             return window.manager->dockWidgetArea(window.dock(QLatin1String(name)));
         };
@@ -216,8 +215,7 @@ TEST(DockManager, CloseFollowsTheFeatures)
     QPointer<Vorn::DockWidget> library = window.dock(QStringLiteral("dock-library"));
     library->setFeature(Vorn::DockWidget::DockWidgetDeleteOnClose, true);
     library->close();
-    QTest::qWait(20);
-    EXPECT_TRUE(library.isNull());
+    VORN_EXPECT_SOON(library.isNull());
     EXPECT_EQ(window.manager->findDockWidget(QStringLiteral("dock-library")), nullptr);
 
     Vorn::DockWidget *tools = window.dock(QStringLiteral("dock-tools"));

@@ -69,9 +69,7 @@ TEST_F(StatusOverlayTest, EntrancesOnlyForNewWarnings)
 {
     overlay->postWarning(QStringLiteral("disk almost full"), 0);
     const qint64 first = overlay->entranceGeneration();
-    QTest::qWait(20);
-    ASSERT_NE(overlay->entrancePopup(), nullptr);
-    EXPECT_TRUE(overlay->entrancePopup()->isVisible());
+    VORN_ASSERT_SOON(overlay->entrancePopup() && overlay->entrancePopup()->isVisible());
     EXPECT_TRUE(overlay->isPulsing());
 
     overlay->postWarning(QStringLiteral("disk almost full"), 0);
@@ -95,7 +93,7 @@ TEST_F(StatusOverlayTest, EntrancesOnlyForNewWarnings)
     overlay->entrancePopup()->hide();
     const StatusOverlay::Token gone = overlay->postError(QStringLiteral("gone at once"), 0);
     overlay->clear(gone);
-    QTest::qWait(30);
+    UiKitTest::handlePostedEvents(); // the entrance is queued: it would have run now
     EXPECT_FALSE(overlay->entrancePopup()->isVisible());
 }
 

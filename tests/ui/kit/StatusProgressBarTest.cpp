@@ -23,8 +23,10 @@ protected:
         UiKitTest::theme("Dark");
         host.resize(600, 24);
         bar = new StatusProgressBar(&host);
+        bar->setClock([this] { return now; });
         ASSERT_TRUE(UiKitTest::showAndWait(host));
-        QTest::qWait(120); // the warm-up
+        // The warm-up: the scene made and shown once, then hidden again.
+        VORN_ASSERT_SOON(bar->view() && !bar->isVisible());
     }
 
     // The rightmost column of the grabbed scene that shows the fill.
@@ -45,6 +47,8 @@ protected:
     bool bootstrap = UiKitTest::app() != nullptr;
     QWidget host;
     StatusProgressBar *bar = nullptr;
+    // The prediction's clock, in milliseconds: stepped by the tests.
+    qint64 now = 0;
 };
 
 TEST_F(StatusProgressBarTest, OnlyBetweenBeginAndFinish)
@@ -75,15 +79,17 @@ TEST_F(StatusProgressBarTest, PredictionGlidesCreepsAndReAims)
     EXPECT_EQ(bar->glideStart(), start); // same caption: no re-aim
     EXPECT_DOUBLE_EQ(bar->reported(), 0.45);
 
-    QTest::qWait(150);
+    now += 150; // well inside the 400 ms glide
     const double before = bar->predictedProgress();
+    EXPECT_GT(before, 0.45);
+    EXPECT_LT(before, StatusProgressBar::k_reAimTo);
     bar->setProgress(QStringLiteral("Building"), 0.5);
     EXPECT_GE(bar->glideStart(), before);
     EXPECT_DOUBLE_EQ(bar->glideTarget(), StatusProgressBar::k_reAimTo);
     EXPECT_NEAR(bar->glideDurationMs(), 0.5 * 400, 1e-9);
 
     // Past the estimate: at the target, then creeping, never full.
-    QTest::qWait(450);
+    now += 450;
     const double atTarget = bar->predictedProgress();
     EXPECT_GE(atTarget, StatusProgressBar::k_reAimTo);
     EXPECT_LT(atTarget, StatusProgressBar::k_creepTo);
@@ -102,7 +108,7 @@ TEST_F(StatusProgressBarTest, FillNeverMovesBackwards)
     const QString captions[] = {QStringLiteral("Reading objects"), QStringLiteral("Linking"),
                                 QStringLiteral("Building views"), QStringLiteral("Drawing")};
     for (int step = 0; step < 16; ++step) {
-        QTest::qWait(60);
+        now += 60;
         if (step % 4 == 3) {
             const double before = bar->predictedProgress();
             bar->setProgress(captions[step / 4], 0.15 * (step / 4 + 1));

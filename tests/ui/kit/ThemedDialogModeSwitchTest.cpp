@@ -43,7 +43,7 @@ TEST(ThemedDialog, FillsWithTheWindowColourAndRestylesFirst)
     QCoreApplication::processEvents();
     dialog.calls.clear();
     manager->setModeTint(true);
-    QTest::qWait(50);
+    UiKitTest::handlePostedEvents();
     ASSERT_FALSE(dialog.calls.isEmpty());
     EXPECT_EQ(dialog.calls.first(), QStringLiteral("applyTheme"));
     EXPECT_EQ(dialog.calls.count(QStringLiteral("applyTheme")), 1);
