@@ -262,8 +262,8 @@ TEST(MainWindowSessions, PicturesOfTheDesignViewAndOfSheets)
 {
     for (const char *themeName : {"Light", "Dark"}) {
         SCOPED_TRACE(themeName);
-        Vorn::ThemeManager *theme = AppTest::theme(themeName);
         AppTest::MainWindowDriver driver;
+        driver.themeName = themeName;
         ASSERT_TRUE(driver.start());
         Vorn::MainWindow &window = *driver.window;
         const int w = driver.view()->width();
@@ -276,7 +276,6 @@ TEST(MainWindowSessions, PicturesOfTheDesignViewAndOfSheets)
         // The frame around the rectangle is a tenth of its size on each side.
         const QRectF shown = world.adjusted(-world.width() / 10, -world.height() / 10, world.width() / 10,
                                             world.height() / 10);
-        Q_UNUSED(theme);
         const QColor themePaper = driver.view()->backgroundColour; // the design canvas's paper
         for (const QColor &paper : {themePaper, QColor(Qt::white)}) {
             SCOPED_TRACE(paper.name().toStdString());

@@ -201,8 +201,8 @@ TEST(Screenshots, DISABLED_FirstDrawingInBothThemes)
     AppTest::app();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vorn Mirlow"));
     for (const char *theme : {"Dark", "Light"}) {
-        AppTest::theme(theme);
         AppTest::MainWindowDriver driver;
+        driver.themeName = theme;
         ASSERT_TRUE(driver.start());
         VORN_ASSERT_SOON(driver.window->toolbox()->isVisible());
         const int w = driver.view()->width();
