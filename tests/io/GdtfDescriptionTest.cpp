@@ -419,4 +419,18 @@ TEST(GdtfDescription, DamagedDescriptionsGiveTheReadersMessages)
     EXPECT_EQ(odd.modes[0].footprint, 0);
 }
 
+// The fuzzing seeds in tests/io/corpus/gdtf are whole, named fixtures.
+TEST(GdtfDescription, SeedCorpusDescriptionsRead)
+{
+    const QDir folder(VornIoTest::ioTestFolder() + QStringLiteral("/corpus/gdtf"));
+    const QStringList names = folder.entryList(QDir::Files);
+    ASSERT_GE(names.size(), 4);
+    for (const QString &name : names) {
+        const Bytes xml = VornIoTest::readBytes(folder.filePath(name));
+        const GdtfFixture fixture = Vorn::GdtfImporter::parseDescription(VornIoTest::toQByteArray(xml));
+        EXPECT_TRUE(fixture.ok) << name.toStdString() << ": " << fixture.error.toStdString();
+        EXPECT_FALSE(fixture.modes.isEmpty()) << name.toStdString();
+    }
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "IoTestSupport.h"
 
+#include "io/zip/InflateRaw.h"
 #include "io/zip/ZipReader.h"
 #include "io/zip/ZipWriter.h"
 
@@ -392,6 +393,36 @@ TEST(ZipReader, DamagedArchivesNeverCrash)
             Bytes out;
             (void)reader.read(entry, out);
         }
+    }
+}
+
+// The fuzzing seeds in tests/io/corpus are what their names say: every
+// archive lists and reads (but the one whose end record marks ZIP64), every
+// stream decodes.
+TEST(ZipReader, SeedCorporaAreValidInputs)
+{
+    const QDir corpus(VornIoTest::ioTestFolder() + QStringLiteral("/corpus"));
+    const QStringList archives = QDir(corpus.filePath(QStringLiteral("zip"))).entryList(QDir::Files);
+    ASSERT_GE(archives.size(), 5);
+    for (const QString &name : archives) {
+        SCOPED_TRACE(name.toStdString());
+        const Bytes archive = VornIoTest::readBytes(corpus.filePath(QStringLiteral("zip/") + name));
+        Vorn::ZipReader reader;
+        const bool opened = reader.open(archive.data(), archive.size());
+        EXPECT_EQ(opened, !name.contains(QLatin1String("zip64")));
+        for (const auto &entry : reader.entries) {
+            Bytes out;
+            EXPECT_TRUE(reader.read(entry, out)) << entry.name;
+        }
+    }
+    const QStringList streams = QDir(corpus.filePath(QStringLiteral("deflate"))).entryList(QDir::Files);
+    ASSERT_GE(streams.size(), 5);
+    for (const QString &name : streams) {
+        const Bytes stream = VornIoTest::readBytes(corpus.filePath(QStringLiteral("deflate/") + name));
+        Bytes out;
+        std::string error;
+        EXPECT_TRUE(Vorn::inflateRaw(stream.data(), stream.size(), 0, out, &error)) << name.toStdString() << ": " << error;
+        EXPECT_EQ(out.empty(), name.startsWith(QLatin1String("empty"))) << name.toStdString();
     }
 }
 
