@@ -166,7 +166,8 @@ bool InflateStream::grow(std::size_t needed)
 {
     const std::size_t want = m_produced + needed;
     std::size_t size = std::max<std::size_t>(m_out.size() * 2, 64 * 1024);
-    const std::uint64_t ceiling = m_limit + inflateMatchRoom;
+    const std::uint64_t ceiling =
+        m_limit > UINT64_MAX - inflateMatchRoom ? UINT64_MAX : m_limit + inflateMatchRoom;
     if (size > ceiling)
         size = std::size_t(ceiling);
     size = std::max(size, want);

@@ -2,7 +2,7 @@
 
 #include "io/zip/InflateRaw.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace Vorn {
 
@@ -74,7 +74,8 @@ bool ZipReader::open(const std::uint8_t *archive, std::uint64_t archiveSize, std
         return true;
     }
 
-    entries.reserve(total);
+    // A tiny file may claim 65,534 entries; reserve only what its directory can hold.
+    entries.reserve(std::min<std::uint64_t>(total, directorySize / zipReaderCentralSize));
     const std::uint64_t directoryEnd = std::uint64_t(directoryOffset) + directorySize;
     std::uint64_t at = directoryOffset;
     for (unsigned i = 0; i < total; ++i) {
