@@ -8,7 +8,8 @@
 //                            ZipReader::read: the largest one, and the largest
 //                            one with deflated entries
 //
-// Counters: bytes_per_second is the decoded output per second; zlib_MB/s is
+// Counters: MB/s (10^6 bytes) is the program's decoded output per second over
+// the timed loop (bytes_per_second the same in binary units); zlib_MB/s is
 // zlib's rate on the same input (raw inflate, and a plain copy for stored
 // entries), measured right after the timed loop; vs_zlib is the program's rate
 // over zlib's (above 1: faster).
@@ -107,9 +108,11 @@ struct InflateBenchBuffer
 void inflateBenchReport(benchmark::State &state, double ourSeconds, double zlibSeconds, double bytes)
 {
     state.SetBytesProcessed(std::int64_t(bytes) * state.iterations());
+    const double ourRate = bytes * double(state.iterations()) / ourSeconds;
     const double zlibRate = bytes / zlibSeconds;
+    state.counters["MB/s"] = ourRate / 1e6;
     state.counters["zlib_MB/s"] = zlibRate / 1e6;
-    state.counters["vs_zlib"] = (bytes * double(state.iterations()) / ourSeconds) / zlibRate;
+    state.counters["vs_zlib"] = ourRate / zlibRate;
 }
 
 void BM_InflateBuffer(benchmark::State &state)
