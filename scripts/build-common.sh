@@ -15,6 +15,9 @@ VORN_PACKAGES=(
   qml6-module-qtquick qml6-module-qtqml-workerscript libqt6sql6-sqlite
   libassimp-dev pybind11-dev python3-dev libglm-dev libsqlite3-dev libgtest-dev libgmock-dev
   qml6-module-qtquick-shapes qt6-declarative-private-dev libbenchmark-dev cmake ninja-build g++ ccache xvfb xauth x11-utils libgl1-mesa-dri libegl-mesa0
+  # zlib and unzip only check the program's own ZIP and DEFLATE code in the
+  # tests and benchmarks; the program itself links neither.
+  zlib1g-dev unzip
 )
 
 # The cache lives outside the work tree so it survives fresh clones (CI
