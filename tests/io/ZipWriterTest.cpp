@@ -178,16 +178,20 @@ TEST(ZipWriter, RefusesWhatTheFormatCannotHoldAndStaysUsable)
     EXPECT_EQ(writer.lastError, "writer already finished");
 }
 
-TEST(ZipWriter, HoldsAtMost65535Entries)
+// Every archive it writes is a plain one that reads back: 65,535 entries would
+// put the ZIP64 marker 0xFFFF into the end record's counts.
+TEST(ZipWriter, HoldsAtMost65534Entries)
 {
     Vorn::ZipWriter writer;
     for (int i = 0; i < 65534; ++i)
         ASSERT_TRUE(writer.addEntry("e" + std::to_string(i), i % 2 ? 8 : 0, nullptr, 0, 0, 0)) << i;
+    EXPECT_FALSE(writer.addEntry("one too many", 0, nullptr, 0, 0, 0));
+    EXPECT_EQ(writer.lastError, "too many entries (ZIP64 not supported)");
 
-    // 65,534 entries read back in order.
-    Vorn::ZipWriter copy = writer;
     Bytes archive;
-    ASSERT_TRUE(copy.finish(archive));
+    ASSERT_TRUE(writer.finish(archive));
+    const std::size_t end = archive.size() - 22;
+    EXPECT_EQ(archive[end + 8] | archive[end + 9] << 8, 65534);
     Vorn::ZipReader reader;
     ASSERT_TRUE(reader.open(archive.data(), archive.size()));
     ASSERT_EQ(reader.entries.size(), 65534u);
@@ -195,14 +199,6 @@ TEST(ZipWriter, HoldsAtMost65535Entries)
         EXPECT_EQ(reader.entries[i].name, "e" + std::to_string(i));
         EXPECT_EQ(reader.entries[i].method, i % 2 ? 8 : 0);
     }
-
-    EXPECT_TRUE(writer.addEntry("last", 0, nullptr, 0, 0, 0));
-    EXPECT_FALSE(writer.addEntry("one too many", 0, nullptr, 0, 0, 0));
-    EXPECT_EQ(writer.lastError, "too many entries (ZIP64 not supported)");
-    ASSERT_TRUE(writer.finish(archive));
-    const std::size_t end = archive.size() - 22;
-    EXPECT_EQ(archive[end + 8] | archive[end + 9] << 8, 0xFFFF);
-    EXPECT_EQ(archive[end + 10] | archive[end + 11] << 8, 0xFFFF);
 }
 
 } // namespace

@@ -9,7 +9,10 @@ constexpr std::uint16_t zipWriterUtf8Flag = 0x0800;
 constexpr std::uint16_t zipWriterTime = 0;      // 00:00:00
 constexpr std::uint16_t zipWriterDate = 0x5021; // 2020-01-01 in MS-DOS form
 constexpr std::uint64_t zipWriterFourGiB = std::uint64_t(1) << 32;
-constexpr std::size_t zipWriterMaxEntries = 65535;
+// 0xFFFF in the end record's counts marks a ZIP64 archive: readers (ours
+// among them) would look for a ZIP64 end record this writer never writes, so
+// the last count a plain archive can carry is 65,534.
+constexpr std::size_t zipWriterMaxEntries = 65534;
 
 void zipWriterU16(std::vector<std::uint8_t> &out, std::uint16_t value)
 {

@@ -35,8 +35,8 @@ struct ZipWriter
     // addEntry copies one entry (method 0 stored or 8 DEFLATE) into the
     // archive; the caller may free its data afterwards. False, with lastError
     // set and nothing else changed, for a finished writer, another method, an
-    // empty or over-long name, the 65,536th entry, or anything that would need
-    // ZIP64.
+    // empty or over-long name, the 65,535th entry (its count would read as the
+    // ZIP64 marker), or anything that would need ZIP64.
     [[nodiscard]] bool addEntry(const std::string &name, std::uint16_t method, const std::uint8_t *data,
                                 std::uint64_t size, std::uint32_t crc32, std::uint32_t uncompressedSize);
 
