@@ -74,7 +74,21 @@ public:
     }
 };
 
-// escaped: UTF-8 text as ASCII with \U+XXXX for everything else; line
+// cp1252Byte: the Windows-1252 byte of a code point, -1 when it has none.
+int cp1252Byte(uint32_t cp)
+{
+    if (cp >= 0xA0 && cp <= 0xFF)
+        return static_cast<int>(cp);
+    static const uint16_t high[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122,
+        0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+    for (int k = 0; k < 32; ++k)
+        if (high[k] && high[k] == cp)
+            return 0x80 + k;
+    return -1;
+}
+
+// escaped: UTF-8 text in the file's code page, with \U+XXXX for everything else; line
 // breaks become `lineBreak`.
 std::string escaped(std::string_view utf8, std::string_view lineBreak)
 {
@@ -91,6 +105,13 @@ std::string escaped(std::string_view utf8, std::string_view lineBreak)
         if (c >= 0xC0 && c < 0xE0 && i + 1 < utf8.size()) { cp = ((c & 0x1F) << 6) | (utf8[i + 1] & 0x3F); n = 2; }
         else if (c >= 0xE0 && c < 0xF0 && i + 2 < utf8.size()) { cp = ((c & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F); n = 3; }
         else if (c >= 0xF0 && i + 3 < utf8.size()) { cp = ((c & 0x07) << 18) | ((utf8[i + 1] & 0x3F) << 12) | ((utf8[i + 2] & 0x3F) << 6) | (utf8[i + 3] & 0x3F); n = 4; }
+        // Windows-1252, the file's code page, where it has the character;
+        // \U+XXXX escapes for all others.
+        if (const int byte = cp1252Byte(cp); byte >= 0) {
+            out.push_back(static_cast<char>(byte));
+            i += n;
+            continue;
+        }
         char buffer[16];
         if (cp > 0xFFFF) {
             const uint32_t v = cp - 0x10000;

@@ -22,8 +22,8 @@ struct ExportResult
 // DXF file of AutoCAD 2000 (AC1015): layers, model space entities (LINE,
 // CIRCLE, ARC, ELLIPSE, POINT, LWPOLYLINE, HATCH, SOLID, TEXT or MTEXT for
 // texts of several lines, IMAGE with its image definition) and the
-// objects a reader expects beside them. Texts are written as ASCII with
-// \U+XXXX escapes, so every reader gets the same characters.
+// objects a reader expects beside them. Texts are written in the file's
+// code page (Windows-1252) with \U+XXXX escapes for other characters.
 ExportResult exportDxf(const JsonValue &payload);
 
 } // namespace Vorn::Dxf
