@@ -170,7 +170,7 @@ bool DxfTokenizer::nextAscii(DxfGroup &group)
     int code = 0;
     const auto parsed = std::from_chars(codeLine.data(), codeLine.data() + codeLine.size(), code);
     if (parsed.ec != std::errc() || parsed.ptr != codeLine.data() + codeLine.size()) {
-        std::string shown(codeLine.substr(0, 40));
+        const std::string shown = printable(codeLine);
         fail("line " + std::to_string(lineAt(p)) + ": expected a group code, found \"" + shown + "\"");
         return false;
     }
@@ -306,6 +306,14 @@ size_t DxfTokenizer::lineAt(size_t offset) const
 {
     offset = std::min(offset, m_bytes.size());
     return 1 + static_cast<size_t>(std::count(m_bytes.begin(), m_bytes.begin() + static_cast<long>(offset), '\n'));
+}
+
+std::string printable(std::string_view text)
+{
+    std::string shown;
+    for (const char c : text.substr(0, 40))
+        shown.push_back(c >= 0x20 && c < 0x7F ? c : '?');
+    return shown;
 }
 
 uint64_t parseHandle(std::string_view text)

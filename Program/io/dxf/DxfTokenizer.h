@@ -67,6 +67,10 @@ private:
     std::string m_error;
 };
 
+// printable: up to 40 characters of a value for a message, with anything
+// but printable ASCII shown as '?'.
+std::string printable(std::string_view text);
+
 // parseHandle: a hexadecimal handle text as a number, 0 when it is not one.
 uint64_t parseHandle(std::string_view text);
 

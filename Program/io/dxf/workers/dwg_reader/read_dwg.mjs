@@ -21,7 +21,15 @@ function fail(message) {
 
 // The package prints progress through console.log; standard output carries
 // only the DXF text.
-console.log = (...args) => process.stderr.write(args.join(' ') + '\n');
+// It reports a failed read as "Open dwg file with error code: N": codes of
+// 128 and above are LibreDWG's critical errors.
+let readErrorCode = 0;
+console.log = (...args) => {
+  const line = args.join(' ');
+  const match = /error code:\s*(\d+)/.exec(line);
+  if (match) readErrorCode = Number(match[1]);
+  process.stderr.write(line + '\n');
+};
 console.info = console.log;
 console.warn = console.log;
 
@@ -50,13 +58,22 @@ try {
                                     libredwg.Dwg_File_Type.DWG);
   if (data === undefined || data === null || data === 0)
     fail('The DWG file could not be read: it is damaged or of a kind the reader does not know.');
+  if (readErrorCode >= 128) {
+    const reasons = [[128, 'its classes are missing'], [256, 'a section is missing'], [512, 'a page is missing'],
+                     [1024, 'the reader failed inside'], [2048, 'it is not a valid DWG file'], [4096, 'it could not be read to its end'],
+                     [8192, 'it needs more memory than the reader has']];
+    let reason = 'it is damaged';
+    for (const [bit, text] of reasons) if (readErrorCode & bit) { reason = text; break; }
+    fail(`The DWG file could not be read: ${reason} (LibreDWG error ${readErrorCode}).`);
+  }
   database = reader.convert(data);
   reader.dwg_free(data);
 } catch (error) {
   fail(`The DWG file could not be read: it is damaged (${String(error && error.message || error).split('\n')[0]}).`);
 }
-if (!database || !database.tables || !database.tables.BLOCK_RECORD)
-  fail('The DWG file could not be read: it holds no drawing.');
+if (!database || !database.tables || !database.tables.BLOCK_RECORD
+    || !(database.tables.BLOCK_RECORD.entries || []).some((r) => String(r.name).toUpperCase() === '*MODEL_SPACE'))
+  fail('The DWG file could not be read: it holds no model space.');
 
 // ---- DXF output ----------------------------------------------------------
 
