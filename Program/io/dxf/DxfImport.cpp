@@ -22,6 +22,7 @@ namespace dxfimport {
 struct Section
 {
     size_t begin = 0;   // first byte after the section's name group
+    size_t end = 0;     // ASCII files: the "0" line of its ENDSEC
     bool present = false;
 };
 
@@ -67,9 +68,13 @@ std::string_view lineBefore(std::string_view bytes, size_t lineStart)
 size_t findEndsec(std::string_view bytes, size_t from)
 {
     for (;;) {
-        const size_t at = bytes.find("ENDSEC", from);
-        if (at == std::string_view::npos)
-            return at;
+        // memmem: a search of the whole section for a rare word, at memory speed.
+        if (from >= bytes.size())
+            return std::string_view::npos;
+        const void *found = memmem(bytes.data() + from, bytes.size() - from, "ENDSEC", 6);
+        if (!found)
+            return std::string_view::npos;
+        const size_t at = static_cast<size_t>(static_cast<const char *>(found) - bytes.data());
         const bool lineStart = at > 0 && bytes[at - 1] == '\n';
         const size_t after = at + 6;
         const bool lineEnd = after >= bytes.size() || bytes[after] == '\n' || bytes[after] == '\r'
@@ -289,6 +294,7 @@ ImportResult importDxf(std::string_view bytes, const ImportOptions &options)
                 if (endsec == std::string_view::npos) {
                     ok = false;
                 } else {
+                    located.end = endsec;
                     tokens.seek(endsec);
                     ok = skipSection(tokens);
                 }
@@ -374,9 +380,7 @@ ImportResult importDxf(std::string_view bytes, const ImportOptions &options)
         int threads = options.threads > 0 ? options.threads
                                           : static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
         if (!binary) {
-            sectionEnd = findEndsec(bytes, entitiesSection.begin);
-            if (sectionEnd == std::string_view::npos)
-                sectionEnd = bytes.size();
+            sectionEnd = entitiesSection.end;
             const size_t length = sectionEnd - entitiesSection.begin;
             const size_t perChunk = std::max<size_t>(length / static_cast<size_t>(threads), 4u << 20);
             for (size_t at = entitiesSection.begin + perChunk; at < sectionEnd; at += perChunk) {
@@ -415,6 +419,8 @@ ImportResult importDxf(std::string_view bytes, const ImportOptions &options)
             chunk->begin = starts[k];
             chunk->end = k + 1 < starts.size() ? starts[k + 1] : sectionEnd;
             chunk->reader = std::make_unique<EntityReader>(info, readOptions);
+            // Records take about three quarters of the DXF text they come from.
+            chunk->model.json.reserve((chunk->end - chunk->begin) / 4 * 3);
             chunks.push_back(std::move(chunk));
         }
         auto work = [&](Chunk &chunk) {

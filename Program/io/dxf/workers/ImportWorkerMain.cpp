@@ -22,10 +22,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -80,34 +82,54 @@ std::string executableDir()
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
-bool readFile(const std::string &path, std::string &bytes, std::string &error)
+// MappedFile: a drawing mapped into memory read-only, so that a large file
+// is parsed where it lies instead of being copied first.
+struct MappedFile
 {
-    std::FILE *file = std::fopen(path.c_str(), "rb");
-    if (!file) {
+    const char *data = nullptr;
+    size_t size = 0;
+    MappedFile() = default;
+    MappedFile(const MappedFile &) = delete;
+    MappedFile &operator=(const MappedFile &) = delete;
+    ~MappedFile()
+    {
+        if (data && size)
+            munmap(const_cast<char *>(data), size);
+    }
+};
+
+bool mapFile(const std::string &path, MappedFile &file, std::string &error)
+{
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0) {
         error = "Cannot open \"" + path + "\": " + std::strerror(errno) + ".";
         return false;
     }
-    std::fseek(file, 0, SEEK_END);
-    const long size = std::ftell(file);
-    std::fseek(file, 0, SEEK_SET);
-    if (size < 0) {
-        std::fclose(file);
-        error = "Cannot read \"" + path + "\".";
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        error = "Cannot read \"" + path + "\": it is not a file.";
         return false;
     }
-    bytes.resize(static_cast<size_t>(size));
-    const size_t read = size > 0 ? std::fread(bytes.data(), 1, bytes.size(), file) : 0;
-    std::fclose(file);
-    if (read != bytes.size()) {
-        error = "Cannot read \"" + path + "\" to its end.";
-        return false;
+    file.size = static_cast<size_t>(info.st_size);
+    if (file.size > 0) {
+        void *mapped = mmap(nullptr, file.size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (mapped == MAP_FAILED) {
+            close(fd);
+            file.size = 0;
+            error = "Cannot read \"" + path + "\": " + std::strerror(errno) + ".";
+            return false;
+        }
+        madvise(mapped, file.size, MADV_SEQUENTIAL | MADV_WILLNEED);
+        file.data = static_cast<const char *>(mapped);
     }
+    close(fd);
     return true;
 }
 
-bool looksLikeDwg(const std::string &bytes)
+bool looksLikeDwg(std::string_view bytes)
 {
-    return bytes.size() >= 6 && bytes.compare(0, 4, "AC10") == 0 && bytes[4] >= '0' && bytes[4] <= '9';
+    return bytes.size() >= 6 && bytes.substr(0, 4) == "AC10" && bytes[4] >= '0' && bytes[4] <= '9';
 }
 
 // readDwg: the DWG as DXF text, through the Node.js reader.
@@ -187,20 +209,20 @@ int main(int argc, char **argv)
         std::_Exit(3);
     }).detach();
 
-    std::string bytes, error;
-    if (!readFile(path, bytes, error)) {
+    std::string error;
+    MappedFile mapped;
+    if (!mapFile(path, mapped, error)) {
         emit(errorJson(error));
         return 1;
     }
+    std::string_view bytes(mapped.data ? mapped.data : "", mapped.size);
+    std::string dxf;
     const auto read = Clock::now();
     Vorn::Dxf::ImportOptions options;
     if (const char *kinds = std::getenv("VORN_DWG_WORKER_SOURCE_KINDS"); kinds && *kinds == '1')
         options.sourceKinds = true;
     if (looksLikeDwg(bytes)) {
-        std::string dxf;
-        const std::string version = bytes.substr(0, 6);
-        bytes.clear();
-        bytes.shrink_to_fit();
+        const std::string version(bytes.substr(0, 6));
         if (!readDwg(path, deadline, dxf, error, verbose)) {
             if (!error.empty())
                 emit(errorJson(error));
@@ -209,7 +231,7 @@ int main(int argc, char **argv)
             return 1;
         }
         options.versionLabel = "DWG " + Vorn::Dxf::versionName(version);
-        bytes = std::move(dxf);
+        bytes = dxf;
     }
     Vorn::Dxf::ImportResult result = Vorn::Dxf::importDxf(bytes, options);
     if (verbose) {
