@@ -48,10 +48,10 @@ std::string &drawing()
         }
         g(0, "ENDTAB"); g(0, "ENDSEC");
         g(0, "SECTION"); g(2, "BLOCKS");
-        g(0, "BLOCK"); g(8, "0"); g(2, "SEAT"); g(70, "0"); g(10, "0.0"); g(20, "0.0"); g(30, "0.0");
-        g(0, "LWPOLYLINE"); g(8, "0"); g(90, "4"); g(70, "1");
+        g(0, "BLOCK"); g(5, "81"); g(100, "AcDbEntity"); g(8, "0"); g(100, "AcDbBlockBegin"); g(2, "SEAT"); g(70, "0"); g(10, "0.0"); g(20, "0.0"); g(30, "0.0");
+        g(0, "LWPOLYLINE"); g(5, "80"); g(100, "AcDbEntity"); g(8, "0"); g(100, "AcDbPolyline"); g(90, "4"); g(70, "1");
         g(10, "0.0"); g(20, "0.0"); g(10, "450.0"); g(20, "0.0"); g(10, "450.0"); g(20, "500.0"); g(10, "0.0"); g(20, "500.0");
-        g(0, "ENDBLK"); g(8, "0");
+        g(0, "ENDBLK"); g(5, "82"); g(100, "AcDbEntity"); g(8, "0"); g(100, "AcDbBlockEnd");
         g(0, "ENDSEC");
         g(0, "SECTION"); g(2, "ENTITIES");
         unsigned long i = 0;

@@ -207,15 +207,14 @@ TEST(DxfBadInput, BinaryFileCutAnywhere)
     }
 }
 
-bool dwgReaderReady()
+bool dwgCasesReady()
 {
-    return QFileInfo::exists(QStringLiteral(VORN_WORKER_DIR "/dwg_reader/node_modules/@mlightcad/libredwg-web/package.json"))
-        && QFileInfo::exists(dwgDir() + QStringLiteral("/example_2018.dwg"));
+    return dwgReaderInstalled() && QFileInfo::exists(dwgDir() + QStringLiteral("/example_2018.dwg"));
 }
 
 TEST(DwgBadInput, TruncatedAndCorruptDrawingsGiveAnError)
 {
-    if (!dwgReaderReady())
+    if (!dwgCasesReady())
         GTEST_SKIP() << "needs the DWG reader and the DWG test drawings";
     QFile source(dwgDir() + QStringLiteral("/example_2018.dwg"));
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
@@ -252,7 +251,7 @@ TEST(DwgBadInput, TruncatedAndCorruptDrawingsGiveAnError)
 
 TEST(DwgBadInput, TimeLimitEndsAHungRead)
 {
-    if (!dwgReaderReady())
+    if (!dwgCasesReady())
         GTEST_SKIP() << "needs the DWG reader and the DWG test drawings";
     QTemporaryDir dir;
     // A stand-in for Node.js that never answers.

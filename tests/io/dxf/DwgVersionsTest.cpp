@@ -48,11 +48,6 @@ QString dwgFile(const QString &version)
     return dwgDir() + QStringLiteral("/example_%1.dwg").arg(version);
 }
 
-bool dwgReaderReady()
-{
-    return QFileInfo::exists(QStringLiteral(VORN_WORKER_DIR "/dwg_reader/node_modules/@mlightcad/libredwg-web/package.json"));
-}
-
 QJsonValue normalised(const QJsonValue &value, const QString &key = {})
 {
     if (value.isDouble())
@@ -121,7 +116,7 @@ TEST(DwgVersions, SevenVersionsGiveTheSameRecords)
 {
     if (!QFileInfo::exists(dwgFile(QStringLiteral("2018"))))
         GTEST_SKIP() << "the DWG test drawings are not at " << dwgDir().toStdString();
-    if (!dwgReaderReady())
+    if (!dwgReaderInstalled())
         GTEST_SKIP() << "the DWG reader package is not set up (scripts/build-common.sh installs it)";
 
     QMap<QString, WorkerRun> runs;

@@ -150,6 +150,12 @@ inline QMap<QString, int> withoutSkipped(QMap<QString, int> counts)
     return counts;
 }
 
+// dwgReaderInstalled: the DWG reader's package is set up beside the workers.
+inline bool dwgReaderInstalled()
+{
+    return QFileInfo::exists(QStringLiteral(VORN_WORKER_DIR "/dwg_reader/node_modules/@mlightcad/libredwg-web/package.json"));
+}
+
 // makeDrawings: the ezdxf-made test drawings (make_drawings.py) in `dir`.
 inline bool makeDrawings(const QString &dir)
 {
