@@ -467,9 +467,11 @@ g(0, 'SECTION'); g(2, 'OBJECTS');
 for (const layout of database.objects?.LAYOUT || []) {
   g(0, 'LAYOUT'); if (layout.handle) g(5, layout.handle);
   g(100, 'AcDbPlotSettings');
-  for (const [key, code] of [['paperWidth', 44], ['paperHeight', 45], ['leftMargin', 40], ['bottomMargin', 41],
-                             ['rightMargin', 42], ['topMargin', 43], ['plotOriginX', 46], ['plotOriginY', 47],
-                             ['printScaleNumerator', 142], ['printScaleDenominator', 143], ['plotPaperUnit', 72],
+  // The plot settings, where the package gives them (named as its
+  // DwgPlotSettingObject names them).
+  for (const [key, code] of [['paperWidth', 44], ['paperHeight', 45], ['marginLeft', 40], ['marginBottom', 41],
+                             ['marginRight', 42], ['marginTop', 43], ['plotOriginX', 46], ['plotOriginY', 47],
+                             ['printScaleNominator', 142], ['printScaleDenominator', 143], ['plotPaperUnit', 72],
                              ['plotRotation', 73]]) {
     if (typeof layout[key] === 'number') g(code, layout[key]);
   }
