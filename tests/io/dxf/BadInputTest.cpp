@@ -22,6 +22,13 @@ namespace {
 
 using namespace WorkerTest;
 
+// bytesOf: a string literal's bytes, zero bytes inside included.
+template <size_t N>
+QByteArray bytesOf(const char (&text)[N])
+{
+    return QByteArray(text, static_cast<qsizetype>(N - 1));
+}
+
 QByteArray groups(std::initializer_list<std::pair<int, const char *>> list)
 {
     QByteArray text;
@@ -103,12 +110,12 @@ TEST(DxfBadInput, DamagedFilesGiveAnErrorOrTheirReadablePart)
     QByteArray garbage(65536, '\0');
     for (char &c : garbage)
         c = static_cast<char>(random() & 0xFF);
-    const QByteArray sentinel("AutoCAD Binary DXF\r\n\x1a\0", 22);
+    const QByteArray sentinel = bytesOf("AutoCAD Binary DXF\r\n\x1a\0");
     const QByteArray sample = sampleDrawing();
-    QByteArray binaryUnknownCode = sentinel;
-    binaryUnknownCode += QByteArray("\0\0SECTION\0\x02\0ENTITIES\0\x39\x30", 23);
-    QByteArray binaryOpenString = sentinel + QByteArray("\0\0SECTION\0\x02\0ENTI", 18);
-    QByteArray binaryShortChunk = sentinel + QByteArray("\0\0SECTION\0\x02\0OBJECTS\0\x36\x01\xff\x01\x02", 24);
+    const QByteArray binaryUnknownCode = sentinel + bytesOf("\0\0SECTION\0\x02\0ENTITIES\0\x39\x30");
+    const QByteArray binaryOpenString = sentinel + bytesOf("\0\0SECTION\0\x02\0ENTI");
+    // Group 310 (a binary chunk) claiming 255 bytes where two follow.
+    const QByteArray binaryShortChunk = sentinel + bytesOf("\0\0SECTION\0\x02\0OBJECTS\0\x36\x01\xff\x01\x02");
 
     const struct
     {
