@@ -149,7 +149,7 @@ void EntityReader::begin(JsonOut &out, std::string_view recordType, const Common
     writeColour(out, common);
     writeLineweight(out, common);
     if (m_options.sourceKinds)
-        out.fieldString("dxfType", common.type);
+        out.fieldString("dxfType", printable(common.type));
 }
 
 void EntityReader::finishRecord(RecordList &list)
@@ -160,7 +160,7 @@ void EntityReader::finishRecord(RecordList &list)
 
 void EntityReader::skipKind(std::string_view type)
 {
-    ++m_stats.skipped[std::string(type)];
+    ++m_stats.skipped[printable(type)];
 }
 
 void EntityReader::entity(std::string_view type, const GroupList &groups, RecordList &target,

@@ -231,7 +231,7 @@ std::string versionName(std::string_view acadVer)
     for (const auto &[code, name] : names)
         if (code == acadVer)
             return std::string(name) + " (" + std::string(acadVer) + ")";
-    return acadVer.empty() ? std::string("unknown") : std::string(acadVer);
+    return acadVer.empty() ? std::string("unknown") : printable(acadVer);
 }
 
 ImportResult importDxf(std::string_view bytes, const ImportOptions &options)
@@ -278,7 +278,7 @@ ImportResult importDxf(std::string_view bytes, const ImportOptions &options)
         if (!tokens.next(name) || name.code != 2)
             return fail("The DXF file is damaged: a section has no name" + (tokens.failed() ? " (" + tokens.error() + ")." : std::string(".")));
         bool ok = true;
-        const std::string section(name.text);
+        const std::string section = printable(name.text);
         if (section == "HEADER") {
             ok = readHeader(tokens, info);
         } else if (section == "TABLES") {

@@ -128,6 +128,8 @@ TEST(DxfBadInput, DamagedFilesGiveAnErrorOrTheirReadablePart)
         {"cut in the middle", sample.left(sample.size() / 2), {true, QStringLiteral("ends early"), {}}},
         {"cut before its end", sample.left(sample.size() - 20), {true, QStringLiteral("ends early"), {}}},
         {"cut inside a value line", sample.left(sample.indexOf("LWPOLYLINE") + 5) + "\n", {true, QString(), {}}},
+        {"a section name of stray bytes, cut early", bytesOf("  0\nSECTION\n  2\nE\xc7\xb7ITI\x80S\n  0\nLINE\n"),
+         {true, QStringLiteral("ends early"), {}}},
         {"text where a group code belongs", entitiesFile("xyz\nLINE\n"), {true, QStringLiteral("expected a group code"), {}}},
         {"a file of text", QByteArray("Hello, this is no drawing.\n"), {true, QStringLiteral("expected a group code"), {}}},
         {"binary garbage", garbage, {true, QString(), {}}},
