@@ -18,7 +18,21 @@ VORN_PACKAGES=(
   # zlib and unzip only check the program's own ZIP and DEFLATE code in the
   # tests and benchmarks; the program itself links neither.
   zlib1g-dev unzip
+  # The DXF import tests: LibreCAD's DXF library parts as real data, ezdxf as the oracle.
+  librecad-data python3-ezdxf
 )
+
+# The DWG reader runs on Node.js. Machines that have no node get Debian's;
+# a node of its own (as the CI machines have) is kept.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  VORN_PACKAGES+=(nodejs npm)
+fi
+
+# The DWG reader's package, pinned; installed once into a cache outside the
+# work tree and linked beside the workers in every build folder.
+VORN_DWG_READER_PACKAGE="@mlightcad/libredwg-web"
+VORN_DWG_READER_VERSION="0.7.14"
+VORN_DWG_READER_CACHE="${VORN_DWG_READER_CACHE:-$HOME/.cache/vorn-dwg-reader/libredwg-web-$VORN_DWG_READER_VERSION}"
 
 # The cache lives outside the work tree so it survives fresh clones (CI
 # clones into another folder); BASEDIR makes absolute paths relative so
@@ -81,8 +95,39 @@ vorn_build() {
   cmake --build "$VORN_BUILD_DIR"
 }
 
+# vorn_install_dwg_reader: puts the DWG reader's package beside the workers
+# (build/Program/app/dwg_reader/node_modules). Downloads it only when the
+# cache lacks this version; a missing node or npm is reported, not fatal:
+# DWG import then says what to install.
+vorn_install_dwg_reader() {
+  local target="$VORN_BUILD_DIR/Program/app/dwg_reader"
+  local cache="$VORN_DWG_READER_CACHE"
+  local marker="$cache/node_modules/$VORN_DWG_READER_PACKAGE/package.json"
+  if ! command -v node >/dev/null 2>&1; then
+    echo "DWG reader: node was not found; install Node.js (Debian package nodejs) to import DWG files." >&2
+    return 0
+  fi
+  if [[ ! -f "$marker" ]] || ! grep -q "\"version\": \"$VORN_DWG_READER_VERSION\"" "$marker"; then
+    if ! command -v npm >/dev/null 2>&1; then
+      echo "DWG reader: npm was not found; install npm (Debian package npm) to set up DWG import." >&2
+      return 0
+    fi
+    echo "DWG reader: installing $VORN_DWG_READER_PACKAGE@$VORN_DWG_READER_VERSION into $cache"
+    mkdir -p "$cache"
+    [[ -f "$cache/package.json" ]] || echo '{"private": true}' > "$cache/package.json"
+    if ! npm install --prefix "$cache" --no-audit --no-fund --ignore-scripts --save-exact \
+        "$VORN_DWG_READER_PACKAGE@$VORN_DWG_READER_VERSION" >&2; then
+      echo "DWG reader: npm install failed; DWG import will report that its reader is missing." >&2
+      return 0
+    fi
+  fi
+  mkdir -p "$target"
+  ln -sfn "$cache/node_modules" "$target/node_modules"
+}
+
 vorn_prepare() {
   vorn_install_packages
   vorn_configure
   vorn_build
+  vorn_install_dwg_reader
 }

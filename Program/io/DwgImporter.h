@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace Vorn {
+
+// DwgImporter: drives the DWG and DXF import through the import worker
+// (dwg_import_worker.exe beside the application), which reads the drawing
+// and prints one JSON envelope. runWorker runs on the import thread and only
+// reads; the caller keeps its result for the apply step on the GUI thread.
+// Constructed on the stack for one call; it holds no state.
+class DwgImporter : public QObject
+{
+    Q_OBJECT
+
+public:
+    // WorkerResult: one worker run. Everything after `ok` and `error` is
+    // filled only when `ok` is true.
+    struct WorkerResult
+    {
+        bool ok = false;
+        QString error;
+        QStringList warnings;
+        QString dwgVersion;
+        int insunits = 0;
+        int layerCount = 0;
+        int assetCount = 0;
+        int entityCount = 0;
+        QByteArray json;
+        QString debugJsonPath;
+        QString baseName;
+        QString directory;
+    };
+
+    // The waits of a run: for the worker to start, and for it to finish.
+    struct WorkerLimits
+    {
+        int startMs = 5000;
+        int finishMs = 120000;
+    };
+
+    using QObject::QObject;
+
+    // runWorker: runs the worker at `workerPath` on `inputPath` and blocks
+    // until it has finished (at most about 125 s) or failed; the result says
+    // which, with a message for the user. With VORN_DWG_IMPORT_DEBUG set
+    // (even empty) the worker gets --verbose and the envelope is also
+    // written, indented, to "<input file name>.import_debug.json" in the
+    // temporary folder.
+    [[nodiscard]] WorkerResult runWorker(const QString &inputPath, const QString &workerPath);
+    // The same with other waits (callers that must give up sooner).
+    [[nodiscard]] WorkerResult runWorker(const QString &inputPath, const QString &workerPath, const WorkerLimits &limits);
+};
+
+} // namespace Vorn
