@@ -1,0 +1,101 @@
+// Viewport3D: rendering the current scene into an image without a window,
+// through a second, offscreen instance of the same scene.
+
+#include "view3d/host/Viewport3D.h"
+
+#include "view3d/scene/AssetInstanceTable.h"
+#include "view3d/scene/MeshUpload.h"
+#include "view3d/scene/SceneGeometry3D.h"
+#include "view3d/scene/Viewport3DBakeCache.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QSurfaceFormat>
+
+namespace Vorn {
+
+QImage Viewport3D::grabHeadless(const QSize &size, const CaptureCamera *camera)
+{
+    if (!bakeCache->pushedOnce) {
+        qWarning("[Viewport3D] grabHeadless: no baked geometry — call forceRebuildNow() first");
+        return {};
+    }
+    const QColor clear = captureModeValue ? QColor(Qt::transparent) : backgroundColor();
+    bool created = false;
+    if (!headlessWidget) {
+        headlessWidget = new QQuickWidget;
+        headlessWidget->setAttribute(Qt::WA_DontShowOnScreen);
+        headlessWidget->setResizeMode(QQuickWidget::SizeRootObjectToView);
+        QSurfaceFormat format = headlessWidget->format();
+        format.setSamples(4);
+        format.setAlphaBufferSize(8);
+        headlessWidget->setFormat(format);
+        headlessWidget->rootContext()->setContextProperty(QStringLiteral("viewport"), this);
+        headlessWidget->setSource(sceneUrl);
+        if (headlessWidget->status() != QQuickWidget::Ready) {
+            QStringList errors;
+            for (const QQmlError &error : headlessWidget->errors())
+                errors.append(error.toString());
+            qWarning().nospace() << "[Viewport3D] grabHeadless: Viewport3DScene.qml not Ready, status="
+                                 << int(headlessWidget->status()) << " errors=" << errors;
+            delete headlessWidget;
+            headlessWidget = nullptr;
+            return {};
+        }
+        created = true;
+    }
+    headlessWidget->setClearColor(clear);
+    headlessWidget->resize(size);
+    QQuickItem *root = headlessWidget->rootObject();
+    if (!root) {
+        qWarning("[Viewport3D] grabHeadless: no root object");
+        return {};
+    }
+    if (!root->findChild<SceneGeometry3D *>(QStringLiteral("geomFillsOpaque0")))
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    for (int k = 0; k < kChunkCount; ++k) {
+        const BakeChunk &chunk = bakeCache->chunks[size_t(k)];
+        uploadMeshBuffer3D(root->findChild<SceneGeometry3D *>(QStringLiteral("geomFillsOpaque%1").arg(k)),
+                           chunk.fillsOpaque, false);
+        uploadMeshBuffer3D(root->findChild<SceneGeometry3D *>(QStringLiteral("geomFillsBlend%1").arg(k)),
+                           chunk.fillsBlend, false);
+        uploadMeshBuffer3D(root->findChild<SceneGeometry3D *>(QStringLiteral("geomEdges%1").arg(k)), chunk.edges,
+                           true);
+        if (auto *quads = root->findChild<SceneGeometry3D *>(QStringLiteral("geomEdgeQuads%1").arg(k)))
+            uploadEdgeQuads(quads, chunk.edgeQuads);
+    }
+    if (rigBraceInstanceTableItem) {
+        if (auto *table = root->findChild<AssetInstanceTable *>(QStringLiteral("rigBraceInstanceTable")))
+            table->copyFrom(rigBraceInstanceTableItem);
+    }
+
+    root->setProperty("framedOnce", true);
+    if (camera) {
+        root->setProperty("ortho", camera->ortho);
+        root->setProperty("yaw", camera->yaw);
+        root->setProperty("pitch", camera->pitch);
+        root->setProperty("dist", camera->dist);
+        root->setProperty("target", camera->target);
+    } else if (QObject *live = sceneRoot()) {
+        for (const char *name : {"ortho", "yaw", "pitch", "dist", "target"})
+            root->setProperty(name, live->property(name));
+    }
+
+    headlessWidget->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (created) {
+        (void)headlessWidget->grabFramebuffer();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    (void)headlessWidget->grabFramebuffer();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QImage image = headlessWidget->grabFramebuffer();
+    headlessWidget->hide();
+    return image;
+}
+
+} // namespace Vorn
