@@ -243,7 +243,7 @@ protected:
 
     // trussRun: `members` straight truss pieces of `length` joined end to end
     // along +x from `start` at height z, with `fixtures` fixtures hung under
-    // each (a lighting device holding a small body).
+    // each (a lighting device holding a blue body of 3 x 3 x 4 dm).
     std::vector<RigMemberObject *> trussRun(const glm::dvec3 &start, int members, double length, int fixtures)
     {
         document->openTransaction(QStringLiteral("Build Rig"));
@@ -263,7 +263,8 @@ protected:
             for (int f = 0; f < fixtures; ++f) {
                 auto *device = document->createObject<LightingDevice>();
                 auto *body = document->createObject<SceneObject3D>();
-                body->setMesh(boxTriangles({-150, -150, -400}, {150, 150, 0}), boxEdges({-150, -150, -400}, {150, 150, 0}));
+                body->setMesh(boxTriangles({-1500, -1500, -4000}, {1500, 1500, 0}), boxEdges({-1500, -1500, -4000}, {1500, 1500, 0}));
+                body->materialColorAttribute().set(qint32(0xff3050d0));
                 device->appendChild(body);
                 RigDropTarget target;
                 target.hostId = member->id();
@@ -288,6 +289,21 @@ inline bool colourNear(const QColor &a, const QColor &b, int tolerance)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
         && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// colourAround: a pixel within one pixel of the point is near the colour
+// (an edge may cross the very pixel).
+inline bool colourAround(const QImage &image, const QPointF &at, const QColor &colour, int tolerance)
+{
+    const QPoint c = at.toPoint();
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QPoint p = c + QPoint(dx, dy);
+            if (image.rect().contains(p) && colourNear(image.pixelColor(p), colour, tolerance))
+                return true;
+        }
+    }
+    return false;
 }
 
 // pixelsOf: the bounding box of the pixels of a grab that are near a colour

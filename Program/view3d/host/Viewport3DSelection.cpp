@@ -15,6 +15,8 @@
 #include "ui/kit/InputHintHub.h"
 #include "view3d/host/Viewport3DRebuildLists.h"
 #include "view3d/scene/MeshModelList.h"
+#include "view3d/assets/MeshLineArt.h"
+#include "view3d/scene/HiddenLineBake.h"
 #include "view3d/scene/MeshUpload.h"
 #include "view3d/scene/RenderableBake.h"
 #include "view3d/scene/SceneGeometry3D.h"
@@ -54,23 +56,57 @@ void viewport3DSelectionCollect(DocumentObject *object, QSet<UniqueId> &ids, int
     }
 }
 
-// viewport3DSelectionLines: the edge lines of an entry, and the lines of its
-// hidden-line edge quads, recoloured.
-void viewport3DSelectionLines(const Viewport3DBakeEntry &entry, MeshBuffer3D &out, const QColor &colour)
+// viewport3DSelectionOutline: the outline of an entry for the selection:
+// its hidden-line parts recoloured and widened, or (shaded geometry) an art
+// made from its fill triangles, expanded into edge quads.
+void viewport3DSelectionOutline(const Viewport3DBakeEntry &entry, const Viewport3DBakeSettings &settings,
+                                EdgeQuadAccum &out)
 {
-    const float r = float(colour.redF()), g = float(colour.greenF()), b = float(colour.blueF());
+    const QColor accent(0x00, 0xae, 0xff);
+    std::vector<HlPart> parts = entry.hlParts;
+    if (parts.empty()) {
+        std::vector<glm::dvec3> soup;
+        for (const MeshBuffer3D *bucket : {&entry.fillsOpaque, &entry.fillsBlend}) {
+            const std::vector<float> &v = bucket->vertices;
+            for (std::uint32_t index : bucket->indices) {
+                const size_t at = size_t(index) * MeshBuffer3D::kFloatsPerVertex;
+                if (at + 2 < v.size())
+                    soup.emplace_back(double(v[at]) + settings.origin.x, double(v[at + 2]) + settings.origin.y,
+                                      double(v[at + 1]));
+            }
+        }
+        if (soup.size() >= 3) {
+            HlPart part;
+            part.placement.art = Viewport3DHlAssetArt::build(soup, hlTopologyOptions(settings, 10.0, -1.0),
+                                                             settings.creaseFadeStart);
+            part.snapSilhouette = true;
+            parts.push_back(part);
+        }
+    }
+    for (HlPart part : parts) {
+        part.color = accent;
+        part.opacity = 1.0;
+        part.strokeWidthPx = 3.0;
+        part.skipSmooth = false;
+        part.snapSilhouette = true;
+        expandHlPart(settings.origin, 1.0, part, out);
+    }
+    // Flat strokes (lines without faces) outline themselves.
     const std::vector<float> &v = entry.edges.vertices;
-    const std::uint32_t base = out.vertexCount();
-    for (size_t i = 0; i + MeshBuffer3D::kFloatsPerVertex <= v.size(); i += MeshBuffer3D::kFloatsPerVertex)
-        out.addVertex(v[i], v[i + 1], v[i + 2], 0.0f, 1.0f, 0.0f, r, g, b, 1.0f);
-    for (std::uint32_t index : entry.edges.indices)
-        out.indices.push_back(base + index);
-    const std::vector<float> &q = entry.edgeQuads.vertices;
-    for (size_t i = 0; i + 4 * EdgeQuadAccum::kFloatsPerVertex <= q.size(); i += 4 * EdgeQuadAccum::kFloatsPerVertex) {
-        const std::uint32_t i0 = out.addVertex(q[i], q[i + 1], q[i + 2], 0.0f, 1.0f, 0.0f, r, g, b, 1.0f);
-        const std::uint32_t i1 = out.addVertex(q[i + 3], q[i + 4], q[i + 5], 0.0f, 1.0f, 0.0f, r, g, b, 1.0f);
-        out.indices.push_back(i0);
-        out.indices.push_back(i1);
+    const float r = float(accent.redF()), g = float(accent.greenF()), b = float(accent.blueF());
+    for (size_t i = 0; i + 1 < entry.edges.indices.size(); i += 2) {
+        const size_t a0 = size_t(entry.edges.indices[i]) * MeshBuffer3D::kFloatsPerVertex;
+        const size_t a1 = size_t(entry.edges.indices[i + 1]) * MeshBuffer3D::kFloatsPerVertex;
+        if (a0 + 2 >= v.size() || a1 + 2 >= v.size())
+            continue;
+        const glm::vec3 p(v[a0], v[a0 + 1], v[a0 + 2]);
+        const glm::vec3 q(v[a1], v[a1 + 1], v[a1 + 2]);
+        const glm::vec3 zero(0.0f);
+        const std::uint32_t i0 = out.addVertex(p, q, zero, zero, -1.0f, 3.0f, 0.0f, 1e9f, r, g, b, 1.0f);
+        const std::uint32_t i1 = out.addVertex(p, q, zero, zero, 1.0f, 3.0f, 0.0f, 1e9f, r, g, b, 1.0f);
+        const std::uint32_t i2 = out.addVertex(q, p, zero, zero, -1.0f, 3.0f, 0.0f, 1e9f, r, g, b, 1.0f);
+        const std::uint32_t i3 = out.addVertex(q, p, zero, zero, 1.0f, 3.0f, 0.0f, 1e9f, r, g, b, 1.0f);
+        out.indices.insert(out.indices.end(), {i0, i1, i2, i0, i2, i3});
     }
 }
 
@@ -107,11 +143,11 @@ void Viewport3D::rebuildSelection()
             viewport3DSelectionCollect(object, selectedIds, 0);
     }
     hasSelection = !selectedIds.isEmpty();
-    MeshBuffer3D fills, lines, highlight;
-    const QColor accent(0x00, 0xae, 0xff);
+    MeshBuffer3D fills, lines;
+    EdgeQuadAccum outline;
+    const Viewport3DBakeSettings settings = bakeSettings();
     if (hasSelection && canvasView) {
         const Scene2DRenderer &renderer = canvasView->renderer;
-        const Viewport3DBakeSettings settings = bakeSettings();
         for (const auto &[id, r] : renderer.renderables) {
             const bool mine = selectedIds.contains(id) || (!r->ownerId.isNull() && selectedIds.contains(r->ownerId));
             if (!mine || !r->isDrawable() || r->noView3D)
@@ -130,7 +166,7 @@ void Viewport3D::rebuildSelection()
             fills.append(entry->fillsOpaque);
             fills.append(entry->fillsBlend);
             lines.append(entry->edges);
-            viewport3DSelectionLines(*entry, highlight, accent);
+            viewport3DSelectionOutline(*entry, settings, outline);
         }
         for (const auto &[id, meshEntry] : bakeCache->meshEntries) {
             if (!selectedIds.contains(id)) {
@@ -147,12 +183,12 @@ void Viewport3D::rebuildSelection()
             fills.append(meshEntry.entry.fillsOpaque);
             fills.append(meshEntry.entry.fillsBlend);
             lines.append(meshEntry.entry.edges);
-            viewport3DSelectionLines(meshEntry.entry, highlight, accent);
+            viewport3DSelectionOutline(meshEntry.entry, settings, outline);
         }
     }
     uploadMeshBuffer3D(geomSelMaskFill, fills, false);
     uploadMeshBuffer3D(geomSelMaskLine, lines, true);
-    uploadMeshBuffer3D(geomSelection, highlight, true);
+    uploadEdgeQuads(geomSelection, outline);
     QSet<QString> selectedText;
     for (const UniqueId &id : std::as_const(selectedIds))
         selectedText.insert(id.toString());

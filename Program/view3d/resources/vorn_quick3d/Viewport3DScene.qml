@@ -274,7 +274,10 @@ Item {
         id: selMaskView
         anchors.fill: parent
         z: -1
-        visible: viewport ? (viewport.hasSelection && viewport.effectsEnabled && !root.captureMode) : false
+        // Qt Quick 3D 6.4 does not hand another view's texture to an effect,
+        // so the mask is kept (the host fills it) but not drawn; the outline
+        // is drawn from geomSelection instead.
+        visible: false
         camera: root.ortho ? maskOrtho : maskPersp
         environment: SceneEnvironment {
             backgroundMode: SceneEnvironment.Transparent
@@ -335,7 +338,6 @@ Item {
                     return list
                 if (viewport.aoEnabled)
                     list.push(aoEffect)
-                list.push(outlineEffect)
                 return list
             }
         }
@@ -403,10 +405,12 @@ Item {
             }
         }
 
+        // The selection outline: silhouette and outline edges of the selected
+        // objects as wide edge quads, hidden where the scene hides them.
         Model {
-            visible: !root.cameraEditMode && selectionGeometry.hasData
+            visible: !root.cameraEditMode && !root.captureMode && selectionGeometry.hasData
             geometry: SceneGeometry3D { id: selectionGeometry; objectName: "geomSelection" }
-            materials: [ edgesMat ]
+            materials: [ edgeQuadMat ]
         }
         Model {
             visible: !root.cameraEditMode && faceHighlight.hasData
@@ -443,11 +447,11 @@ Item {
                     br: modelData.br
                 }
                 materials: [
-                    DefaultMaterial {
-                        lighting: DefaultMaterial.NoLighting
+                    PrincipledMaterial {
+                        lighting: PrincipledMaterial.NoLighting
                         cullMode: Material.NoCulling
-                        blendMode: DefaultMaterial.SourceOver
-                        diffuseMap: Texture {
+                        alphaMode: PrincipledMaterial.Blend
+                        baseColorMap: Texture {
                             textureData: TextQuadTexture { key: modelData.key }
                         }
                     }
