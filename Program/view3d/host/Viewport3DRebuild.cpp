@@ -10,6 +10,7 @@
 #include "render2d/canvas/Canvas2DView.h"
 #include "scene/data/Document.h"
 #include "scene/data/SceneObject.h"
+#include "scene/data/SceneObject3D.h"
 #include "scene/data/TextObject.h"
 #include "view3d/host/Viewport3DRebuildLists.h"
 #include "view3d/scene/HiddenLineBake.h"
@@ -75,28 +76,49 @@ private:
     QString m_text;
 };
 
-// Viewport3DRebuildBounds: the union of the shown renderables' bounds, those
-// far outside any drawing (or not numbers) left out.
-QRectF viewport3DRebuildBounds(const Scene2DRenderer &renderer, bool *any)
+// viewport3DRebuildBounds: the plan extent of what the view shows: the
+// shown renderables' bounds, those far outside any drawing (or not numbers)
+// left out. A renderable that draws nothing in plan yet but stands for a mesh
+// (a truss member before the canvas painted it) counts with its mesh: the box
+// of its kept entry, else the plan box of the mesh.
+QRectF viewport3DRebuildBounds(const Scene2DRenderer &renderer, const Document *document,
+                               const Viewport3DBakeCache &cache, const RenderOrigin &origin, bool *any)
 {
     double lox = 0.0, loy = 0.0, hix = 0.0, hiy = 0.0;
     *any = false;
-    for (const auto &[id, r] : renderer.renderables) {
-        if (!r->isDrawable() || r->noView3D || !renderableInRange(*r))
-            continue;
-        const QRectF b = r->bounds;
+    const auto unite = [&](const QRectF &b) {
         if (!*any) {
             lox = b.left();
             loy = b.top();
             hix = b.right();
             hiy = b.bottom();
             *any = true;
-            continue;
+            return;
         }
         lox = std::min(lox, b.left());
         loy = std::min(loy, b.top());
         hix = std::max(hix, b.right());
         hiy = std::max(hiy, b.bottom());
+    };
+    for (const auto &[id, r] : renderer.renderables) {
+        if (!r->isDrawable() || r->noView3D || !renderableInRange(*r))
+            continue;
+        if (r->bounds.width() != 0.0 || r->bounds.height() != 0.0) {
+            unite(r->bounds);
+            continue;
+        }
+        const auto kept = cache.renderableEntries.find(id);
+        if (kept != cache.renderableEntries.end() && (kept->second.box[3] > 0.0f || kept->second.box[5] > 0.0f)) {
+            const float *box = kept->second.box;
+            unite(QRectF(QPointF(double(box[0] - box[3]) + origin.x, double(box[2] - box[5]) + origin.y),
+                         QPointF(double(box[0] + box[3]) + origin.x, double(box[2] + box[5]) + origin.y)));
+            continue;
+        }
+        if (SceneObject3D *child = meshChildOf(Vorn::sceneObjectForRenderable(document, id, *r))) {
+            const QRectF plan = child->boundingRect();
+            if (plan.width() != 0.0 || plan.height() != 0.0)
+                unite(plan);
+        }
     }
     return *any ? QRectF(QPointF(lox, loy), QPointF(hix, hiy)) : QRectF();
 }
@@ -271,7 +293,7 @@ void Viewport3D::rebuildNow()
     mark("textDrain");
 
     bool anyBounds = false;
-    const QRectF bounds = viewport3DRebuildBounds(renderer, &anyBounds);
+    const QRectF bounds = viewport3DRebuildBounds(renderer, document, *bakeCache, renderOrigin, &anyBounds);
     const bool empty = renderer.renderables.empty() || !anyBounds
         || (bounds.width() == 0.0 && bounds.height() == 0.0);
     lastChunksRebuilt = 0;

@@ -491,6 +491,27 @@ void bakeRenderable3D(const Viewport3DBakeSettings &settings, const Document *do
             edge = hasStroke ? r.strokeColor : renderableBakeDarker(fill);
         }
         bakeSceneMesh3D(settings, child, fill, edge, r.strokeWidth, o, entry, rigMember ? 35.0 : 0.0);
+        // A plan renderable that draws nothing in plan yet (its art is made
+        // when the canvas first paints it) takes the box of its mesh.
+        if (b.width() == 0.0 && b.height() == 0.0) {
+            const glm::dmat4 m = child->worldMatrix();
+            const glm::dvec3 pivot = child->pivotOffsetAttribute().get();
+            glm::dvec3 lo(1e300), hi(-1e300);
+            for (const glm::dvec3 &v : child->meshVerticesAttribute().get()) {
+                const glm::dvec3 w(m * glm::dvec4(v - pivot, 1.0));
+                lo = glm::min(lo, w);
+                hi = glm::max(hi, w);
+            }
+            if (lo.x <= hi.x) {
+                const glm::vec3 c = toRenderPoint((lo + hi) * 0.5, settings.origin);
+                entry.box[0] = c.x;
+                entry.box[1] = c.y;
+                entry.box[2] = c.z;
+                entry.box[3] = float((hi.x - lo.x) / 2.0);
+                entry.box[4] = float((hi.z - lo.z) / 2.0);
+                entry.box[5] = float((hi.y - lo.y) / 2.0);
+            }
+        }
     }
 
     // 12. The stroke width stamp of the silhouette effect.
