@@ -117,6 +117,28 @@ struct CameraProjection
         return {(nx + 1.0) * width / 2.0, (1.0 - ny) * height / 2.0};
     }
 
+    // The world point on the horizontal plane at height z that the pixel shows.
+    glm::dvec3 onPlane(const QPointF &pixel, double z) const
+    {
+        const double y = yaw * std::numbers::pi / 180.0, p = pitch * std::numbers::pi / 180.0;
+        const glm::dvec3 r(std::cos(y), 0.0, -std::sin(y));
+        const glm::dvec3 u(std::sin(y) * std::sin(p), std::cos(p), std::cos(y) * std::sin(p));
+        const glm::dvec3 b(std::cos(p) * std::sin(y), -std::sin(p), std::cos(p) * std::cos(y));
+        const glm::dvec3 camera = target + b * dist;
+        glm::dvec3 origin = camera, direction;
+        if (ortho) {
+            const double k = 0.828 * dist / height;
+            origin = camera + r * ((pixel.x() - width / 2.0) * k) + u * ((height / 2.0 - pixel.y()) * k);
+            direction = -b;
+        } else {
+            const double t = std::tan(22.5 * std::numbers::pi / 180.0);
+            direction = r * ((2.0 * pixel.x() / width - 1.0) * t * width / height) + u * ((1.0 - 2.0 * pixel.y() / height) * t) - b;
+        }
+        const double s = (z - origin.y) / direction.y;
+        const glm::dvec3 hit = origin + direction * s;
+        return {hit.x + ox, hit.z + oy, hit.y};
+    }
+
     // The screen rectangle of a world box (its eight corners).
     QRectF projectBox(const glm::dvec3 &lo, const glm::dvec3 &hi) const
     {
@@ -174,6 +196,25 @@ protected:
 
     // rebuild: the whole scene now, as the headless paths force it.
     void rebuild() { viewport->forceRebuildNow(); }
+
+    // liveCamera: the scene's camera as it stands now.
+    CameraProjection liveCamera() const
+    {
+        QObject *root = viewport->sceneRoot();
+        CameraProjection camera;
+        camera.yaw = root->property("yaw").toDouble();
+        camera.pitch = root->property("pitch").toDouble();
+        camera.dist = root->property("dist").toDouble();
+        const QVector3D t = root->property("target").value<QVector3D>();
+        camera.target = glm::dvec3(t.x(), t.y(), t.z());
+        camera.ortho = root->property("ortho").toBool();
+        camera.ox = viewport->renderOriginValue().x;
+        camera.oy = viewport->renderOriginValue().y;
+        const QSize size = viewport->quickViewWindow()->size();
+        camera.width = size.width();
+        camera.height = size.height();
+        return camera;
+    }
 
     // grab: a rendered frame of the live view.
     QImage grab() { return viewport->quickViewWindow()->grabWindow(); }
