@@ -127,7 +127,7 @@ void BalsamCache::finishConversion(const QString &key, const QString &folder, bo
     const QString qml = processOk ? balsamCacheFindQml(folder) : QString();
     if (qml.isEmpty()) {
         m_failed.insert(key);
-        qWarning().noquote() << "[balsam] conversion failed for" << key;
+        qInfo().noquote() << "[balsam] conversion failed for" << key;
     } else {
         m_qmlPaths.insert(key, qml);
     }

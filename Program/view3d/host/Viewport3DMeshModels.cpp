@@ -24,6 +24,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -165,6 +166,16 @@ void Viewport3D::rebuildMeshModels()
                 location -= glm::dvec3(m * glm::dvec4(pivot, 1.0)) - glm::dvec3(m * glm::dvec4(0.0, 0.0, 0.0, 1.0));
             }
         }
+        if (!std::isfinite(location.x) || !std::isfinite(location.y) || !std::isfinite(location.z)
+            || std::max({std::abs(location.x), std::abs(location.y), std::abs(location.z)}) > 1e12
+            || !std::isfinite(world.scale.x * world.scale.y * world.scale.z)) {
+            if (!warnedObjects.contains(object->id())) {
+                warnedObjects.insert(object->id());
+                qWarning().noquote() << "[3d] object" << object->id().toString()
+                                     << "has a placement out of range — not drawn in 3D";
+            }
+            continue;
+        }
         MeshModelRow row;
         row.url = url;
         row.position = QVector3D(float(location.x - renderOrigin.x), float(location.z), float(location.y - renderOrigin.y));
@@ -258,7 +269,12 @@ void Viewport3D::rebuildMeshModels()
         if (boxCache.contains(mesh->id()))
             continue;
         boxCache.insert(mesh->id(), entry);
-        meshObjectBoxes.push_back({owner, entry.min, entry.max, entry.centre});
+        const auto inRange = [](const glm::dvec3 &p) {
+            return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)
+                && std::max({std::abs(p.x), std::abs(p.y), std::abs(p.z)}) <= 1e12;
+        };
+        if (inRange(entry.min) && inRange(entry.max))
+            meshObjectBoxes.push_back({owner, entry.min, entry.max, entry.centre});
     }
     meshBoxCache = std::move(boxCache);
 

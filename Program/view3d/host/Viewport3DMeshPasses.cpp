@@ -23,11 +23,24 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Vorn {
 
 namespace {
+
+// viewport3DMeshInRange: every point of the mesh, placed, is a number within
+// the drawable range.
+bool viewport3DMeshInRange(const std::vector<glm::dvec3> &points, const glm::dmat4 &matrix)
+{
+    for (const glm::dvec3 &v : points) {
+        const glm::dvec3 p(matrix * glm::dvec4(v, 1.0));
+        if (!(std::abs(p.x) <= 1e12) || !(std::abs(p.y) <= 1e12) || !(std::abs(p.z) <= 1e12))
+            return false;
+    }
+    return true;
+}
 
 // viewport3DMeshFindFlat: the first 2D object at or below the object, at most
 // three child levels down.
@@ -170,7 +183,13 @@ void Viewport3D::bakeVertexMeshPass(RebuildLists &lists)
             && entry.opacity == opacity && matricesEqual(entry.matrix, matrix);
         if (!same) {
             entry.entry.reset();
-            bakeSceneMesh3D(settings, mesh, fill, edge, edgeWidth, opacity, entry.entry, 0.0);
+            if (viewport3DMeshInRange(mesh->meshVerticesAttribute().get(), matrix))
+                bakeSceneMesh3D(settings, mesh, fill, edge, edgeWidth, opacity, entry.entry, 0.0);
+            else if (!warnedObjects.contains(mesh->id())) {
+                warnedObjects.insert(mesh->id());
+                qWarning().noquote() << "[3d] object" << mesh->id().toString()
+                                     << "has mesh points that are not numbers or out of range — not drawn in 3D";
+            }
             if (!entry.entry.isEmpty())
                 entry.entry.version = bakeCache->newVersion();
             entry.matrix = matrix;
@@ -228,8 +247,11 @@ void Viewport3D::bakeHiddenLineAssetPass(RebuildLists &lists, int *patches, int 
             });
         if (!soup || soup->empty()) {
             const QString key = assetId + part + QStringLiteral("|soup");
-            if (!MeshSoupCache::instance()->isPending(assetId, part) && !warnedModelKeys.contains(key)) {
+            // One warning per asset: the model pass may have given it already.
+            if (!MeshSoupCache::instance()->isPending(assetId, part) && !warnedModelKeys.contains(key)
+                && !warnedModelKeys.contains(assetId)) {
                 warnedModelKeys.insert(key);
+                warnedModelKeys.insert(assetId);
                 qWarning().nospace() << "[3d] no mesh soup for asset " << assetId << " part '" << part
                                      << "' — object " << object->id().toString()
                                      << " will be MISSING from hidden-line 3D and the 2D plan projection (it may "

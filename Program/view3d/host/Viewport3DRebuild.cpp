@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -117,6 +118,21 @@ QRectF viewport3DRebuildBounds(const Scene2DRenderer &renderer, const Document *
         if (SceneObject3D *child = meshChildOf(Vorn::sceneObjectForRenderable(document, id, *r))) {
             const QRectF plan = child->boundingRect();
             if (plan.width() != 0.0 || plan.height() != 0.0)
+                unite(plan);
+        }
+    }
+    // Solids that draw nothing in plan still make a scene of their own.
+    if (!*any && document) {
+        for (const auto &owned : document->objects()) {
+            auto *mesh = qobject_cast<SceneObject3D *>(owned.get());
+            if (!mesh || !mesh->isVisibleInHierarchy())
+                continue;
+            const QRectF plan = mesh->boundingRect();
+            const bool finite = std::isfinite(plan.left()) && std::isfinite(plan.top())
+                && std::isfinite(plan.right()) && std::isfinite(plan.bottom());
+            if (finite && std::max({std::abs(plan.left()), std::abs(plan.top()), std::abs(plan.right()),
+                                    std::abs(plan.bottom())}) <= 1e12
+                && (plan.width() != 0.0 || plan.height() != 0.0))
                 unite(plan);
         }
     }
@@ -294,7 +310,7 @@ void Viewport3D::rebuildNow()
 
     bool anyBounds = false;
     const QRectF bounds = viewport3DRebuildBounds(renderer, document, *bakeCache, renderOrigin, &anyBounds);
-    const bool empty = renderer.renderables.empty() || !anyBounds
+    const bool empty = !anyBounds
         || (bounds.width() == 0.0 && bounds.height() == 0.0);
     lastChunksRebuilt = 0;
     lastRebaked = 0;
