@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QLineF>
 #include <QList>
@@ -17,6 +18,10 @@ struct ViewportScopeSnapshot;
 struct ViewportLineArt
 {
     QList<QLineF> segments;
+    // Per segment, in the same order: its colour (with alpha) and its line
+    // weight (1 for a plain edge).
+    QList<QColor> colors;
+    QList<float> weights;
     bool ok = false;
     QString message;
 };

@@ -8,6 +8,7 @@
 #include "render2d/Renderable2D.h"
 #include "render2d/Scene2DRenderer.h"
 #include "render2d/canvas/Canvas2DView.h"
+#include "scene/data/ComputedGeometryObject.h"
 #include "scene/data/Document.h"
 #include "scene/data/SceneObject.h"
 #include "scene/data/SceneObject3D.h"
@@ -25,8 +26,10 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 
@@ -220,15 +223,6 @@ void Viewport3D::clearDocumentBuckets()
     }
 }
 
-void Viewport3D::pushChunk(int k)
-{
-    const BakeChunk &chunk = bakeCache->chunks[size_t(k)];
-    uploadMeshBuffer3D(geomFillsOpaque[size_t(k)], chunk.fillsOpaque, false);
-    uploadMeshBuffer3D(geomFillsBlend[size_t(k)], chunk.fillsBlend, false);
-    uploadMeshBuffer3D(geomEdges[size_t(k)], chunk.edges, true);
-    uploadEdgeQuads(geomEdgeQuads[size_t(k)], chunk.edgeQuads);
-}
-
 bool Viewport3D::hasBakedGeometry(const UniqueId &objectId) const
 {
     const auto has = [](const Viewport3DBakeEntry &e) {
@@ -239,7 +233,19 @@ bool Viewport3D::hasBakedGeometry(const UniqueId &objectId) const
     if (renderable != bakeCache->renderableEntries.end() && has(renderable->second))
         return true;
     const auto mesh = bakeCache->meshEntries.find(objectId);
-    return mesh != bakeCache->meshEntries.end() && has(mesh->second.entry);
+    if (mesh != bakeCache->meshEntries.end() && has(mesh->second.entry))
+        return true;
+    // A composite is drawn by its geometry children, whose renderables and
+    // meshes carry their own ids.
+    auto *composite = document ? qobject_cast<ComputedGeometryObject *>(document->findObject(objectId)) : nullptr;
+    if (!composite)
+        return false;
+    for (SceneObject *child : {static_cast<SceneObject *>(composite->object2D()),
+                               static_cast<SceneObject *>(composite->object3D())}) {
+        if (child && child->id() != objectId && hasBakedGeometry(child->id()))
+            return true;
+    }
+    return false;
 }
 
 void Viewport3D::rebuildNow()
@@ -476,21 +482,36 @@ void Viewport3D::rebuildNow()
     }
     mark("hlQuads");
 
-    int rebuiltChunks = 0;
+    // The chunks whose members changed are merged again and turned into bytes
+    // in parallel (each chunk on its own); the merged buffers are let go once
+    // their bytes are made, the geometry items keeping the only copy.
+    std::vector<int> remerge;
     for (int k = 0; k < kChunkCount; ++k) {
         const bool equal = lists.members[size_t(k)] == bakeCache->chunkMembers[size_t(k)];
         if (equal && !graphLost && bakeCache->pushedOnce)
             continue;
-        if (!equal || !bakeCache->pushedOnce) {
-            BakeChunk &chunk = bakeCache->chunks[size_t(k)];
-            chunk.clear();
-            for (Viewport3DBakeEntry *entry : lists.entries[size_t(k)])
-                chunk.merge(*entry);
-            bakeCache->chunkMembers[size_t(k)] = std::move(lists.members[size_t(k)]);
-            ++rebuiltChunks;
-        }
-        pushChunk(k);
+        remerge.push_back(k);
     }
+    std::array<std::array<MeshUploadBytes, 4>, kChunkCount> prepared;
+    QtConcurrent::blockingMap(remerge, [this, &lists, &prepared](int k) {
+        BakeChunk &chunk = bakeCache->chunks[size_t(k)];
+        chunk.mergeAll(lists.entries[size_t(k)]);
+        std::array<MeshUploadBytes, 4> &bytes = prepared[size_t(k)];
+        bytes[0] = meshUploadBytesOf(chunk.fillsOpaque);
+        bytes[1] = meshUploadBytesOf(chunk.fillsBlend);
+        bytes[2] = meshUploadBytesOf(chunk.edges);
+        bytes[3] = meshUploadBytesOf(chunk.edgeQuads);
+        chunk.clear();
+    });
+    for (int k : remerge) {
+        bakeCache->chunkMembers[size_t(k)] = std::move(lists.members[size_t(k)]);
+        const std::array<MeshUploadBytes, 4> &bytes = prepared[size_t(k)];
+        uploadMeshBytes(geomFillsOpaque[size_t(k)], bytes[0], false);
+        uploadMeshBytes(geomFillsBlend[size_t(k)], bytes[1], false);
+        uploadMeshBytes(geomEdges[size_t(k)], bytes[2], true);
+        uploadEdgeQuadBytes(geomEdgeQuads[size_t(k)], bytes[3]);
+    }
+    const int rebuiltChunks = int(remerge.size());
     bakeCache->pushedOnce = true;
     lastChunksRebuilt = rebuiltChunks;
     if (diag)

@@ -149,29 +149,40 @@ ViewportLineArt projectViewportLineArt(Viewport3D *view, Viewport *viewport)
         entries.append(&mesh.entry);
 
     const auto projectEntry = [camera, origin](const Viewport3DBakeEntry *entry) {
-        QList<QLineF> segments;
-        const auto addSegment = [&](const glm::dvec3 &a, const glm::dvec3 &b) {
+        ViewportLineArt art;
+        const auto addSegment = [&](const glm::dvec3 &a, const glm::dvec3 &b, const QColor &color, float weight) {
             QList<QPointF> points;
             projectToPaper(camera, {a, b}, points);
-            if (points.size() == 2)
-                segments.append(QLineF(points[0], points[1]));
+            if (points.size() == 2) {
+                art.segments.append(QLineF(points[0], points[1]));
+                art.colors.append(color);
+                art.weights.append(weight);
+            }
         };
         const std::vector<float> &v = entry->edges.vertices;
         const auto world = [&](size_t vertex) {
             const size_t at = vertex * MeshBuffer3D::kFloatsPerVertex;
             return glm::dvec3(double(v[at]) + origin.x, double(v[at + 2]) + origin.y, double(v[at + 1]));
         };
+        const auto colorOf = [&](size_t vertex) {
+            const size_t at = vertex * MeshBuffer3D::kFloatsPerVertex;
+            return QColor::fromRgbF(v[at + 6], v[at + 7], v[at + 8], v[at + 9]);
+        };
         for (size_t i = 0; i + 1 < entry->edges.indices.size(); i += 2)
-            addSegment(world(entry->edges.indices[i]), world(entry->edges.indices[i + 1]));
+            addSegment(world(entry->edges.indices[i]), world(entry->edges.indices[i + 1]),
+                       colorOf(entry->edges.indices[i]), 1.0f);
         for (const HlPart &part : entry->hlParts) {
-            const Viewport3DHlAssetArt *art = part.placement.art.get();
-            if (!art || !art->topology)
+            const Viewport3DHlAssetArt *hl = part.placement.art.get();
+            if (!hl || !hl->topology)
                 continue;
+            QColor color = part.color;
+            color.setAlphaF(std::clamp(color.alphaF() * part.opacity, 0.0, 1.0));
+            const float weight = float(part.strokeWidthPx);
             const glm::dmat4 &m = part.placement.matrix;
             const glm::dmat3 linear(m);
-            for (const HlEdge &e : art->edges) {
-                const glm::dvec3 a(m * glm::dvec4(art->topology->vertices[e.a], 1.0));
-                const glm::dvec3 b(m * glm::dvec4(art->topology->vertices[e.b], 1.0));
+            for (const HlEdge &e : hl->edges) {
+                const glm::dvec3 a(m * glm::dvec4(hl->topology->vertices[e.a], 1.0));
+                const glm::dvec3 b(m * glm::dvec4(hl->topology->vertices[e.b], 1.0));
                 if (e.smooth) {
                     if (part.skipSmooth || e.face0 < 0 || e.face1 < 0)
                         continue;
@@ -179,21 +190,24 @@ ViewportLineArt projectViewportLineArt(Viewport3D *view, Viewport *viewport)
                     const glm::dvec3 renderMid(mid.x - camera.target.x, mid.z - camera.target.z, mid.y - camera.target.y);
                     glm::dvec3 eye = camera.perspective ? renderMid - camera.back * camera.distance : -camera.back;
                     const auto facing = [&](std::int32_t face) {
-                        const glm::dvec3 n = linear * art->topology->faceNormals[size_t(face)] * part.placement.normalScale;
+                        const glm::dvec3 n = linear * hl->topology->faceNormals[size_t(face)] * part.placement.normalScale;
                         return glm::dot(glm::dvec3(n.x, n.z, n.y), eye);
                     };
                     if ((facing(e.face0) < 0.0) == (facing(e.face1) < 0.0))
                         continue;
                 }
-                addSegment(a, b);
+                addSegment(a, b, color, weight);
             }
         }
-        return segments;
+        return art;
     };
-    QList<QList<QLineF>> parts = QtConcurrent::blockingMapped<QList<QList<QLineF>>>(
+    const QList<ViewportLineArt> parts = QtConcurrent::blockingMapped<QList<ViewportLineArt>>(
         QThreadPool::globalInstance(), entries, projectEntry);
-    for (const QList<QLineF> &segments : std::as_const(parts))
-        result.segments.append(segments);
+    for (const ViewportLineArt &part : parts) {
+        result.segments.append(part.segments);
+        result.colors.append(part.colors);
+        result.weights.append(part.weights);
+    }
     result.ok = true;
     return result;
 }
