@@ -504,7 +504,6 @@ private:
     void onCanvasSelectionChanged(const QList<DocumentObject *> &selection);
 
     // ---- Rebuild parts (Viewport3DRebuild.cpp)
-    void pushChunk(int k);
     void clearDocumentBuckets();
     void textDrainSlice();
     void openDiagnostics();

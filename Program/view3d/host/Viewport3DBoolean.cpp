@@ -39,7 +39,7 @@ Boolean3DPlan Viewport3D::computeBoolean3DPlan() const
             });
         if (!soup)
             return;
-        out.reserve(out.size() + soup->size());
+        reserveGrowth(out, soup->size());
         for (const glm::dvec3 &s : *soup) {
             const glm::dvec3 p(s.x * 10000.0 - pivot.x, s.z * 10000.0 - pivot.y, s.y * 10000.0 - pivot.z);
             out.push_back(glm::dvec3(m * glm::dvec4(p, 1.0)));
@@ -57,7 +57,7 @@ Boolean3DPlan Viewport3D::computeBoolean3DPlan() const
                 const glm::dvec3 pivot = mesh->pivotOffsetAttribute().get();
                 const std::vector<glm::dvec3> &vertices = mesh->meshVerticesAttribute().get();
                 if (!vertices.empty()) {
-                    out.reserve(out.size() + vertices.size());
+                    reserveGrowth(out, vertices.size());
                     for (const glm::dvec3 &v : vertices)
                         out.push_back(glm::dvec3(m * glm::dvec4(v - pivot, 1.0)));
                 } else {

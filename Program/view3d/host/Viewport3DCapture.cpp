@@ -58,15 +58,14 @@ QImage Viewport3D::grabHeadless(const QSize &size, const CaptureCamera *camera)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     for (int k = 0; k < kChunkCount; ++k) {
-        const BakeChunk &chunk = bakeCache->chunks[size_t(k)];
-        uploadMeshBuffer3D(root->findChild<SceneGeometry3D *>(QStringLiteral("geomFillsOpaque%1").arg(k)),
-                           chunk.fillsOpaque, false);
-        uploadMeshBuffer3D(root->findChild<SceneGeometry3D *>(QStringLiteral("geomFillsBlend%1").arg(k)),
-                           chunk.fillsBlend, false);
-        uploadMeshBuffer3D(root->findChild<SceneGeometry3D *>(QStringLiteral("geomEdges%1").arg(k)), chunk.edges,
-                           true);
-        if (auto *quads = root->findChild<SceneGeometry3D *>(QStringLiteral("geomEdgeQuads%1").arg(k)))
-            uploadEdgeQuads(quads, chunk.edgeQuads);
+        for (int bucket = 0; bucket < 4; ++bucket) {
+            static const char *const names[4] = {"geomFillsOpaque%1", "geomFillsBlend%1", "geomEdges%1",
+                                                 "geomEdgeQuads%1"};
+            SceneGeometry3D *live = chunkItem(bucket, k);
+            auto *copy = root->findChild<SceneGeometry3D *>(QString::fromLatin1(names[bucket]).arg(k));
+            if (live && copy)
+                copy->copyDataFrom(*live);
+        }
     }
     if (rigBraceInstanceTableItem) {
         if (auto *table = root->findChild<AssetInstanceTable *>(QStringLiteral("rigBraceInstanceTable")))

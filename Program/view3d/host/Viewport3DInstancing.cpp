@@ -19,6 +19,7 @@
 #include "view3d/scene/SceneGeometry3D.h"
 
 #include <QDebug>
+#include <QSet>
 #include <QTransform>
 
 #include <glm/geometric.hpp>
@@ -88,11 +89,20 @@ void Viewport3D::rebuildAssetInstanceGroups()
         return a.actors.size() > b.actors.size();
     });
 
-    // The records of each owner, collected once.
+    // The records of each prototype that may be instanced, collected once
+    // (and not at all when no group has enough placements).
+    QSet<UniqueId> prototypes;
+    for (const Viewport3DInstanceGroup &group : groups) {
+        if (int(prototypes.size()) >= maxGroups || group.actors.size() < minPlacements)
+            break;
+        prototypes.insert(group.actors.first()->id());
+    }
     QHash<UniqueId, QList<Renderable2D *>> byOwner;
-    for (const auto &[id, r] : renderer.renderables) {
-        if (!r->ownerId.isNull())
-            byOwner[r->ownerId].append(r);
+    if (!prototypes.isEmpty()) {
+        for (const auto &[id, r] : renderer.renderables) {
+            if (!r->ownerId.isNull() && prototypes.contains(r->ownerId))
+                byOwner[r->ownerId].append(r);
+        }
     }
 
     QVariantList newList;

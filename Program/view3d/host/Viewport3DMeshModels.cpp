@@ -97,14 +97,8 @@ void Viewport3D::rebuildMeshModels()
     }
     std::vector<MeshModelRow> rows;
     for (const auto &owned : document->objects()) {
+        // Only objects that name a model asset make rows; the cheap test first.
         auto *object = qobject_cast<SceneObject *>(owned.get());
-        if (!object || !object->isVisibleInHierarchy())
-            continue;
-        const double opacity = categoryFilterOpacity(object);
-        if (!(opacity > 0.0) && !std::isnan(opacity))
-            continue;
-        if (isExcluded(object))
-            continue;
         QString key, ext, part;
         auto *mesh = qobject_cast<SceneObject3D *>(object);
         if (mesh) {
@@ -117,7 +111,12 @@ void Viewport3D::rebuildMeshModels()
         } else {
             continue;
         }
-        if (key.isEmpty())
+        if (key.isEmpty() || !object->isVisibleInHierarchy())
+            continue;
+        const double opacity = categoryFilterOpacity(object);
+        if (!(opacity > 0.0) && !std::isnan(opacity))
+            continue;
+        if (isExcluded(object))
             continue;
         if (ext.isEmpty())
             ext = QStringLiteral("glb");

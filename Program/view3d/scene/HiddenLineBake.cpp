@@ -24,8 +24,8 @@ void hiddenLineBakeTriangles(MeshBuffer3D &bucket, const std::vector<glm::dvec3>
                              bool swapOrder, const QColor &color, float alpha, bool shaded)
 {
     const float r = float(color.redF()), g = float(color.greenF()), b = float(color.blueF());
-    bucket.vertices.reserve(bucket.vertices.size() + world.size() * MeshBuffer3D::kFloatsPerVertex);
-    bucket.indices.reserve(bucket.indices.size() + world.size());
+    reserveGrowth(bucket.vertices, world.size() * MeshBuffer3D::kFloatsPerVertex);
+    reserveGrowth(bucket.indices, world.size());
     for (size_t t = 0; t + 2 < world.size(); t += 3) {
         const glm::vec3 p0 = toRenderPoint(world[t], origin);
         const glm::vec3 p1 = toRenderPoint(world[t + (swapOrder ? 2 : 1)], origin);
@@ -212,8 +212,8 @@ void expandHlPart(const RenderOrigin &origin, double endpointFade, const HlPart 
     if (!(aPart > 0.0f))
         return;
     const float objectDiagonal = float(art->diagonal * part.placement.diagonalScale);
-    target.vertices.reserve(target.vertices.size() + art->edges.size() * 4 * EdgeQuadAccum::kFloatsPerVertex);
-    target.indices.reserve(target.indices.size() + art->edges.size() * 6);
+    reserveGrowth(target.vertices, art->edges.size() * 4 * EdgeQuadAccum::kFloatsPerVertex);
+    reserveGrowth(target.indices, art->edges.size() * 6);
     const glm::dmat4 &m = part.placement.matrix;
     const glm::dmat3 linear(m);
     const auto &vertices = art->topology->vertices;

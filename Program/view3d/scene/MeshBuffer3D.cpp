@@ -152,7 +152,7 @@ void MeshBuffer3D::append(const MeshBuffer3D &source)
         return;
     const std::uint32_t base = vertexCount();
     vertices.insert(vertices.end(), source.vertices.begin(), source.vertices.end());
-    indices.reserve(indices.size() + source.indices.size());
+    reserveGrowth(indices, source.indices.size());
     for (std::uint32_t i : source.indices)
         indices.push_back(i + base);
     grow(source.boundsMin[0], source.boundsMin[1], source.boundsMin[2]);
@@ -171,12 +171,12 @@ void MeshBuffer3D::addPolygonFill(const QList<float> &xy, const QList<quint32> &
     const float g = float(color.greenF() * brightness);
     const float b = float(color.blueF() * brightness);
     const float ny = normalSign < 0.0 ? -1.0f : 1.0f;
-    vertices.reserve(vertices.size() + size_t(pointCount) * kFloatsPerVertex);
+    reserveGrowth(vertices, size_t(pointCount) * kFloatsPerVertex);
     for (qsizetype i = 0; i < pointCount; ++i)
         addVertex(float(xy[2 * i] - origin.x()), float(height), float(xy[2 * i + 1] - origin.y()), 0.0f, ny, 0.0f, r,
                   g, b, float(alpha));
     const bool reverse = meshBufferReverse(xy, triangles, normalSign);
-    indices.reserve(indices.size() + size_t(triangles.size()));
+    reserveGrowth(indices, size_t(triangles.size()));
     for (qsizetype t = 0; t + 2 < triangles.size(); t += 3) {
         const quint32 a = triangles[t], bIndex = triangles[t + 1], c = triangles[t + 2];
         if (qsizetype(a) >= pointCount || qsizetype(bIndex) >= pointCount || qsizetype(c) >= pointCount)
@@ -363,7 +363,7 @@ void MeshBuffer3D::mirrorSince(const Mark &mark)
         return;
     const std::uint32_t firstVertex = std::uint32_t(mark.vertexFloats / kFloatsPerVertex);
     const std::uint32_t copied = std::uint32_t(addedFloats / kFloatsPerVertex);
-    vertices.reserve(vertices.size() + size_t(addedFloats));
+    reserveGrowth(vertices, size_t(addedFloats));
     for (std::uint32_t v = 0; v < copied; ++v) {
         const size_t at = size_t(firstVertex + v) * kFloatsPerVertex;
         float copy[kFloatsPerVertex];
@@ -374,7 +374,7 @@ void MeshBuffer3D::mirrorSince(const Mark &mark)
         vertices.insert(vertices.end(), std::begin(copy), std::end(copy));
     }
     const qsizetype end = qsizetype(indices.size());
-    indices.reserve(indices.size() + size_t(addedIndices));
+    reserveGrowth(indices, size_t(addedIndices));
     for (qsizetype t = mark.indices; t + 2 < end; t += 3) {
         const std::uint32_t i = indices[size_t(t)], j = indices[size_t(t + 1)], k = indices[size_t(t + 2)];
         indices.push_back(i + copied);

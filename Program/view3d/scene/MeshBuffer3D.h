@@ -7,12 +7,24 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 class QColor;
 
 namespace Vorn {
+
+// reserveGrowth: room for `extra` more elements, growing the capacity at
+// least twofold, so that appending piece by piece stays linear (reserving the
+// exact sum each time would copy the whole vector on every append).
+template <typename T>
+void reserveGrowth(std::vector<T> &values, size_t extra)
+{
+    const size_t needed = values.size() + extra;
+    if (needed > values.capacity())
+        values.reserve(std::max(needed, values.capacity() * 2));
+}
 
 // TiltedPlane: the plane of a 2D object that is turned about X or Y: its world
 // matrix, the map from plan coordinates into the object's local 2D frame (the

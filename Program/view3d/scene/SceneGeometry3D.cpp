@@ -74,6 +74,18 @@ void SceneGeometry3D::setEdgeQuadData(const QByteArray &vertexBytes, const QByte
     setHasData(true);
 }
 
+void SceneGeometry3D::copyDataFrom(const SceneGeometry3D &other)
+{
+    if (!other.hasData()) {
+        clearData();
+        return;
+    }
+    if (other.stride() == 80)
+        setEdgeQuadData(other.vertexBytes(), other.indexBytes(), other.boundsMin(), other.boundsMax());
+    else
+        setData(other.vertexBytes(), other.indexBytes(), other.isLines(), other.boundsMin(), other.boundsMax());
+}
+
 void SceneGeometry3D::clearData()
 {
     clear();

@@ -22,6 +22,8 @@ public:
     void setEdgeQuadData(const QByteArray &vertexBytes, const QByteArray &indexBytes, const QVector3D &boundsMin,
                          const QVector3D &boundsMax);
     void clearData();
+    // copyDataFrom: the same bytes (shared), bounds and kind as another item.
+    void copyDataFrom(const SceneGeometry3D &other);
     // The bytes last pushed (for checks and the offscreen copy).
     [[nodiscard]] const QByteArray &vertexBytes() const { return m_vertexBytes; }
     [[nodiscard]] const QByteArray &indexBytes() const { return m_indexBytes; }

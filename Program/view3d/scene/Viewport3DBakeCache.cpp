@@ -53,6 +53,32 @@ void BakeChunk::clear()
     edgeQuads = EdgeQuadAccum();
 }
 
+void BakeChunk::mergeAll(const std::vector<Viewport3DBakeEntry *> &entries)
+{
+    clear();
+    size_t sizes[8] = {};
+    for (const Viewport3DBakeEntry *entry : entries) {
+        sizes[0] += entry->fillsOpaque.vertices.size();
+        sizes[1] += entry->fillsOpaque.indices.size();
+        sizes[2] += entry->fillsBlend.vertices.size();
+        sizes[3] += entry->fillsBlend.indices.size();
+        sizes[4] += entry->edges.vertices.size();
+        sizes[5] += entry->edges.indices.size();
+        sizes[6] += entry->edgeQuads.vertices.size();
+        sizes[7] += entry->edgeQuads.indices.size();
+    }
+    fillsOpaque.vertices.reserve(sizes[0]);
+    fillsOpaque.indices.reserve(sizes[1]);
+    fillsBlend.vertices.reserve(sizes[2]);
+    fillsBlend.indices.reserve(sizes[3]);
+    edges.vertices.reserve(sizes[4]);
+    edges.indices.reserve(sizes[5]);
+    edgeQuads.vertices.reserve(sizes[6]);
+    edgeQuads.indices.reserve(sizes[7]);
+    for (const Viewport3DBakeEntry *entry : entries)
+        merge(*entry);
+}
+
 void BakeChunk::merge(const Viewport3DBakeEntry &entry)
 {
     fillsOpaque.append(entry.fillsOpaque);

@@ -81,6 +81,9 @@ public:
 
     void clear();
     void merge(const Viewport3DBakeEntry &entry);
+    // mergeAll: cleared, then every entry merged in order, the room for all of
+    // them reserved first.
+    void mergeAll(const std::vector<Viewport3DBakeEntry *> &entries);
 };
 
 // Viewport3DBakeCache: per-object entries kept between rebuilds, the shared
