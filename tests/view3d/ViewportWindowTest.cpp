@@ -28,6 +28,7 @@ TEST_F(ViewportWindow, ObjectsLandWhereTheCameraProjectsThem)
     filledRectangle(QRectF(-40000, -10000, 20000, 20000), 0xffe02020);
     auto *box = boxSolid({20000, 0, 5000}, {16000, 16000, 10000}, 0xff20c020);
     text(QPointF(-40000, 20000), QStringLiteral("<p>VORN</p>"), 20.0);
+    text(QPointF(0, 30000), QStringLiteral("<p>TTTT</p>"), 20.0);
     const std::vector<Vorn::RigMemberObject *> run = trussRun({-30000, -30000, 6000}, 3, 20000, 2);
     rebuild();
     ASSERT_TRUE(viewport->hasRenderOrigin());
@@ -67,6 +68,22 @@ TEST_F(ViewportWindow, ObjectsLandWhereTheCameraProjectsThem)
                 ink += image.pixelColor(x, y).lightness() < 100 ? 1 : 0;
         }
         EXPECT_GT(ink, 20) << "the text is drawn inside its frame";
+        if (camera.ortho) {
+            // Seen from above, a row of T reads upright: its ink is densest at
+            // the top of the letters (the bars), not at their feet.
+            const QRectF teeFrame = camera.projectBox({0, 30000, 0}, {14714, 35914, 0});
+            std::vector<int> rows;
+            for (int y = int(teeFrame.top()); y <= int(teeFrame.bottom()); ++y) {
+                int n = 0;
+                for (int x = int(teeFrame.left()); x <= int(teeFrame.right()); ++x)
+                    n += image.pixelColor(x, y).lightness() < 100 ? 1 : 0;
+                if (n > 0)
+                    rows.push_back(n);
+            }
+            ASSERT_GT(rows.size(), 4u) << "the T row is drawn";
+            const auto densest = std::max_element(rows.begin(), rows.end()) - rows.begin();
+            EXPECT_LT(size_t(densest), rows.size() / 3) << "the bars of the T are at the top";
+        }
 
         // The truss: ink inside the projection of each member's box.
         for (Vorn::RigMemberObject *member : run) {

@@ -23,6 +23,7 @@
 #include "view3d/scene/Environment3D.h"
 #include "view3d/scene/MeshModelList.h"
 #include "view3d/scene/SceneGeometry3D.h"
+#include "view3d/scene/TextAtlas.h"
 #include "view3d/scene/Viewport3DBakeCache.h"
 #include "view3d/scene/Viewport3DQmlTypes.h"
 #include "render2d/ProjectedArt.h"

@@ -52,6 +52,9 @@ class MeshModelList;
 class Renderable2D;
 class SceneGeometry3D;
 class SceneObject;
+class TextAtlas;
+class TextPageGeometry;
+class TextPageTexture;
 class Tool;
 class Viewport3DBakeCache;
 class Viewport3DBakeEntry;
@@ -156,6 +159,7 @@ class Viewport3D : public QWidget
     Q_PROPERTY(bool containerEditActive READ containerEditActive NOTIFY containerEditChanged)
     Q_PROPERTY(QString containerEditBreadcrumb READ containerEditBreadcrumb NOTIFY containerEditChanged)
     Q_PROPERTY(QVariantList textQuads READ textQuads NOTIFY textQuadsChanged)
+    Q_PROPERTY(QVariantList textPages READ textPages NOTIFY textPagesChanged)
     Q_PROPERTY(QVariantList assetInstanceGroups READ assetInstanceGroups NOTIFY assetInstanceGroupsChanged)
     Q_PROPERTY(QObject *rigBraceInstanceTable READ rigBraceInstanceTableObject CONSTANT)
     Q_PROPERTY(bool rigBracesTranslucent READ rigBracesTranslucent NOTIFY rigBracesTranslucentChanged)
@@ -321,6 +325,9 @@ public:
     [[nodiscard]] bool containerEditActive() const;
     [[nodiscard]] QString containerEditBreadcrumb() const;
     [[nodiscard]] QVariantList textQuads() const { return textQuadList; }
+    // textPages: one map per atlas page of the text faces, "geometry" (its
+    // quads) and "texture" (its pixels); the scene draws one model a page.
+    [[nodiscard]] QVariantList textPages() const { return textPageList; }
     [[nodiscard]] QVariantList assetInstanceGroups() const { return assetInstanceGroupList; }
     [[nodiscard]] QObject *rigBraceInstanceTableObject() const;
     [[nodiscard]] AssetInstanceTable *rigBraceTable() const { return rigBraceInstanceTableItem; }
@@ -482,6 +489,7 @@ Q_SIGNALS:
     void environmentChanged();
     void gizmoChanged();
     void textQuadsChanged();
+    void textPagesChanged();
     void assetInstanceGroupsChanged();
     void reshapeChanged();
     void readoutChanged();
@@ -507,6 +515,9 @@ private:
     void clearDocumentBuckets();
     void textDrainSlice();
     void openDiagnostics();
+    // rebuildTextPages: the text faces packed into the atlas and drawn from
+    // one geometry per page (Viewport3DTextPages.cpp).
+    void rebuildTextPages(const std::vector<const Viewport3DBakeEntry *> &faces, const std::vector<bool> &isText);
 
     // ---- Mesh passes (Viewport3DMeshPasses.cpp)
     struct RebuildLists;
@@ -606,6 +617,15 @@ public:
     qint64 lastRebuildMs = 0;
     bool rebuilding = false;
     QVariantList textQuadList;
+    QVariantList textPageList;
+    std::unique_ptr<TextAtlas> textAtlas;
+    struct TextPageSlot
+    {
+        TextPageGeometry *geometry = nullptr;
+        TextPageTexture *texture = nullptr;
+    };
+    QList<TextPageSlot> textPageSlots;
+    QObject *headlessTextPages = nullptr;
     bool categoryFadeActiveValue = false;
     int lastChunksRebuilt = 0;
     int lastRebaked = 0;

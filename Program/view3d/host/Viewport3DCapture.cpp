@@ -6,6 +6,7 @@
 #include "view3d/scene/AssetInstanceTable.h"
 #include "view3d/scene/MeshUpload.h"
 #include "view3d/scene/SceneGeometry3D.h"
+#include "view3d/scene/TextPageGeometry.h"
 #include "view3d/scene/Viewport3DBakeCache.h"
 
 #include <QCoreApplication>
@@ -67,6 +68,30 @@ QImage Viewport3D::grabHeadless(const QSize &size, const CaptureCamera *camera)
                 copy->copyDataFrom(*live);
         }
     }
+    // The text pages, copied for this scene (the bytes are shared).
+    delete headlessTextPages;
+    headlessTextPages = new QObject(headlessWidget);
+    QVariantList pages;
+    for (const TextPageSlot &slot : std::as_const(textPageSlots)) {
+        if (pages.size() >= textPageList.size())
+            break;
+        auto *geometry = new TextPageGeometry;
+        auto *texture = new TextPageTexture;
+        geometry->setParent(headlessTextPages);
+        texture->setParent(headlessTextPages);
+        geometry->setFaces(slot.geometry->vertexData(), slot.geometry->indexData(), slot.geometry->boundsMin(),
+                           slot.geometry->boundsMax());
+        texture->setSize(slot.texture->size());
+        texture->setFormat(slot.texture->format());
+        texture->setHasTransparency(true);
+        texture->setTextureData(slot.texture->textureData());
+        QVariantMap map;
+        map.insert(QStringLiteral("geometry"), QVariant::fromValue<QObject *>(geometry));
+        map.insert(QStringLiteral("texture"), QVariant::fromValue<QObject *>(texture));
+        pages.append(map);
+    }
+    root->setProperty("textPagesOverride", pages);
+
     if (rigBraceInstanceTableItem) {
         if (auto *table = root->findChild<AssetInstanceTable *>(QStringLiteral("rigBraceInstanceTable")))
             table->copyFrom(rigBraceInstanceTableItem);

@@ -19,7 +19,7 @@
 #include "view3d/scene/MeshUpload.h"
 #include "view3d/scene/RenderableBake.h"
 #include "view3d/scene/SceneGeometry3D.h"
-#include "view3d/scene/TextQuadTexture.h"
+#include "view3d/scene/TextAtlas.h"
 #include "view3d/scene/TorusGeometry.h"
 #include "view3d/scene/NavCubeFacetGeometry.h"
 
@@ -183,7 +183,7 @@ bool Viewport3D::drainTextRasters(int budgetMs)
         if (clock.elapsed() > budgetMs)
             return true;
         const double side = std::max(r->bounds.width(), r->bounds.height());
-        r->zoomCallback(side > 0.0 ? 512.0 / side : 1.0);
+        r->zoomCallback(side > 0.0 ? double(TextAtlas::kMaxSide) / side : 1.0);
         bakeCache->eraseRenderableEntry(r->id);
     }
     return false;
@@ -329,7 +329,7 @@ void Viewport3D::rebuildNow()
         renderer.view3DStructureChanged = false;
         if (!textQuadList.isEmpty()) {
             textQuadList.clear();
-            TextQuadTexture::clearImages();
+            rebuildTextPages({}, {});
             Q_EMIT textQuadsChanged();
         }
         suppressedActors.clear();
@@ -397,7 +397,6 @@ void Viewport3D::rebuildNow()
         lists.entries[size_t(k)].reserve(reserve);
     }
 
-    TextQuadTexture::clearImages();
     rebuildAssetInstanceGroups();
     mark("instancing");
     rebuildRigBraceInstances();
@@ -447,7 +446,8 @@ void Viewport3D::rebuildNow()
         }
         lists.metrics.push_back(box);
         if (entry->hasTextQuad) {
-            TextQuadTexture::storeImage(entry->textKey, entry->textImage);
+            lists.textFaces.push_back(entry);
+            lists.textFaceIsText.push_back(rec->textDocument != nullptr || qobject_cast<TextObject *>(object) != nullptr);
             lists.textQuads.append(entry->textQuad);
         }
     }
@@ -537,6 +537,7 @@ void Viewport3D::rebuildNow()
 
     if (graphLost || lists.textQuads != textQuadList) {
         textQuadList = lists.textQuads;
+        rebuildTextPages(lists.textFaces, lists.textFaceIsText);
         Q_EMIT textQuadsChanged();
     }
     mark("tail");

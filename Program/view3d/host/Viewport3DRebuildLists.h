@@ -23,6 +23,10 @@ struct Viewport3D::RebuildLists
     QList<Viewport3DBakeEntry *> all;
     std::vector<SceneBox> metrics;
     QVariantList textQuads;
+    // The entries with a textured face, and per face whether it is text
+    // (else an image, which keeps more of its resolution in the atlas).
+    std::vector<const Viewport3DBakeEntry *> textFaces;
+    std::vector<bool> textFaceIsText;
 
     void add(const UniqueId &id, Viewport3DBakeEntry *entry)
     {

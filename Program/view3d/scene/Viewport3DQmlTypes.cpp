@@ -4,7 +4,6 @@
 #include "view3d/scene/NavCubeFacetGeometry.h"
 #include "view3d/scene/SceneGeometry3D.h"
 #include "view3d/scene/TexQuadGeometry.h"
-#include "view3d/scene/TextQuadTexture.h"
 #include "view3d/scene/TorusGeometry.h"
 
 #include <QtQml/qqml.h>
@@ -18,7 +17,6 @@ void registerViewport3DQmlTypes()
         qmlRegisterType<SceneGeometry3D>(uri, 1, 0, "SceneGeometry3D");
         qmlRegisterType<TorusGeometry>(uri, 1, 0, "TorusGeometry");
         qmlRegisterType<TexQuadGeometry>(uri, 1, 0, "TexQuadGeometry");
-        qmlRegisterType<TextQuadTexture>(uri, 1, 0, "TextQuadTexture");
         qmlRegisterType<NavCubeFacetGeometry>(uri, 1, 0, "NavCubeFacetGeometry");
         qmlRegisterType<AssetInstanceTable>(uri, 1, 0, "AssetInstanceTable");
         return true;

@@ -21,6 +21,7 @@ Item {
     property bool ortho: false
     property bool framedOnce: false
     readonly property bool captureMode: viewport ? viewport.captureMode : false
+    property var textPagesOverride: null
     readonly property bool cameraEditMode: viewport ? viewport.cameraEditMode : false
     property bool flying: false
     property bool orbitIndicatorOn: false
@@ -433,26 +434,28 @@ Item {
             materials: [ chromeMat ]
         }
 
-        // Text faces.
+        // Text faces: one model per atlas page of the viewport (the offscreen
+        // capture hands its own copies of the pages in textPagesOverride).
         Repeater3D {
-            model: viewport ? viewport.textQuads : []
+            model: root.textPagesOverride !== null ? root.textPagesOverride : (viewport ? viewport.textPages : [])
             delegate: Model {
                 required property var modelData
                 pickable: true
-                opacity: modelData.opacity
-                geometry: TexQuadGeometry {
-                    tl: modelData.tl
-                    tr: modelData.tr
-                    bl: modelData.bl
-                    br: modelData.br
-                }
+                geometry: modelData.geometry
                 materials: [
-                    PrincipledMaterial {
-                        lighting: PrincipledMaterial.NoLighting
+                    CustomMaterial {
+                        shadingMode: CustomMaterial.Unshaded
                         cullMode: Material.NoCulling
-                        alphaMode: PrincipledMaterial.Blend
-                        baseColorMap: Texture {
-                            textureData: TextQuadTexture { key: modelData.key }
+                        sourceBlend: CustomMaterial.One
+                        destinationBlend: CustomMaterial.OneMinusSrcAlpha
+                        vertexShader: "text_page.vert"
+                        fragmentShader: "text_page.frag"
+                        property TextureInput page: TextureInput {
+                            texture: Texture {
+                                textureData: modelData.texture
+                                generateMipmaps: true
+                                mipFilter: Texture.Linear
+                            }
                         }
                     }
                 ]
