@@ -21,8 +21,8 @@
 // Qt Quick 3D reports as sync and as render, and the CPU time of the other
 // threads of the process over the frame (llvmpipe's rasteriser threads).
 // Counters of every case: draws (models of the scene that draw something:
-// filled chunk buckets, instanced buckets, the brace table, text pages and
-// converted models), assets (distinct instanced assets), peak_MB (peak
+// filled chunk buckets, instanced buckets, the brace table, text atlas
+// pages and converted models), assets (distinct instanced assets), peak_MB (peak
 // resident set of the process).
 
 #include "../BenchMemory.h"
@@ -149,7 +149,7 @@ public:
             n += (slot.opaque->hasData() ? 1 : 0) + (slot.blend->hasData() ? 1 : 0) + (slot.edges->hasData() ? 1 : 0);
         }
         n += viewport->rigBraceTable() && viewport->rigBraceTable()->count() > 0 ? 1 : 0;
-        n += int(viewport->textQuads().size());
+        n += int(viewport->textPages().size());
         n += int(viewport->meshModelList()->rows().size());
         return n;
     }
@@ -199,7 +199,8 @@ private:
             std::fprintf(stderr, "bench_view3d: bucket %d: %.1f MB vertices, %.1f MB indices\n", bucket, vertexMB,
                          indexMB);
         }
-        std::fprintf(stderr, "bench_view3d: %d text faces\n", int(viewport->textQuads().size()));
+        std::fprintf(stderr, "bench_view3d: %d text faces on %d atlas pages\n", int(viewport->textQuads().size()),
+                     int(viewport->textPages().size()));
         viewport->frameScene();
         QCoreApplication::processEvents();
         view3DBenchPhase("first frame");
