@@ -18,7 +18,7 @@
 // BM_View3DSteadyFrame: a frame of the unchanged scene: wall time, the CPU
 // time of the thread that renders (our scene sync, Qt Quick 3D and the GL
 // front end of Mesa, llvmpipe's vertex stage included), the part of it that
-// Qt Quick 3D reports as sync and as render, and the CPU time of the other
+// Qt Quick 3D reports as its scene sync, and the CPU time of the other
 // threads of the process over the frame (llvmpipe's rasteriser threads).
 // Counters of every case: draws (models of the scene that draw something:
 // filled chunk buckets, instanced buckets, the brace table, text atlas
@@ -341,22 +341,19 @@ void BM_View3DSteadyFrame(benchmark::State &state)
     };
     frame();
     frame();
-    double threadS = 0.0, processS = 0.0, syncMs = 0.0, renderMs = 0.0;
+    double threadS = 0.0, processS = 0.0, syncMs = 0.0;
     for (auto _ : state) {
         const double thread0 = view3DBenchClock(CLOCK_THREAD_CPUTIME_ID);
         const double process0 = view3DBenchClock(CLOCK_PROCESS_CPUTIME_ID);
         frame();
         threadS += view3DBenchClock(CLOCK_THREAD_CPUTIME_ID) - thread0;
         processS += view3DBenchClock(CLOCK_PROCESS_CPUTIME_ID) - process0;
-        if (stats) {
+        if (stats)
             syncMs += stats->property("syncTime").toDouble();
-            renderMs += stats->property("renderTime").toDouble();
-        }
     }
     state.counters["thread_cpu_ms"] = benchmark::Counter(threadS * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["raster_cpu_ms"] = benchmark::Counter((processS - threadS) * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["q3d_sync_ms"] = benchmark::Counter(syncMs, benchmark::Counter::kAvgIterations);
-    state.counters["q3d_render_ms"] = benchmark::Counter(renderMs, benchmark::Counter::kAvgIterations);
     view3DBenchCounters(state, scene);
 }
 BENCHMARK(BM_View3DSteadyFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
