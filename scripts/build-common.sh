@@ -10,7 +10,7 @@ VORN_CMAKE_ARGS=()
 # Everything the finished program and its tests need, installed up front so
 # later work adds no install step.
 VORN_PACKAGES=(
-  qt6-base-dev qt6-base-private-dev qt6-declarative-dev qt6-quick3d-dev
+  qt6-base-dev qt6-base-private-dev qt6-declarative-dev qt6-quick3d-dev qml6-module-quick3d
   qt6-shadertools-dev qt6-svg-dev qt6-pdf-dev qt6-tools-dev qt6-l10n-tools
   qml6-module-qtquick qml6-module-qtqml-workerscript libqt6sql6-sqlite
   libassimp-dev pybind11-dev python3-dev libglm-dev libsqlite3-dev libgtest-dev libgmock-dev

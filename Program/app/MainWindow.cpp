@@ -24,6 +24,8 @@
 #include "ui/panels/ToolDemoController.h"
 #include "ui/panels/UndoRedoPanel.h"
 #include "view3d/Canvas2DPanel.h"
+#include "view3d/host/Viewport3D.h"
+#include "view3d/host/Viewport3DSource.h"
 #include "ui/kit/ConnectionList.h"
 
 #include <QApplication>
@@ -121,6 +123,8 @@ void MainWindow::connectSignals()
 {
     connect(this, &MainWindow::documentChanged, designCanvasPanel, &Canvas2DPanel::setDocument);
     connect(this, &MainWindow::documentChanged, paperCanvasPanel, &Canvas2DPanel::setDocument);
+    connect(this, &MainWindow::documentChanged, viewport3D, &Viewport3D::setDocument);
+    connect(this, &MainWindow::documentChanged, viewport3DSource, &Viewport3DSource::setDocument);
     connect(this, &MainWindow::documentChanged, undoRedoPanel, &UndoRedoPanel::setDocument);
     // The display unit follows the document's project information.
     connect(this, &MainWindow::documentChanged, this, [](Document *doc) {

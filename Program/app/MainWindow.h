@@ -58,6 +58,9 @@ class PaperProperties;
 class PaperworkWorkbench;
 class PlaceActorTool;
 class RescaleTool;
+class UnifiedViewport;
+class Viewport3D;
+class Viewport3DSource;
 class Scene;
 class SceneObject;
 class SelectionModel;
@@ -167,6 +170,13 @@ public:
     Canvas2DView *activeCanvasView() const;
     Canvas2DPanel *designCanvas() const { return designCanvasPanel; }
     Canvas2DPanel *paperCanvas() const { return paperCanvasPanel; }
+    // The primary 3D view of the design view, and the hidden one that sheet
+    // viewports and headless renders use.
+    Viewport3D *mainViewport3D() const { return viewport3D; }
+    Viewport3D *sourceViewport3D() const;
+    UnifiedViewport *designViewFrame() const { return unifiedViewport; }
+    // Every 3D view of the window, the primary one first.
+    QList<Viewport3D *> allViewports3D() const;
     DocumentStore *activeDocumentStore() const { return documentStore.get(); }
     // The phase times of the active store's last load; null without a store.
     const DocumentStore::LoadTimings *loadTimingBreakdown() const;
@@ -306,6 +316,7 @@ private:
     void recordPanelOpen(DockWidget *dock, bool open);
     // MainWindowTools.cpp
     void setCanvasViewsTool(Tool *tool);
+    void setViewports3DTool(Tool *tool);
     void refreshInputHints();
     // MainWindowEdit.cpp
     void undoOrRedo(bool redo);
@@ -396,6 +407,9 @@ private:
     bool renderHostBound = false;
     SelectionModel *selectionModel = nullptr;
     DockWidget *unifiedViewDock = nullptr;
+    Viewport3D *viewport3D = nullptr;
+    Viewport3DSource *viewport3DSource = nullptr;
+    UnifiedViewport *unifiedViewport = nullptr;
     DockWidget *paperDock = nullptr;
     DocumentControlsPanel *documentControlsPanel = nullptr;
     ToolSelectionPanel *basicToolsPanel = nullptr;

@@ -22,6 +22,9 @@
 #include "ui/panels/ToolboxPanel.h"
 #include "ui/panels/UndoRedoPanel.h"
 #include "view3d/Canvas2DPanel.h"
+#include "view3d/host/UnifiedViewport.h"
+#include "view3d/host/Viewport3D.h"
+#include "view3d/host/Viewport3DSource.h"
 
 #include <QAction>
 #include <QMenu>
@@ -43,11 +46,18 @@ void MainWindow::setupDockWidgets()
     renderHostCanvas->setAttribute(Qt::WA_DontShowOnScreen);
     renderHostCanvas->setAttribute(Qt::WA_ShowWithoutActivating);
     renderHostCanvas->setAttribute(Qt::WA_QuitOnClose, false);
+    // The 3D source: a hidden 3D view of what the render host sees, for the
+    // 3D viewports of the sheets.
+    viewport3DSource = new Viewport3DSource(this);
+    viewport3DSource->setCanvasView(renderHostCanvas.get());
     connect(designCanvasPanel->view(), &Canvas2DView::viewTransformChanged, renderHostCanvas.get(),
             &Canvas2DView::scheduleViewportRenders, Qt::UniqueConnection);
+    viewport3D = new Viewport3D(this);
     paperCanvasPanel = new Canvas2DPanel(this);
     paperCanvasPanel->view()->setSheetMode(true);
     paperCanvasPanel->view()->setViewportRenderHost(renderHostCanvas.get());
+    paperCanvasPanel->view()->setViewport3DSource(viewport3DSource);
+    viewport3D->setCanvasView(designCanvasPanel->view());
     selectionModel = new SelectionModel(this);
     designCanvasPanel->view()->setSelectionModel(selectionModel);
     connectCanvasView(designCanvasPanel->view());
@@ -78,9 +88,11 @@ void MainWindow::setupDockWidgets()
 
     // The two views share the centre; they never close (a view dock's close
     // request is handled, and ignored, by the window).
+    // The design view's frame shows the canvas or the 3D view of the drawing.
+    unifiedViewport = new UnifiedViewport(designCanvasPanel, viewport3D, this);
     unifiedViewDock = new DockWidget(tr("Design View"), this);
     unifiedViewDock->setObjectName(QStringLiteral("dock-unified-view"));
-    unifiedViewDock->setWidget(designCanvasPanel);
+    unifiedViewDock->setWidget(unifiedViewport);
     paperDock = new DockWidget(tr("Paper"), this);
     paperDock->setObjectName(QStringLiteral("dock-canvas-paper"));
     paperDock->setWidget(paperCanvasPanel);
@@ -90,6 +102,18 @@ void MainWindow::setupDockWidgets()
     }
     dockManagerMember->addDockWidget(DockManager::CenterDockWidgetArea, unifiedViewDock);
     dockManagerMember->addDockWidgetTabToArea(paperDock, unifiedViewDock);
+    connect(unifiedViewport, &UnifiedViewport::modeChanged, this, [this](UnifiedViewport::Mode mode) {
+        if (telemetry::usageEnabled())
+            telemetry::recordUsage(mode == UnifiedViewport::Mode3D ? QStringLiteral("view.3d") : QStringLiteral("view.2d"));
+    });
+    auto *toggleView = new QAction(tr("Toggle 2D / 3D View"), this);
+    toggleView->setObjectName(QStringLiteral("action-toggle-2d-3d"));
+    toggleView->setShortcut(QKeySequence(Qt::Key_F4));
+    connect(toggleView, &QAction::triggered, this, [this] {
+        if (unifiedViewport)
+            unifiedViewport->toggleMode();
+    });
+    addAction(toggleView);
 
     dockManagerMember->setStyleSheet(dockStyleSheet(ThemeManager::instance()->palette));
     connect(ThemeManager::instance(), &ThemeManager::themeChanged, this,

@@ -20,6 +20,9 @@
 #include "store/DocumentStore.h"
 #include "ui/panels/UndoRedoPanel.h"
 #include "view3d/Canvas2DPanel.h"
+#include "view3d/host/UnifiedViewport.h"
+#include "view3d/host/Viewport3D.h"
+#include "view3d/host/Viewport3DSource.h"
 #include "ui/kit/ConnectionList.h"
 
 #include <QElapsedTimer>
@@ -87,6 +90,9 @@ void MainWindow::applyDocument(std::unique_ptr<Document> &doc)
 
     designCanvasPanel->view()->setDocumentStore(documentStore.get());
     paperCanvasPanel->view()->setDocumentStore(documentStore.get());
+    for (Viewport3D *view : allViewports3D())
+        view->setDocumentStore(documentStore.get());
+    viewport3DSource->setDocumentStore(documentStore.get());
     for (const auto &object : document->objects())
         onDocumentObjectAdded(object.get());
     timer.mark("vp-create(registry)");
@@ -172,10 +178,17 @@ void MainWindow::applyDocument(std::unique_ptr<Document> &doc)
         const SavedView2D &saved = document->savedView2D;
         designCanvasPanel->view()->setView(QPointF(saved.centerX, saved.centerY), saved.zoom, saved.rotation);
     }
+    if (document->savedCamera3D.valid && viewport3D) {
+        const SavedCamera3D &camera = document->savedCamera3D;
+        viewport3D->restoreCamera(camera.yaw, camera.pitch, camera.dist,
+                                  glm::dvec3(camera.targetX, camera.targetY, camera.targetZ), camera.ortho);
+    }
     if (isPaperworkMode())
         pendingSplitRestore = true;
-    else if (!document->savedView2D.valid)
+    else if (!document->savedView2D.valid || document->viewState(0).valid)
         applyViewState(0);
+    else if (unifiedViewport)
+        unifiedViewport->showMode2D();
     timer.mark("post-wiring");
     if (isPaperworkMode())
         applyPanelMode();

@@ -12,6 +12,9 @@
 #include "store/DocumentStore.h"
 #include "ui/kit/FramelessTitleBar.h"
 #include "view3d/Canvas2DPanel.h"
+#include "view3d/host/UnifiedViewport.h"
+#include "view3d/host/Viewport3D.h"
+#include "view3d/host/Viewport3DSource.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -44,6 +47,19 @@ Canvas2DPanel *MainWindow::activeCanvasPanel() const
     if (isPaperworkMode() && paperCanvasPanel)
         return paperCanvasPanel;
     return designCanvasPanel;
+}
+
+Viewport3D *MainWindow::sourceViewport3D() const
+{
+    return viewport3DSource ? viewport3DSource->hiddenView() : nullptr;
+}
+
+QList<Viewport3D *> MainWindow::allViewports3D() const
+{
+    QList<Viewport3D *> views;
+    if (viewport3D)
+        views.append(viewport3D);
+    return views;
 }
 
 Canvas2DView *MainWindow::activeCanvasView() const

@@ -12,6 +12,9 @@
 #include "ui/kit/ThemeManager.h"
 #include "ui/kit/ThemedSvgIcon.h"
 #include "view3d/Canvas2DPanel.h"
+#include "view3d/host/UnifiedViewport.h"
+#include "view3d/host/Viewport3D.h"
+#include "view3d/host/Viewport3DSource.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -342,14 +345,35 @@ void MainWindow::captureViewStates()
     saved.zoom = view->camera.zoom;
     saved.rotation = view->camera.rotation;
     saved.valid = true;
+    if (viewport3D) {
+        double yaw = 0.0, pitch = 0.0, dist = 0.0;
+        glm::dvec3 target(0.0);
+        bool ortho = false;
+        if (viewport3D->currentCamera(&yaw, &pitch, &dist, &target, &ortho)) {
+            SavedCamera3D &camera = currentDocument->savedCamera3D;
+            camera.targetX = target.x;
+            camera.targetY = target.y;
+            camera.targetZ = target.z;
+            camera.yaw = yaw;
+            camera.pitch = pitch;
+            camera.dist = dist;
+            camera.ortho = ortho;
+            camera.valid = true;
+        }
+        currentDocument->renderMode3D = viewport3D->currentRenderMode();
+    }
     // The one frame of the design view is view state 0.
     ViewState state = currentDocument->viewState(0);
-    state.valid = true;
-    state.is3D = false;
-    state.cx = saved.centerX;
-    state.cy = saved.centerY;
-    state.zoom = saved.zoom;
-    state.rot = saved.rotation;
+    if (unifiedViewport) {
+        unifiedViewport->captureViewState(&state);
+    } else {
+        state.valid = true;
+        state.is3D = false;
+        state.cx = saved.centerX;
+        state.cy = saved.centerY;
+        state.zoom = saved.zoom;
+        state.rot = saved.rotation;
+    }
     currentDocument->setViewState(0, state);
 }
 
@@ -358,14 +382,28 @@ void MainWindow::applyViewState(int index)
     if (!currentDocument || !designCanvasPanel || index != 0)
         return;
     const ViewState state = currentDocument->viewState(index);
-    Canvas2DView *view = designCanvasPanel->view();
-    if (state.valid && !state.is3D) {
-        view->setView(QPointF(state.cx, state.cy), state.zoom, state.rot);
-        return;
+    if (state.valid) {
+        if (unifiedViewport) {
+            unifiedViewport->applyViewState(state);
+            return;
+        }
+        if (!state.is3D) {
+            designCanvasPanel->view()->setView(QPointF(state.cx, state.cy), state.zoom, state.rot);
+            return;
+        }
+    }
+    // Never stored: the frame's default kind of view, framed on its content.
+    if (unifiedViewport) {
+        if (ViewState::preset(index).is3D)
+            unifiedViewport->showMode3D(false);
+        else
+            unifiedViewport->showMode2D();
     }
     QTimer::singleShot(0, this, [this] {
         if (designCanvasPanel)
             designCanvasPanel->zoomToExtents();
+        if (viewport3D)
+            viewport3D->frameScene();
     });
 }
 

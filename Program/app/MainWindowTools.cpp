@@ -23,6 +23,9 @@
 #include "ui/panels/ToolSelectionPanel.h"
 #include "ui/panels/ToolboxPanel.h"
 #include "view3d/Canvas2DPanel.h"
+#include "view3d/host/UnifiedViewport.h"
+#include "view3d/host/Viewport3D.h"
+#include "view3d/host/Viewport3DSource.h"
 #include "ui/kit/ConnectionList.h"
 
 namespace Vorn {
@@ -45,6 +48,7 @@ void MainWindow::setupModeSwitch(Workbench *workbench)
     if (Canvas2DPanel *panel = activeCanvasPanel())
         panel->setActiveTool(nullptr);
     setCanvasViewsTool(nullptr);
+    setViewports3DTool(nullptr);
     paperCanvasPanel->setActiveTool(nullptr);
 
     if (activeWorkbench)
@@ -101,6 +105,12 @@ void MainWindow::setCanvasViewsTool(Tool *tool)
         designCanvasPanel->setActiveTool(tool);
 }
 
+void MainWindow::setViewports3DTool(Tool *tool)
+{
+    for (Viewport3D *view : allViewports3D())
+        view->setActiveTool(tool);
+}
+
 void MainWindow::onToolActivated(ToolSet *source, Tool *tool)
 {
     const bool paperwork = isPaperworkMode();
@@ -110,6 +120,7 @@ void MainWindow::onToolActivated(ToolSet *source, Tool *tool)
                 panel->setActiveTool(nullptr);
         } else {
             setCanvasViewsTool(nullptr);
+            setViewports3DTool(nullptr);
         }
         onActiveToolChanged(nullptr);
         return;
@@ -126,6 +137,10 @@ void MainWindow::onToolActivated(ToolSet *source, Tool *tool)
             panel->setActiveTool(forCanvas);
     } else {
         setCanvasViewsTool(forCanvas);
+        setViewports3DTool(surface != 0 ? tool : nullptr);
+        // A tool of the 3D view alone brings the 3D view up.
+        if (surface == 1 && unifiedViewport)
+            unifiedViewport->showMode3D(false);
     }
     if (forCanvas) {
         if (Canvas2DView *view = activeCanvasView(); view && view->isVisible())
@@ -149,6 +164,7 @@ void MainWindow::onToolSetSelected(ToolSet *toolSet)
             panel->setActiveTool(nullptr);
     } else {
         setCanvasViewsTool(nullptr);
+        setViewports3DTool(nullptr);
     }
     onActiveToolChanged(nullptr);
 }

@@ -8,6 +8,7 @@
 #include "app/ObjectTypeRegistration.h"
 #include "app/SplashScreen.h"
 #include "app/StartupPlan.h"
+#include "app/SceneSelfTestModes.h"
 #include "app/UsageSelfTestMode.h"
 #include "app/services/ActivityMonitor.h"
 #include "app/services/AppSettings.h"
@@ -47,6 +48,7 @@ bool programArgumentPresent(int argc, char **argv, const char *option)
 void programRegisterModes()
 {
     registerHeadlessMode(QStringLiteral("--usage-selftest"), &runUsageSelfTest);
+    registerSceneSelfTestModes();
 }
 
 QString programHelpText()

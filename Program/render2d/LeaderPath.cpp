@@ -110,8 +110,10 @@ const LeaderPathGeometry *LeaderGeometryCache::find(const UniqueId &id)
 void publishLeaderRenderables(Scene2DRenderer *renderer, const UniqueId &ownerId, const LeaderPathGeometry &geometry,
                               const LeaderSettings &style, QList<UniqueId> &ids)
 {
-    if (!renderer)
+    if (!renderer) {
+        ids.clear();
         return;
+    }
     QList<UniqueId> made;
     QColor colour = QColor::fromRgba(QRgb(style.strokeColor));
     colour.setAlpha(255);
@@ -120,6 +122,7 @@ void publishLeaderRenderables(Scene2DRenderer *renderer, const UniqueId &ownerId
         r->selectionOutlineHidden = true;
         r->noSnap = true;
         r->noPick = true;
+        r->noView3D = true;
     };
     if (!geometry.empty && !geometry.line.isEmpty()) {
         const UniqueId id = derivedRenderableId(ownerId, kLeaderLineSalt);
@@ -143,6 +146,7 @@ void publishLeaderRenderables(Scene2DRenderer *renderer, const UniqueId &ownerId
             r->fillColor = colour;
             r->fillOpacity = 1.0;
             r->strokeEnabled = false;
+            r->strokeDash = Renderable2D::Solid;
             common(r);
             renderer->renderableChanged(id);
             made.append(id);

@@ -53,9 +53,10 @@ public:
 // publishLeaderRenderables: makes the line renderable (the owner's id XOR
 // 0x1ead5701: stroked, opaque style colour, width at least 0.5, the style's
 // dash) and the marker renderable (XOR 0x1ead5702: filled opaque) of a
-// leader, both neither picked nor snapped nor outlined when selected; every id
-// of `ids` not made again is removed, and `ids` becomes the ids made. Nothing
-// without a renderer.
+// leader, both neither picked nor snapped nor outlined when selected and
+// left out of the 3D view's mirror of the canvas; every id of `ids` not made
+// again is removed, and `ids` becomes the ids made. Without a renderer `ids`
+// only becomes empty.
 void publishLeaderRenderables(Scene2DRenderer *renderer, const UniqueId &ownerId, const LeaderPathGeometry &geometry,
                               const LeaderSettings &style, QList<UniqueId> &ids);
 

@@ -10,8 +10,11 @@
 #include "scene/data/SceneObject2D.h"
 #include "scene/data/SceneObject3D.h"
 
+#include <QCoreApplication>
+#include <QFutureWatcher>
 #include <QPolygonF>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <glm/mat4x4.hpp>
 
@@ -161,6 +164,57 @@ MeshSoupCache *MeshSoupCache::instance()
 {
     static MeshSoupCache cache;
     return &cache;
+}
+
+MeshSoupCache::Soup MeshSoupCache::soupFor(const QString &assetId, const QString &format, const QString &partKey,
+                                           const Loader &loader)
+{
+    if (assetId.isEmpty() || !m_reader)
+        return nullptr;
+    const QString key = assetId + QChar(0x1f) + partKey;
+    const auto found = m_slots.constFind(key);
+    if (found != m_slots.constEnd())
+        return found->soup;
+    const QByteArray bytes = loader ? loader() : QByteArray();
+    Slot &slot = m_slots[key];
+    if (bytes.isEmpty()) {
+        slot.failed = true;
+        return nullptr;
+    }
+    const QString fmt = format.isEmpty() ? QStringLiteral("glb") : format.toLower();
+    if (m_synchronous || !QCoreApplication::instance()) {
+        slot.soup = m_reader(bytes, fmt, partKey);
+        slot.failed = !slot.soup || slot.soup->empty();
+        return slot.soup;
+    }
+    slot.pending = true;
+    const Reader reader = m_reader;
+    const quint64 generation = m_generation;
+    auto *watcher = new QFutureWatcher<Soup>(this);
+    connect(watcher, &QFutureWatcher<Soup>::finished, this, [this, watcher, key, assetId, generation] {
+        watcher->deleteLater();
+        if (generation != m_generation)
+            return;
+        Slot &done = m_slots[key];
+        done.pending = false;
+        done.soup = watcher->result();
+        done.failed = !done.soup || done.soup->empty();
+        Q_EMIT soupReady(assetId);
+    });
+    watcher->setFuture(QtConcurrent::run([reader, bytes, fmt, partKey] { return reader(bytes, fmt, partKey); }));
+    return nullptr;
+}
+
+bool MeshSoupCache::isPending(const QString &assetId, const QString &partKey) const
+{
+    const auto found = m_slots.constFind(assetId + QChar(0x1f) + partKey);
+    return found != m_slots.constEnd() && found->pending;
+}
+
+void MeshSoupCache::forget()
+{
+    ++m_generation;
+    m_slots.clear();
 }
 
 SceneObject *outermostSceneGroup(SceneObject *object)

@@ -3,7 +3,9 @@
 #include "render2d/ProjectedArtPart.h"
 #include "render2d/ProjectedGeometry.h"
 
+#include <QByteArray>
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPainterPath>
@@ -75,9 +77,15 @@ void buildProjectedArtGeometry(ProjectedGeometry &geometry, QPainterPath &path, 
                                const ProjectedArtStyle &style);
 
 // MeshSoupCache: the process-wide source of the triangle soups of model
-// assets (three points per triangle, mesh coordinates). The model asset code
-// installs a lookup and announces soups that become available through
-// soupReady, which may be emitted from any thread.
+// assets (three points per triangle). Two roads lead to it:
+//  - the plan projection asks `soup(key)` for mesh-coordinate triangles
+//    through an installed lookup;
+//  - the 3D views ask `soupFor` for the soup of an asset (and optionally one
+//    part of it) in metres with Y up, read from the asset's bytes by the
+//    installed reader (the model asset code installs one). The first request
+//    of a key reads it, in the background unless the cache is synchronous,
+//    and announces it through soupReady (emitted on the GUI thread); a key
+//    whose bytes cannot be read stays without a soup.
 class MeshSoupCache : public QObject
 {
     Q_OBJECT
@@ -85,17 +93,42 @@ class MeshSoupCache : public QObject
 public:
     using Soup = std::shared_ptr<const std::vector<glm::dvec3>>;
     using Lookup = std::function<Soup(const QString &key)>;
+    using Loader = std::function<QByteArray()>;
+    using Reader = std::function<Soup(const QByteArray &bytes, const QString &format, const QString &partKey)>;
 
     static MeshSoupCache *instance();
     void setLookup(Lookup lookup) { m_lookup = std::move(lookup); }
     // soup: the triangles of the key, or null while they are not available.
     Soup soup(const QString &key) const { return m_lookup ? m_lookup(key) : nullptr; }
 
+    void setReader(Reader reader) { m_reader = std::move(reader); }
+    [[nodiscard]] bool hasReader() const { return bool(m_reader); }
+    void setSynchronous(bool on) { m_synchronous = on; }
+    [[nodiscard]] bool isSynchronous() const { return m_synchronous; }
+    // soupFor: the soup of (asset, part) when ready; null while it loads or
+    // when it cannot be made. `loader` gives the asset's bytes; it is called
+    // on this thread, once per key.
+    Soup soupFor(const QString &assetId, const QString &format, const QString &partKey, const Loader &loader);
+    [[nodiscard]] bool isPending(const QString &assetId, const QString &partKey) const;
+    // forget: drops every loaded soup (a new document store).
+    void forget();
+
 Q_SIGNALS:
     void soupReady(const QString &key);
 
 private:
+    struct Slot
+    {
+        Soup soup;
+        bool pending = false;
+        bool failed = false;
+    };
+
     Lookup m_lookup;
+    Reader m_reader;
+    bool m_synchronous = false;
+    QHash<QString, Slot> m_slots;
+    quint64 m_generation = 0;
 };
 
 } // namespace Vorn

@@ -137,6 +137,9 @@ public:
     QList<QPointF> snapPoints;
     bool noSnap = false;
     bool noPick = false;
+    // noView3D: the record is chrome of the plan only (leaders): the 3D view's
+    // mirror of the canvas leaves it out.
+    bool noView3D = false;
     bool picksAsOwner = false;
     // snapWeight: multiplies the opacity when the snap engine scores the
     // record's points (a provider lowers it for points that should pull less).

@@ -443,6 +443,11 @@ public:
     bool quickMembershipChanged = false;
     std::unordered_set<UniqueId> viewerChangedIds;
     bool viewerFullSync = true;
+    // The 3D view's change log: ids of records changed, moved or removed since
+    // its last rebuild, and whether records were created or removed (or the
+    // renderer cleared) since then. The 3D view empties both.
+    std::unordered_set<UniqueId> view3DChangedIds;
+    bool view3DStructureChanged = true;
     double tileSize = 0.0;
     std::unordered_map<qint64, TileBatch> tiles;
     TileBatch oversizedTile;

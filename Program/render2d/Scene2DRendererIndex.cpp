@@ -122,6 +122,7 @@ Renderable2D *Scene2DRenderer::getRenderable(const UniqueId &id, bool create)
         projectionDirty = true;
     quickFullSync = true;
     viewerFullSync = true;
+    view3DStructureChanged = true;
     return r;
 }
 
@@ -157,6 +158,7 @@ void Scene2DRenderer::renderableChanged(const UniqueId &id)
     if (!quickFullSync)
         quickChangedIds.insert(id);
     viewerChangedIds.insert(id);
+    view3DChangedIds.insert(id);
 
     if (bulkDepth <= 0)
         spatialGrid.update(id, r->bounds);
@@ -306,6 +308,8 @@ void Scene2DRenderer::removeRenderable(UniqueId id)
     quickChangedIds.erase(id);
     viewerFullSync = true;
     viewerChangedIds.erase(id);
+    view3DChangedIds.insert(id);
+    view3DStructureChanged = true;
 
     const auto found = renderables.find(id);
     Renderable2D *r = found != renderables.end() ? found->second : nullptr;
@@ -375,6 +379,7 @@ void Scene2DRenderer::transformRenderables(const QList<UniqueId> &ids, const QTr
         const bool keepsSlices = !noInPlace && inPlace && r->z == r->zKey && !r->geometryDirty
             && (isBig(r) ? kTileOversized : centreTileKey(r)) == r->tileKey && slicesStillValid(r);
         if (keepsSlices) {
+            view3DChangedIds.insert(id);
             spatialGrid.update(id, r->bounds);
             if (selectedIds.count(id))
                 selectionDirty = true;
@@ -572,6 +577,8 @@ void Scene2DRenderer::clear()
     quickChangedIds.clear();
     viewerFullSync = true;
     viewerChangedIds.clear();
+    view3DChangedIds.clear();
+    view3DStructureChanged = true;
 
     drawList.clear();
     sortScratch.clear();

@@ -71,6 +71,7 @@ class ViewProvider;
 class Viewport;
 class ViewportRender;
 class ViewportViewProvider;
+class Viewport3DRenderSource;
 
 // Canvas2DView: the drafting view. A widget that shows one canvas of one
 // document (model space, or the scene of one sheet) through its own 2D GPU
@@ -276,6 +277,9 @@ public:
 
     // ---- Sheet viewports: the render host renders the viewports of sheet views
     void setViewportRenderHost(Canvas2DView *host);
+    // setViewport3DSource: the source of 3D sheet viewports; the render host
+    // is given the same source, since it renders for this view.
+    void setViewport3DSource(Viewport3DRenderSource *source);
     void registerViewportProvider(ViewportViewProvider *provider);
     void unregisterViewportProvider(ViewportViewProvider *provider);
     void invalidateViewportRenders(bool dropStored);
@@ -484,6 +488,9 @@ public:
 
     // Sheet viewports.
     Canvas2DView *viewportRenderHost = nullptr;
+    // The source that 3D sheet viewports render with (installed by the
+    // application; not owned). See setViewport3DSource.
+    Viewport3DRenderSource *viewport3DSource = nullptr;
     QSet<ViewportViewProvider *> registeredViewportProviders;
     QSet<ViewportViewProvider *> viewportPassRendered;
     QTimer *viewportIdleTimer = nullptr;

@@ -85,6 +85,16 @@ void Canvas2DView::setViewportRenderHost(Canvas2DView *host)
         host->scheduleViewportRenders();
 }
 
+void Canvas2DView::setViewport3DSource(Viewport3DRenderSource *source)
+{
+    if (source == viewport3DSource)
+        return;
+    viewport3DSource = source;
+    if (viewportRenderHost && viewportRenderHost != this)
+        viewportRenderHost->setViewport3DSource(source);
+    invalidateViewportRenders(false);
+}
+
 void Canvas2DView::registerViewportProvider(ViewportViewProvider *provider)
 {
     if (!provider)

@@ -9,6 +9,11 @@
 #include "scene/data/SceneObject.h"
 #include "scene/data/Viewport.h"
 #include "store/ViewportRender.h"
+#include "render2d/canvas/Viewport3DRenderSource.h"
+#include "scene/data/ViewportScopeSnapshot.h"
+
+#include <QPainter>
+#include <QPen>
 
 #include <QPainterPath>
 
@@ -70,6 +75,18 @@ QString ViewportViewProvider::stateKey() const
     for (const QPointF &p : v->cropPolygon())
         crop << QStringLiteral("%1,%2").arg(p.x(), 0, 'g', 12).arg(p.y(), 0, 'g', 12);
     const QRectF r = sourceRect();
+    if (v->isThreeD()) {
+        const glm::dvec3 t = v->cameraTargetAttribute().get();
+        return QStringLiteral("3d|%1|%2|%3|%4|%5|%6|%7|%8|%9")
+            .arg(v->projectionAttribute().get())
+            .arg(t.x, 0, 'g', 12)
+            .arg(t.y, 0, 'g', 12)
+            .arg(t.z, 0, 'g', 12)
+            .arg(v->cameraYawAttribute().get(), 0, 'g', 12)
+            .arg(v->cameraPitchAttribute().get(), 0, 'g', 12)
+            .arg(v->cameraDistanceAttribute().get(), 0, 'g', 12)
+            .arg(v->renderAsAttribute().get(), crop.join(QLatin1Char(';')));
+    }
     return QStringLiteral("%1|%2|%3|%4|%5|%6")
         .arg(r.x(), 0, 'g', 12)
         .arg(r.y(), 0, 'g', 12)
@@ -181,6 +198,11 @@ void ViewportViewProvider::render()
     Document *document = host ? host->document : nullptr;
     if (!v || !host || !document)
         return;
+    if (v->isThreeD()) {
+        if (host->viewport3DSource)
+            render3D(*host->viewport3DSource);
+        return;
+    }
     const QRectF source = sourceRect();
     const QRectF frame = v->frameRect();
     if (!(source.width() > 0.0) || !(source.height() > 0.0))
@@ -216,6 +238,44 @@ void ViewportViewProvider::render()
     entry.sourceRect = source;
     entry.setImage(picture);
     host->storeViewportRender(v->id(), entry);
+    update2DRepresentation();
+    emit renderCompleted();
+}
+
+void ViewportViewProvider::render3D(Viewport3DRenderSource &source)
+{
+    Viewport *v = viewport();
+    const QRectF frame = v->frameRect();
+    if (!(frame.width() > 0.0) || !(frame.height() > 0.0))
+        return;
+    double w = frame.width() * kViewportPixelsPerUnit;
+    double h = frame.height() * kViewportPixelsPerUnit;
+    const double fit = std::min(1.0, std::min(kViewportMaxSide / w, kViewportMaxSide / h));
+    const QSize size(std::max(1, int(std::ceil(w * fit))), std::max(1, int(std::ceil(h * fit))));
+    if (v->rendersAsLines()) {
+        const ViewportLineArt art = source.computeLineArt(v);
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::black, 1.0));
+        painter.scale(size.width() / frame.width(), size.height() / frame.height());
+        painter.translate(-frame.topLeft());
+        painter.drawLines(art.segments);
+        painter.end();
+        picture = image;
+    } else {
+        picture = source.renderImage(v, size);
+    }
+    const ViewportScopeSnapshot snapshot = source.computeScopeSnapshot(v);
+    writeScopeSnapshot(v, snapshot);
+    QSet<UniqueId> scope;
+    QList<Viewport::IndexEntry> entries;
+    for (const ViewportScopeRecord &record : snapshot.records) {
+        scope.insert(record.objectId);
+        entries.append({record.objectId, record.instanceId, record.featureId});
+    }
+    takeRender(scope, entries, stateKey());
     update2DRepresentation();
     emit renderCompleted();
 }
@@ -261,6 +321,9 @@ bool ViewportViewProvider::changeAffectsRender(Canvas2DView *renderHost, Documen
     if (depends && depends(id))
         return true;
     DocumentObject *object = document ? document->findObject(id) : nullptr;
+    // A 3D source sees the whole model through its camera.
+    if (source.isNull())
+        return true;
     if (object && object->inherits("Vorn::SceneGroup"))
         return !renderHost || (renderHost->canvas && renderHost->canvas->containsChild(object));
     if (!renderHost)
@@ -283,7 +346,7 @@ void ViewportViewProvider::sourceObjectChanged(const UniqueId &id)
     if (!v || !host)
         return;
     const auto depends = [this](const UniqueId &changed) { return dependencyIds.contains(changed); };
-    if (changeAffectsRender(host, host->document, sourceRect(), depends, id))
+    if (changeAffectsRender(host, host->document, v->isThreeD() ? QRectF() : sourceRect(), depends, id))
         invalidateRender();
 }
 

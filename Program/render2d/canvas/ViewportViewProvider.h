@@ -15,13 +15,15 @@ namespace Vorn {
 class Canvas2DView;
 class Document;
 class ViewportRender;
+class Viewport3DRenderSource;
 class Viewport;
 
 // ViewportViewProvider: draws a sheet viewport as the picture of the model
 // region it shows, cut to its crop outline. The picture is rendered by the
 // render host, a hidden canvas view of model space, when the host's pump asks
 // (render); renders are stored in the project file through the host and taken
-// back when they still fit the viewport's state. A 3D source is not served here.
+// back when they still fit the viewport's state. A 3D source renders through
+// the installed 3D render source of the host.
 class ViewportViewProvider : public SceneObject2DViewProvider
 {
     Q_OBJECT
@@ -69,6 +71,9 @@ protected:
     void applyTheme() override;
 
 private:
+    // render3D: the picture or line art of a 3D source through its camera,
+    // and the completed scope it records.
+    void render3D(Viewport3DRenderSource &source);
     // takeRender: the viewport's index and scope from a finished render.
     void takeRender(const QSet<UniqueId> &scope, const QList<Viewport::IndexEntry> &entries, const QString &key);
 };

@@ -36,6 +36,21 @@ Viewport::Viewport()
     registerAttribute(&m_cropPolygon, QStringLiteral("CropPolygon"));
     registerAttribute(&m_sourceScale, QStringLiteral("SourceScale"));
     registerAttribute(&m_sourceCenter, QStringLiteral("SourceCenter"));
+    m_cameraYaw.set(45.0);
+    m_cameraPitch.set(-35.264);
+    m_cameraDistance.set(100000.0);
+    registerAttribute(&m_projection, QStringLiteral("Projection"));
+    registerAttribute(&m_cameraTarget, QStringLiteral("CameraTarget"));
+    registerAttribute(&m_cameraYaw, QStringLiteral("CameraYaw"));
+    registerAttribute(&m_cameraPitch, QStringLiteral("CameraPitch"));
+    registerAttribute(&m_cameraDistance, QStringLiteral("CameraDistance"));
+    registerAttribute(&m_cameraRevision, QStringLiteral("CameraRevision"));
+    registerAttribute(&m_cropRevision, QStringLiteral("CropRevision"));
+    registerAttribute(&m_designLayerVisibility, QStringLiteral("DesignLayerVisibility"));
+    registerAttribute(&m_objectTypeVisibility, QStringLiteral("ObjectTypeVisibility"));
+    registerAttribute(&m_departmentVisibility, QStringLiteral("DepartmentVisibility"));
+    registerAttribute(&m_completedScopeSnapshot, QStringLiteral("CompletedScopeSnapshot"));
+    registerAttribute(&m_visibleObjectIds, QStringLiteral("VisibleObjectIds"));
 }
 
 Viewport::~Viewport() = default;

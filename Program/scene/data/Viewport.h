@@ -100,6 +100,33 @@ public:
     const AttributeFloat &heightAttribute() const { return m_height; }
     const AttributeString &sourceKindAttribute() const { return m_sourceKind; }
     const AttributeString &renderAsAttribute() const { return m_renderAs; }
+    // The camera of a 3D source ("Projection" "perspective" or orthographic,
+    // target in world coordinates, yaw and pitch in degrees), its revisions,
+    // the category visibility tables of a 3D source (JSON objects from the id
+    // of a design layer, object type or department to a factor; 0 or less
+    // hides), and the completed scope the last 3D render recorded.
+    AttributeString &projectionAttribute() { return m_projection; }
+    AttributeVector &cameraTargetAttribute() { return m_cameraTarget; }
+    AttributeFloat &cameraYawAttribute() { return m_cameraYaw; }
+    AttributeFloat &cameraPitchAttribute() { return m_cameraPitch; }
+    AttributeFloat &cameraDistanceAttribute() { return m_cameraDistance; }
+    AttributeInt &cameraRevisionAttribute() { return m_cameraRevision; }
+    AttributeInt &cropRevisionAttribute() { return m_cropRevision; }
+    AttributeString &designLayerVisibilityAttribute() { return m_designLayerVisibility; }
+    AttributeString &objectTypeVisibilityAttribute() { return m_objectTypeVisibility; }
+    AttributeString &departmentVisibilityAttribute() { return m_departmentVisibility; }
+    AttributeString &completedScopeSnapshotAttribute() { return m_completedScopeSnapshot; }
+    AttributeString &visibleObjectIdsAttribute() { return m_visibleObjectIds; }
+    const AttributeString &projectionAttribute() const { return m_projection; }
+    const AttributeVector &cameraTargetAttribute() const { return m_cameraTarget; }
+    const AttributeFloat &cameraYawAttribute() const { return m_cameraYaw; }
+    const AttributeFloat &cameraPitchAttribute() const { return m_cameraPitch; }
+    const AttributeFloat &cameraDistanceAttribute() const { return m_cameraDistance; }
+    const AttributeInt &cameraRevisionAttribute() const { return m_cameraRevision; }
+    const AttributeInt &cropRevisionAttribute() const { return m_cropRevision; }
+    const AttributeString &designLayerVisibilityAttribute() const { return m_designLayerVisibility; }
+    const AttributeString &objectTypeVisibilityAttribute() const { return m_objectTypeVisibility; }
+    const AttributeString &departmentVisibilityAttribute() const { return m_departmentVisibility; }
     AttributeFloat &sourceScaleAttribute() { return m_sourceScale; }
     AttributeVector &sourceCenterAttribute() { return m_sourceCenter; }
     const AttributeFloat &sourceScaleAttribute() const { return m_sourceScale; }
@@ -122,6 +149,18 @@ private:
     AttributeVectorList m_cropPolygon;
     AttributeFloat m_sourceScale;
     AttributeVector m_sourceCenter;
+    AttributeString m_projection;
+    AttributeVector m_cameraTarget;
+    AttributeFloat m_cameraYaw;
+    AttributeFloat m_cameraPitch;
+    AttributeFloat m_cameraDistance;
+    AttributeInt m_cameraRevision;
+    AttributeInt m_cropRevision;
+    AttributeString m_designLayerVisibility;
+    AttributeString m_objectTypeVisibility;
+    AttributeString m_departmentVisibility;
+    AttributeString m_completedScopeSnapshot;
+    AttributeString m_visibleObjectIds;
     QSet<UniqueId> m_visibleIndex;
     QList<IndexEntry> m_visibleEntries;
     bool m_visibleIndexValid = false;

@@ -1,0 +1,699 @@
+#pragma once
+
+#include "render2d/InputBindingMap.h"
+#include "scene/data/UniqueId.h"
+#include "view3d/assets/ModelBounds.h"
+#include "view3d/interaction/GizmoDrag.h"
+#include "view3d/scene/Boolean3DPlan.h"
+#include "view3d/scene/MeshBuffer3D.h"
+#include "view3d/scene/Viewport3DBakeSettings.h"
+
+#include <QAbstractItemModel>
+#include <QColor>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QMetaObject>
+#include <QPair>
+#include <QPointF>
+#include <QPointer>
+#include <QQuaternion>
+#include <QRect>
+#include <QSet>
+#include <QSize>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+#include <QVector3D>
+#include <QWidget>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class QFileSystemWatcher;
+class QKeyEvent;
+class QQuickView;
+class QQuickWidget;
+class QTimer;
+
+namespace Vorn {
+
+class AssetInstanceTable;
+class Canvas2DView;
+class Document;
+class DocumentObject;
+class DocumentStore;
+class MeshModelList;
+class Renderable2D;
+class SceneGeometry3D;
+class SceneObject;
+class TextAtlas;
+class TextPageGeometry;
+class TextPageTexture;
+class Tool;
+class Viewport3DBakeCache;
+class Viewport3DBakeEntry;
+struct MeshModelRow;
+
+// MeshObjectBox: the world box of one 3D mesh object (or of the composite its
+// mesh belongs to).
+struct MeshObjectBox
+{
+    UniqueId objectId;
+    glm::dvec3 min{0.0};
+    glm::dvec3 max{0.0};
+    glm::dvec3 centre{0.0};
+};
+
+// MeshBoxCacheEntry: the kept world box of a plain vertex mesh with the
+// inputs it was computed from.
+struct MeshBoxCacheEntry
+{
+    quint64 meshHash = 0;
+    quint64 vertexCount = 0;
+    glm::dmat4 placement{1.0};
+    UniqueId ownerId;
+    glm::dvec3 min{0.0};
+    glm::dvec3 max{0.0};
+    glm::dvec3 centre{0.0};
+};
+
+// CaptureCamera: the camera of an offscreen capture (render space target).
+struct CaptureCamera
+{
+    double yaw = 45.0;
+    double pitch = -35.264;
+    double dist = 100000.0;
+    QVector3D target;
+    bool ortho = false;
+};
+
+// AssetInstanceSlot: the scene objects of one instanced asset group, reused
+// from rebuild to rebuild.
+struct AssetInstanceSlot
+{
+    SceneGeometry3D *opaque = nullptr;
+    SceneGeometry3D *blend = nullptr;
+    SceneGeometry3D *edges = nullptr;
+    AssetInstanceTable *table = nullptr;
+};
+
+// Viewport3D: the widget that shows a document in three dimensions. It embeds
+// a Qt Quick 3D scene (Viewport3DScene.qml) in a window container, bakes the
+// document and the 2D canvas view's renderables into GPU-ready buffers and
+// pushes them into named geometry items of the scene; the scene calls back
+// through the properties and invokable methods below, which are the whole
+// contract between the two. One class serves the interactive view, the
+// hidden source of 3D sheet viewports and the headless captures.
+//
+// Coordinates: world space is the document's (x, y plan, z up, scene units
+// of 0.1 mm, doubles); render space is Y up, floats, relative to the render
+// origin (ox, oy): render = (x - ox, z, y - oy).
+//
+// Work is split over files by concern: Viewport3D.cpp (frame, attachments),
+// Viewport3DRebuild.cpp, Viewport3DMeshPasses.cpp, Viewport3DMeshModels.cpp,
+// Viewport3DInstancing.cpp, Viewport3DGrid.cpp, Viewport3DCamera.cpp,
+// Viewport3DGizmo.cpp, Viewport3DCapture.cpp, Viewport3DSelection.cpp and
+// Viewport3DInteraction.cpp. GUI thread only, except the edge-quad expansion
+// of the rebuild.
+class Viewport3D : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QVector3D sceneCenter READ sceneCenter NOTIFY sceneMetricsChanged)
+    Q_PROPERTY(float sceneRadius READ sceneRadius NOTIFY sceneMetricsChanged)
+    Q_PROPERTY(QColor backgroundColor READ backgroundColor NOTIFY backgroundColorChanged)
+    Q_PROPERTY(bool lightingEnabled READ lightingEnabled NOTIFY environmentChanged)
+    Q_PROPERTY(bool sunEnabled READ sunEnabled NOTIFY environmentChanged)
+    Q_PROPERTY(bool ambientEnabled READ ambientEnabled NOTIFY environmentChanged)
+    Q_PROPERTY(double sunAzimuth READ sunAzimuth NOTIFY environmentChanged)
+    Q_PROPERTY(double sunAltitude READ sunAltitude NOTIFY environmentChanged)
+    Q_PROPERTY(double sunIntensity READ sunIntensity NOTIFY environmentChanged)
+    Q_PROPERTY(double ambientBrightness READ ambientBrightness NOTIFY environmentChanged)
+    Q_PROPERTY(bool aoEnabled READ aoEnabled NOTIFY environmentChanged)
+    Q_PROPERTY(double aoStrength READ aoStrength NOTIFY environmentChanged)
+    Q_PROPERTY(bool workingPlaneVisible READ workingPlaneVisible NOTIFY environmentChanged)
+    Q_PROPERTY(double workingPlaneY READ workingPlaneY NOTIFY environmentChanged)
+    Q_PROPERTY(int workingPlaneAxis READ workingPlaneAxis NOTIFY environmentChanged)
+    Q_PROPERTY(bool hiddenLineMode READ hiddenLineMode NOTIFY renderModeChanged)
+    Q_PROPERTY(int geomChunkCount READ geomChunkCount CONSTANT)
+    Q_PROPERTY(double silhouetteEdgeThreshold READ silhouetteEdgeThreshold NOTIFY silhouetteChanged)
+    Q_PROPERTY(double edgeWidthPx READ edgeWidthPx NOTIFY silhouetteChanged)
+    Q_PROPERTY(bool gizmoVisible READ gizmoVisible NOTIFY gizmoChanged)
+    Q_PROPERTY(int gizmoMode READ gizmoMode NOTIFY gizmoChanged)
+    Q_PROPERTY(QVector3D gizmoCenter READ gizmoCenter NOTIFY gizmoChanged)
+    Q_PROPERTY(QQuaternion gizmoFrame READ gizmoFrame NOTIFY gizmoChanged)
+    Q_PROPERTY(QString gizmoActiveHandle READ gizmoActiveHandle NOTIFY gizmoChanged)
+    Q_PROPERTY(bool gizmoDuplicate READ gizmoDuplicate NOTIFY gizmoChanged)
+    Q_PROPERTY(bool reshapeActive READ reshapeActive NOTIFY reshapeChanged)
+    Q_PROPERTY(QVariantList reshapeHandles READ reshapeHandles NOTIFY reshapeChanged)
+    Q_PROPERTY(QString reshapeActiveHandle READ reshapeActiveHandle NOTIFY reshapeChanged)
+    Q_PROPERTY(bool transformToolActive READ transformToolActive NOTIFY gizmoChanged)
+    Q_PROPERTY(bool faceToolActive READ faceToolActive NOTIFY gizmoChanged)
+    Q_PROPERTY(bool drawToolActive READ drawToolActive NOTIFY gizmoChanged)
+    Q_PROPERTY(bool toolHoverHighlightActive READ toolHoverHighlightActive NOTIFY gizmoChanged)
+    Q_PROPERTY(bool containerEditActive READ containerEditActive NOTIFY containerEditChanged)
+    Q_PROPERTY(QString containerEditBreadcrumb READ containerEditBreadcrumb NOTIFY containerEditChanged)
+    Q_PROPERTY(QVariantList textQuads READ textQuads NOTIFY textQuadsChanged)
+    Q_PROPERTY(QVariantList textPages READ textPages NOTIFY textPagesChanged)
+    Q_PROPERTY(QVariantList assetInstanceGroups READ assetInstanceGroups NOTIFY assetInstanceGroupsChanged)
+    Q_PROPERTY(QObject *rigBraceInstanceTable READ rigBraceInstanceTableObject CONSTANT)
+    Q_PROPERTY(bool rigBracesTranslucent READ rigBracesTranslucent NOTIFY rigBracesTranslucentChanged)
+    Q_PROPERTY(bool categoryFadeActive READ categoryFadeActive NOTIFY categoryFadeActiveChanged)
+    Q_PROPERTY(QAbstractItemModel *meshModels READ meshModelsModel CONSTANT)
+    Q_PROPERTY(QString readoutText READ readoutText NOTIFY readoutChanged)
+    Q_PROPERTY(QPointF readoutPos READ readoutPos NOTIFY readoutChanged)
+    Q_PROPERTY(bool readoutEmphasis READ readoutEmphasis NOTIFY readoutChanged)
+    Q_PROPERTY(bool hasSelection READ hasSelectionValue NOTIFY selectionMaskChanged)
+    Q_PROPERTY(bool effectsEnabled READ effectsEnabled NOTIFY effectsEnabledChanged)
+    Q_PROPERTY(bool captureMode READ captureMode WRITE setCaptureMode NOTIFY captureModeChanged)
+    Q_PROPERTY(bool cameraEditMode READ cameraEditMode WRITE setCameraEditMode NOTIFY cameraEditModeChanged)
+    Q_PROPERTY(bool originToolActive READ originToolActive NOTIFY originStateChanged)
+    Q_PROPERTY(int originMode READ originMode NOTIFY originStateChanged)
+
+public:
+    static constexpr int kChunkCount = 16;
+    static constexpr double kMinDistance = 500.0;
+    static constexpr double kMaxDistance = 50000000.0;
+
+    explicit Viewport3D(QWidget *parent = nullptr);
+    ~Viewport3D() override;
+
+    // ---- Attachments (document, then store, then canvas view)
+    void setDocument(Document *document);
+    void setDocumentStore(DocumentStore *store);
+    void setCanvasView(Canvas2DView *view);
+    void setActiveTool(Tool *tool);
+    [[nodiscard]] Document *attachedDocument() const { return document; }
+    [[nodiscard]] DocumentStore *attachedStore() const { return documentStore; }
+    [[nodiscard]] Canvas2DView *attachedCanvasView() const { return canvasView; }
+    [[nodiscard]] Tool *activeToolObject() const { return activeTool; }
+    [[nodiscard]] QQuickView *quickViewWindow() const { return quickView; }
+    [[nodiscard]] QWidget *containerWidget() const { return viewContainer; }
+
+    // ---- Render mode and knobs
+    void setRenderMode(int mode);
+    [[nodiscard]] int currentRenderMode() const { return renderMode; }
+    void invalidateBakeCache();
+    void setCreaseFadeStart(double degrees);
+    void setContourThreshold(double degrees);
+    void setEndpointFade(double fade);
+    void setSilhouetteEdgeThreshold(double value);
+    void setEdgeWidthPx(double value);
+    void setEffectsEnabled(bool on);
+    void setGridVisible(bool on);
+    // setStrokeBias: the command-line export's stroke bias (scene units; below
+    // 0 unset). Kept and empties the bake cache; nothing reads it yet.
+    void setStrokeBias(double bias);
+    void setCaptureMode(bool on);
+    void setCameraEditMode(bool on);
+    // setSynchronousConversion: model conversions and mesh soups load on the
+    // calling thread (headless modes and checks).
+    static void setSynchronousConversion(bool on);
+
+    // ---- Rebuild (Viewport3DRebuild.cpp)
+    void scheduleRebuild();
+    void queueRebuild();
+    void rebuildNow();
+    void forceRebuildNow();
+    // drainTextRasters: rasters pending text renderables until the budget is
+    // spent; true when more remain.
+    bool drainTextRasters(int budgetMs);
+    [[nodiscard]] bool hasBakedGeometry(const UniqueId &objectId) const;
+    [[nodiscard]] qint64 lastRebuildDuration() const { return lastRebuildMs; }
+
+    // ---- Camera (Viewport3DCamera.cpp)
+    void setCameraState(double yawDeg, double pitchDeg, double dist, const QVector3D &target);
+    void restoreCamera(double yawDeg, double pitchDeg, double dist, const glm::dvec3 &worldTarget, bool ortho);
+    void applyPendingCameraRestore();
+    // currentCamera: the scene's camera in world terms; false before the render
+    // origin exists, while a restore is pending or without a scene.
+    bool currentCamera(double *yaw, double *pitch, double *dist, glm::dvec3 *worldTarget, bool *ortho) const;
+    void frameScene();
+    void handOffMiddlePress(const QPointF &position);
+    [[nodiscard]] bool flying() const { return flyActive; }
+    [[nodiscard]] double flySpeedValue() const { return flySpeed; }
+    void flyTick();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // ---- Coordinates
+    [[nodiscard]] QVector3D toRender(const glm::dvec3 &world) const;
+    [[nodiscard]] glm::dvec3 toWorld(const QVector3D &render) const;
+    [[nodiscard]] glm::dvec3 toWorldXYZ(double rx, double ry, double rz) const;
+    [[nodiscard]] static glm::dvec3 dirToWorld(const QVector3D &direction);
+    [[nodiscard]] static glm::dvec3 dirToWorldXYZ(double dx, double dy, double dz);
+    [[nodiscard]] bool hasRenderOrigin() const { return renderOriginSet; }
+    [[nodiscard]] RenderOrigin renderOriginValue() const { return renderOrigin; }
+
+    // ---- Grid (Viewport3DGrid.cpp)
+    void updateGrid();
+
+    // ---- Headless capture (Viewport3DCapture.cpp)
+    QImage grabHeadless(const QSize &size, const CaptureCamera *camera);
+
+    // ---- Gizmo (Viewport3DGizmo.cpp)
+    void refreshGizmo();
+    bool gizmoPressWorld(const QString &handleId, const glm::dvec3 &rayOrigin, const glm::dvec3 &rayDirection,
+                         int modifiers);
+    void finishGizmoDrag();
+    bool gizmoTypedKey(QKeyEvent *event);
+    static bool isTypedEntryKey(const QKeyEvent *event);
+    void installKeyFilter();
+    void releaseKeyFilter();
+    [[nodiscard]] glm::dvec3 gizmoWorldCenter() const { return gizmoCentreWorld; }
+    [[nodiscard]] bool gizmoDragActive() const { return gizmoDragState.active(); }
+
+    // ---- Selection and interaction (Viewport3DSelection.cpp)
+    void rebuildSelection();
+    [[nodiscard]] QRect selectionScreenRect();
+    void forwardHoverFromGlobal(const QPoint &global);
+    void cancelInteractiveEdits();
+    void cancelInteractions() { cancelInteractiveEdits(); }
+    Boolean3DPlan computeBoolean3DPlan() const;
+    [[nodiscard]] SceneObject *sceneObjectForRenderable(const UniqueId &keyId, const Renderable2D &r) const;
+    // pickObjectAt: the selectable object under a world ray (through the
+    // canvas renderables and the mesh boxes), or null.
+    DocumentObject *pickObjectAlongRay(const glm::dvec3 &origin, const glm::dvec3 &direction, double wpp,
+                                       const QString &meshObjectId) const;
+
+    // ---- Mesh models (Viewport3DMeshModels.cpp)
+    void rebuildMeshModels();
+    QString ensureBalsamModel(const QString &key, const QString &ext);
+    ModelBounds modelBounds(const QString &key, const QString &ext);
+
+    // ---- Instancing (Viewport3DInstancing.cpp)
+    void rebuildAssetInstanceGroups();
+    void rebuildRigBraceInstances();
+
+    // ---- Property reads
+    [[nodiscard]] QVector3D sceneCenter() const { return sceneCentreValue; }
+    [[nodiscard]] float sceneRadius() const { return sceneRadiusValue; }
+    [[nodiscard]] QColor backgroundColor() const;
+    [[nodiscard]] bool lightingEnabled() const;
+    [[nodiscard]] bool sunEnabled() const;
+    [[nodiscard]] bool ambientEnabled() const;
+    [[nodiscard]] double sunAzimuth() const;
+    [[nodiscard]] double sunAltitude() const;
+    [[nodiscard]] double sunIntensity() const;
+    [[nodiscard]] double ambientBrightness() const;
+    [[nodiscard]] bool aoEnabled() const;
+    [[nodiscard]] double aoStrength() const;
+    [[nodiscard]] bool workingPlaneVisible() const;
+    [[nodiscard]] double workingPlaneY() const;
+    [[nodiscard]] int workingPlaneAxis() const;
+    [[nodiscard]] bool hiddenLineMode() const { return renderMode == 1; }
+    [[nodiscard]] int geomChunkCount() const { return kChunkCount; }
+    [[nodiscard]] double silhouetteEdgeThreshold() const { return silhouetteEdgeThresholdValue; }
+    [[nodiscard]] double edgeWidthPx() const { return edgeWidthPxValue; }
+    [[nodiscard]] bool gizmoVisible() const { return gizmoVisibleValue; }
+    [[nodiscard]] int gizmoMode() const { return gizmoModeValue; }
+    [[nodiscard]] QVector3D gizmoCenter() const { return gizmoCentreValue; }
+    [[nodiscard]] QQuaternion gizmoFrame() const { return gizmoFrameValue; }
+    [[nodiscard]] QString gizmoActiveHandle() const { return gizmoActiveHandleValue; }
+    [[nodiscard]] bool gizmoDuplicate() const;
+    [[nodiscard]] bool reshapeActive() const { return false; }
+    [[nodiscard]] QVariantList reshapeHandles() const { return {}; }
+    [[nodiscard]] QString reshapeActiveHandle() const { return {}; }
+    [[nodiscard]] bool transformToolActive() const;
+    [[nodiscard]] bool faceToolActive() const { return false; }
+    [[nodiscard]] bool drawToolActive() const { return false; }
+    [[nodiscard]] bool toolHoverHighlightActive() const;
+    [[nodiscard]] bool containerEditActive() const;
+    [[nodiscard]] QString containerEditBreadcrumb() const;
+    [[nodiscard]] QVariantList textQuads() const { return textQuadList; }
+    // textPages: one map per atlas page of the text faces, "geometry" (its
+    // quads) and "texture" (its pixels); the scene draws one model a page.
+    [[nodiscard]] QVariantList textPages() const { return textPageList; }
+    [[nodiscard]] QVariantList assetInstanceGroups() const { return assetInstanceGroupList; }
+    [[nodiscard]] QObject *rigBraceInstanceTableObject() const;
+    [[nodiscard]] AssetInstanceTable *rigBraceTable() const { return rigBraceInstanceTableItem; }
+    [[nodiscard]] bool rigBracesTranslucent() const { return rigBracesTranslucentValue; }
+    [[nodiscard]] bool categoryFadeActive() const { return categoryFadeActiveValue; }
+    [[nodiscard]] QAbstractItemModel *meshModelsModel() const;
+    [[nodiscard]] MeshModelList *meshModelList() const { return meshModels; }
+    [[nodiscard]] QString readoutText() const { return readoutTextValue; }
+    [[nodiscard]] QPointF readoutPos() const { return readoutPosValue; }
+    [[nodiscard]] bool readoutEmphasis() const { return readoutEmphasisValue; }
+    [[nodiscard]] bool hasSelectionValue() const { return hasSelection; }
+    [[nodiscard]] bool effectsEnabled() const { return effectsEnabledValue; }
+    [[nodiscard]] bool captureMode() const { return captureModeValue; }
+    [[nodiscard]] bool cameraEditMode() const { return cameraEditModeValue; }
+    [[nodiscard]] bool originToolActive() const { return false; }
+    [[nodiscard]] int originMode() const { return 0; }
+
+    void setReadout(const QString &text, const QPointF &position);
+    void clearReadout();
+    void setReadoutEmphasis(bool on);
+
+    // ---- Read access for checks, the sheet source and the benches
+    [[nodiscard]] const Viewport3DBakeCache &bakeCacheRef() const { return *bakeCache; }
+    [[nodiscard]] SceneGeometry3D *chunkItem(int bucket, int chunk) const;
+    [[nodiscard]] SceneGeometry3D *namedItem(const QString &objectName) const;
+    [[nodiscard]] const std::vector<MeshObjectBox> &meshObjectBoxList() const { return meshObjectBoxes; }
+    [[nodiscard]] const std::vector<std::array<float, 6>> &meshModelBoxList() const { return meshModelBoxes; }
+    [[nodiscard]] const QSet<UniqueId> &meshModelObjectIdSet() const { return meshModelObjectIds; }
+    [[nodiscard]] const QSet<UniqueId> &suppressedActorSet() const { return suppressedActors; }
+    [[nodiscard]] const QList<AssetInstanceSlot> &instanceSlotList() const { return instanceSlots; }
+    [[nodiscard]] QObject *sceneRoot() const;
+    [[nodiscard]] Viewport3DBakeSettings bakeSettings() const;
+    [[nodiscard]] int chunksRebuiltLastPass() const { return lastChunksRebuilt; }
+    [[nodiscard]] int rebakedLastPass() const { return lastRebaked; }
+    [[nodiscard]] int reusedLastPass() const { return lastReused; }
+
+    // The shared set of objects left out of the scene (null normally).
+    std::shared_ptr<const QSet<UniqueId>> excludedObjectIds;
+    [[nodiscard]] bool isExcluded(const DocumentObject *object) const;
+
+    // ---- Invokables of the scene
+    Q_INVOKABLE void reportCameraEditState(double yawDeg, double pitchDeg, double dist, const QVector3D &target,
+                                           bool ortho);
+    Q_INVOKABLE void requestCameraEditDone();
+    Q_INVOKABLE void requestCameraEditEscape();
+    Q_INVOKABLE void setWorkPlaneForView(double pitchDeg, double yawDeg);
+    Q_INVOKABLE void cancelPendingCameraRestore();
+    Q_INVOKABLE void setSunEnabled(bool on);
+    Q_INVOKABLE void setAmbientEnabled(bool on);
+    Q_INVOKABLE void setAoEnabled(bool on);
+    Q_INVOKABLE void setSunAngles(double azimuthDeg, double altitudeDeg);
+    Q_INVOKABLE void setAmbientBrightness(double value);
+    Q_INVOKABLE void setAoStrength(double value);
+    Q_INVOKABLE int dragThresholdPx() const;
+    Q_INVOKABLE void publishInputHints();
+    Q_INVOKABLE bool navMatchesOrbit(int button, int mods) const;
+    Q_INVOKABLE bool navMatchesPan(int button, int mods) const;
+    Q_INVOKABLE bool navMatchesFly(int button, int mods) const;
+    Q_INVOKABLE bool selectHasModifier(int mods) const;
+    Q_INVOKABLE QPointF warpCursorTo(int globalX, int globalY);
+    Q_INVOKABLE void setCursorHidden(bool hidden);
+    Q_INVOKABLE bool middleButtonPhysicallyDown() const;
+    Q_INVOKABLE void setOriginMode(int mode);
+    Q_INVOKABLE void applyOriginPreset(int preset);
+    Q_INVOKABLE void originPick(bool hit, const QVector3D &scenePos, const QVector3D &rayOrigin,
+                                const QVector3D &rayDir, double wpp, const QString &meshObjectId);
+    Q_INVOKABLE void pickSelect(bool hit, const QVector3D &scenePos, const QVector3D &rayOrigin,
+                                const QVector3D &rayDir, double wpp, int modifiers);
+    Q_INVOKABLE void pickSelect(bool hit, const QVector3D &scenePos, const QVector3D &rayOrigin,
+                                const QVector3D &rayDir, double wpp, int modifiers, const QString &meshObjectId);
+    Q_INVOKABLE bool movePress(bool hit, const QVector3D &scenePos, const QVector3D &rayOrigin,
+                               const QVector3D &rayDir, double wpp, const QVector3D &viewDirBaked, int modifiers,
+                               const QString &meshObjectId, double screenX, double screenY);
+    Q_INVOKABLE void moveDrag(double rayOx, double rayOy, double rayOz, double rayDx, double rayDy, double rayDz,
+                              double wpp, double screenX, double screenY);
+    Q_INVOKABLE void marqueeSelect(const QVector3D &o0, const QVector3D &d0, const QVector3D &o1,
+                                   const QVector3D &d1, const QVector3D &o2, const QVector3D &d2,
+                                   const QVector3D &o3, const QVector3D &d3, bool crossing, int modifiers);
+    Q_INVOKABLE void showContextMenu();
+    Q_INVOKABLE void refreshDrawChromeForCamera(const QVector3D &viewDirBaked, double viewScale);
+    Q_INVOKABLE void gizmoHover(const QString &handleId);
+    Q_INVOKABLE void gizmoPress(const QString &handleId, double rayOx, double rayOy, double rayOz, double rayDx,
+                                double rayDy, double rayDz, int modifiers, double screenX, double screenY);
+    Q_INVOKABLE void gizmoDrag(double rayOx, double rayOy, double rayOz, double rayDx, double rayDy, double rayDz,
+                               double wpp, double screenX, double screenY);
+    Q_INVOKABLE void gizmoRelease();
+    Q_INVOKABLE void gizmoCancel();
+    Q_INVOKABLE void reshapeHover(const QString &handleId);
+    Q_INVOKABLE void reshapePress(const QString &handleId, double rayOx, double rayOy, double rayOz, double rayDx,
+                                  double rayDy, double rayDz, double screenX, double screenY);
+    Q_INVOKABLE void reshapeDrag(double rayOx, double rayOy, double rayOz, double rayDx, double rayDy, double rayDz,
+                                 double wpp, double screenX, double screenY);
+    Q_INVOKABLE void reshapeRelease();
+    Q_INVOKABLE void reshapeCancel();
+    Q_INVOKABLE void reshapeInsert(const QString &handleId, double rayOx, double rayOy, double rayOz, double rayDx,
+                                   double rayDy, double rayDz);
+    Q_INVOKABLE void facePress(const QVector3D &scenePos, const QVector3D &sceneNormal, const QVector3D &rayOrigin,
+                               const QVector3D &rayDir, double wpp, int modifiers, double screenX, double screenY);
+    Q_INVOKABLE void faceDrag(const QVector3D &rayOrigin, const QVector3D &rayDir, double wpp, double screenX,
+                              double screenY);
+    Q_INVOKABLE void faceRelease();
+    Q_INVOKABLE void faceCancel();
+    Q_INVOKABLE void faceHover(bool hit, const QVector3D &scenePos, const QVector3D &sceneNormal,
+                               const QVector3D &rayOrigin, const QVector3D &rayDir, double wpp);
+    Q_INVOKABLE void faceDoubleClick();
+    Q_INVOKABLE void toolHoverProbe(bool hit, const QVector3D &scenePos, const QVector3D &rayOrigin,
+                                    const QVector3D &rayDir, double wpp);
+    Q_INVOKABLE void drawPress(bool hit, const QVector3D &scenePos, const QVector3D &sceneNormal,
+                               const QVector3D &rayOrigin, const QVector3D &rayDir, int modifiers, double wpp,
+                               double screenX, double screenY);
+    Q_INVOKABLE void drawMove(bool hit, const QVector3D &scenePos, const QVector3D &sceneNormal,
+                              const QVector3D &rayOrigin, const QVector3D &rayDir, int buttons, int modifiers,
+                              double wpp, double screenX, double screenY);
+    Q_INVOKABLE void drawRelease(bool hit, const QVector3D &scenePos, const QVector3D &rayOrigin,
+                                 const QVector3D &rayDir, int modifiers, double wpp, double screenX, double screenY);
+    Q_INVOKABLE void drawDoubleClick(const QVector3D &rayOrigin, const QVector3D &rayDir, int modifiers, double wpp,
+                                     double screenX, double screenY);
+    Q_INVOKABLE void drawHoverEnd();
+    Q_INVOKABLE bool toolWheel(double angleDeltaY, double angleDeltaX, int modifiers);
+    Q_INVOKABLE void dragPlacePreview(bool hit, const QVector3D &scenePos, const QVector3D &rayOrigin,
+                                      const QVector3D &rayDir, const QString &symbolId);
+    Q_INVOKABLE void dragPlaceCommit(bool hit, const QVector3D &scenePos, const QVector3D &rayOrigin,
+                                     const QVector3D &rayDir, const QString &symbolId);
+    Q_INVOKABLE void dragPlaceEnd();
+    Q_INVOKABLE void dragPlaceLibraryItem(bool hit, const QVector3D &scenePos, const QVector3D &rayOrigin,
+                                          const QVector3D &rayDir, const QString &payload);
+    Q_INVOKABLE void updateGridForCamera(double sceneTargetX, double sceneTargetY, double sceneTargetZ, double dist,
+                                         double wpp);
+    Q_INVOKABLE void updateGridPlaneForCamera(double pitchDeg, double yawDeg);
+    Q_INVOKABLE void reportModelBounds(const QString &objectId, const QVector3D &localMin, const QVector3D &localMax);
+    Q_INVOKABLE void textDoubleClick(bool hit, const QVector3D &scenePos);
+    Q_INVOKABLE bool objectDoubleClick(bool hit, const QVector3D &scenePos, const QVector3D &rayOrigin,
+                                       const QVector3D &rayDir, double wpp);
+    Q_INVOKABLE bool objectDoubleClick(bool hit, const QVector3D &scenePos, const QVector3D &rayOrigin,
+                                       const QVector3D &rayDir, double wpp, const QString &meshObjectId);
+    Q_INVOKABLE void exitContainerEdit();
+    Q_INVOKABLE void popContainerLevel();
+    Q_INVOKABLE QVector3D clampOrbitPivot(const QVector3D &bakedPivot) const;
+    Q_INVOKABLE QVariant orbitPivotFallback(const QVector3D &rayOrigin, const QVector3D &rayDir) const;
+    Q_INVOKABLE void setFlyActive(bool on, double dist);
+    Q_INVOKABLE void adjustFlySpeed(double steps);
+    Q_INVOKABLE void requestExitTo2D();
+
+Q_SIGNALS:
+    void captureModeChanged();
+    void cameraEditModeChanged();
+    void cameraEdited(double yawDeg, double pitchDeg, double dist, const QVector3D &target, bool ortho);
+    void cameraEditDoneRequested();
+    void cameraEditEscapeRequested();
+    void renderModeChanged();
+    void silhouetteChanged();
+    void rigBracesTranslucentChanged();
+    void categoryFadeActiveChanged();
+    void exitTo2DRequested();
+    void libraryItemPlaceRequested(const QString &sourceId, const QString &itemId, const QPointF &world);
+    void dropFailed(const QString &message);
+    void sceneMetricsChanged();
+    void backgroundColorChanged();
+    void environmentChanged();
+    void gizmoChanged();
+    void textQuadsChanged();
+    void textPagesChanged();
+    void assetInstanceGroupsChanged();
+    void reshapeChanged();
+    void readoutChanged();
+    void containerEditChanged();
+    void selectionMaskChanged();
+    void effectsEnabledChanged();
+    void originStateChanged();
+    // rebuildFinished: a rebuild pass ended (checks wait on it).
+    void rebuildFinished();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // ---- Frame (Viewport3D.cpp)
+    void resolveSceneItems();
+    void reloadScene();
+    void onThemeChanged();
+    void warmUpRebuild();
+    void onCanvasSelectionChanged(const QList<DocumentObject *> &selection);
+
+    // ---- Rebuild parts (Viewport3DRebuild.cpp)
+    void clearDocumentBuckets();
+    void textDrainSlice();
+    void openDiagnostics();
+    // rebuildTextPages: the text faces packed into the atlas and drawn from
+    // one geometry per page (Viewport3DTextPages.cpp).
+    void rebuildTextPages(const std::vector<const Viewport3DBakeEntry *> &faces, const std::vector<bool> &isText);
+
+    // ---- Mesh passes (Viewport3DMeshPasses.cpp)
+    struct RebuildLists;
+    void bakeVertexMeshPass(RebuildLists &lists);
+    void bakeHiddenLineAssetPass(RebuildLists &lists, int *patches, int *bakes);
+    void sweepMeshEntries();
+    void objectStyle(const SceneObject *object, bool ownStyle, QColor *fill, QColor *edge, double *edgeWidth) const;
+
+    // ---- Camera helpers
+    void updateFlyReadout();
+
+    // ---- Gizmo helpers
+    QString gizmoReadoutText() const;
+    void gizmoRebuildThrottled();
+    void resetGizmoSession();
+
+    // ---- Interaction helpers
+    void applyPickSelection(DocumentObject *picked, int modifiers);
+    bool applyBoolean3D();
+
+public:
+    // ---- State shared by the files of the class
+    QQuickView *quickView = nullptr;
+    QWidget *viewContainer = nullptr;
+    QUrl sceneUrl;
+    QFileSystemWatcher *reloadWatcher = nullptr;
+    QQuickWidget *headlessWidget = nullptr;
+    Document *document = nullptr;
+    QList<QMetaObject::Connection> documentConnections;
+    DocumentStore *documentStore = nullptr;
+    Canvas2DView *canvasView = nullptr;
+    QList<QMetaObject::Connection> canvasConnections;
+    Tool *activeTool = nullptr;
+    std::array<QMetaObject::Connection, 8> toolConnections;
+    std::unique_ptr<Viewport3DBakeCache> bakeCache;
+    MeshModelList *meshModels = nullptr;
+    RenderOrigin renderOrigin;
+    bool renderOriginSet = false;
+    QVector3D sceneCentreValue;
+    float sceneRadiusValue = 0.0f;
+    int renderMode = 1;
+    bool captureModeValue = false;
+    bool cameraEditModeValue = false;
+    bool hasSelection = false;
+    bool effectsEnabledValue = true;
+    bool gridVisible = true;
+    bool instancingEnabled = true;
+    int minPlacements = 4;
+    int maxGroups = 32;
+    double silhouetteEdgeThresholdValue = 1.0;
+    double edgeWidthPxValue = 1.0;
+    double creaseFadeStart = 5.0;
+    double contourThreshold = 85.0;
+    double endpointFade = 0.15;
+    double strokeBias = -1.0;
+    QTimer *rebuildTimer = nullptr;
+    QTimer *textDrainTimer = nullptr;
+    QTimer *flyTimer = nullptr;
+    bool rebuildPending = false;
+    bool warmupPending = false;
+    bool sceneGraphLost = false;
+
+    struct PendingCamera
+    {
+        double yaw = 0.0;
+        double pitch = 0.0;
+        double dist = 0.0;
+        glm::dvec3 target{0.0};
+        bool ortho = false;
+        bool armed = false;
+    };
+    PendingCamera pendingCamera;
+
+    // Scene items, resolved by name; owned by the scene.
+    std::array<SceneGeometry3D *, kChunkCount> geomFillsOpaque{};
+    std::array<SceneGeometry3D *, kChunkCount> geomFillsBlend{};
+    std::array<SceneGeometry3D *, kChunkCount> geomEdges{};
+    std::array<SceneGeometry3D *, kChunkCount> geomEdgeQuads{};
+    SceneGeometry3D *geomSelection = nullptr;
+    SceneGeometry3D *geomSelMaskFill = nullptr;
+    SceneGeometry3D *geomSelMaskLine = nullptr;
+    SceneGeometry3D *geomGrid = nullptr;
+    SceneGeometry3D *geomPreview = nullptr;
+    SceneGeometry3D *geomFaceHighlight = nullptr;
+    SceneGeometry3D *geomFaceOutline = nullptr;
+    SceneGeometry3D *geomHoverHighlight = nullptr;
+    SceneGeometry3D *geomHoverOutline = nullptr;
+    SceneGeometry3D *geomDragGhostFill = nullptr;
+    SceneGeometry3D *geomDragGhost = nullptr;
+    SceneGeometry3D *geomAlignPreviewFill = nullptr;
+    SceneGeometry3D *geomAlignPreview = nullptr;
+    SceneGeometry3D *geomNumberingPreview = nullptr;
+    AssetInstanceTable *rigBraceInstanceTableItem = nullptr;
+
+    // Rebuild state.
+    QElapsedTimer rebuildThrottle;
+    qint64 lastRebuildMs = 0;
+    bool rebuilding = false;
+    QVariantList textQuadList;
+    QVariantList textPageList;
+    std::unique_ptr<TextAtlas> textAtlas;
+    struct TextPageSlot
+    {
+        TextPageGeometry *geometry = nullptr;
+        TextPageTexture *texture = nullptr;
+    };
+    QList<TextPageSlot> textPageSlots;
+    QObject *headlessTextPages = nullptr;
+    bool categoryFadeActiveValue = false;
+    int lastChunksRebuilt = 0;
+    int lastRebaked = 0;
+    int lastReused = 0;
+    QHash<quint64, ClosedMeshFlags> closedMeshes;
+    QSet<UniqueId> warnedObjects;
+
+    // Mesh models.
+    std::vector<std::array<float, 6>> meshModelBoxes;
+    std::vector<MeshObjectBox> meshObjectBoxes;
+    QSet<UniqueId> meshModelObjectIds;
+    QHash<QString, QPair<QVector3D, QVector3D>> reportedModelBounds;
+    QSet<QString> warnedModelKeys;
+    QHash<QString, QString> partMeshUrls;
+    QHash<UniqueId, MeshBoxCacheEntry> meshBoxCache;
+    bool meshModelsRebuildScheduled = false;
+
+    // Instancing.
+    QSet<UniqueId> suppressedActors;
+    QList<AssetInstanceSlot> instanceSlots;
+    QVariantList assetInstanceGroupList;
+    bool rigBracesTranslucentValue = false;
+
+    // Grid.
+    float gridTarget[3] = {0.0f, 0.0f, 0.0f};
+    double gridDist = 0.0;
+    double gridWpp = 0.0;
+    double gridMinorStep = 0.0;
+    double lastGridWpp = 0.0;
+    QSize lastGridSize;
+    bool gridBuilt = false;
+    int gridPlaneAxis = 0;
+    double viewPitch = 0.0;
+    double viewYaw = 0.0;
+
+    // Camera and fly mode.
+    bool flyActive = false;
+    double flySpeed = 0.0;
+    QElapsedTimer flyClock;
+    QSet<int> heldFlyKeys;
+    QMetaObject::Connection middlePressConnection;
+    int axisLock = -1;
+    bool keyFilterInstalled = false;
+    bool commitOnClick = false;
+
+    // Gizmo.
+    bool gizmoVisibleValue = false;
+    int gizmoModeValue = 0;
+    QVector3D gizmoCentreValue;
+    QQuaternion gizmoFrameValue;
+    QString gizmoActiveHandleValue;
+    glm::dvec3 gizmoCentreWorld{0.0};
+    glm::dvec3 gizmoU{1.0, 0.0, 0.0};
+    glm::dvec3 gizmoV{0.0, 1.0, 0.0};
+    glm::dvec3 gizmoN{0.0, 0.0, 1.0};
+    GizmoDrag gizmoDragState;
+    bool releaseDeferred = false;
+    QPointF lastPointerPos;
+    double lastWpp = 0.0;
+    QElapsedTimer gizmoRebuildClock;
+
+    // Readout.
+    QString readoutTextValue;
+    QPointF readoutPosValue;
+    bool readoutEmphasisValue = false;
+
+    // Input bindings of the view.
+    InputBindingMap inputBindings;
+};
+
+} // namespace Vorn

@@ -1,0 +1,119 @@
+// Viewport3D: the members of the 3D interaction and placement services that
+// this build has not grown yet (face push/pull, reshape grips, the origin
+// tool, drawing on the working plane, library drops). The scene only calls
+// them while their tools are active, which they never are here; they keep
+// the contract with the scene complete and do nothing.
+
+#include "view3d/host/Viewport3D.h"
+
+namespace Vorn {
+
+void Viewport3D::setOriginMode(int)
+{
+}
+
+void Viewport3D::applyOriginPreset(int)
+{
+}
+
+void Viewport3D::originPick(bool, const QVector3D &, const QVector3D &, const QVector3D &, double, const QString &)
+{
+}
+
+void Viewport3D::refreshDrawChromeForCamera(const QVector3D &, double)
+{
+}
+
+void Viewport3D::reshapeHover(const QString &)
+{
+}
+
+void Viewport3D::reshapePress(const QString &, double, double, double, double, double, double, double, double)
+{
+}
+
+void Viewport3D::reshapeDrag(double, double, double, double, double, double, double, double, double)
+{
+}
+
+void Viewport3D::reshapeRelease()
+{
+}
+
+void Viewport3D::reshapeCancel()
+{
+}
+
+void Viewport3D::reshapeInsert(const QString &, double, double, double, double, double, double)
+{
+}
+
+void Viewport3D::facePress(const QVector3D &, const QVector3D &, const QVector3D &, const QVector3D &, double, int,
+                           double, double)
+{
+}
+
+void Viewport3D::faceDrag(const QVector3D &, const QVector3D &, double, double, double)
+{
+}
+
+void Viewport3D::faceRelease()
+{
+}
+
+void Viewport3D::faceCancel()
+{
+}
+
+void Viewport3D::faceHover(bool, const QVector3D &, const QVector3D &, const QVector3D &, const QVector3D &, double)
+{
+}
+
+void Viewport3D::faceDoubleClick()
+{
+}
+
+void Viewport3D::toolHoverProbe(bool, const QVector3D &, const QVector3D &, const QVector3D &, double)
+{
+}
+
+void Viewport3D::drawPress(bool, const QVector3D &, const QVector3D &, const QVector3D &, const QVector3D &, int,
+                           double, double, double)
+{
+}
+
+void Viewport3D::drawMove(bool, const QVector3D &, const QVector3D &, const QVector3D &, const QVector3D &, int, int,
+                          double, double, double)
+{
+}
+
+void Viewport3D::drawRelease(bool, const QVector3D &, const QVector3D &, const QVector3D &, int, double, double,
+                             double)
+{
+}
+
+void Viewport3D::drawDoubleClick(const QVector3D &, const QVector3D &, int, double, double, double)
+{
+}
+
+void Viewport3D::drawHoverEnd()
+{
+}
+
+void Viewport3D::dragPlacePreview(bool, const QVector3D &, const QVector3D &, const QVector3D &, const QString &)
+{
+}
+
+void Viewport3D::dragPlaceCommit(bool, const QVector3D &, const QVector3D &, const QVector3D &, const QString &)
+{
+}
+
+void Viewport3D::dragPlaceEnd()
+{
+}
+
+void Viewport3D::dragPlaceLibraryItem(bool, const QVector3D &, const QVector3D &, const QVector3D &, const QString &)
+{
+}
+
+} // namespace Vorn

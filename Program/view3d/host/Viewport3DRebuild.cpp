@@ -1,0 +1,557 @@
+// Viewport3D: the scene rebuild: scheduling, the renderable pass with its
+// reuse decisions, the render origin rule, the chunk merge and push, the
+// scene metrics and the diagnostics.
+
+#include "view3d/host/Viewport3D.h"
+
+#include "render2d/CategoryFilterSettings.h"
+#include "render2d/Renderable2D.h"
+#include "render2d/Scene2DRenderer.h"
+#include "render2d/canvas/Canvas2DView.h"
+#include "scene/data/ComputedGeometryObject.h"
+#include "scene/data/Document.h"
+#include "scene/data/SceneObject.h"
+#include "scene/data/SceneObject3D.h"
+#include "scene/data/TextObject.h"
+#include "view3d/host/Viewport3DRebuildLists.h"
+#include "view3d/scene/HiddenLineBake.h"
+#include "view3d/scene/AssetInstanceTable.h"
+#include "view3d/scene/MeshUpload.h"
+#include "view3d/scene/RenderableBake.h"
+#include "view3d/scene/SceneGeometry3D.h"
+#include "view3d/scene/TextAtlas.h"
+#include "view3d/scene/TorusGeometry.h"
+#include "view3d/scene/NavCubeFacetGeometry.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+
+namespace Vorn {
+
+namespace {
+
+// Viewport3DRebuildDiag: the diagnostic record of one rebuild (only while
+// VORN_3D_REBUILD_DIAG is set).
+class Viewport3DRebuildDiag
+{
+public:
+    Viewport3DRebuildDiag(bool drag, qsizetype selected)
+        : m_number(++counter())
+        , m_drag(drag)
+        , m_selected(selected)
+    {
+        m_clock.start();
+    }
+
+    void mark(const char *label)
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        m_text += QStringLiteral(" %1=%2ms").arg(QLatin1String(label)).arg(double(now - m_last) / 1e6, 0, 'f', 3);
+        m_last = now;
+    }
+    void append(const QString &extra) { m_text += extra; }
+    void print() const
+    {
+        qInfo().noquote().nospace() << "[3d-diag] rebuild #" << m_number << " drag=" << (m_drag ? 1 : 0)
+                                    << " selected=" << m_selected << " total="
+                                    << QString::number(double(m_clock.nsecsElapsed()) / 1e6, 'f', 3) << "ms"
+                                    << m_text;
+    }
+
+private:
+    static std::atomic<int> &counter()
+    {
+        static std::atomic<int> value{0};
+        return value;
+    }
+
+    int m_number;
+    bool m_drag;
+    qsizetype m_selected;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    QString m_text;
+};
+
+// viewport3DRebuildBounds: the plan extent of what the view shows: the
+// shown renderables' bounds, those far outside any drawing (or not numbers)
+// left out. A renderable that draws nothing in plan yet but stands for a mesh
+// (a truss member before the canvas painted it) counts with its mesh: the box
+// of its kept entry, else the plan box of the mesh.
+QRectF viewport3DRebuildBounds(const Scene2DRenderer &renderer, const Document *document,
+                               const Viewport3DBakeCache &cache, const RenderOrigin &origin, bool *any)
+{
+    double lox = 0.0, loy = 0.0, hix = 0.0, hiy = 0.0;
+    *any = false;
+    const auto unite = [&](const QRectF &b) {
+        if (!*any) {
+            lox = b.left();
+            loy = b.top();
+            hix = b.right();
+            hiy = b.bottom();
+            *any = true;
+            return;
+        }
+        lox = std::min(lox, b.left());
+        loy = std::min(loy, b.top());
+        hix = std::max(hix, b.right());
+        hiy = std::max(hiy, b.bottom());
+    };
+    for (const auto &[id, r] : renderer.renderables) {
+        if (!r->isDrawable() || r->noView3D || !renderableInRange(*r))
+            continue;
+        if (r->bounds.width() != 0.0 || r->bounds.height() != 0.0) {
+            unite(r->bounds);
+            continue;
+        }
+        const auto kept = cache.renderableEntries.find(id);
+        if (kept != cache.renderableEntries.end() && (kept->second.box[3] > 0.0f || kept->second.box[5] > 0.0f)) {
+            const float *box = kept->second.box;
+            unite(QRectF(QPointF(double(box[0] - box[3]) + origin.x, double(box[2] - box[5]) + origin.y),
+                         QPointF(double(box[0] + box[3]) + origin.x, double(box[2] + box[5]) + origin.y)));
+            continue;
+        }
+        if (SceneObject3D *child = meshChildOf(Vorn::sceneObjectForRenderable(document, id, *r))) {
+            const QRectF plan = child->boundingRect();
+            if (plan.width() != 0.0 || plan.height() != 0.0)
+                unite(plan);
+        }
+    }
+    // Solids that draw nothing in plan still make a scene of their own.
+    if (!*any && document) {
+        for (const auto &owned : document->objects()) {
+            auto *mesh = qobject_cast<SceneObject3D *>(owned.get());
+            if (!mesh || !mesh->isVisibleInHierarchy())
+                continue;
+            const QRectF plan = mesh->boundingRect();
+            const bool finite = std::isfinite(plan.left()) && std::isfinite(plan.top())
+                && std::isfinite(plan.right()) && std::isfinite(plan.bottom());
+            if (finite && std::max({std::abs(plan.left()), std::abs(plan.top()), std::abs(plan.right()),
+                                    std::abs(plan.bottom())}) <= 1e12
+                && (plan.width() != 0.0 || plan.height() != 0.0))
+                unite(plan);
+        }
+    }
+    return *any ? QRectF(QPointF(lox, loy), QPointF(hix, hiy)) : QRectF();
+}
+
+} // namespace
+
+void Viewport3D::scheduleRebuild()
+{
+    if (!isVisible()) {
+        rebuildPending = true;
+        return;
+    }
+    if (canvasView && canvasView->renderer.view3DStructureChanged) {
+        if (rebuildPending)
+            return;
+        rebuildPending = true;
+        QTimer::singleShot(0, this, &Viewport3D::rebuildNow);
+        return;
+    }
+    if (rebuildTimer->isActive() && lastRebuildMs <= 100) {
+        if (!rebuildThrottle.isValid() || rebuildThrottle.elapsed() > 32) {
+            rebuildThrottle.restart();
+            rebuildNow();
+        }
+    }
+    rebuildTimer->start();
+}
+
+bool Viewport3D::drainTextRasters(int budgetMs)
+{
+    if (!canvasView)
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    Scene2DRenderer &renderer = canvasView->renderer;
+    for (Renderable2D *r : renderer.zOrder) {
+        if (!r->zoomCallback || !r->isDrawable())
+            continue;
+        if (!r->image.isNull() && r->image.width() >= 3 && r->image.height() >= 3)
+            continue;
+        if (!qobject_cast<TextObject *>(sceneObjectForRenderable(r->id, *r)))
+            continue;
+        if (clock.elapsed() > budgetMs)
+            return true;
+        const double side = std::max(r->bounds.width(), r->bounds.height());
+        r->zoomCallback(side > 0.0 ? double(TextAtlas::kMaxSide) / side : 1.0);
+        bakeCache->eraseRenderableEntry(r->id);
+    }
+    return false;
+}
+
+void Viewport3D::textDrainSlice()
+{
+    if (drainTextRasters(150))
+        textDrainTimer->start();
+    else
+        rebuildTimer->start();
+}
+
+void Viewport3D::forceRebuildNow()
+{
+    for (int i = 0; i < 10000 && drainTextRasters(30); ++i) {
+    }
+    rebuildNow();
+}
+
+SceneObject *Viewport3D::sceneObjectForRenderable(const UniqueId &keyId, const Renderable2D &r) const
+{
+    return Vorn::sceneObjectForRenderable(document, keyId, r);
+}
+
+void Viewport3D::clearDocumentBuckets()
+{
+    for (int k = 0; k < kChunkCount; ++k) {
+        for (int bucket = 0; bucket < 4; ++bucket) {
+            if (SceneGeometry3D *item = chunkItem(bucket, k))
+                item->clearData();
+        }
+    }
+    for (SceneGeometry3D *item : {geomSelection, geomSelMaskFill, geomSelMaskLine}) {
+        if (item)
+            item->clearData();
+    }
+}
+
+bool Viewport3D::hasBakedGeometry(const UniqueId &objectId) const
+{
+    const auto has = [](const Viewport3DBakeEntry &e) {
+        return e.hasTextQuad || !e.fillsOpaque.indices.empty() || !e.fillsBlend.indices.empty()
+            || !e.edges.indices.empty() || !e.edgeQuads.indices.empty() || !e.hlParts.empty();
+    };
+    const auto renderable = bakeCache->renderableEntries.find(objectId);
+    if (renderable != bakeCache->renderableEntries.end() && has(renderable->second))
+        return true;
+    const auto mesh = bakeCache->meshEntries.find(objectId);
+    if (mesh != bakeCache->meshEntries.end() && has(mesh->second.entry))
+        return true;
+    // A composite is drawn by its geometry children, whose renderables and
+    // meshes carry their own ids.
+    auto *composite = document ? qobject_cast<ComputedGeometryObject *>(document->findObject(objectId)) : nullptr;
+    if (!composite)
+        return false;
+    for (SceneObject *child : {static_cast<SceneObject *>(composite->object2D()),
+                               static_cast<SceneObject *>(composite->object3D())}) {
+        if (child && child->id() != objectId && hasBakedGeometry(child->id()))
+            return true;
+    }
+    return false;
+}
+
+void Viewport3D::rebuildNow()
+{
+    std::unique_ptr<Viewport3DRebuildDiag> diag;
+    if (qEnvironmentVariableIsSet("VORN_3D_REBUILD_DIAG")) {
+        const qsizetype selected = canvasView ? qsizetype(canvasView->renderer.selectedIds.size()) : 0;
+        diag = std::make_unique<Viewport3DRebuildDiag>(gizmoDragState.active(), selected);
+    }
+    const auto mark = [&diag](const char *label) {
+        if (diag)
+            diag->mark(label);
+    };
+
+    if (rebuilding) {
+        if (!rebuildPending) {
+            rebuildPending = true;
+            QTimer::singleShot(0, this, &Viewport3D::rebuildNow);
+        }
+        if (diag)
+            diag->print();
+        return;
+    }
+    rebuildPending = false;
+    rebuildTimer->stop();
+    if (!canvasView) {
+        if (diag)
+            diag->print();
+        return;
+    }
+    if (!geomFillsOpaque[0]) {
+        resolveSceneItems();
+        if (!geomFillsOpaque[0]) {
+            if (diag)
+                diag->print();
+            return;
+        }
+    }
+
+    const CategoryFilterSettings *categories = CategoryFilterSettings::instance();
+    const bool fade = categories->mode(0) == 1 || categories->mode(1) == 1 || categories->mode(2) == 1;
+    if (fade != categoryFadeActiveValue) {
+        categoryFadeActiveValue = fade;
+        Q_EMIT categoryFadeActiveChanged();
+    }
+
+    rebuilding = true;
+    QElapsedTimer duration;
+    duration.start();
+    const bool graphLost = sceneGraphLost;
+    sceneGraphLost = false;
+    if (graphLost) {
+        updateGrid();
+        if (QObject *root = sceneRoot()) {
+            for (TorusGeometry *torus : root->findChildren<TorusGeometry *>())
+                torus->rebuild();
+            for (NavCubeFacetGeometry *facet : root->findChildren<NavCubeFacetGeometry *>())
+                facet->rebuild();
+        }
+    }
+
+    Scene2DRenderer &renderer = canvasView->renderer;
+    renderer.buildCpuGeometry(1.0, QRectF(1e15, 1e15, 1.0, 1.0));
+    mark("cpuGeom");
+    if (drainTextRasters(30))
+        textDrainTimer->start();
+    mark("textDrain");
+
+    bool anyBounds = false;
+    const QRectF bounds = viewport3DRebuildBounds(renderer, document, *bakeCache, renderOrigin, &anyBounds);
+    const bool empty = !anyBounds
+        || (bounds.width() == 0.0 && bounds.height() == 0.0);
+    lastChunksRebuilt = 0;
+    lastRebaked = 0;
+    lastReused = 0;
+    if (empty) {
+        clearDocumentBuckets();
+        bakeCache->clearEntries();
+        bakeCache->clearChunks();
+        renderer.view3DChangedIds.clear();
+        renderer.view3DStructureChanged = false;
+        if (!textQuadList.isEmpty()) {
+            textQuadList.clear();
+            rebuildTextPages({}, {});
+            Q_EMIT textQuadsChanged();
+        }
+        suppressedActors.clear();
+        if (!assetInstanceGroupList.isEmpty()) {
+            assetInstanceGroupList.clear();
+            Q_EMIT assetInstanceGroupsChanged();
+        }
+        if (rigBraceInstanceTableItem)
+            rigBraceInstanceTableItem->setInstances({});
+        if (rigBracesTranslucentValue) {
+            rigBracesTranslucentValue = false;
+            Q_EMIT rigBracesTranslucentChanged();
+        }
+        rebuildMeshModels();
+        std::vector<SceneBox> boxes;
+        for (const auto &b : meshModelBoxes) {
+            SceneBox box;
+            for (int k = 0; k < 3; ++k) {
+                box.c[k] = (b[size_t(k)] + b[size_t(k + 3)]) * 0.5f;
+                box.h[k] = (b[size_t(k + 3)] - b[size_t(k)]) * 0.5f;
+            }
+            boxes.push_back(box);
+        }
+        float centre[3];
+        float radius = 0.0f;
+        computeSceneMetrics(boxes, centre, &radius);
+        if (boxes.empty()) {
+            centre[0] = centre[1] = centre[2] = 0.0f;
+            radius = 0.0f;
+        }
+        sceneCentreValue = QVector3D(centre[0], centre[1], centre[2]);
+        sceneRadiusValue = radius;
+        Q_EMIT sceneMetricsChanged();
+        rebuilding = false;
+        lastRebuildMs = duration.elapsed();
+        if (diag)
+            diag->print();
+        Q_EMIT rebuildFinished();
+        return;
+    }
+
+    // Render origin: the centre of the drawing, moved only when the drawing
+    // drifts by more than four times its half diagonal.
+    const QPointF c = bounds.center();
+    double r = std::hypot(bounds.width(), bounds.height()) / 2.0;
+    if (r < 1.0)
+        r = 1.0;
+    const double drift = std::hypot(renderOrigin.x - c.x(), renderOrigin.y - c.y());
+    if (!renderOriginSet || drift > 4.0 * r) {
+        renderOrigin.x = c.x();
+        renderOrigin.y = c.y();
+        renderOriginSet = true;
+        bakeCache->clearEntries();
+    }
+
+    for (const UniqueId &id : renderer.view3DChangedIds)
+        bakeCache->eraseRenderableEntry(id);
+    renderer.view3DChangedIds.clear();
+    renderer.view3DStructureChanged = false;
+
+    RebuildLists lists;
+    const size_t reserve = renderer.renderables.size() / kChunkCount + 8;
+    for (int k = 0; k < kChunkCount; ++k) {
+        lists.members[size_t(k)].reserve(reserve);
+        lists.entries[size_t(k)].reserve(reserve);
+    }
+
+    rebuildAssetInstanceGroups();
+    mark("instancing");
+    rebuildRigBraceInstances();
+    mark("rigBraces");
+    rebuildMeshModels();
+    mark("meshModels");
+
+    const Viewport3DBakeSettings settings = bakeSettings();
+    for (Renderable2D *rec : renderer.zOrder) {
+        if (!rec->isDrawable() || rec->noView3D)
+            continue;
+        if (!rec->ownerId.isNull() && !suppressedActors.isEmpty() && suppressedActors.contains(rec->ownerId))
+            continue;
+        SceneObject *object = sceneObjectForRenderable(rec->id, *rec);
+        if (object && isExcluded(object))
+            continue;
+        if (!renderableInRange(*rec)) {
+            const UniqueId warnId = object ? object->id() : rec->id;
+            if (!warnedObjects.contains(warnId)) {
+                warnedObjects.insert(warnId);
+                qWarning().noquote() << "[3d] object" << warnId.toString()
+                                     << "has coordinates out of range — not drawn in 3D";
+            }
+            continue;
+        }
+        Viewport3DBakeEntry *entry = bakeCache->renderableEntry(rec->id, false);
+        if (!entry) {
+            entry = bakeCache->renderableEntry(rec->id, true);
+            bakeRenderable3D(settings, document, rec->id, *rec, *entry);
+            entry->version = bakeCache->newVersion();
+            ++lastRebaked;
+        } else if (entry->isEmpty()) {
+            entry->reset();
+            bakeRenderable3D(settings, document, rec->id, *rec, *entry);
+            if (!entry->isEmpty())
+                entry->version = bakeCache->newVersion();
+            ++lastRebaked;
+        } else {
+            ++lastReused;
+        }
+        entry->seen = true;
+        lists.add(rec->id, entry);
+        SceneBox box;
+        for (int k = 0; k < 3; ++k) {
+            box.c[k] = entry->box[k];
+            box.h[k] = entry->box[k + 3];
+        }
+        lists.metrics.push_back(box);
+        if (entry->hasTextQuad) {
+            lists.textFaces.push_back(entry);
+            lists.textFaceIsText.push_back(rec->textDocument != nullptr || qobject_cast<TextObject *>(object) != nullptr);
+            lists.textQuads.append(entry->textQuad);
+        }
+    }
+    for (auto it = bakeCache->renderableEntries.begin(); it != bakeCache->renderableEntries.end();) {
+        if (!it->second.seen) {
+            it = bakeCache->renderableEntries.erase(it);
+        } else {
+            it->second.seen = false;
+            ++it;
+        }
+    }
+    mark("bake+merge");
+
+    bakeVertexMeshPass(lists);
+    mark("standalone");
+    int patches = 0;
+    int bakes = 0;
+    if (renderMode == 1 && document && documentStore)
+        bakeHiddenLineAssetPass(lists, &patches, &bakes);
+    if (diag)
+        diag->append(QStringLiteral(" hlPatch=%1 hlBake=%2").arg(patches).arg(bakes));
+    sweepMeshEntries();
+    mark("hlrMesh");
+
+    if (renderMode == 1) {
+        QList<Viewport3DBakeEntry *> pending;
+        for (Viewport3DBakeEntry *entry : std::as_const(lists.all)) {
+            if (!entry->hlParts.empty() && entry->edgeQuads.indices.empty())
+                pending.append(entry);
+        }
+        expandEdgeQuads(renderOrigin, endpointFade, pending);
+    }
+    mark("hlQuads");
+
+    // The chunks whose members changed are merged again and turned into bytes
+    // in parallel (each chunk on its own); the merged buffers are let go once
+    // their bytes are made, the geometry items keeping the only copy.
+    std::vector<int> remerge;
+    for (int k = 0; k < kChunkCount; ++k) {
+        const bool equal = lists.members[size_t(k)] == bakeCache->chunkMembers[size_t(k)];
+        if (equal && !graphLost && bakeCache->pushedOnce)
+            continue;
+        remerge.push_back(k);
+    }
+    std::array<std::array<MeshUploadBytes, 4>, kChunkCount> prepared;
+    QtConcurrent::blockingMap(remerge, [this, &lists, &prepared](int k) {
+        BakeChunk &chunk = bakeCache->chunks[size_t(k)];
+        chunk.mergeAll(lists.entries[size_t(k)]);
+        std::array<MeshUploadBytes, 4> &bytes = prepared[size_t(k)];
+        bytes[0] = meshUploadBytesOf(chunk.fillsOpaque);
+        bytes[1] = meshUploadBytesOf(chunk.fillsBlend);
+        bytes[2] = meshUploadBytesOf(chunk.edges);
+        bytes[3] = meshUploadBytesOf(chunk.edgeQuads);
+        chunk.clear();
+    });
+    for (int k : remerge) {
+        bakeCache->chunkMembers[size_t(k)] = std::move(lists.members[size_t(k)]);
+        const std::array<MeshUploadBytes, 4> &bytes = prepared[size_t(k)];
+        uploadMeshBytes(geomFillsOpaque[size_t(k)], bytes[0], false);
+        uploadMeshBytes(geomFillsBlend[size_t(k)], bytes[1], false);
+        uploadMeshBytes(geomEdges[size_t(k)], bytes[2], true);
+        uploadEdgeQuadBytes(geomEdgeQuads[size_t(k)], bytes[3]);
+    }
+    const int rebuiltChunks = int(remerge.size());
+    bakeCache->pushedOnce = true;
+    lastChunksRebuilt = rebuiltChunks;
+    if (diag)
+        diag->append(QStringLiteral(" chunks=%1/%2").arg(rebuiltChunks).arg(kChunkCount));
+    mark("push");
+
+    for (const auto &b : meshModelBoxes) {
+        SceneBox box;
+        for (int k = 0; k < 3; ++k) {
+            box.c[k] = (b[size_t(k)] + b[size_t(k + 3)]) * 0.5f;
+            box.h[k] = (b[size_t(k + 3)] - b[size_t(k)]) * 0.5f;
+        }
+        lists.metrics.push_back(box);
+    }
+    float centre[3];
+    float radius = 0.0f;
+    computeSceneMetrics(lists.metrics, centre, &radius);
+    sceneCentreValue = QVector3D(centre[0], centre[1], centre[2]);
+    sceneRadiusValue = radius;
+    if (pendingCamera.armed)
+        applyPendingCameraRestore();
+    Q_EMIT sceneMetricsChanged();
+
+    if (graphLost || lists.textQuads != textQuadList) {
+        textQuadList = lists.textQuads;
+        rebuildTextPages(lists.textFaces, lists.textFaceIsText);
+        Q_EMIT textQuadsChanged();
+    }
+    mark("tail");
+    mark("ghost");
+    rebuildSelection();
+    mark("selection");
+    refreshGizmo();
+    mark("gizmo");
+
+    rebuilding = false;
+    lastRebuildMs = duration.elapsed();
+    if (diag)
+        diag->print();
+    Q_EMIT rebuildFinished();
+}
+
+} // namespace Vorn

@@ -1,0 +1,614 @@
+// Viewport3D: the selection as the 3D view shows it (highlight and outline
+// mask), picking by rays, box selection, the move-on-drag of transform tools,
+// the selection's screen rectangle and hover forwarding.
+
+#include "view3d/host/Viewport3D.h"
+
+#include "render2d/Renderable2D.h"
+#include "render2d/Scene2DRenderer.h"
+#include "render2d/canvas/Canvas2DView.h"
+#include "scene/data/Document.h"
+#include "scene/data/SceneGroup.h"
+#include "scene/data/SceneObject.h"
+#include "scene/data/SceneObject2D.h"
+#include "tools/TransformTool.h"
+#include "ui/kit/InputHintHub.h"
+#include "view3d/host/Viewport3DRebuildLists.h"
+#include "view3d/scene/MeshModelList.h"
+#include "view3d/assets/MeshLineArt.h"
+#include "view3d/scene/HiddenLineBake.h"
+#include "view3d/scene/MeshUpload.h"
+#include "view3d/scene/RenderableBake.h"
+#include "view3d/scene/SceneGeometry3D.h"
+
+#include <QCursor>
+#include <QPainterPathStroker>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTimer>
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <functional>
+#include <cmath>
+#include <limits>
+
+namespace Vorn {
+
+namespace {
+
+constexpr qint32 kSelectionActionAdd = 8;
+constexpr qint32 kSelectionActionRemove = 9;
+constexpr qint32 kSelectionActionOrbit = 1;
+constexpr qint32 kSelectionActionPan = 2;
+constexpr qint32 kSelectionActionFly = 4;
+
+void viewport3DSelectionCollect(DocumentObject *object, QSet<UniqueId> &ids, int depth)
+{
+    if (!object || depth > 64 || ids.contains(object->id()))
+        return;
+    ids.insert(object->id());
+    if (auto *group = qobject_cast<SceneGroup *>(object)) {
+        for (DocumentObject *child : group->childrenLinks().targets())
+            viewport3DSelectionCollect(child, ids, depth + 1);
+    }
+}
+
+// viewport3DSelectionOutline: the outline of an entry for the selection:
+// its hidden-line parts recoloured and widened, or (shaded geometry) an art
+// made from its fill triangles, expanded into edge quads.
+void viewport3DSelectionOutline(const Viewport3DBakeEntry &entry, const Viewport3DBakeSettings &settings,
+                                EdgeQuadAccum &out)
+{
+    const QColor accent(0x00, 0xae, 0xff);
+    std::vector<HlPart> parts = entry.hlParts;
+    if (parts.empty()) {
+        std::vector<glm::dvec3> soup;
+        for (const MeshBuffer3D *bucket : {&entry.fillsOpaque, &entry.fillsBlend}) {
+            const std::vector<float> &v = bucket->vertices;
+            for (std::uint32_t index : bucket->indices) {
+                const size_t at = size_t(index) * MeshBuffer3D::kFloatsPerVertex;
+                if (at + 2 < v.size())
+                    soup.emplace_back(double(v[at]) + settings.origin.x, double(v[at + 2]) + settings.origin.y,
+                                      double(v[at + 1]));
+            }
+        }
+        if (soup.size() >= 3) {
+            HlPart part;
+            part.placement.art = Viewport3DHlAssetArt::build(soup, hlTopologyOptions(settings, 10.0, -1.0),
+                                                             settings.creaseFadeStart);
+            part.snapSilhouette = true;
+            parts.push_back(part);
+        }
+    }
+    for (HlPart part : parts) {
+        part.color = accent;
+        part.opacity = 1.0;
+        part.strokeWidthPx = 3.0;
+        part.skipSmooth = false;
+        part.snapSilhouette = true;
+        expandHlPart(settings.origin, 1.0, part, out);
+    }
+    // Flat strokes (lines without faces) outline themselves.
+    const std::vector<float> &v = entry.edges.vertices;
+    const float r = float(accent.redF()), g = float(accent.greenF()), b = float(accent.blueF());
+    for (size_t i = 0; i + 1 < entry.edges.indices.size(); i += 2) {
+        const size_t a0 = size_t(entry.edges.indices[i]) * MeshBuffer3D::kFloatsPerVertex;
+        const size_t a1 = size_t(entry.edges.indices[i + 1]) * MeshBuffer3D::kFloatsPerVertex;
+        if (a0 + 2 >= v.size() || a1 + 2 >= v.size())
+            continue;
+        const glm::vec3 p(v[a0], v[a0 + 1], v[a0 + 2]);
+        const glm::vec3 q(v[a1], v[a1 + 1], v[a1 + 2]);
+        const glm::vec3 zero(0.0f);
+        const std::uint32_t i0 = out.addVertex(p, q, zero, zero, -1.0f, 3.0f, 0.0f, 1e9f, r, g, b, 1.0f);
+        const std::uint32_t i1 = out.addVertex(p, q, zero, zero, 1.0f, 3.0f, 0.0f, 1e9f, r, g, b, 1.0f);
+        const std::uint32_t i2 = out.addVertex(q, p, zero, zero, -1.0f, 3.0f, 0.0f, 1e9f, r, g, b, 1.0f);
+        const std::uint32_t i3 = out.addVertex(q, p, zero, zero, 1.0f, 3.0f, 0.0f, 1e9f, r, g, b, 1.0f);
+        out.indices.insert(out.indices.end(), {i0, i1, i2, i0, i2, i3});
+    }
+}
+
+// viewport3DSelectionRayBox: the entry distance of a ray into a box, or -1.
+double viewport3DSelectionRayBox(const glm::dvec3 &o, const glm::dvec3 &d, const glm::dvec3 &lo, const glm::dvec3 &hi)
+{
+    double t0 = 0.0;
+    double t1 = std::numeric_limits<double>::max();
+    for (int k = 0; k < 3; ++k) {
+        if (std::abs(d[k]) < 1e-15) {
+            if (o[k] < lo[k] || o[k] > hi[k])
+                return -1.0;
+            continue;
+        }
+        double a = (lo[k] - o[k]) / d[k];
+        double b = (hi[k] - o[k]) / d[k];
+        if (a > b)
+            std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1)
+            return -1.0;
+    }
+    return t0;
+}
+
+} // namespace
+
+void Viewport3D::rebuildSelection()
+{
+    QSet<UniqueId> selectedIds;
+    if (canvasView) {
+        for (DocumentObject *object : canvasView->selectedObjects())
+            viewport3DSelectionCollect(object, selectedIds, 0);
+    }
+    hasSelection = !selectedIds.isEmpty();
+    MeshBuffer3D fills, lines;
+    EdgeQuadAccum outline;
+    const Viewport3DBakeSettings settings = bakeSettings();
+    if (hasSelection && canvasView) {
+        const Scene2DRenderer &renderer = canvasView->renderer;
+        for (const auto &[id, r] : renderer.renderables) {
+            const bool mine = selectedIds.contains(id) || (!r->ownerId.isNull() && selectedIds.contains(r->ownerId));
+            if (!mine || !r->isDrawable() || r->noView3D)
+                continue;
+            const auto found = bakeCache->renderableEntries.find(id);
+            Viewport3DBakeEntry scratch;
+            const Viewport3DBakeEntry *entry = nullptr;
+            if (found != bakeCache->renderableEntries.end()) {
+                entry = &found->second;
+            } else if (renderableInRange(*r)) {
+                bakeRenderable3D(settings, document, id, *r, scratch);
+                entry = &scratch;
+            }
+            if (!entry)
+                continue;
+            fills.append(entry->fillsOpaque);
+            fills.append(entry->fillsBlend);
+            lines.append(entry->edges);
+            viewport3DSelectionOutline(*entry, settings, outline);
+        }
+        for (const auto &[id, meshEntry] : bakeCache->meshEntries) {
+            if (!selectedIds.contains(id)) {
+                DocumentObject *object = document ? document->findObject(id) : nullptr;
+                auto *scene = qobject_cast<SceneObject *>(object);
+                bool inside = false;
+                for (int i = 0; scene && i < 64 && !inside; ++i) {
+                    scene = qobject_cast<SceneObject *>(scene->parentGroupLink().target());
+                    inside = scene && selectedIds.contains(scene->id());
+                }
+                if (!inside)
+                    continue;
+            }
+            fills.append(meshEntry.entry.fillsOpaque);
+            fills.append(meshEntry.entry.fillsBlend);
+            lines.append(meshEntry.entry.edges);
+            viewport3DSelectionOutline(meshEntry.entry, settings, outline);
+        }
+    }
+    uploadMeshBuffer3D(geomSelMaskFill, fills, false);
+    uploadMeshBuffer3D(geomSelMaskLine, lines, true);
+    uploadEdgeQuads(geomSelection, outline);
+    QSet<QString> selectedText;
+    for (const UniqueId &id : std::as_const(selectedIds))
+        selectedText.insert(id.toString());
+    meshModels->setSelectedIds(selectedText);
+    Q_EMIT selectionMaskChanged();
+}
+
+DocumentObject *Viewport3D::pickObjectAlongRay(const glm::dvec3 &origin, const glm::dvec3 &direction, double wpp,
+                                               const QString &meshObjectId) const
+{
+    if (!canvasView || !document)
+        return nullptr;
+    if (!meshObjectId.isEmpty()) {
+        DocumentObject *object = document->findObject(UniqueId::fromString(meshObjectId));
+        return object ? canvasView->pickTarget(object) : nullptr;
+    }
+    const double length = glm::length(direction);
+    if (!(length > 0.0))
+        return nullptr;
+    const glm::dvec3 d = direction / length;
+    double best = std::numeric_limits<double>::max();
+    DocumentObject *picked = nullptr;
+    for (const MeshObjectBox &box : meshObjectBoxes) {
+        const double t = viewport3DSelectionRayBox(origin, d, box.min, box.max);
+        if (t >= 0.0 && t < best) {
+            if (DocumentObject *object = document->findObject(box.objectId)) {
+                best = t;
+                picked = object;
+            }
+        }
+    }
+    const double tolerance = std::max(wpp, 0.0) * 4.0;
+    for (const auto &[id, r] : canvasView->renderer.renderables) {
+        if (!r->isDrawable() || r->noView3D || r->noPick || !renderableInRange(*r))
+            continue;
+        SceneObject *object = Vorn::sceneObjectForRenderable(document, id, *r);
+        if (!object)
+            continue;
+        if (r->picksAsOwner && !r->ownerId.isNull())
+            object = qobject_cast<SceneObject *>(document->findObject(r->ownerId));
+        if (!object)
+            continue;
+        double z = object->worldTransform().location.z;
+        double h = 0.0;
+        if (auto *flat = qobject_cast<SceneObject2D *>(object))
+            h = flat->extrudeHeightAttribute().get();
+        if (!std::isfinite(z))
+            z = 0.0;
+        for (double level : {z + h, z}) {
+            if (std::abs(d.z) < 1e-12)
+                break;
+            const double t = (level - origin.z) / d.z;
+            if (t < 0.0 || t >= best)
+                continue;
+            const QPointF p(origin.x + d.x * t, origin.y + d.y * t);
+            const QRectF grown = r->bounds.adjusted(-tolerance, -tolerance, tolerance, tolerance);
+            if (!grown.contains(p))
+                continue;
+            const bool inside = (r->fillMode != 0 && r->path.contains(p)) || r->fillMode == 3;
+            bool nearStroke = false;
+            if (!inside && r->strokeEnabled) {
+                QPainterPathStroker stroker;
+                stroker.setWidth(std::max(tolerance, 1.0) * 2.0);
+                nearStroke = stroker.createStroke(r->path).contains(p);
+            }
+            if (inside || nearStroke) {
+                best = t;
+                picked = object;
+            }
+        }
+    }
+    return picked ? canvasView->pickTarget(picked) : nullptr;
+}
+
+void Viewport3D::applyPickSelection(DocumentObject *picked, int modifiers)
+{
+    if (!canvasView)
+        return;
+    const bool add = inputBindings.matchesMouse(kSelectionActionAdd, Qt::LeftButton, modifiers);
+    const bool remove = inputBindings.matchesMouse(kSelectionActionRemove, Qt::LeftButton, modifiers);
+    QList<DocumentObject *> selection = canvasView->selectedObjects();
+    if (!picked) {
+        if (!add && !remove)
+            canvasView->setSelectedObjects({});
+        return;
+    }
+    if (add) {
+        if (selection.contains(picked))
+            selection.removeAll(picked);
+        else
+            selection.append(picked);
+    } else if (remove) {
+        selection.removeAll(picked);
+    } else {
+        selection = {picked};
+    }
+    canvasView->setSelectedObjects(selection);
+}
+
+void Viewport3D::pickSelect(bool hit, const QVector3D &scenePos, const QVector3D &rayOrigin, const QVector3D &rayDir,
+                            double wpp, int modifiers)
+{
+    pickSelect(hit, scenePos, rayOrigin, rayDir, wpp, modifiers, QString());
+}
+
+void Viewport3D::pickSelect(bool, const QVector3D &, const QVector3D &rayOrigin, const QVector3D &rayDir, double wpp,
+                            int modifiers, const QString &meshObjectId)
+{
+    if (!canvasView)
+        return;
+    const glm::dvec3 d = dirToWorld(rayDir);
+    if (!(glm::length(d) > 0.0))
+        return;
+    DocumentObject *picked = pickObjectAlongRay(toWorld(rayOrigin), d, wpp, meshObjectId);
+    applyPickSelection(picked, modifiers);
+    publishInputHints();
+}
+
+void Viewport3D::marqueeSelect(const QVector3D &o0, const QVector3D &d0, const QVector3D &o1, const QVector3D &d1,
+                               const QVector3D &o2, const QVector3D &d2, const QVector3D &o3, const QVector3D &d3,
+                               bool crossing, int modifiers)
+{
+    if (!canvasView || !document)
+        return;
+    // Each corner ray meets the ground plane; the plan polygon they make
+    // selects by containment (window) or by touch (crossing).
+    QPolygonF polygon;
+    for (const auto &[o, d] : {std::pair{o0, d0}, std::pair{o1, d1}, std::pair{o2, d2}, std::pair{o3, d3}}) {
+        const glm::dvec3 origin = toWorld(o);
+        const glm::dvec3 direction = dirToWorld(d);
+        if (std::abs(direction.z) < 1e-12)
+            return;
+        const double t = -origin.z / direction.z;
+        const glm::dvec3 p = origin + direction * std::max(t, 0.0);
+        polygon.append(QPointF(p.x, p.y));
+    }
+    QPainterPath area;
+    area.addPolygon(polygon);
+    area.closeSubpath();
+    const bool add = inputBindings.matchesMouse(kSelectionActionAdd, Qt::LeftButton, modifiers);
+    const bool remove = inputBindings.matchesMouse(kSelectionActionRemove, Qt::LeftButton, modifiers);
+    QList<DocumentObject *> selection = (add || remove) ? canvasView->selectedObjects() : QList<DocumentObject *>();
+    QSet<DocumentObject *> hits;
+    for (const auto &[id, r] : canvasView->renderer.renderables) {
+        if (!r->isDrawable() || r->noView3D || r->noPick)
+            continue;
+        SceneObject *object = Vorn::sceneObjectForRenderable(document, id, *r);
+        DocumentObject *target = object ? canvasView->pickTarget(object) : nullptr;
+        if (!target)
+            continue;
+        const bool take = crossing ? area.intersects(r->bounds) : area.contains(r->bounds);
+        if (take)
+            hits.insert(target);
+    }
+    for (DocumentObject *hit : std::as_const(hits)) {
+        if (remove)
+            selection.removeAll(hit);
+        else if (!selection.contains(hit))
+            selection.append(hit);
+    }
+    canvasView->setSelectedObjects(selection);
+}
+
+bool Viewport3D::movePress(bool, const QVector3D &, const QVector3D &rayOrigin, const QVector3D &rayDir, double wpp,
+                           const QVector3D &viewDirBaked, int modifiers, const QString &meshObjectId, double screenX,
+                           double screenY)
+{
+    auto *transform = qobject_cast<TransformTool *>(activeTool);
+    if (!transform || !canvasView || !document)
+        return false;
+    DocumentObject *picked = pickObjectAlongRay(toWorld(rayOrigin), dirToWorld(rayDir), wpp, meshObjectId);
+    if (!picked)
+        return false;
+    if (!canvasView->selectedObjects().contains(picked))
+        canvasView->setSelectedObjects({picked});
+    refreshGizmo();
+    const glm::dvec3 normal = dirToWorld(viewDirBaked);
+    if (!gizmoDragState.begin(transform, QStringLiteral("move:plane"), 2, normal, gizmoCentreWorld, toWorld(rayOrigin),
+                              dirToWorld(rayDir), QStringLiteral("Move"), document, -1, modifiers))
+        return false;
+    lastPointerPos = QPointF(screenX, screenY);
+    installKeyFilter();
+    return true;
+}
+
+void Viewport3D::moveDrag(double rayOx, double rayOy, double rayOz, double rayDx, double rayDy, double rayDz,
+                          double wpp, double screenX, double screenY)
+{
+    gizmoDrag(rayOx, rayOy, rayOz, rayDx, rayDy, rayDz, wpp, screenX, screenY);
+}
+
+QVariant Viewport3D::orbitPivotFallback(const QVector3D &rayOrigin, const QVector3D &rayDir) const
+{
+    if (!document || meshObjectBoxes.empty())
+        return {};
+    const glm::dvec3 d = dirToWorld(rayDir);
+    const double length = glm::length(d);
+    if (!(length > 0.0))
+        return {};
+    const glm::dvec3 o = toWorld(rayOrigin);
+    double best = std::numeric_limits<double>::max();
+    for (const MeshObjectBox &box : meshObjectBoxes) {
+        const double t = viewport3DSelectionRayBox(o, d / length, box.min, box.max);
+        if (t >= 0.0 && t < best)
+            best = t;
+    }
+    if (best == std::numeric_limits<double>::max())
+        return {};
+    return QVariant::fromValue(toRender(o + d / length * best));
+}
+
+QVector3D Viewport3D::clampOrbitPivot(const QVector3D &bakedPivot) const
+{
+    if (!canvasView || !document || !renderOriginSet)
+        return bakedPivot;
+    const glm::dvec3 pivot = toWorld(bakedPivot);
+    double nearest = std::numeric_limits<double>::max();
+    glm::dvec3 towards = pivot;
+    for (const auto &[id, r] : canvasView->renderer.renderables) {
+        if (!r->isDrawable() || !renderableInRange(*r))
+            continue;
+        const QPointF c = r->bounds.center();
+        const glm::dvec3 p(c.x(), c.y(), 0.0);
+        const double distance = glm::length(p - pivot);
+        if (distance < nearest) {
+            nearest = distance;
+            towards = p;
+        }
+    }
+    if (!(nearest > 200000.0) || nearest == std::numeric_limits<double>::max())
+        return bakedPivot;
+    const glm::dvec3 pulled = towards + (pivot - towards) * (200000.0 / nearest);
+    return toRender(pulled);
+}
+
+QRect Viewport3D::selectionScreenRect()
+{
+    QObject *root = sceneRoot();
+    if (!canvasView || !quickView || !root)
+        return {};
+    const QList<DocumentObject *> selection = canvasView->selectedObjects();
+    if (selection.isEmpty())
+        return {};
+    QRectF plan(0.0, 0.0, 0.0, 0.0);
+    std::function<void(DocumentObject *, int)> unite = [&](DocumentObject *object, int depth) {
+        if (!object || depth > 64)
+            return;
+        if (const Renderable2D *r = canvasView->renderer.getRenderable(object->id(), false))
+            uniteBounds(plan, r->bounds);
+        if (auto *group = qobject_cast<SceneGroup *>(object)) {
+            for (DocumentObject *child : group->childrenLinks().targets())
+                unite(child, depth + 1);
+        }
+    };
+    double zmin = 0.0, zmax = 0.0;
+    for (DocumentObject *object : selection) {
+        unite(object, 0);
+        if (auto *scene = qobject_cast<SceneObject *>(object)) {
+            const double z = scene->worldTransform().location.z;
+            zmin = std::min(zmin, z);
+            zmax = std::max(zmax, z);
+            if (auto *flat = qobject_cast<SceneObject2D *>(scene)) {
+                const double top = z + flat->extrudeHeightAttribute().get();
+                zmin = std::min(zmin, top);
+                zmax = std::max(zmax, top);
+            }
+        }
+    }
+    if (plan.width() == 0.0 && plan.height() == 0.0)
+        return {};
+    QRectF screen;
+    bool any = false;
+    for (double x : {plan.left(), plan.right()}) {
+        for (double y : {plan.top(), plan.bottom()}) {
+            for (double z : {zmin, zmax}) {
+                QVariant result;
+                QMetaObject::invokeMethod(root, "projectToScreen", Q_RETURN_ARG(QVariant, result),
+                                          Q_ARG(QVariant, QVariant::fromValue(toRender(glm::dvec3(x, y, z)))));
+                const QVector3D p = result.value<QVector3D>();
+                if (p.z() <= 0.0f || (p.x() == 0.0f && p.y() == 0.0f))
+                    continue;
+                const QRectF dot(p.x(), p.y(), 1.0, 1.0);
+                screen = any ? screen.united(dot) : dot;
+                any = true;
+            }
+        }
+    }
+    if (!any)
+        return {};
+    const QPoint a = mapToGlobal(QPoint(qRound(screen.left()), qRound(screen.top())));
+    const QPoint b = mapToGlobal(QPoint(qRound(screen.right()), qRound(screen.bottom())));
+    return QRect(a, b).normalized();
+}
+
+void Viewport3D::forwardHoverFromGlobal(const QPoint &global)
+{
+    QObject *root = sceneRoot();
+    if (!isVisible() || !root)
+        return;
+    QMetaObject::invokeMethod(root, "externalHoverGlobal", Q_ARG(QVariant, global.x()), Q_ARG(QVariant, global.y()));
+}
+
+void Viewport3D::cancelInteractiveEdits()
+{
+    if (axisLock >= 0) {
+        axisLock = -1;
+        clearReadout();
+    }
+    if (gizmoDragState.active())
+        gizmoCancel();
+}
+
+bool Viewport3D::navMatchesOrbit(int button, int mods) const
+{
+    return inputBindings.matchesMouse(kSelectionActionOrbit, button, mods);
+}
+
+bool Viewport3D::navMatchesPan(int button, int mods) const
+{
+    return inputBindings.matchesMouse(kSelectionActionPan, button, mods);
+}
+
+bool Viewport3D::navMatchesFly(int button, int mods) const
+{
+    return inputBindings.matchesMouse(kSelectionActionFly, button, mods);
+}
+
+bool Viewport3D::selectHasModifier(int mods) const
+{
+    return inputBindings.matchesMouse(kSelectionActionAdd, Qt::LeftButton, mods)
+        || inputBindings.matchesMouse(kSelectionActionRemove, Qt::LeftButton, mods);
+}
+
+void Viewport3D::publishInputHints()
+{
+    InputHints hints;
+    for (qint32 id : {kSelectionActionOrbit, kSelectionActionPan, kSelectionActionFly})
+        inputBindings.appendHint(hints, id, false);
+    if (activeTool)
+        hints.append(activeTool->inputHints());
+    if (hasFocus() || (viewContainer && viewContainer->hasFocus()))
+        InputHintHub::instance()->publish(this, hints);
+}
+
+QPointF Viewport3D::warpCursorTo(int globalX, int globalY)
+{
+    QCursor::setPos(globalX, globalY);
+    const QPoint landed = QCursor::pos();
+    if (landed != QPoint(globalX, globalY)) {
+        qWarning().nospace().noquote() << "[midbtn] warpCursorTo MISSED: asked (" << globalX << "," << globalY
+                                       << ") landed (" << landed.x() << "," << landed.y() << ")";
+    }
+    if (!quickView)
+        return QPointF(globalX, globalY);
+    return quickView->mapFromGlobal(QPointF(globalX, globalY));
+}
+
+void Viewport3D::setCursorHidden(bool hidden)
+{
+    if (!quickView)
+        return;
+    if (hidden)
+        quickView->setCursor(Qt::BlankCursor);
+    else
+        quickView->unsetCursor();
+}
+
+bool Viewport3D::middleButtonPhysicallyDown() const
+{
+    // Without an asynchronous key state the application's button state is
+    // the best knowledge of the button.
+    return QGuiApplication::mouseButtons() & Qt::MiddleButton;
+}
+
+void Viewport3D::showContextMenu()
+{
+    if (!canvasView)
+        return;
+    QTimer::singleShot(0, canvasView, [view = QPointer<Canvas2DView>(canvasView)] {
+        if (view)
+            view->buildContextMenu(QCursor::pos(), UniqueId());
+    });
+}
+
+bool Viewport3D::objectDoubleClick(bool hit, const QVector3D &scenePos, const QVector3D &rayOrigin,
+                                   const QVector3D &rayDir, double wpp)
+{
+    return objectDoubleClick(hit, scenePos, rayOrigin, rayDir, wpp, QString());
+}
+
+bool Viewport3D::objectDoubleClick(bool, const QVector3D &, const QVector3D &rayOrigin, const QVector3D &rayDir,
+                                   double wpp, const QString &meshObjectId)
+{
+    if (!canvasView)
+        return false;
+    DocumentObject *picked = pickObjectAlongRay(toWorld(rayOrigin), dirToWorld(rayDir), wpp, meshObjectId);
+    return picked && canvasView->openContainerOnDoubleClick(picked);
+}
+
+void Viewport3D::textDoubleClick(bool, const QVector3D &)
+{
+}
+
+void Viewport3D::exitContainerEdit()
+{
+    if (canvasView)
+        canvasView->exitAllContainerEdits();
+}
+
+void Viewport3D::popContainerLevel()
+{
+    if (canvasView)
+        canvasView->exitContainerEdit();
+}
+
+bool Viewport3D::toolWheel(double angleDeltaY, double, int modifiers)
+{
+    if (!activeTool || !document)
+        return false;
+    return activeTool->wheelEvent(angleDeltaY / 120.0, Qt::KeyboardModifiers(modifiers), document);
+}
+
+} // namespace Vorn

@@ -1,0 +1,52 @@
+#include "view3d/scene/AssetInstanceTable.h"
+
+#include <QVector4D>
+
+#include <cstdio>
+
+namespace Vorn {
+
+AssetInstanceTable::AssetInstanceTable(QQuick3DObject *parent)
+    : QQuick3DInstancing(parent)
+{
+}
+
+void AssetInstanceTable::setInstances(const std::vector<InstancePlacement3D> &placements)
+{
+    QByteArray bytes;
+    bytes.resize(qsizetype(placements.size() * sizeof(InstanceTableEntry)));
+    auto *entries = reinterpret_cast<InstanceTableEntry *>(bytes.data());
+    for (size_t i = 0; i < placements.size(); ++i) {
+        const InstancePlacement3D &p = placements[i];
+        entries[i] = calculateTableEntry(p.position, p.scale, p.eulerRotation, p.color, QVector4D());
+    }
+    if (bytes.size() == m_table.size() && bytes == m_table)
+        return;
+    m_count = int(placements.size());
+    m_table = bytes;
+    ++m_dirtyCount;
+    markDirty();
+}
+
+void AssetInstanceTable::copyFrom(const AssetInstanceTable *other)
+{
+    if (!other)
+        return;
+    m_count = other->m_count;
+    m_table = other->m_table;
+    ++m_dirtyCount;
+    markDirty();
+}
+
+QByteArray AssetInstanceTable::getInstanceBuffer(int *instanceCount)
+{
+    static const int diag = qEnvironmentVariableIntValue("VORN_3D_INSTANCING_DIAG");
+    if (instanceCount)
+        *instanceCount = m_count;
+    if (diag != 0)
+        std::fprintf(stderr, "[instancing-diag] getInstanceBuffer this=%p count=%d bytes=%d\n",
+                     static_cast<void *>(this), m_count, int(m_table.size()));
+    return m_table;
+}
+
+} // namespace Vorn

@@ -1,0 +1,49 @@
+#include "view3d/scene/TextPageGeometry.h"
+
+#include <QImage>
+
+namespace Vorn {
+
+TextPageGeometry::TextPageGeometry(QQuick3DObject *parent)
+    : QQuick3DGeometry(parent)
+{
+}
+
+void TextPageGeometry::setFaces(const QByteArray &vertices, const QByteArray &indices, const QVector3D &boundsMin,
+                                const QVector3D &boundsMax)
+{
+    clear();
+    m_indexCount = indices.size() / qsizetype(sizeof(quint32));
+    if (!vertices.isEmpty() && !indices.isEmpty()) {
+        setVertexData(vertices);
+        setIndexData(indices);
+        setStride(kStride);
+        setBounds(boundsMin, boundsMax);
+        setPrimitiveType(PrimitiveType::Triangles);
+        addAttribute(Attribute::PositionSemantic, 0, Attribute::F32Type);
+        addAttribute(Attribute::TexCoord0Semantic, 12, Attribute::F32Type);
+        addAttribute(Attribute::ColorSemantic, 20, Attribute::F32Type);
+        addAttribute(Attribute::IndexSemantic, 0, Attribute::U32Type);
+    } else {
+        setStride(kStride);
+    }
+    update();
+}
+
+TextPageTexture::TextPageTexture(QQuick3DObject *parent)
+    : QQuick3DTextureData(parent)
+{
+}
+
+void TextPageTexture::setPage(const QImage &image)
+{
+    const QImage rgba = image.format() == QImage::Format_RGBA8888_Premultiplied
+        ? image
+        : image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    setSize(rgba.size());
+    setFormat(RGBA8);
+    setHasTransparency(true);
+    setTextureData(QByteArray(reinterpret_cast<const char *>(rgba.constBits()), qsizetype(rgba.sizeInBytes())));
+}
+
+} // namespace Vorn

@@ -1,0 +1,221 @@
+// The scene follows the model: after every step of random edit sequences
+// (add, move, rotate, resize, remove, undo, redo of 2D and 3D objects) the
+// scene a viewport keeps up to date incrementally equals the scene a second
+// viewport bakes from scratch from the same canvas and document: the
+// geometry pushed into every scene item, the text faces, the instance
+// tables, the mesh model rows and the world boxes of the mesh objects. The
+// incremental viewport re-bakes only what an edit touched.
+
+#include "Viewport3DTestSupport.h"
+
+#include "view3d/scene/AssetInstanceTable.h"
+#include "view3d/scene/MeshModelList.h"
+#include "view3d/scene/SceneGeometry3D.h"
+#include "view3d/scene/Viewport3DBakeCache.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+using namespace Vorn;
+using namespace Vorn::View3DTesting;
+
+class RebuildEquivalence : public Viewport3DFixture
+{
+protected:
+    void SetUp() override
+    {
+        Viewport3DFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        fresh = std::make_unique<Viewport3D>();
+        fresh->setAttribute(Qt::WA_DontShowOnScreen);
+        fresh->resize(640, 480);
+        fresh->setDocument(document.get());
+        fresh->setCanvasView(canvas.get());
+        ASSERT_TRUE(fresh->sceneRoot());
+    }
+    void TearDown() override
+    {
+        fresh.reset();
+        Viewport3DFixture::TearDown();
+    }
+
+    // bothRebuilt: the live view rebuilds incrementally; the fresh one forgets
+    // everything and bakes again around the same render origin.
+    void bothRebuilt()
+    {
+        QCoreApplication::processEvents();
+        viewport->rebuildNow();
+        fresh->invalidateBakeCache();
+        fresh->bakeCache->clearChunks();
+        fresh->renderOrigin = viewport->renderOrigin;
+        fresh->renderOriginSet = viewport->renderOriginSet;
+        fresh->rebuildNow();
+    }
+
+    void expectSameScene(const QString &step)
+    {
+        SCOPED_TRACE(step.toStdString());
+        for (int k = 0; k < Viewport3D::kChunkCount; ++k) {
+            for (int bucket = 0; bucket < 4; ++bucket) {
+                SceneGeometry3D *a = viewport->chunkItem(bucket, k);
+                SceneGeometry3D *b = fresh->chunkItem(bucket, k);
+                ASSERT_TRUE(a && b);
+                EXPECT_EQ(a->hasData(), b->hasData()) << "bucket " << bucket << " chunk " << k;
+                EXPECT_TRUE(a->vertexBytes() == b->vertexBytes()) << "bucket " << bucket << " chunk " << k;
+                EXPECT_TRUE(a->indexBytes() == b->indexBytes()) << "bucket " << bucket << " chunk " << k;
+            }
+        }
+        EXPECT_EQ(viewport->textQuads(), fresh->textQuads());
+        ASSERT_TRUE(viewport->rigBraceTable() && fresh->rigBraceTable());
+        EXPECT_TRUE(viewport->rigBraceTable()->tableBytes() == fresh->rigBraceTable()->tableBytes());
+        ASSERT_EQ(viewport->assetInstanceGroups().size(), fresh->assetInstanceGroups().size());
+        for (int i = 0; i < viewport->assetInstanceGroups().size(); ++i) {
+            EXPECT_TRUE(viewport->instanceSlotList()[i].table->tableBytes()
+                        == fresh->instanceSlotList()[i].table->tableBytes());
+            EXPECT_TRUE(viewport->instanceSlotList()[i].opaque->vertexBytes()
+                        == fresh->instanceSlotList()[i].opaque->vertexBytes());
+        }
+        EXPECT_EQ(viewport->suppressedActorSet(), fresh->suppressedActorSet());
+        const auto &rowsA = viewport->meshModelList()->rows();
+        const auto &rowsB = fresh->meshModelList()->rows();
+        ASSERT_EQ(rowsA.size(), rowsB.size());
+        for (size_t i = 0; i < rowsA.size(); ++i) {
+            EXPECT_EQ(rowsA[i].key(), rowsB[i].key());
+            EXPECT_TRUE(rowsA[i].sameTransform(rowsB[i]));
+        }
+        const auto &boxesA = viewport->meshObjectBoxList();
+        const auto &boxesB = fresh->meshObjectBoxList();
+        ASSERT_EQ(boxesA.size(), boxesB.size());
+        for (size_t i = 0; i < boxesA.size(); ++i) {
+            EXPECT_EQ(boxesA[i].objectId, boxesB[i].objectId);
+            EXPECT_EQ(boxesA[i].min, boxesB[i].min);
+            EXPECT_EQ(boxesA[i].max, boxesB[i].max);
+        }
+        EXPECT_EQ(viewport->sceneCenter(), fresh->sceneCenter());
+        EXPECT_EQ(viewport->sceneRadius(), fresh->sceneRadius());
+    }
+
+    std::unique_ptr<Viewport3D> fresh;
+};
+
+TEST_F(RebuildEquivalence, RandomEditSequencesMatchAFreshBake)
+{
+    // Some fixed content so that single edits are small against the whole.
+    for (int i = 0; i < 6; ++i)
+        filledRectangle(QRectF(-60000 + i * 15000, 40000, 8000, 6000), 0xff4080c0);
+    trussRun({-40000, -40000, 6000}, 4, 20000, 1);
+    bothRebuilt();
+    expectSameScene(QStringLiteral("start"));
+
+    for (quint32 seed : {1u, 2u, 3u, 4u}) {
+        QRandomGenerator random(seed);
+        QList<SceneObject *> mine;
+        for (int step = 0; step < 18; ++step) {
+            const int action = random.bounded(mine.isEmpty() ? 2 : 8);
+            const auto place = [&random] {
+                return QPointF(random.bounded(-50000, 50000), random.bounded(-30000, 30000));
+            };
+            QString what;
+            switch (action) {
+            case 0: {
+                const QPointF at = place();
+                mine.append(filledRectangle(QRectF(at, QSizeF(random.bounded(2000, 12000), random.bounded(2000, 12000))),
+                                            0xff000000u | random.bounded(0x1000000u)));
+                what = QStringLiteral("add rectangle");
+                break;
+            }
+            case 1: {
+                const QPointF at = place();
+                mine.append(boxSolid({at.x(), at.y(), 2000.0}, {4000.0, 5000.0, 4000.0}, 0xffd08020));
+                what = QStringLiteral("add box");
+                break;
+            }
+            case 2: {
+                SceneObject *o = mine[random.bounded(int(mine.size()))];
+                document->openTransaction(QStringLiteral("Move"));
+                const glm::dvec3 l = o->locationAttribute().get();
+                o->locationAttribute().set(l + glm::dvec3(random.bounded(-5000, 5000), random.bounded(-5000, 5000), 0.0));
+                document->commitTransaction();
+                what = QStringLiteral("move");
+                break;
+            }
+            case 3: {
+                SceneObject *o = mine[random.bounded(int(mine.size()))];
+                document->openTransaction(QStringLiteral("Rotate"));
+                o->rotationAttribute().set(0.0, 0.0, random.bounded(360) * M_PI / 180.0);
+                document->commitTransaction();
+                what = QStringLiteral("rotate");
+                break;
+            }
+            case 4: {
+                SceneObject *o = mine[random.bounded(int(mine.size()))];
+                document->openTransaction(QStringLiteral("Scale"));
+                const double f = 0.5 + random.bounded(150) / 100.0;
+                o->scaleAttribute().set(f, f, f);
+                document->commitTransaction();
+                what = QStringLiteral("resize");
+                break;
+            }
+            case 5: {
+                SceneObject *o = mine.takeAt(random.bounded(int(mine.size())));
+                document->openTransaction(QStringLiteral("Delete"));
+                document->removeObject(o->id());
+                document->commitTransaction();
+                what = QStringLiteral("remove");
+                break;
+            }
+            case 6:
+                document->undo();
+                what = QStringLiteral("undo");
+                break;
+            default:
+                document->redo();
+                what = QStringLiteral("redo");
+                break;
+            }
+            // Undo and redo recreate or delete objects: forget pointers that
+            // are no longer in the document.
+            mine.erase(std::remove_if(mine.begin(), mine.end(), [this](SceneObject *o) {
+                           const auto &objects = document->objects();
+                           return std::none_of(objects.begin(), objects.end(),
+                                               [o](const auto &owned) { return owned.get() == o; });
+                       }), mine.end());
+            bothRebuilt();
+            expectSameScene(QStringLiteral("seed %1 step %2: %3").arg(seed).arg(step).arg(what));
+            if (HasFatalFailure())
+                return;
+        }
+    }
+}
+
+TEST_F(RebuildEquivalence, OneEditRebakesOnlyWhatItTouched)
+{
+    for (int i = 0; i < 40; ++i)
+        filledRectangle(QRectF(-60000 + (i % 10) * 12000, -20000 + (i / 10) * 12000, 8000, 6000), 0xff4080c0);
+    auto *moved = filledRectangle(QRectF(0, 50000, 8000, 6000), 0xffc04040);
+    bothRebuilt();
+    const int everything = fresh->rebakedLastPass();
+    ASSERT_GT(everything, 40);
+
+    // The live view may rebuild by itself as the edit is announced; count
+    // every pass it makes for this one edit.
+    int rebaked = 0, chunks = 0, passes = 0;
+    QObject::connect(viewport.get(), &Viewport3D::rebuildFinished, viewport.get(), [&] {
+        rebaked += viewport->rebakedLastPass();
+        chunks += viewport->chunksRebuiltLastPass();
+        ++passes;
+    });
+    document->openTransaction(QStringLiteral("Move"));
+    moved->locationAttribute().set(moved->locationAttribute().get() + glm::dvec3(1000.0, 0.0, 0.0));
+    document->commitTransaction();
+    bothRebuilt();
+    expectSameScene(QStringLiteral("after the move"));
+    EXPECT_GE(passes, 1);
+    EXPECT_EQ(rebaked, 1) << "only the moved rectangle is baked again";
+    EXPECT_EQ(chunks, 1) << "only its chunk is merged and pushed again";
+    EXPECT_EQ(fresh->rebakedLastPass(), everything);
+}
+
+} // namespace
