@@ -36,6 +36,7 @@ class Canvas2DView;
 class CatalogPickerPopup;
 class ContextStrokeFillBar;
 class DesignWorkbench;
+class DmxPatchPanel;
 class DockManager;
 class DockWidget;
 class Document;
@@ -205,6 +206,7 @@ public:
     ToolSelectionPanel *basicTools() const { return basicToolsPanel; }
     ToolSelectionPanel *drawingTools() const { return drawingToolsPanel; }
     ToolboxPanel *toolbox() const { return toolboxPanel; }
+    DmxPatchPanel *dmxPatch() const { return dmxPatchPanel; }
     DocumentControlsPanel *documentControls() const { return documentControlsPanel; }
     QAction *undoMenuAction() const { return undoAction; }
     QAction *redoMenuAction() const { return redoAction; }
@@ -311,6 +313,9 @@ private:
     // MainWindowDocks.cpp
     void setupDockWidgets();
     void connectCanvasView(Canvas2DView *view);
+    // MainWindowDmxPatch.cpp
+    void setupDmxPatchPanel();
+    void showDmxPatchPanel();
     // MainWindowLayout.cpp
     void applyFallbackSplitterSizes();
     void recordPanelOpen(DockWidget *dock, bool open);
@@ -416,6 +421,7 @@ private:
     ToolSelectionPanel *drawingToolsPanel = nullptr;
     ToolboxPanel *toolboxPanel = nullptr;
     UndoRedoPanel *undoRedoPanel = nullptr;
+    DmxPatchPanel *dmxPatchPanel = nullptr;
     QByteArray initialDockState;
     bool pendingDefaultLayout = false;
     quint64 toolWarningToken = 0;

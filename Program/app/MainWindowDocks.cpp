@@ -158,6 +158,7 @@ void MainWindow::setupDockWidgets()
     undoRedoPanel = new UndoRedoPanel(this);
     undoRedoPanel->setObjectName(QStringLiteral("dock-undo-redo"));
     dockManagerMember->addDockWidget(DockManager::BottomDockWidgetArea, undoRedoPanel, toolboxPanel);
+    setupDmxPatchPanel();
 
     documentControlsPanel->snapControls()->setSettings(designCanvasPanel->snapSettings());
     initialDockState = dockManagerMember->saveState(0);

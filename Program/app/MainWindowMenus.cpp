@@ -123,6 +123,8 @@ void MainWindow::setupMenuBar()
         if (!isPaperworkMode())
             onOpenTransformDialog();
     });
+    tools->addSeparator();
+    tools->addAction(tr("&DMX Patch"), this, &MainWindow::showDmxPatchPanel);
 
     QMenu *view = menus->addMenu(tr("&View"));
     QMenu *themes = view->addMenu(tr("&Theme"));

@@ -130,7 +130,7 @@ TEST(MainWindowLayout, PanelsListAndMenusOfPresets)
     for (QAction *action : panels->actions())
         titles.append(action->text());
     // Panels only, in title order: never the views.
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("Basic Tools"), QStringLiteral("Document Controls"),
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Basic Tools"), QStringLiteral("DMX Patch"), QStringLiteral("Document Controls"),
                                    QStringLiteral("Drawing Tools"), QStringLiteral("Toolbox"),
                                    QStringLiteral("Undo / Redo Stack")}));
 

@@ -112,11 +112,21 @@ QList<double> worldLocation(const DocumentObject *device)
 
 PatchIssues validatePatch(const QList<DocumentObject *> &devices)
 {
+    QList<PatchEntry> entries;
+    entries.reserve(devices.size());
+    for (DocumentObject *device : devices)
+        entries.append({device, readPatch(device)});
+    return validatePatch(entries);
+}
+
+PatchIssues validatePatch(const QList<PatchEntry> &entries)
+{
     PatchIssues issues;
     QHash<qint32, QList<PatchEntry>> universes;
-    for (DocumentObject *device : devices) {
-        const DmxPatch patch = readPatch(device);
-        if (!patch.isPatched())
+    for (const PatchEntry &entry : entries) {
+        DocumentObject *device = entry.device;
+        const DmxPatch &patch = entry.patch;
+        if (!device || !patch.isPatched())
             continue;
         if (patch.lastChannel() > 512) {
             PatchIssue &issue = issues[device];
@@ -159,17 +169,25 @@ PatchIssues validatePatch(const QList<DocumentObject *> &devices)
 
 QList<PatchSlot> planPatch(const QList<DocumentObject *> &devices, int startUniverse, int startAddress)
 {
+    QList<DmxPatch> patches;
+    patches.reserve(devices.size());
+    for (const DocumentObject *device : devices)
+        patches.append(readPatch(device));
+    return planPatch(patches, startUniverse, startAddress);
+}
+
+QList<PatchSlot> planPatch(const QList<DmxPatch> &patches, int startUniverse, int startAddress)
+{
     QList<PatchSlot> plan;
-    plan.reserve(devices.size());
+    plan.reserve(patches.size());
     qint64 universe = std::max(startUniverse, 1);
     qint64 address = std::clamp(startAddress, 1, 512);
-    for (const DocumentObject *device : devices) {
-        if (!dmxPatchTyped<AttributeInt>(device, dmxPatchUniverseKey())
-            || !dmxPatchTyped<AttributeInt>(device, dmxPatchAddressKey())) {
+    for (const DmxPatch &patch : patches) {
+        if (!patch.valid) {
             plan.append({0, 0});
             continue;
         }
-        const qint64 footprint = dmxPatchFootprint(device);
+        const qint64 footprint = patch.footprint;
         if (address > 1 && address + footprint > 513) {
             ++universe;
             address = 1;

@@ -93,6 +93,10 @@ QList<double> worldLocation(const DocumentObject *device);
 // furthest: every overlapping device is flagged, but a message names only the
 // partners that walk pairs.
 PatchIssues validatePatch(const QList<DocumentObject *> &devices);
+// validatePatch over patches already read (entries that are not patched are
+// skipped): what a caller that keeps the devices' patches passes instead of
+// having every device read again.
+PatchIssues validatePatch(const QList<PatchEntry> &entries);
 
 // planPatch: a universe and start address for each device, in list order, from
 // the start (universe at least 1, address clamped to 1..512). A device that
@@ -100,5 +104,8 @@ PatchIssues validatePatch(const QList<DocumentObject *> &devices);
 // unless it already starts a universe. Devices without patch attributes get 0/0
 // and do not move the cursors. Reads only the devices' attributes.
 QList<PatchSlot> planPatch(const QList<DocumentObject *> &devices, int startUniverse, int startAddress);
+// planPatch over patches already read: a patch that is not valid stands for a
+// device without patch attributes.
+QList<PatchSlot> planPatch(const QList<DmxPatch> &patches, int startUniverse, int startAddress);
 
 } // namespace Vorn::Patch

@@ -1,6 +1,7 @@
 #include "scene/data/FixtureOrdering.h"
 
 #include "scene/data/DmxPatch.h"
+#include "scene/data/SceneObject.h"
 
 #include <QHash>
 
@@ -16,9 +17,11 @@ namespace {
 void fixtureOrderingPlan(const DocumentObject *device, int quarterTurns, bool mirror, double *x, double *y,
                          double *z)
 {
-    const QList<double> location = worldLocation(device);
-    double px = mirror ? -location[0] : location[0];
-    const double py = location[1];
+    // The world location as worldLocation reads it, without its list.
+    const auto *scene = qobject_cast<const SceneObject *>(device);
+    const glm::dvec3 location = scene ? scene->worldTransform().location : glm::dvec3(0.0);
+    double px = mirror ? -location.x : location.x;
+    const double py = location.y;
     switch (quarterTurns & 3) {
     case 0:
         *x = px;
@@ -37,7 +40,7 @@ void fixtureOrderingPlan(const DocumentObject *device, int quarterTurns, bool mi
         *y = -px;
         break;
     }
-    *z = location[2];
+    *z = location.z;
 }
 
 bool fixtureOrderingIsRoute(SortKey key)
