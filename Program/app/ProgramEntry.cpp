@@ -1,6 +1,7 @@
 #include "app/ProgramEntry.h"
 
 #include "app/DisclaimerDialog.h"
+#include "app/DmxPatchTestMode.h"
 #include "app/FileStatisticsCache.h"
 #include "app/HeadlessModes.h"
 #include "app/MainWindow.h"
@@ -48,6 +49,7 @@ bool programArgumentPresent(int argc, char **argv, const char *option)
 void programRegisterModes()
 {
     registerHeadlessMode(QStringLiteral("--usage-selftest"), &runUsageSelfTest);
+    registerHeadlessMode(QStringLiteral("--dmx-patch-test"), &runDmxPatchTest);
     registerSceneSelfTestModes();
 }
 
