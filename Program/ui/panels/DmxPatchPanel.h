@@ -45,8 +45,8 @@ class Canvas2DView;
 // its row, and only universes whose members or ranges changed are validated
 // again. Expensive work waits for the event loop (one pending flag per kind),
 // and a document attached while the panel is hidden is read when it shows.
-// Its route preview reaches other views only through numberingPreviewChanged.
-// GUI thread only.
+// Besides its own canvas view, other views (the 3D view among them) get the
+// route only through numberingPreviewChanged. GUI thread only.
 class DmxPatchPanel : public PanelBase
 {
     Q_OBJECT
