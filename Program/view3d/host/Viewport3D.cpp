@@ -447,6 +447,8 @@ void Viewport3D::setCanvasView(Canvas2DView *view)
         canvasConnections.append(connect(view, &Canvas2DView::contentChanged, this, &Viewport3D::scheduleRebuild));
         canvasConnections.append(
             connect(view, &Canvas2DView::selectionChanged, this, &Viewport3D::onCanvasSelectionChanged));
+        canvasConnections.append(
+            connect(view, &Canvas2DView::numberingPreviewChanged, this, &Viewport3D::rebuildNumberingPreview));
         canvasConnections.append(connect(view, &Canvas2DView::containerEditModeChanged, this, [this] {
             bakeCache->clearEntries();
             scheduleRebuild();

@@ -510,6 +510,9 @@ private:
     void onThemeChanged();
     void warmUpRebuild();
     void onCanvasSelectionChanged(const QList<DocumentObject *> &selection);
+    // rebuildNumberingPreview: bakes the canvas view's numbering route (its
+    // ordered ids) into "geomNumberingPreview" (Viewport3DNumbering.cpp).
+    void rebuildNumberingPreview();
 
     // ---- Rebuild parts (Viewport3DRebuild.cpp)
     void clearDocumentBuckets();

@@ -383,6 +383,8 @@ void Viewport3D::rebuildNow()
         renderOrigin.y = c.y();
         renderOriginSet = true;
         bakeCache->clearEntries();
+        // The route's vertices are relative to the origin: they move with it.
+        rebuildNumberingPreview();
     }
 
     for (const UniqueId &id : renderer.view3DChangedIds)
