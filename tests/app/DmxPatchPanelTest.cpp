@@ -21,13 +21,18 @@
 #include "scene/data/RectangleObject.h"
 #include "ui/kit/ThemeManager.h"
 #include "ui/panels/DmxPatchPanel.h"
+#include "view3d/host/UnifiedViewport.h"
+#include "view3d/host/Viewport3D.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QSettings>
+#include <QQuickView>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -440,4 +445,216 @@ TEST(DmxPatchPanel, StartValuesOutOfRangeAreRefused)
     EXPECT_EQ(dmxPanelCells(panel->table()->topLevelItem(0), {4, 5}), QStringLiteral("1|7"));
     QTest::mouseClick(panel->patchApplyButton(), Qt::LeftButton);
     EXPECT_EQ(VornTest::patchText(fixture), QStringLiteral("1/7"));
+}
+
+TEST(DmxPatchPanel, RouteVariantsSelectedRowsAndApplyOnClose)
+{
+    AppTest::theme("Dark");
+    dmxPanelResetSettings();
+    Driver driver;
+    ASSERT_TRUE(driver.startWithNewDocument());
+    const int w = driver.view()->width();
+    const int h = driver.view()->height();
+    // Two rows: F1 F2 F3 above, F4 F5 below and between them in x.
+    const QList<QPoint> pixels = {{w * 55 / 100, h / 6},  {w * 65 / 100, h / 6}, {w * 75 / 100, h / 6},
+                                  {w * 60 / 100, h / 3}, {w * 70 / 100, h / 3}};
+    QList<Vorn::DocumentObject *> fixtures;
+    for (int i = 0; i < pixels.size(); ++i)
+        fixtures.append(dmxPanelFixture(driver, QStringLiteral("F%1").arg(i + 1), 10, pixels[i]));
+    Vorn::Document *document = driver.document();
+    const auto patches = [&fixtures] {
+        QStringList all;
+        for (Vorn::DocumentObject *fixture : std::as_const(fixtures))
+            all.append(VornTest::patchText(fixture) + QLatin1Char('u') + VornTest::unitText(fixture));
+        return all.join(QLatin1Char(' '));
+    };
+
+    Vorn::DmxPatchPanel *panel = dmxPanelOpen(driver);
+    ASSERT_NE(panel, nullptr);
+    QTreeWidget *table = panel->table();
+    VORN_ASSERT_SOON(table->topLevelItemCount() == 5);
+    EXPECT_EQ(dmxPanelOrder(table), QStringLiteral("F1,F4,F2,F5,F3")) << "Line: left to right";
+
+    // Reverse, Mirror and Rotate reach every variant of the route.
+    QTest::mouseClick(panel->reverseButton(), Qt::LeftButton);
+    EXPECT_EQ(panel->reverseButton()->text(), QStringLiteral("\u2193 Reversed"));
+    EXPECT_EQ(dmxPanelOrder(table), QStringLiteral("F3,F5,F2,F4,F1"));
+    QTest::mouseClick(panel->reverseButton(), Qt::LeftButton);
+    EXPECT_EQ(panel->reverseButton()->text(), QStringLiteral("\u2191 Forward"));
+    QTest::mouseClick(panel->mirrorButton(), Qt::LeftButton);
+    EXPECT_EQ(dmxPanelOrder(table), QStringLiteral("F3,F5,F2,F4,F1")) << "mirrored: right to left";
+    QTest::mouseClick(panel->mirrorButton(), Qt::LeftButton);
+    EXPECT_EQ(dmxPanelOrder(table), QStringLiteral("F1,F4,F2,F5,F3"));
+    QTest::mouseClick(panel->rotateButton(), Qt::LeftButton);
+    EXPECT_EQ(panel->rotateButton()->text(), QStringLiteral("\u27F3 Rotate 90\u00B0"));
+    EXPECT_EQ(dmxPanelOrder(table), QStringLiteral("F4,F5,F1,F2,F3")) << "turned: the lower row first";
+    QTest::mouseClick(panel->rotateButton(), Qt::LeftButton);
+    QTest::mouseClick(panel->rotateButton(), Qt::LeftButton);
+    EXPECT_EQ(panel->rotateButton()->text(), QStringLiteral("\u27F3 Rotate 270\u00B0"));
+    QTest::mouseClick(panel->rotateButton(), Qt::LeftButton);
+    EXPECT_EQ(panel->rotateButton()->text(), QStringLiteral("\u27F3 Rotate 0\u00B0"));
+    EXPECT_EQ(dmxPanelOrder(table), QStringLiteral("F1,F4,F2,F5,F3"));
+    // Serpentine: the upper row (smaller y) left to right, the lower one back.
+    QListWidget *routes = panel->routeList();
+    QTest::mouseClick(routes->viewport(), Qt::LeftButton, {}, routes->visualItemRect(routes->item(1)).center());
+    EXPECT_EQ(dmxPanelOrder(table), QStringLiteral("F1,F2,F3,F5,F4"));
+    VORN_EXPECT_SOON(driver.view()->numberingPreviewIds
+                     == QList<Vorn::UniqueId>{fixtures[0]->id(), fixtures[1]->id(), fixtures[2]->id(),
+                                              fixtures[4]->id(), fixtures[3]->id()})
+        << "the canvas previews the route in the rows' order";
+
+    // Two rows selected: the ghost covers those two, in table order, and
+    // Apply patches them alone.
+    dmxPanelClickRow(table, dmxPanelRow(table, QStringLiteral("F5")));
+    dmxPanelClickRow(table, dmxPanelRow(table, QStringLiteral("F4")), Qt::ControlModifier);
+    ASSERT_EQ(table->selectedItems().size(), 2);
+    const auto ghosts = [table] {
+        QStringList all;
+        for (int i = 0; i < table->topLevelItemCount(); ++i)
+            all.append(dmxPanelCells(table->topLevelItem(i), {2, 0, 4, 5}));
+        return all.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(ghosts(), QStringLiteral("F1||| F2||| F3||| F5|1|1|1 F4|2|1|11"));
+    QTest::mouseClick(panel->patchApplyButton(), Qt::LeftButton);
+    EXPECT_EQ(document->undoText(), QStringLiteral("Patch Fixtures"));
+    EXPECT_EQ(patches(), QStringLiteral("0/0u 0/0u 0/0u 1/11u 1/1u"));
+
+    // Closing with both previews pending and choosing Apply: two undo steps.
+    dmxPanelType(panel->startAddressBox(), QStringLiteral("100"));
+    dmxPanelType(panel->numberStartBox(), QStringLiteral("7"));
+    const QStringList before = document->undoTexts();
+    bool seen = false;
+    AppTest::answerMessageBox(QStringLiteral("Apply"), &seen);
+    panel->close();
+    EXPECT_TRUE(seen);
+    VORN_EXPECT_SOON(!panel->isVisible());
+    const QStringList added = {QStringLiteral("Patch Fixtures"), QStringLiteral("Renumber Units")};
+    EXPECT_EQ(document->undoTexts(), before + added);
+    EXPECT_EQ(patches(), QStringLiteral("0/0u 0/0u 0/0u 1/110u8 1/100u7"));
+    driver.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(patches(), QStringLiteral("0/0u 0/0u 0/0u 1/110u 1/100u"));
+    driver.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(patches(), QStringLiteral("0/0u 0/0u 0/0u 1/11u 1/1u"));
+
+    // Taking the two selected fixtures out of the drawing takes their rows.
+    panel = dmxPanelOpen(driver);
+    ASSERT_NE(panel, nullptr);
+    VORN_ASSERT_SOON(table->topLevelItemCount() == 5);
+    driver.view()->setSelectedObjects({fixtures[3], fixtures[4]});
+    VORN_ASSERT_SOON(table->selectedItems().size() == 2);
+    driver.key(Qt::Key_X, Qt::ControlModifier); // cut: gone from the document
+    VORN_EXPECT_SOON(table->topLevelItemCount() == 3 && panel->countLabel()->text() == QStringLiteral("3 fixtures"));
+    VORN_EXPECT_SOON(dmxPanelOrder(table) == QStringLiteral("F1,F2,F3")) << "one row left";
+    driver.key(Qt::Key_Z, Qt::ControlModifier);
+    VORN_EXPECT_SOON(table->topLevelItemCount() == 5);
+}
+
+TEST(DmxPatchPanel, PatchSurvivesSaveAndReopenAndTheRouteShowsIn3D)
+{
+    AppTest::theme("Dark");
+    dmxPanelResetSettings();
+    Driver driver;
+    ASSERT_TRUE(driver.startWithNewDocument());
+    const int w = driver.view()->width();
+    const int y = driver.view()->height() / 4;
+    const QList<QPoint> pixels = {{w * 55 / 100, y}, {w * 70 / 100, y}, {w * 85 / 100, y}};
+    for (int i = 0; i < 3; ++i)
+        dmxPanelFixture(driver, QStringLiteral("P%1").arg(i + 1), 12, pixels[i]);
+    Vorn::DmxPatchPanel *panel = dmxPanelOpen(driver);
+    ASSERT_NE(panel, nullptr);
+    QTreeWidget *table = panel->table();
+    VORN_ASSERT_SOON(table->topLevelItemCount() == 3);
+    const auto shown = [table] {
+        QStringList all;
+        for (int i = 0; i < table->topLevelItemCount(); ++i)
+            all.append(dmxPanelCells(table->topLevelItem(i), {2, 4, 5}));
+        return all.join(QLatin1Char(' '));
+    };
+
+    // Apply, undo and redo by the keys: the rows follow each step.
+    QTest::mouseClick(panel->patchApplyButton(), Qt::LeftButton);
+    const QString patched = QStringLiteral("P1|1|1 P2|1|13 P3|1|25");
+    VORN_EXPECT_SOON(shown() == patched);
+    driver.key(Qt::Key_Z, Qt::ControlModifier);
+    VORN_EXPECT_SOON(shown() == QStringLiteral("P1|| P2|| P3||"));
+    driver.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    VORN_EXPECT_SOON(shown() == patched);
+
+    // The route in the 3D view of the design frame, seen from above; gone
+    // when the preview is turned off.
+    Vorn::Viewport3D *view = driver.window->mainViewport3D();
+    ASSERT_NE(view, nullptr);
+    driver.key(Qt::Key_F4);
+    ASSERT_EQ(driver.window->designViewFrame()->mode(), Vorn::UnifiedViewport::Mode3D);
+    VORN_ASSERT_SOON(view->isVisible() && view->hasRenderOrigin());
+    const QPointF first = driver.world(pixels[0]);
+    const QPointF last = driver.world(pixels[2]);
+    view->restoreCamera(0.0, -89.99, 3.0 * std::abs(last.x() - first.x()),
+                        glm::dvec3((first.x() + last.x()) / 2.0, first.y(), 0.0), true);
+    const auto routeInk = [view] {
+        const QImage shot = view->quickViewWindow()->grabWindow();
+        int ink = 0;
+        for (int yy = 0; yy < shot.height(); ++yy) {
+            for (int x = 0; x < shot.width(); ++x)
+                ink += dmxPanelRouteInk(shot.pixelColor(x, yy)) ? 1 : 0;
+        }
+        return ink;
+    };
+    VORN_EXPECT_SOON(routeInk() > 40);
+    QTest::mouseClick(panel->previewToggle(), Qt::LeftButton);
+    VORN_EXPECT_SOON(routeInk() == 0);
+    QTest::mouseClick(panel->previewToggle(), Qt::LeftButton);
+    VORN_EXPECT_SOON(routeInk() > 40);
+    driver.key(Qt::Key_F4);
+    ASSERT_EQ(driver.window->designViewFrame()->mode(), Vorn::UnifiedViewport::Mode2D);
+
+    // Saved, its tab closed (the panel closed too, its preview discarded),
+    // opened again: the panel, shown again, reads the patch from the file.
+    bool seen = false;
+    AppTest::answerMessageBox(QStringLiteral("Exit"), &seen);
+    panel->close();
+    VORN_ASSERT_SOON(seen && !panel->isVisible());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Rig.VORN"));
+    seen = false;
+    AppTest::answerFileDialog(path, &seen);
+    ASSERT_TRUE(driver.chooseMenu({QStringLiteral("File"), QStringLiteral("Save As")}));
+    VORN_ASSERT_SOON(seen);
+    ASSERT_TRUE(QFileInfo::exists(path));
+    driver.clickTabClose(driver.window->activeSession());
+    VORN_ASSERT_SOON(driver.window->activeSessionFilePath() != path);
+    ASSERT_TRUE(driver.chooseMenu({QStringLiteral("File"), QStringLiteral("Open Recent"), QStringLiteral("Rig.VORN")}));
+    ASSERT_EQ(driver.window->activeSessionFilePath(), path);
+    EXPECT_EQ(table->topLevelItemCount(), 0) << "a hidden panel reads the document when it shows";
+    panel = dmxPanelOpen(driver);
+    ASSERT_NE(panel, nullptr);
+    VORN_ASSERT_SOON(table->topLevelItemCount() == 3);
+    // A new table shows the plan from the start values as ghosts over the
+    // cells: the values read from the file are the rows' sort keys.
+    const auto read = [table] {
+        QStringList all;
+        for (int i = 0; i < table->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *item = table->topLevelItem(i);
+            all.append(QStringLiteral("%1|%2|%3")
+                           .arg(item->text(2))
+                           .arg(item->data(4, Vorn::PatchItem::SortKeyRole).toInt())
+                           .arg(item->data(5, Vorn::PatchItem::SortKeyRole).toInt()));
+        }
+        return all.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(read(), patched);
+    EXPECT_TRUE(dmxPanelItalicAccent(table->topLevelItem(1), 5));
+    const auto inModel = [&driver] {
+        QStringList all;
+        for (Vorn::LightingDevice *device : AppTest::objectsOf<Vorn::LightingDevice>(driver.document()))
+            all.append(VornTest::patchText(device));
+        return all.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(inModel(), QStringLiteral("1/1 1/13 1/25"));
+    // The saved history undoes the patch of the reopened file.
+    VORN_ASSERT_SOON(driver.document()->undoText() == QStringLiteral("Patch Fixtures"));
+    driver.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(inModel(), QStringLiteral("0/0 0/0 0/0"));
+    VORN_EXPECT_SOON(read() == QStringLiteral("P1|0|0 P2|0|0 P3|0|0"));
 }
