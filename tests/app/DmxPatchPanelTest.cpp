@@ -11,7 +11,13 @@
 //   and gone when the preview is turned off or the panel closed;
 // - the ghost values are what Apply writes, each Apply one undo step;
 // - start values out of range or not numbers are refused, and the document
-//   stays as it was.
+//   stays as it was;
+// - Reverse, Mirror and Rotate reorder the rows and the previewed route;
+//   with rows selected, the ghost and Apply cover those rows alone;
+// - closing with both previews pending and choosing Apply leaves two undo
+//   steps; rows leave with their fixtures and come back on undo;
+// - undo and redo by the keys show in the rows; the route shows in the 3D
+//   view too; the patch comes back with the saved file and its history.
 
 #include "MainWindowDriver.h"
 #include "PatchTestSupport.h"
