@@ -206,6 +206,10 @@ void BM_StoreLoad(benchmark::State &state)
     state.counters["parse_ms"] = double(t.parseNs) / 1e6;
     state.counters["build_ms"] = double(t.buildNs) / 1e6;
     state.counters["link_ms"] = double(t.linkNs) / 1e6;
+    state.counters["sortkey_ms"] = double(t.sortKeyNs) / 1e6;
+    state.counters["derived_ms"] = double(t.derivedNs) / 1e6;
+    state.counters["asset_ms"] = double(t.assetNs) / 1e6;
+    state.counters["stack_ms"] = double(t.stackNs) / 1e6;
 }
 
 void BM_StorePlainRead(benchmark::State &state)
