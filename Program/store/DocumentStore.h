@@ -56,6 +56,7 @@ public:
         qint64 buildNs = 0;
         qint64 linkNs = 0;
         qint64 sortKeyNs = 0;
+        qint64 derivedNs = 0; // group repair and regenerated geometry
         qint64 assetNs = 0;
         qint64 stackNs = 0;
         qint32 objects = 0;

@@ -708,6 +708,7 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
     timings.buildNs = t3 - t2;
     timings.linkNs = t5 - t4;
     timings.sortKeyNs = t7 - t6;
+    timings.derivedNs = t8 - t7;
     timings.assetNs = t9 - t8;
     timings.stackNs = t10 - t9;
     timings.objects = createdCount;

@@ -1,5 +1,7 @@
 #include "store/ObjectRowLoader.h"
 
+#include "scene/data/ObjectHeap.h"
+
 #include "scene/data/DocumentObject.h"
 #include "scene/data/DocumentObjectFactory.h"
 #include "scene/data/LinkAttributes.h"
@@ -289,6 +291,8 @@ bool ObjectRowLoader::readRanges(qint64 reportEvery, const std::function<void(qi
     };
     // Ranges until none is left (or one fails).
     const auto readRangesWith = [&](SqliteStatement &query, bool reports) {
+        // Loaded objects live in the heap that loads fill.
+        const ObjectHeap::LoadScope inLoadHeap;
         ObjectRowLoaderTypes types;
         const auto lookup = [this](QByteArrayView bytes) { return typeOf(bytes); };
         // The calling thread's objects are home already; a helper's go home by runs.
@@ -378,6 +382,7 @@ bool ObjectRowLoader::readInBatches(qint64 reportEvery, const std::function<void
     const auto submit = [this, &batches] {
         Batch *batch = batches.back().get();
         batch->built = QtConcurrent::run(QThreadPool::globalInstance(), [this, batch] {
+            const ObjectHeap::LoadScope inLoadHeap;
             for (const Batch::Row &row : batch->rows) {
                 const auto *bytes = batch->bytes.constData();
                 buildRow(*batch->run, row.type,

@@ -3,6 +3,7 @@
 #include "scene/data/Attribute.h"
 #include "scene/data/AttributeContainer.h"
 #include "scene/data/AttributeDefinition.h"
+#include "scene/data/ObjectHeap.h"
 #include "scene/data/UniqueId.h"
 
 #include <QList>
@@ -26,6 +27,14 @@ class DocumentObject : public QObject, public AttributeContainer
 public:
     explicit DocumentObject(QObject *parent = nullptr);
     ~DocumentObject() override;
+
+    // Objects a load makes come from the load's own heap (ObjectHeap); all
+    // others from the normal one. Deleting finds which.
+    static void *operator new(std::size_t size) { return ObjectHeap::allocate(size); }
+    static void operator delete(void *pointer, std::size_t size) noexcept { ObjectHeap::release(pointer, size); }
+    // Construction in place (Qt's meta types do it) stays as it always was.
+    static void *operator new(std::size_t, void *where) noexcept { return where; }
+    static void operator delete(void *, void *) noexcept {}
 
     UniqueId id() const { return m_id; }
     // Plain assignment: only for objects that are in no document yet.

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "scene/data/LinkIdSet.h"
 #include "scene/data/UniqueId.h"
 
 #include <QHash>
 #include <QList>
-#include <QSet>
 
 #include <utility>
 #include <vector>
@@ -38,11 +38,10 @@ public:
     bool isEmpty() const { return m_referrers.isEmpty() && m_targets.isEmpty(); }
 
 private:
-    QHash<UniqueId, QSet<UniqueId>> m_referrers; // target -> sources
-    // source -> targets. Both maps hold the same pairs, so the referrer sets keep
-    // the lists free of repeats. Most objects link to one or two others, for which
-    // a short list costs one small block where a set costs about a kilobyte.
-    QHash<UniqueId, std::vector<UniqueId>> m_targets;
+    // Both maps hold the same pairs: a pair is new to one exactly when it is new
+    // to the other.
+    QHash<UniqueId, LinkIdSet> m_referrers; // target -> sources
+    QHash<UniqueId, LinkIdSet> m_targets;   // source -> targets
 };
 
 } // namespace Vorn
