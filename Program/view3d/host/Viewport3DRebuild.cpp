@@ -517,8 +517,12 @@ void Viewport3D::rebuildNow()
             chunk.patch = fresh[i].first == kept[i].first && entryFitsSlot(*entry, keptSlots[i]);
             chunk.patches.emplace_back(entry, &keptSlots[i]);
         }
-        if (!chunk.patch)
+        // When most members of a large chunk changed (a full re-bake),
+        // merging writes the chunk once where patching would copy it and
+        // then write it again.
+        if (!chunk.patch || (fresh.size() > 64 && chunk.patches.size() * 2 > fresh.size()))
             chunk.patches.clear();
+        chunk.patch = chunk.patch && !chunk.patches.empty();
         work.push_back(std::move(chunk));
     }
     QtConcurrent::blockingMap(work, [this, &lists](ChunkWork &chunk) {
