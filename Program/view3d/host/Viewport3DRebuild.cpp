@@ -336,6 +336,7 @@ void Viewport3D::rebuildNow()
             Q_EMIT textQuadsChanged();
         }
         suppressedActors.clear();
+        suppressedMeshes.clear();
         if (!assetInstanceGroupList.isEmpty()) {
             assetInstanceGroupList.clear();
             Q_EMIT assetInstanceGroupsChanged();
