@@ -5,8 +5,12 @@
 #include "app/SceneSelfTestModes.h"
 
 #include "app/HeadlessModes.h"
+#include "devtools/selftests/AltDup3DTest.h"
 #include "devtools/selftests/Group3DTest.h"
+#include "devtools/selftests/HlrFixture.h"
+#include "devtools/selftests/StageDeckTest.h"
 #include "devtools/selftests/StoreRoundtrip.h"
+#include "devtools/selftests/TiltedPairTest.h"
 #include "devtools/selftests/ViewportLineArtDump.h"
 
 #include <cstdio>
@@ -48,6 +52,31 @@ int runStoreRoundtripMode(const QStringList &arguments)
     return runStoreRoundtrip(input);
 }
 
+int runHlrFixtureMode(const QStringList &arguments)
+{
+    const QString output = sceneModeArgument(arguments, "--hlr-fixture", 1);
+    if (output.isEmpty() || output.startsWith(QLatin1Char('-')))
+        return sceneModeUsage("Usage: MirlowApp --hlr-fixture <out.VORN> [meshesDir] [--scene grid|crossing|assembly]\n");
+    QString meshes = sceneModeArgument(arguments, "--hlr-fixture", 2);
+    if (meshes.startsWith(QLatin1Char('-')))
+        meshes.clear();
+    QString scene = QStringLiteral("grid");
+    if (arguments.indexOf(QLatin1String("--scene")) > 0) {
+        scene = sceneModeArgument(arguments, "--scene", 1);
+        if (scene.isEmpty() || scene.startsWith(QLatin1Char('-')))
+            return sceneModeUsage("--scene needs a value: grid | crossing | assembly\n");
+    }
+    return runHlrFixture(output, meshes, scene);
+}
+
+int runTiltedPairMode(const QStringList &arguments)
+{
+    QString output = sceneModeArgument(arguments, "--tilted-pair-test", 1);
+    if (output.startsWith(QLatin1Char('-')))
+        output.clear();
+    return runTiltedPairTest(output);
+}
+
 } // namespace
 
 void registerSceneSelfTestModes()
@@ -55,6 +84,10 @@ void registerSceneSelfTestModes()
     registerHeadlessMode(QStringLiteral("--viewport-lineart-test"), &runViewportLineArtMode);
     registerHeadlessMode(QStringLiteral("--group-3d-test"), [](const QStringList &) { return runGroup3DTest(); });
     registerHeadlessMode(QStringLiteral("--store-roundtrip"), &runStoreRoundtripMode);
+    registerHeadlessMode(QStringLiteral("--hlr-fixture"), &runHlrFixtureMode);
+    registerHeadlessMode(QStringLiteral("--alt-dup-3d-test"), [](const QStringList &) { return runAltDup3DTest(); });
+    registerHeadlessMode(QStringLiteral("--tilted-pair-test"), &runTiltedPairMode);
+    registerHeadlessMode(QStringLiteral("--stage-deck-test"), [](const QStringList &) { return runStageDeckTest(); });
 }
 
 } // namespace Vorn

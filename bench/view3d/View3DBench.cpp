@@ -13,8 +13,9 @@
 // cache and chunks forgotten) on 1 thread and on all (argument 0).
 // BM_View3DIncremental: 1% of the objects (every hundredth drawing object,
 // truss member, device and hoist) moved in one transaction, then the rebuild
-// that follows; counters rebaked (entries baked again) and chunks (chunks
-// merged again).
+// that follows; counters rebaked (entries baked again), chunks (chunks
+// merged again) and patched (entries written over their places in their
+// chunks instead).
 // BM_View3DSteadyFrame: a frame of the unchanged scene: wall time, the CPU
 // time of the thread that renders (our scene sync, Qt Quick 3D and the GL
 // front end of Mesa, llvmpipe's vertex stage included), the part of it that
@@ -313,6 +314,7 @@ void BM_View3DIncremental(benchmark::State &state)
     state.counters["move_ms"] = benchmark::Counter(moveS * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["rebaked"] = scene.viewport->lastRebaked;
     state.counters["chunks"] = scene.viewport->lastChunksRebuilt;
+    state.counters["patched"] = scene.viewport->lastPatchedEntries;
     view3DBenchCounters(state, scene);
 }
 BENCHMARK(BM_View3DIncremental)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -1,8 +1,10 @@
 // The headless modes that drive the 3D scene and the project store, run as
-// the program itself on the display: the grouping bake self-test passes; the
-// save-and-reload check finds a project identical and says why it cannot
-// load a file that is not one; the line-art dump writes the hidden-line art
-// of a sheet's 3D viewport as SVG lines, and refuses a project without one.
+// the program itself on the display: the self-tests of grouping, stage
+// decks, Alt-copies and tilted push/pull pass every check; the hidden-line
+// fixture writes its scenes; the save-and-reload check finds a project
+// identical and says why it cannot load a file that is not one; the line-art
+// dump writes the hidden-line art of a sheet's 3D viewport as SVG lines, and
+// refuses a project without one.
 
 #include "AppProcess.h"
 
@@ -73,13 +75,117 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(SceneSelfTestModes, GroupedObjectsKeepTheir3DGeometry)
+// The self-tests that take no file: each passes all of its checks, prints
+// its scenario headings and its result line.
+TEST_F(SceneSelfTestModes, FlagOnlySelfTestsPassEveryCheck)
 {
-    const VornTest::AppRun result = run({QStringLiteral("--group-3d-test")});
+    const struct
+    {
+        const char *flag;
+        int passes;
+        QStringList headings;
+    } cases[] = {
+        {"--group-3d-test", 7, {}},
+        {"--stage-deck-test", 30,
+         {QStringLiteral("Stage Deck: rectangular creation"), QStringLiteral("Stage Deck: Deck Shape choice"),
+          QStringLiteral("Stage Deck: minimum 2 x 2 legs"), QStringLiteral("Stage Deck: dimension edit re-syncs 2D + 3D"),
+          QStringLiteral("Stage Deck: clone"), QStringLiteral("Stage Deck: save + reload")}},
+        {"--alt-dup-3d-test", 32,
+         {QStringLiteral("Scenario A: Alt-copy commit"), QStringLiteral("Scenario B: cancel mid-Alt-drag"),
+          QStringLiteral("Scenario C: mid-drag toggle ON/OFF"), QStringLiteral("Scenario D: real Escape event route"),
+          QStringLiteral("Scenario E: duplicate does not dangle an adopted child VP")}},
+        {"--tilted-pair-test", 28,
+         {QStringLiteral("Tilted pair: rect on the XZ work plane"),
+          QStringLiteral("Tilted pair: text panel on the XZ work plane"), QStringLiteral("Flat pair: unchanged behaviour"),
+          QStringLiteral("Footprint coverage: every extrudable 2D type")}},
+    };
+    for (const auto &c : cases) {
+        const QString flag = QLatin1String(c.flag);
+        const VornTest::AppRun result = run({flag});
+        ASSERT_TRUE(result.finished) << c.flag;
+        EXPECT_EQ(result.exitCode, 0) << result.out.toStdString();
+        EXPECT_EQ(result.out.count(QStringLiteral("[PASS]")), c.passes) << result.out.toStdString();
+        EXPECT_EQ(result.out.count(QStringLiteral("[FAIL]")), 0) << result.out.toStdString();
+        for (const QString &heading : c.headings)
+            EXPECT_TRUE(result.out.contains(heading + QLatin1Char('\n'))) << c.flag << ": " << heading.toStdString();
+        EXPECT_TRUE(result.out.contains(flag.mid(2) + QStringLiteral(": OK"))) << result.out.toStdString();
+    }
+}
+
+// The hidden-line fixture writes its scene's subjects into a project that
+// reopens with them; bad scene names and a missing value are refused.
+TEST_F(SceneSelfTestModes, HiddenLineFixtureWritesItsScene)
+{
+    const struct
+    {
+        QStringList extra;
+        const char *scene;
+        QStringList labels;
+    } cases[] = {
+        {{}, "grid",
+         {QStringLiteral("Box (flat)"), QStringLiteral("Box (tilt 35)"), QStringLiteral("Truss (flat)"),
+          QStringLiteral("Truss (tilt 30)"), QStringLiteral("Truss (on end)"), QStringLiteral("Tube (sens 25)"),
+          QStringLiteral("Tube (sens 5)"), QStringLiteral("Pipe (6-sided)")}},
+        {{QStringLiteral("--scene"), QStringLiteral("crossing")}, "crossing",
+         {QStringLiteral("Truss (flat)"), QStringLiteral("Pipe (300mm above)"), QStringLiteral("Pipe (300mm below)")}},
+    };
+    Vorn::registerDocumentObjectTypes();
+    for (const auto &c : cases) {
+        const QString path = dir.filePath(QLatin1String(c.scene) + QStringLiteral(".VORN"));
+        const VornTest::AppRun result = run(QStringList{QStringLiteral("--hlr-fixture"), path} + c.extra);
+        ASSERT_TRUE(result.finished);
+        EXPECT_EQ(result.exitCode, 0) << result.out.toStdString();
+        EXPECT_TRUE(result.out.contains(QStringLiteral("OK: wrote %1 subjects (scene '%2') to %3")
+                                            .arg(c.labels.size())
+                                            .arg(QLatin1String(c.scene), path)))
+            << result.out.toStdString();
+        Vorn::Document saved;
+        Vorn::DocumentStore store;
+        ASSERT_TRUE(store.open(path) && store.load(&saved, false, true));
+        QStringList labels;
+        for (const auto &object : saved.objects()) {
+            if (auto *mesh = qobject_cast<Vorn::SceneObject3D *>(object.get())) {
+                EXPECT_FALSE(mesh->meshVerticesAttribute().get().empty());
+                labels.append(mesh->labelAttribute().get());
+            }
+        }
+        EXPECT_EQ(labels, c.labels);
+    }
+    const QString path = dir.filePath(QStringLiteral("bad.VORN"));
+    VornTest::AppRun result = run({QStringLiteral("--hlr-fixture"), path, QStringLiteral("--scene"), QStringLiteral("Grid")});
+    EXPECT_EQ(result.exitCode, 64);
+    EXPECT_TRUE(result.out.contains(QStringLiteral("FAIL: unknown --scene 'Grid' (expected grid | crossing | assembly)")));
+    result = run({QStringLiteral("--hlr-fixture"), path, QStringLiteral("--scene")});
+    EXPECT_EQ(result.exitCode, 64);
+    EXPECT_TRUE(result.err.contains(QStringLiteral("--scene needs a value: grid | crossing | assembly")));
+    result = run({QStringLiteral("--hlr-fixture"), path, QStringLiteral("--scene"), QStringLiteral("assembly")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.out.contains(QStringLiteral("FAIL: --scene assembly needs a meshesDir")));
+}
+
+// The tilted pair's scene is saved only where a path follows the flag; the
+// saved project loads with its extruded panels.
+TEST_F(SceneSelfTestModes, TiltedPairSavesItsSceneWhenAsked)
+{
+    const QString path = dir.filePath(QStringLiteral("Tilted.VORN"));
+    VornTest::AppRun result = run({QStringLiteral("--tilted-pair-test"), path});
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, 0) << result.out.toStdString();
-    EXPECT_EQ(result.out.count(QStringLiteral("[PASS]")), 7) << result.out.toStdString();
-    EXPECT_TRUE(result.out.contains(QStringLiteral("group-3d-test: OK")));
+    EXPECT_TRUE(result.out.contains(QStringLiteral("tilted-pair-test: fixture saved to ") + path)) << result.out.toStdString();
+    Vorn::registerDocumentObjectTypes();
+    Vorn::Document saved;
+    Vorn::DocumentStore store;
+    ASSERT_TRUE(store.open(path) && store.load(&saved, false, true)) << store.lastError().toStdString();
+    int meshes = 0;
+    for (const auto &object : saved.objects())
+        meshes += qobject_cast<Vorn::SceneObject3D *>(object.get()) ? 1 : 0;
+    EXPECT_EQ(meshes, 8) << "one extruded mesh per pushed object";
+
+    const QString other = dir.filePath(QStringLiteral("Other.VORN"));
+    result = run({QStringLiteral("--tilted-pair-test"), QStringLiteral("-x"), other});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_FALSE(result.out.contains(QStringLiteral("fixture saved")));
+    EXPECT_FALSE(QFile::exists(other));
 }
 
 TEST_F(SceneSelfTestModes, StoreRoundtripFindsTheProjectIdentical)

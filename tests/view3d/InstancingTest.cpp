@@ -1,7 +1,8 @@
-// Instancing: equal placed symbols are drawn from one instance table with a
-// row per placement and one draw per asset (not one per placement), still
-// where each placement stands; truss lacing of any number of pieces is one
-// table of one cylinder; small groups stay in the merged bake.
+// Instancing: equal placed symbols, and equal meshes (fixture bodies, boxes),
+// are drawn from one instance table with a row per placement and one draw
+// per asset (not one per placement), still where each placement stands;
+// truss lacing of any number of pieces is one table of one cylinder; small
+// groups stay in the merged bake.
 
 #include "Viewport3DTestSupport.h"
 
@@ -108,6 +109,65 @@ TEST_F(Instancing, EqualPlacementsShareOneTableAndOneDrawPerAsset)
         EXPECT_TRUE(colourAround(image, camera.project(inside), QColor(0x20, 0xb0, 0x40), 40))
             << "placement at " << at.x << ", " << at.y;
     }
+}
+
+TEST_F(Instancing, EqualMeshesShareOneTableAndOneDrawPerAsset)
+{
+    viewport->setRenderMode(0);
+    // Long blue boxes, every other one turned a quarter about Z.
+    std::vector<SceneObject3D *> boxes;
+    const auto addBoxes = [&](int count, double y) {
+        for (int i = 0; i < count; ++i) {
+            SceneObject3D *box = boxSolid({-100000.0 + 25000.0 * (i % 4), y + 25000.0 * (i / 4), 0.0},
+                                          {8000.0, 2000.0, 2000.0}, 0xff3050d0);
+            document->openTransaction(QStringLiteral("Turn"));
+            box->rotationAttribute().set(0.0, 0.0, (i % 2) * std::numbers::pi / 2.0);
+            document->commitTransaction();
+            boxes.push_back(box);
+        }
+    };
+    addBoxes(12, -40000.0);
+    rebuild();
+    ASSERT_EQ(viewport->assetInstanceGroups().size(), 1);
+    EXPECT_EQ(viewport->instanceSlotList()[0].table->count(), 12);
+    const int drawsFor12 = draws();
+    EXPECT_LE(drawsFor12, 3) << "the mesh's fills and edges, whatever the count";
+    for (int k = 0; k < Viewport3D::kChunkCount; ++k)
+        EXPECT_FALSE(viewport->chunkItem(0, k)->hasData()) << "no box is baked into the merged chunks";
+
+    // Each box is drawn where it stands, turned as it is (seen from above):
+    // blue 3 m along its long side, not 3 m along its short side.
+    const CameraProjection camera = setCamera(0.0, -89.99, 300000.0, {-60000.0, 0.0, 0.0}, true);
+    const QImage image = grab().convertToFormat(QImage::Format_RGB32);
+    const auto blue = [&image](const QPointF &at) {
+        const QColor c = image.pixelColor(at.toPoint());
+        return c.blue() > c.red() + 60 && c.blue() > c.green() + 40;
+    };
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const glm::dvec3 at = boxes[i]->locationAttribute().get();
+        const glm::dvec3 along = i % 2 ? glm::dvec3(0.0, 3000.0, 0.0) : glm::dvec3(3000.0, 0.0, 0.0);
+        const glm::dvec3 across = i % 2 ? glm::dvec3(3000.0, 0.0, 0.0) : glm::dvec3(0.0, 3000.0, 0.0);
+        EXPECT_TRUE(blue(camera.project(at + along))) << "box " << i;
+        EXPECT_FALSE(blue(camera.project(at + across))) << "box " << i;
+    }
+
+    // Twice as many: the same draws, twice the rows.
+    addBoxes(12, 60000.0);
+    rebuild();
+    ASSERT_EQ(viewport->assetInstanceGroups().size(), 1);
+    EXPECT_EQ(viewport->instanceSlotList()[0].table->count(), 24);
+    EXPECT_EQ(draws(), drawsFor12);
+
+    // Fixtures hung on truss are equal meshes too: one more table, a row each.
+    trussRun({0.0, 200000.0, 6000.0}, 5, 20000.0, 4);
+    rebuild();
+    ASSERT_EQ(viewport->assetInstanceGroups().size(), 2);
+    EXPECT_EQ(viewport->instanceSlotList()[1].table->count(), 20);
+
+    // Hidden-line art depends on where a mesh stands: that mode bakes them all.
+    viewport->setRenderMode(1);
+    rebuild();
+    EXPECT_TRUE(viewport->assetInstanceGroups().isEmpty());
 }
 
 TEST_F(Instancing, FewPlacementsStayInTheMergedBake)

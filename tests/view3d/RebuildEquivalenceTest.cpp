@@ -110,6 +110,11 @@ TEST_F(RebuildEquivalence, RandomEditSequencesMatchAFreshBake)
     expectSameScene(QStringLiteral("start"));
 
     for (quint32 seed : {1u, 2u, 3u, 4u}) {
+        // The first seeds in the hidden-line mode, the others shaded, where
+        // the equal boxes and fixture bodies are drawn from instance tables.
+        const int mode = seed <= 2 ? 1 : 0;
+        viewport->setRenderMode(mode);
+        fresh->setRenderMode(mode);
         QRandomGenerator random(seed);
         QList<SceneObject *> mine;
         for (int step = 0; step < 18; ++step) {
@@ -201,10 +206,11 @@ TEST_F(RebuildEquivalence, OneEditRebakesOnlyWhatItTouched)
 
     // The live view may rebuild by itself as the edit is announced; count
     // every pass it makes for this one edit.
-    int rebaked = 0, chunks = 0, passes = 0;
+    int rebaked = 0, chunks = 0, patched = 0, passes = 0;
     QObject::connect(viewport.get(), &Viewport3D::rebuildFinished, viewport.get(), [&] {
         rebaked += viewport->rebakedLastPass();
         chunks += viewport->chunksRebuiltLastPass();
+        patched += viewport->patchedLastPass();
         ++passes;
     });
     document->openTransaction(QStringLiteral("Move"));
@@ -214,8 +220,21 @@ TEST_F(RebuildEquivalence, OneEditRebakesOnlyWhatItTouched)
     expectSameScene(QStringLiteral("after the move"));
     EXPECT_GE(passes, 1);
     EXPECT_EQ(rebaked, 1) << "only the moved rectangle is baked again";
-    EXPECT_EQ(chunks, 1) << "only its chunk is merged and pushed again";
+    EXPECT_EQ(patched, 1) << "the moved rectangle is written over its place in its chunk";
+    EXPECT_EQ(chunks, 0) << "no chunk is merged again for a move";
+
     EXPECT_EQ(fresh->rebakedLastPass(), everything);
+
+    // A removal does not fit the old places: only the chunk that held it is
+    // merged again.
+    chunks = patched = 0;
+    document->openTransaction(QStringLiteral("Delete"));
+    document->removeObject(moved->id());
+    document->commitTransaction();
+    bothRebuilt();
+    expectSameScene(QStringLiteral("after the delete"));
+    EXPECT_EQ(patched, 0);
+    EXPECT_EQ(chunks, 1);
 }
 
 } // namespace

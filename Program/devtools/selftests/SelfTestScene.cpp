@@ -3,8 +3,12 @@
 #include "render2d/canvas/Canvas2DView.h"
 #include "scene/data/DesignLayer.h"
 #include "scene/data/Document.h"
+#include "scene/data/EquipmentObject.h"
 #include "scene/data/GeneralSceneDescription.h"
+#include "scene/data/ObjectType.h"
+#include "scene/data/ObjectTypeResolution.h"
 #include "scene/data/SceneGroup.h"
+#include "scene/data/StageObject.h"
 #include "view3d/host/Viewport3D.h"
 
 #include <QCoreApplication>
@@ -49,16 +53,51 @@ SceneGroup *SelfTestScene::groupObjects(const QList<SceneObject *> &objects)
     return group;
 }
 
-Viewport3D *SelfTestScene::makeViewport()
+StageObject *SelfTestScene::addStageDeck(const QString &shape, double width, double depth, double x, double y,
+                                         double z)
+{
+    m_document->openTransaction(QStringLiteral("Place Stage Deck"));
+    ObjectType *type = ensureObjectType(m_document.get(), QStringLiteral("Stage Deck"));
+    auto *equipment = m_document->createObject<EquipmentObject>(nullptr, type);
+    equipment->labelAttribute().set(QStringLiteral("Stage Deck"));
+    applyTypeSchema(equipment, type);
+    equipment->setNumberParameter(QStringLiteral("width"), width);
+    equipment->setNumberParameter(QStringLiteral("depth"), depth);
+    equipment->setNumberParameter(QStringLiteral("height"), 6000.0);
+    equipment->setStringParameter(QStringLiteral("deckShape"), shape);
+    equipment->representation2DAttribute().set(AssetInstance::RepresentationParametric);
+    equipment->strokeFill().isClosed.set(true);
+    equipment->strokeFill().useClassFillColor.set(true);
+    equipment->strokeFill().useClassStrokeColor.set(true);
+    StageObject *stage = StageObject::create(m_document.get(), equipment, glm::dvec3(x, y, z));
+    m_document->commitTransaction();
+    if (stage)
+        m_view->linkGroupChildren({stage});
+    QCoreApplication::processEvents();
+    return stage;
+}
+
+void SelfTestScene::releaseViewport()
+{
+    if (!m_viewport)
+        return;
+    m_viewport->setDocument(nullptr);
+    m_viewport->setActiveTool(nullptr);
+    m_viewport.reset();
+}
+
+Viewport3D *SelfTestScene::makeViewport(const QSize &size, Tool *tool)
 {
     m_viewport = std::make_unique<Viewport3D>();
     m_viewport->setAttribute(Qt::WA_DontShowOnScreen);
-    m_viewport->resize(1280, 960);
+    m_viewport->resize(size);
     m_viewport->setGridVisible(false);
     if (m_viewport->effectsEnabled())
         m_viewport->setEffectsEnabled(false);
     m_viewport->setCanvasView(m_view.get());
     m_viewport->setDocument(m_document.get());
+    if (tool)
+        m_viewport->setActiveTool(tool);
     m_viewport->show();
     QCoreApplication::processEvents();
     return m_viewport.get();

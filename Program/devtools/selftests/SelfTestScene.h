@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <QSize>
+#include <QString>
 
 #include <memory>
 
@@ -12,6 +14,8 @@ class DesignLayer;
 class GeneralSceneDescription;
 class SceneGroup;
 class SceneObject;
+class StageObject;
+class Tool;
 class Viewport3D;
 
 // SelfTestScene: the standard scene of the self-tests: a document with an
@@ -35,8 +39,15 @@ public:
     // groupObjects: one "Group" transaction that makes a scene group holding
     // the objects, in order; its providers linked; events pumped once.
     SceneGroup *groupObjects(const QList<SceneObject *> &objects);
-    // makeViewport: the headless 3D viewport, shown and pumped once.
-    Viewport3D *makeViewport();
+    // addStageDeck: one "Place Stage Deck" transaction that places a stage
+    // deck of the shape, width and depth (height 6000) at the location, its
+    // providers linked; events pumped once. Null when it was not built.
+    StageObject *addStageDeck(const QString &shape, double width, double depth, double x, double y, double z);
+    // makeViewport: the headless 3D viewport, with the tool as its active
+    // tool when one is given, shown and pumped once.
+    Viewport3D *makeViewport(const QSize &size = QSize(1280, 960), Tool *tool = nullptr);
+    // releaseViewport: the viewport let go of the document and destroyed.
+    void releaseViewport();
 
 private:
     std::unique_ptr<Document> m_document;

@@ -9,6 +9,7 @@
 #include "view3d/scene/Viewport3DBakeSettings.h"
 
 #include <QAbstractItemModel>
+#include <QByteArray>
 #include <QColor>
 #include <QElapsedTimer>
 #include <QHash>
@@ -25,6 +26,7 @@
 #include <QString>
 #include <QUrl>
 #include <QVariant>
+#include <QVariantMap>
 #include <QVector3D>
 #include <QWidget>
 
@@ -52,6 +54,7 @@ class MeshModelList;
 class Renderable2D;
 class SceneGeometry3D;
 class SceneObject;
+class SceneObject3D;
 class TextAtlas;
 class TextPageGeometry;
 class TextPageTexture;
@@ -101,6 +104,10 @@ struct AssetInstanceSlot
     SceneGeometry3D *blend = nullptr;
     SceneGeometry3D *edges = nullptr;
     AssetInstanceTable *table = nullptr;
+    // meshKey: for a slot that shows equal plain meshes, the look, prototype
+    // and render origin its geometry was baked for (empty for an asset group):
+    // an unchanged key keeps the geometry and only the rows are refreshed.
+    QByteArray meshKey;
 };
 
 // Viewport3D: the widget that shows a document in three dimensions. It embeds
@@ -288,6 +295,13 @@ public:
     // ---- Instancing (Viewport3DInstancing.cpp)
     void rebuildAssetInstanceGroups();
     void rebuildRigBraceInstances();
+    // appendMeshInstanceGroups: equal plain meshes instanced from slot k on
+    // (Viewport3DMeshInstancing.cpp); fills suppressedMeshes; the next free
+    // slot.
+    int appendMeshInstanceGroups(int k, QVariantList &groups);
+    // plainVertexMesh: the object when it is a shown plain vertex mesh that the
+    // vertex-mesh pass bakes (no model asset, not a composite's part), else null.
+    [[nodiscard]] SceneObject3D *plainVertexMesh(DocumentObject *object) const;
 
     // ---- Property reads
     [[nodiscard]] QVector3D sceneCenter() const { return sceneCentreValue; }
@@ -361,6 +375,7 @@ public:
     [[nodiscard]] QObject *sceneRoot() const;
     [[nodiscard]] Viewport3DBakeSettings bakeSettings() const;
     [[nodiscard]] int chunksRebuiltLastPass() const { return lastChunksRebuilt; }
+    [[nodiscard]] int patchedLastPass() const { return lastPatchedEntries; }
     [[nodiscard]] int rebakedLastPass() const { return lastRebaked; }
     [[nodiscard]] int reusedLastPass() const { return lastReused; }
 
@@ -539,6 +554,10 @@ private:
 
     // ---- Interaction helpers
     void applyPickSelection(DocumentObject *picked, int modifiers);
+
+    // ---- Instancing helpers
+    AssetInstanceSlot &instanceSlot(int k);
+    static QVariantMap instanceSlotMap(const AssetInstanceSlot &slot);
     bool applyBoolean3D();
 
 public:
@@ -630,7 +649,10 @@ public:
     QList<TextPageSlot> textPageSlots;
     QObject *headlessTextPages = nullptr;
     bool categoryFadeActiveValue = false;
+    // lastChunksRebuilt: chunks merged again by the last rebuild;
+    // lastPatchedEntries: entries written over their slots in place instead.
     int lastChunksRebuilt = 0;
+    int lastPatchedEntries = 0;
     int lastRebaked = 0;
     int lastReused = 0;
     QHash<quint64, ClosedMeshFlags> closedMeshes;
@@ -648,6 +670,7 @@ public:
 
     // Instancing.
     QSet<UniqueId> suppressedActors;
+    QSet<UniqueId> suppressedMeshes;
     QList<AssetInstanceSlot> instanceSlots;
     QVariantList assetInstanceGroupList;
     bool rigBracesTranslucentValue = false;

@@ -1,6 +1,6 @@
 // Viewport3D: repeated assets drawn through instance tables (placed copies
-// of one asset with one block colour), and the truss lacing drawn as
-// instances of one cylinder.
+// of one asset with one block colour, then equal plain meshes), and the truss
+// lacing drawn as instances of one cylinder.
 
 #include "view3d/host/Viewport3D.h"
 
@@ -50,9 +50,36 @@ QVector3D viewport3DInstanceRotation(const QVector3D &d)
 
 } // namespace
 
+AssetInstanceSlot &Viewport3D::instanceSlot(int k)
+{
+    while (instanceSlots.size() <= k) {
+        AssetInstanceSlot slot;
+        slot.opaque = new SceneGeometry3D;
+        slot.blend = new SceneGeometry3D;
+        slot.edges = new SceneGeometry3D;
+        slot.table = new AssetInstanceTable;
+        for (QObject *o : {static_cast<QObject *>(slot.opaque), static_cast<QObject *>(slot.blend),
+                           static_cast<QObject *>(slot.edges), static_cast<QObject *>(slot.table)})
+            o->setParent(this);
+        instanceSlots.append(slot);
+    }
+    return instanceSlots[k];
+}
+
+QVariantMap Viewport3D::instanceSlotMap(const AssetInstanceSlot &slot)
+{
+    QVariantMap map;
+    map.insert(QStringLiteral("opaque"), QVariant::fromValue<QObject *>(slot.opaque));
+    map.insert(QStringLiteral("blend"), QVariant::fromValue<QObject *>(slot.blend));
+    map.insert(QStringLiteral("edges"), QVariant::fromValue<QObject *>(slot.edges));
+    map.insert(QStringLiteral("table"), QVariant::fromValue<QObject *>(slot.table));
+    return map;
+}
+
 void Viewport3D::rebuildAssetInstanceGroups()
 {
     suppressedActors.clear();
+    suppressedMeshes.clear();
     if (!instancingEnabled || !document || !canvasView) {
         if (!assetInstanceGroupList.isEmpty()) {
             assetInstanceGroupList.clear();
@@ -190,31 +217,18 @@ void Viewport3D::rebuildAssetInstanceGroups()
             placements.push_back(p);
             suppressedActors.insert(actor->id());
         }
-        if (k >= instanceSlots.size()) {
-            AssetInstanceSlot slot;
-            slot.opaque = new SceneGeometry3D;
-            slot.blend = new SceneGeometry3D;
-            slot.edges = new SceneGeometry3D;
-            slot.table = new AssetInstanceTable;
-            for (QObject *o : {static_cast<QObject *>(slot.opaque), static_cast<QObject *>(slot.blend),
-                               static_cast<QObject *>(slot.edges), static_cast<QObject *>(slot.table)})
-                o->setParent(this);
-            instanceSlots.append(slot);
-        }
-        const AssetInstanceSlot &slot = instanceSlots[k];
+        AssetInstanceSlot &slot = instanceSlot(k);
+        slot.meshKey.clear();
         uploadMeshBuffer3D(slot.opaque, opaque, false);
         uploadMeshBuffer3D(slot.blend, blend, false);
         uploadMeshBuffer3D(slot.edges, edges, true);
         slot.table->setInstances(placements);
-        QVariantMap map;
-        map.insert(QStringLiteral("opaque"), QVariant::fromValue<QObject *>(slot.opaque));
-        map.insert(QStringLiteral("blend"), QVariant::fromValue<QObject *>(slot.blend));
-        map.insert(QStringLiteral("edges"), QVariant::fromValue<QObject *>(slot.edges));
-        map.insert(QStringLiteral("table"), QVariant::fromValue<QObject *>(slot.table));
-        newList.append(map);
+        newList.append(instanceSlotMap(slot));
         ++k;
     }
+    k = appendMeshInstanceGroups(k, newList);
     for (int i = k; i < instanceSlots.size(); ++i) {
+        instanceSlots[i].meshKey.clear();
         instanceSlots[i].opaque->clearData();
         instanceSlots[i].blend->clearData();
         instanceSlots[i].edges->clearData();

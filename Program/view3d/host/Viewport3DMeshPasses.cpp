@@ -6,7 +6,6 @@
 #include "render2d/CategoryFilter.h"
 #include "render2d/ProjectedArt.h"
 #include "render2d/ViewProviderStyle.h"
-#include "scene/data/ComputedGeometryObject.h"
 #include "scene/data/Document.h"
 #include "scene/data/EquipmentObject.h"
 #include "scene/data/SceneGroup.h"
@@ -147,12 +146,12 @@ void Viewport3D::bakeVertexMeshPass(RebuildLists &lists)
         return;
     const Viewport3DBakeSettings settings = bakeSettings();
     for (const auto &owned : document->objects()) {
-        auto *mesh = qobject_cast<SceneObject3D *>(owned.get());
-        if (!mesh || mesh->meshVerticesAttribute().get().empty() || !mesh->meshAssetIdAttribute().get().isEmpty())
+        // Meshes drawn by an instance table are not baked one by one.
+        if (!qobject_cast<SceneObject3D *>(owned.get())
+            || (!suppressedMeshes.isEmpty() && suppressedMeshes.contains(owned->id())))
             continue;
-        if (qobject_cast<ComputedGeometryObject *>(mesh->parentGroupLink().target()))
-            continue;
-        if (!mesh->isVisibleInHierarchy() || isExcluded(mesh))
+        SceneObject3D *mesh = plainVertexMesh(owned.get());
+        if (!mesh)
             continue;
         const double opacity = categoryFilterOpacity(mesh);
         if (!(opacity > 0.0))

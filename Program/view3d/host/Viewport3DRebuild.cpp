@@ -16,6 +16,7 @@
 #include "view3d/host/Viewport3DRebuildLists.h"
 #include "view3d/scene/HiddenLineBake.h"
 #include "view3d/scene/AssetInstanceTable.h"
+#include "view3d/scene/ChunkBytes.h"
 #include "view3d/scene/MeshUpload.h"
 #include "view3d/scene/RenderableBake.h"
 #include "view3d/scene/SceneGeometry3D.h"
@@ -229,6 +230,8 @@ bool Viewport3D::hasBakedGeometry(const UniqueId &objectId) const
         return e.hasTextQuad || !e.fillsOpaque.indices.empty() || !e.fillsBlend.indices.empty()
             || !e.edges.indices.empty() || !e.edgeQuads.indices.empty() || !e.hlParts.empty();
     };
+    if (suppressedMeshes.contains(objectId))
+        return true;
     const auto renderable = bakeCache->renderableEntries.find(objectId);
     if (renderable != bakeCache->renderableEntries.end() && has(renderable->second))
         return true;
@@ -333,6 +336,7 @@ void Viewport3D::rebuildNow()
             Q_EMIT textQuadsChanged();
         }
         suppressedActors.clear();
+        suppressedMeshes.clear();
         if (!assetInstanceGroupList.isEmpty()) {
             assetInstanceGroupList.clear();
             Q_EMIT assetInstanceGroupsChanged();
@@ -484,40 +488,78 @@ void Viewport3D::rebuildNow()
     }
     mark("hlQuads");
 
-    // The chunks whose members changed are merged again and turned into bytes
-    // in parallel (each chunk on its own); the merged buffers are let go once
-    // their bytes are made, the geometry items keeping the only copy.
-    std::vector<int> remerge;
+    // A chunk whose members are the same objects in the same order, each
+    // changed one with the counts of its slot (a move), has those members
+    // written over their slots in the chunk's bytes; any other changed chunk
+    // is merged again. Both run in parallel, a chunk to a task; the items get
+    // the new bytes afterwards on this thread.
+    struct ChunkWork
+    {
+        int chunk = 0;
+        bool patch = false;
+        std::vector<std::pair<const Viewport3DBakeEntry *, const ChunkSlot *>> patches;
+        ChunkBytes bytes;
+        unsigned changed = 0;
+    };
+    std::vector<ChunkWork> work;
+    lastPatchedEntries = 0;
     for (int k = 0; k < kChunkCount; ++k) {
-        const bool equal = lists.members[size_t(k)] == bakeCache->chunkMembers[size_t(k)];
-        if (equal && !graphLost && bakeCache->pushedOnce)
+        const Viewport3DBakeCache::ChunkMembers &fresh = lists.members[size_t(k)];
+        const Viewport3DBakeCache::ChunkMembers &kept = bakeCache->chunkMembers[size_t(k)];
+        const bool pushed = bakeCache->pushedOnce && !graphLost;
+        if (pushed && fresh == kept)
             continue;
-        remerge.push_back(k);
+        ChunkWork chunk;
+        chunk.chunk = k;
+        const std::vector<ChunkSlot> &keptSlots = bakeCache->chunkSlots[size_t(k)];
+        chunk.patch = pushed && fresh.size() == kept.size() && keptSlots.size() == kept.size();
+        for (size_t i = 0; chunk.patch && i < fresh.size(); ++i) {
+            if (fresh[i] == kept[i])
+                continue;
+            const Viewport3DBakeEntry *entry = lists.entries[size_t(k)][i];
+            chunk.patch = fresh[i].first == kept[i].first && entryFitsSlot(*entry, keptSlots[i]);
+            chunk.patches.emplace_back(entry, &keptSlots[i]);
+        }
+        // When most members of a large chunk changed (a full re-bake),
+        // merging writes the chunk once where patching would copy it and
+        // then write it again.
+        if (!chunk.patch || (fresh.size() > 64 && chunk.patches.size() * 2 > fresh.size()))
+            chunk.patches.clear();
+        chunk.patch = chunk.patch && !chunk.patches.empty();
+        work.push_back(std::move(chunk));
     }
-    std::array<std::array<MeshUploadBytes, 4>, kChunkCount> prepared;
-    QtConcurrent::blockingMap(remerge, [this, &lists, &prepared](int k) {
-        BakeChunk &chunk = bakeCache->chunks[size_t(k)];
-        chunk.mergeAll(lists.entries[size_t(k)]);
-        std::array<MeshUploadBytes, 4> &bytes = prepared[size_t(k)];
-        bytes[0] = meshUploadBytesOf(chunk.fillsOpaque);
-        bytes[1] = meshUploadBytesOf(chunk.fillsBlend);
-        bytes[2] = meshUploadBytesOf(chunk.edges);
-        bytes[3] = meshUploadBytesOf(chunk.edgeQuads);
-        chunk.clear();
+    QtConcurrent::blockingMap(work, [this, &lists](ChunkWork &chunk) {
+        const size_t k = size_t(chunk.chunk);
+        if (chunk.patch) {
+            chunk.changed = patchChunkBytes({geomFillsOpaque[k], geomFillsBlend[k], geomEdges[k], geomEdgeQuads[k]},
+                                            chunk.patches, chunk.bytes);
+        } else {
+            mergeChunkBytes(lists.entries[k], chunk.bytes, bakeCache->chunkSlots[k]);
+            chunk.changed = (1u << kChunkBuckets) - 1u;
+        }
     });
-    for (int k : remerge) {
-        bakeCache->chunkMembers[size_t(k)] = std::move(lists.members[size_t(k)]);
-        const std::array<MeshUploadBytes, 4> &bytes = prepared[size_t(k)];
-        uploadMeshBytes(geomFillsOpaque[size_t(k)], bytes[0], false);
-        uploadMeshBytes(geomFillsBlend[size_t(k)], bytes[1], false);
-        uploadMeshBytes(geomEdges[size_t(k)], bytes[2], true);
-        uploadEdgeQuadBytes(geomEdgeQuads[size_t(k)], bytes[3]);
+    int rebuiltChunks = 0;
+    for (ChunkWork &chunk : work) {
+        const size_t k = size_t(chunk.chunk);
+        bakeCache->chunkMembers[k] = std::move(lists.members[k]);
+        lastPatchedEntries += int(chunk.patches.size());
+        rebuiltChunks += chunk.patch ? 0 : 1;
+        const std::array<SceneGeometry3D *, kChunkBuckets> items = {geomFillsOpaque[k], geomFillsBlend[k],
+                                                                    geomEdges[k], geomEdgeQuads[k]};
+        for (int b = 0; b < kChunkBuckets; ++b) {
+            if (!(chunk.changed & (1u << b)))
+                continue;
+            if (b == 3)
+                uploadEdgeQuadBytes(items[size_t(b)], chunk.bytes[size_t(b)]);
+            else
+                uploadMeshBytes(items[size_t(b)], chunk.bytes[size_t(b)], b == 2);
+        }
+        chunk.bytes = ChunkBytes();
     }
-    const int rebuiltChunks = int(remerge.size());
     bakeCache->pushedOnce = true;
     lastChunksRebuilt = rebuiltChunks;
     if (diag)
-        diag->append(QStringLiteral(" chunks=%1/%2").arg(rebuiltChunks).arg(kChunkCount));
+        diag->append(QStringLiteral(" chunks=%1/%2 patched=%3").arg(rebuiltChunks).arg(kChunkCount).arg(lastPatchedEntries));
     mark("push");
 
     for (const auto &b : meshModelBoxes) {

@@ -4,6 +4,7 @@
 
 #include "view3d/host/Viewport3D.h"
 
+#include "render2d/CategoryFilter.h"
 #include "render2d/Renderable2D.h"
 #include "render2d/Scene2DRenderer.h"
 #include "render2d/canvas/Canvas2DView.h"
@@ -11,6 +12,7 @@
 #include "scene/data/SceneGroup.h"
 #include "scene/data/SceneObject.h"
 #include "scene/data/SceneObject2D.h"
+#include "scene/data/SceneObject3D.h"
 #include "tools/TransformTool.h"
 #include "ui/kit/InputHintHub.h"
 #include "view3d/host/Viewport3DRebuildLists.h"
@@ -168,22 +170,39 @@ void Viewport3D::rebuildSelection()
             lines.append(entry->edges);
             viewport3DSelectionOutline(*entry, settings, outline);
         }
-        for (const auto &[id, meshEntry] : bakeCache->meshEntries) {
-            if (!selectedIds.contains(id)) {
-                DocumentObject *object = document ? document->findObject(id) : nullptr;
-                auto *scene = qobject_cast<SceneObject *>(object);
-                bool inside = false;
-                for (int i = 0; scene && i < 64 && !inside; ++i) {
-                    scene = qobject_cast<SceneObject *>(scene->parentGroupLink().target());
-                    inside = scene && selectedIds.contains(scene->id());
-                }
-                if (!inside)
-                    continue;
+        const auto chosen = [this, &selectedIds](const UniqueId &id) {
+            if (selectedIds.contains(id))
+                return true;
+            auto *scene = qobject_cast<SceneObject *>(document ? document->findObject(id) : nullptr);
+            for (int i = 0; scene && i < 64; ++i) {
+                scene = qobject_cast<SceneObject *>(scene->parentGroupLink().target());
+                if (scene && selectedIds.contains(scene->id()))
+                    return true;
             }
-            fills.append(meshEntry.entry.fillsOpaque);
-            fills.append(meshEntry.entry.fillsBlend);
-            lines.append(meshEntry.entry.edges);
-            viewport3DSelectionOutline(meshEntry.entry, settings, outline);
+            return false;
+        };
+        const auto add = [&](const Viewport3DBakeEntry &entry) {
+            fills.append(entry.fillsOpaque);
+            fills.append(entry.fillsBlend);
+            lines.append(entry.edges);
+            viewport3DSelectionOutline(entry, settings, outline);
+        };
+        for (const auto &[id, meshEntry] : bakeCache->meshEntries) {
+            if (chosen(id))
+                add(meshEntry.entry);
+        }
+        // Meshes drawn by an instance table have no entry of their own: the
+        // selected ones are baked for the outline alone.
+        for (const UniqueId &id : std::as_const(suppressedMeshes)) {
+            auto *mesh = qobject_cast<SceneObject3D *>(document ? document->findObject(id) : nullptr);
+            if (!mesh || !chosen(id))
+                continue;
+            QColor fill, edge;
+            double edgeWidth = 1.0;
+            objectStyle(mesh, false, &fill, &edge, &edgeWidth);
+            Viewport3DBakeEntry scratch;
+            bakeSceneMesh3D(settings, mesh, fill, edge, edgeWidth, categoryFilterOpacity(mesh), scratch, 0.0);
+            add(scratch);
         }
     }
     uploadMeshBuffer3D(geomSelMaskFill, fills, false);

@@ -20,9 +20,26 @@ void AssetInstanceTable::setInstances(const std::vector<InstancePlacement3D> &pl
         const InstancePlacement3D &p = placements[i];
         entries[i] = calculateTableEntry(p.position, p.scale, p.eulerRotation, p.color, QVector4D());
     }
+    setTable(bytes, int(placements.size()));
+}
+
+void AssetInstanceTable::setInstanceMatrices(const std::vector<QMatrix4x4> &matrices)
+{
+    QByteArray bytes;
+    bytes.resize(qsizetype(matrices.size() * sizeof(InstanceTableEntry)));
+    auto *entries = reinterpret_cast<InstanceTableEntry *>(bytes.data());
+    for (size_t i = 0; i < matrices.size(); ++i) {
+        const QMatrix4x4 &m = matrices[i];
+        entries[i] = {m.row(0), m.row(1), m.row(2), QVector4D(1.0f, 1.0f, 1.0f, 1.0f), QVector4D()};
+    }
+    setTable(bytes, int(matrices.size()));
+}
+
+void AssetInstanceTable::setTable(const QByteArray &bytes, int count)
+{
     if (bytes.size() == m_table.size() && bytes == m_table)
         return;
-    m_count = int(placements.size());
+    m_count = count;
     m_table = bytes;
     ++m_dirtyCount;
     markDirty();

@@ -2,6 +2,7 @@
 
 #include "view3d/scene/InstancePlacement3D.h"
 
+#include <QMatrix4x4>
 #include <QQuick3DInstancing>
 
 #include <vector>
@@ -19,6 +20,9 @@ public:
     explicit AssetInstanceTable(QQuick3DObject *parent = nullptr);
 
     void setInstances(const std::vector<InstancePlacement3D> &placements);
+    // setInstanceMatrices: one row per whole transform (any rotation, scale
+    // or shear), opaque white.
+    void setInstanceMatrices(const std::vector<QMatrix4x4> &matrices);
     void copyFrom(const AssetInstanceTable *other);
     [[nodiscard]] int count() const { return m_count; }
     [[nodiscard]] const QByteArray &tableBytes() const { return m_table; }
@@ -29,6 +33,8 @@ protected:
     QByteArray getInstanceBuffer(int *instanceCount) override;
 
 private:
+    void setTable(const QByteArray &bytes, int count);
+
     int m_count = 0;
     QByteArray m_table;
     int m_dirtyCount = 0;

@@ -45,61 +45,6 @@ void Viewport3DBakeEntry::translate(double dx, double dy, double dz)
     box[2] += rz;
 }
 
-void BakeChunk::clear()
-{
-    fillsOpaque = MeshBuffer3D();
-    fillsBlend = MeshBuffer3D();
-    edges = MeshBuffer3D();
-    edgeQuads = EdgeQuadAccum();
-}
-
-void BakeChunk::mergeAll(const std::vector<Viewport3DBakeEntry *> &entries)
-{
-    clear();
-    size_t sizes[8] = {};
-    for (const Viewport3DBakeEntry *entry : entries) {
-        sizes[0] += entry->fillsOpaque.vertices.size();
-        sizes[1] += entry->fillsOpaque.indices.size();
-        sizes[2] += entry->fillsBlend.vertices.size();
-        sizes[3] += entry->fillsBlend.indices.size();
-        sizes[4] += entry->edges.vertices.size();
-        sizes[5] += entry->edges.indices.size();
-        sizes[6] += entry->edgeQuads.vertices.size();
-        sizes[7] += entry->edgeQuads.indices.size();
-    }
-    fillsOpaque.vertices.reserve(sizes[0]);
-    fillsOpaque.indices.reserve(sizes[1]);
-    fillsBlend.vertices.reserve(sizes[2]);
-    fillsBlend.indices.reserve(sizes[3]);
-    edges.vertices.reserve(sizes[4]);
-    edges.indices.reserve(sizes[5]);
-    edgeQuads.vertices.reserve(sizes[6]);
-    edgeQuads.indices.reserve(sizes[7]);
-    for (const Viewport3DBakeEntry *entry : entries)
-        merge(*entry);
-}
-
-void BakeChunk::merge(const Viewport3DBakeEntry &entry)
-{
-    fillsOpaque.append(entry.fillsOpaque);
-    fillsBlend.append(entry.fillsBlend);
-    edges.append(entry.edges);
-    if (entry.edgeQuads.vertices.empty())
-        return;
-    const std::uint32_t base = edgeQuads.vertexCount();
-    edgeQuads.vertices.insert(edgeQuads.vertices.end(), entry.edgeQuads.vertices.begin(),
-                              entry.edgeQuads.vertices.end());
-    const size_t total = edgeQuads.indices.size() + entry.edgeQuads.indices.size();
-    if (edgeQuads.indices.capacity() < total)
-        edgeQuads.indices.reserve(std::max(total, edgeQuads.indices.capacity() * 2));
-    for (std::uint32_t i : entry.edgeQuads.indices)
-        edgeQuads.indices.push_back(i + base);
-    for (int k = 0; k < 3; ++k) {
-        edgeQuads.boundsMin[k] = std::min(edgeQuads.boundsMin[k], entry.edgeQuads.boundsMin[k]);
-        edgeQuads.boundsMax[k] = std::max(edgeQuads.boundsMax[k], entry.edgeQuads.boundsMax[k]);
-    }
-}
-
 Viewport3DBakeEntry *Viewport3DBakeCache::renderableEntry(const UniqueId &id, bool create)
 {
     auto found = renderableEntries.find(id);
@@ -118,10 +63,10 @@ void Viewport3DBakeCache::clearEntries()
 
 void Viewport3DBakeCache::clearChunks()
 {
-    for (BakeChunk &chunk : chunks)
-        chunk.clear();
     for (ChunkMembers &members : chunkMembers)
         ChunkMembers().swap(members);
+    for (std::vector<ChunkSlot> &placed : chunkSlots)
+        std::vector<ChunkSlot>().swap(placed);
     pushedOnce = false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/data/UniqueId.h"
+#include "view3d/scene/ChunkBytes.h"
 #include "view3d/scene/HiddenLineArt.h"
 #include "view3d/scene/MeshBuffer3D.h"
 
@@ -70,25 +71,10 @@ public:
     Viewport3DBakeEntry entry;
 };
 
-// BakeChunk: the merged content of the entries of one of the 16 chunks.
-class BakeChunk
-{
-public:
-    MeshBuffer3D fillsOpaque;
-    MeshBuffer3D fillsBlend;
-    MeshBuffer3D edges;
-    EdgeQuadAccum edgeQuads;
-
-    void clear();
-    void merge(const Viewport3DBakeEntry &entry);
-    // mergeAll: cleared, then every entry merged in order, the room for all of
-    // them reserved first.
-    void mergeAll(const std::vector<Viewport3DBakeEntry *> &entries);
-};
-
 // Viewport3DBakeCache: per-object entries kept between rebuilds, the shared
-// model-space arts, the 16 merged chunks with the (id, version) lists they
-// were merged from, and the version counter. GUI thread only.
+// model-space arts, per chunk the (id, version) list it was last pushed from
+// with the slot of every member in its bytes, and the version counter. GUI
+// thread only.
 class Viewport3DBakeCache
 {
 public:
@@ -107,8 +93,8 @@ public:
     std::unordered_map<UniqueId, Viewport3DMeshEntry> meshEntries;
     QHash<QString, SharedArt> sharedArts;
     int versionCounter = 0;
-    std::array<BakeChunk, kChunkCount> chunks;
     std::array<ChunkMembers, kChunkCount> chunkMembers;
+    std::array<std::vector<ChunkSlot>, kChunkCount> chunkSlots;
     bool pushedOnce = false;
 
     int newVersion() { return ++versionCounter; }

@@ -1,0 +1,172 @@
+// Viewport3D: equal plain meshes (the same vertices, look and opacity, as
+// fixtures of one kind are) drawn from one instance table: the mesh baked
+// once, one row per placement. Shaded modes only: the hidden-line art of a
+// mesh depends on where it stands and stays in the merged bake.
+
+#include "view3d/host/Viewport3D.h"
+
+#include "render2d/CategoryFilter.h"
+#include "scene/data/ComputedGeometryObject.h"
+#include "scene/data/Document.h"
+#include "scene/data/SceneObject3D.h"
+#include "view3d/scene/AssetInstanceTable.h"
+#include "view3d/scene/HiddenLineBake.h"
+#include "view3d/scene/MeshUpload.h"
+#include "view3d/scene/SceneGeometry3D.h"
+#include "view3d/scene/Viewport3DBakeCache.h"
+
+#include <QHash>
+#include <QMatrix4x4>
+
+#include <glm/matrix.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Vorn {
+
+namespace {
+
+// Viewport3DMeshGroup: the meshes of one look, in document order (the first
+// is the prototype), with the look.
+struct Viewport3DMeshGroup
+{
+    QColor fill;
+    QColor edge;
+    double edgeWidth = 1.0;
+    double opacity = 1.0;
+    std::vector<SceneObject3D *> meshes;
+    std::vector<glm::dmat4> matrices;
+};
+
+// viewport3DMeshGroupKey: the bytes that tell equal meshes of one look.
+QByteArray viewport3DMeshGroupKey(quint64 hash, quint64 count, const QColor &fill, const QColor &edge, double width,
+                                  double opacity)
+{
+    const quint64 values[] = {hash, count, quint64(fill.rgba()), quint64(edge.rgba())};
+    const double look[] = {double(float(width)), opacity};
+    QByteArray key(reinterpret_cast<const char *>(values), sizeof(values));
+    key.append(reinterpret_cast<const char *>(look), sizeof(look));
+    return key;
+}
+
+// viewport3DMeshRenderMatrix: world to render space (Y up, about the origin).
+glm::dmat4 viewport3DMeshRenderMatrix(const RenderOrigin &origin)
+{
+    glm::dmat4 m(0.0);
+    m[0][0] = 1.0; // x -> x
+    m[1][2] = 1.0; // y -> z
+    m[2][1] = 1.0; // z -> y
+    m[3] = glm::dvec4(-origin.x, 0.0, -origin.y, 1.0);
+    return m;
+}
+
+bool viewport3DMeshFinite(const glm::dmat4 &m)
+{
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) {
+            if (!std::isfinite(m[c][r]) || std::abs(m[c][r]) > 1e12)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+SceneObject3D *Viewport3D::plainVertexMesh(DocumentObject *object) const
+{
+    auto *mesh = qobject_cast<SceneObject3D *>(object);
+    if (!mesh || mesh->meshVerticesAttribute().get().empty() || !mesh->meshAssetIdAttribute().get().isEmpty())
+        return nullptr;
+    if (qobject_cast<ComputedGeometryObject *>(mesh->parentGroupLink().target()))
+        return nullptr;
+    if (!mesh->isVisibleInHierarchy() || isExcluded(mesh))
+        return nullptr;
+    return mesh;
+}
+
+int Viewport3D::appendMeshInstanceGroups(int k, QVariantList &groups)
+{
+    suppressedMeshes.clear();
+    if (renderMode == 1 || !document)
+        return k;
+    QHash<QByteArray, int> index;
+    std::vector<Viewport3DMeshGroup> candidates;
+    for (const auto &owned : document->objects()) {
+        SceneObject3D *mesh = plainVertexMesh(owned.get());
+        if (!mesh)
+            continue;
+        const double opacity = categoryFilterOpacity(mesh);
+        const glm::dmat4 matrix = mesh->worldMatrix();
+        if (!(opacity > 0.0) || !viewport3DMeshFinite(matrix))
+            continue;
+        Viewport3DMeshGroup look;
+        objectStyle(mesh, false, &look.fill, &look.edge, &look.edgeWidth);
+        look.opacity = opacity;
+        const QByteArray key = viewport3DMeshGroupKey(mesh->meshHash(), mesh->meshVerticesAttribute().get().size(),
+                                                      look.fill, look.edge, look.edgeWidth, opacity);
+        auto found = index.find(key);
+        if (found == index.end()) {
+            found = index.insert(key, int(candidates.size()));
+            candidates.push_back(std::move(look));
+        }
+        candidates[size_t(*found)].meshes.push_back(mesh);
+        candidates[size_t(*found)].matrices.push_back(matrix);
+    }
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Viewport3DMeshGroup &a, const Viewport3DMeshGroup &b) {
+        return a.meshes.size() > b.meshes.size();
+    });
+
+    const glm::dmat4 toRender = viewport3DMeshRenderMatrix(renderOrigin);
+    const glm::dmat4 fromRender = glm::inverse(toRender);
+    const Viewport3DBakeSettings settings = bakeSettings();
+    for (const Viewport3DMeshGroup &group : candidates) {
+        if (k >= maxGroups || int(group.meshes.size()) < minPlacements)
+            break;
+        SceneObject3D *prototype = group.meshes.front();
+        const glm::dmat4 &prototypeMatrix = group.matrices.front();
+        if (!(std::abs(glm::determinant(prototypeMatrix)) > 1e-12))
+            continue;
+        // Every placement relative to the prototype, in render space: the
+        // prototype is baked where it stands and each row moves it onto one
+        // mesh.
+        const glm::dmat4 unplace = glm::inverse(prototypeMatrix) * fromRender;
+        std::vector<QMatrix4x4> rows;
+        rows.reserve(group.meshes.size());
+        for (const glm::dmat4 &world : group.matrices) {
+            const glm::dmat4 m = toRender * world * unplace;
+            QMatrix4x4 row;
+            for (int c = 0; c < 4; ++c) {
+                for (int r = 0; r < 4; ++r)
+                    row(r, c) = float(m[c][r]);
+            }
+            rows.push_back(row);
+        }
+        QByteArray key = viewport3DMeshGroupKey(prototype->meshHash(), prototype->meshVerticesAttribute().get().size(),
+                                                group.fill, group.edge, group.edgeWidth, group.opacity);
+        key.append(reinterpret_cast<const char *>(&prototypeMatrix), sizeof(prototypeMatrix));
+        key.append(reinterpret_cast<const char *>(&renderOrigin), sizeof(renderOrigin));
+        key.append(prototype->id().toString().toLatin1());
+        AssetInstanceSlot &slot = instanceSlot(k);
+        if (slot.meshKey != key) {
+            Viewport3DBakeEntry entry;
+            bakeSceneMesh3D(settings, prototype, group.fill, group.edge, group.edgeWidth, group.opacity, entry, 0.0);
+            if (entry.fillsOpaque.indices.empty() && entry.fillsBlend.indices.empty() && entry.edges.indices.empty())
+                continue;
+            uploadMeshBuffer3D(slot.opaque, entry.fillsOpaque, false);
+            uploadMeshBuffer3D(slot.blend, entry.fillsBlend, false);
+            uploadMeshBuffer3D(slot.edges, entry.edges, true);
+            slot.meshKey = key;
+        }
+        slot.table->setInstanceMatrices(rows);
+        for (SceneObject3D *mesh : group.meshes)
+            suppressedMeshes.insert(mesh->id());
+        groups.append(instanceSlotMap(slot));
+        ++k;
+    }
+    return k;
+}
+
+} // namespace Vorn

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "view3d/scene/MeshUpload.h"
+
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace Vorn {
+
+class SceneGeometry3D;
+class Viewport3DBakeEntry;
+
+// The four buckets of a chunk, in the order of their geometry items: opaque
+// fills, translucent fills, edge lines, hidden-line edge quads.
+constexpr int kChunkBuckets = 4;
+using ChunkBytes = std::array<MeshUploadBytes, kChunkBuckets>;
+
+// ChunkSlot: where one member of a chunk lies in the chunk's pushed bytes:
+// per bucket its first vertex and vertex count, its first index and index
+// count. A member whose new bake has the same counts is written over its
+// slot instead of merging the chunk again.
+struct ChunkSlot
+{
+    std::array<std::uint32_t, kChunkBuckets> firstVertex{};
+    std::array<std::uint32_t, kChunkBuckets> vertexCount{};
+    std::array<std::uint32_t, kChunkBuckets> firstIndex{};
+    std::array<std::uint32_t, kChunkBuckets> indexCount{};
+};
+
+// mergeChunkBytes: the entries merged, in order, straight into the bytes of
+// the four buckets (indices rebased), with the slot of every entry. Runs on
+// any thread; the entries are only read.
+void mergeChunkBytes(const std::vector<Viewport3DBakeEntry *> &entries, ChunkBytes &bytes,
+                     std::vector<ChunkSlot> &placed);
+
+// entryFitsSlot: the entry has, in every bucket, the vertex and index counts
+// of the slot.
+bool entryFitsSlot(const Viewport3DBakeEntry &entry, const ChunkSlot &slot);
+
+// patchChunkBytes: the chunk's current bytes (taken from its four items) with
+// each listed entry written over its slot, the bounds widened by it; returns
+// the buckets that changed (bit per bucket), whose bytes are then in `bytes`.
+// The bytes are copied once per bucket that changes; the items are not
+// touched (any thread while the GUI thread waits).
+unsigned patchChunkBytes(const std::array<SceneGeometry3D *, kChunkBuckets> &items,
+                         const std::vector<std::pair<const Viewport3DBakeEntry *, const ChunkSlot *>> &patches,
+                         ChunkBytes &bytes);
+
+} // namespace Vorn
