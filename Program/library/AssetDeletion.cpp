@@ -24,20 +24,6 @@ namespace Vorn::Ops {
 
 namespace {
 
-SceneObject *assetDeletionOutermostOwner(SceneObject *object)
-{
-    SceneObject *owner = object;
-    QSet<SceneObject *> seen; // a damaged file may hold a group cycle
-    while (owner && !seen.contains(owner)) {
-        seen.insert(owner);
-        auto *group = qobject_cast<SceneGroup *>(owner->parentGroupLink().target());
-        if (!group)
-            break;
-        owner = group;
-    }
-    return owner;
-}
-
 QList<AssetInstance *> assetDeletionInstances(Document *document, const Asset *asset)
 {
     QList<AssetInstance *> instances;
@@ -52,17 +38,40 @@ QList<AssetInstance *> assetDeletionInstances(Document *document, const Asset *a
 
 } // namespace
 
-void collectSubtreeIds(SceneObject *object, QList<UniqueId> &ids)
+SceneObject *outermostOwner(SceneObject *object)
 {
-    if (!object)
+    SceneObject *owner = object;
+    QSet<SceneObject *> seen; // a damaged file may hold a group cycle
+    while (owner && !seen.contains(owner)) {
+        seen.insert(owner);
+        auto *group = qobject_cast<SceneGroup *>(owner->parentGroupLink().target());
+        if (!group)
+            break;
+        owner = group;
+    }
+    return owner;
+}
+
+namespace {
+
+void assetDeletionSubtree(SceneObject *object, QList<UniqueId> &ids, QSet<SceneObject *> &seen)
+{
+    if (!object || seen.contains(object)) // a damaged file may hold a group cycle
         return;
+    seen.insert(object);
     if (auto *group = qobject_cast<SceneGroup *>(object)) {
-        for (DocumentObject *child : group->childrenLinks().targets()) {
-            if (auto *scene = qobject_cast<SceneObject *>(child); scene && scene != object)
-                collectSubtreeIds(scene, ids);
-        }
+        for (DocumentObject *child : group->childrenLinks().targets())
+            assetDeletionSubtree(qobject_cast<SceneObject *>(child), ids, seen);
     }
     ids.append(object->id());
+}
+
+} // namespace
+
+void collectSubtreeIds(SceneObject *object, QList<UniqueId> &ids)
+{
+    QSet<SceneObject *> seen;
+    assetDeletionSubtree(object, ids, seen);
 }
 
 void collectAssetIds(Asset *asset, QList<UniqueId> &ids)
@@ -94,7 +103,7 @@ QList<SceneGroup *> deleteAsset(Document *document, Asset *asset, DeleteAssetCho
     QList<UniqueId> ids;
     const auto removeInstancesAndTags = [&] {
         for (AssetInstance *instance : instances)
-            collectSubtreeIds(assetDeletionOutermostOwner(instance), ids);
+            collectSubtreeIds(outermostOwner(instance), ids);
         for (DataTagInstance *tag : tags)
             collectSubtreeIds(tag, ids);
     };
@@ -185,7 +194,7 @@ int deleteMeshAssets(Document *document, DocumentAssetStore *store, const QStrin
         if (!mesh || !meshes.contains(mesh->meshAssetIdAttribute().get()))
             continue;
         removals.append(mesh->id());
-        owners.insert(assetDeletionOutermostOwner(mesh));
+        owners.insert(outermostOwner(mesh));
     }
 
     OperationStep step(*document, QStringLiteral("Delete 3D Mesh Asset"));
@@ -250,7 +259,7 @@ int meshOwnerCount(Document *document, const QString &meshAssetId)
     for (const auto &owned : document->objects()) {
         auto *mesh = qobject_cast<SceneObject3D *>(owned.get());
         if (mesh && mesh->meshAssetIdAttribute().get() == meshAssetId)
-            owners.insert(assetDeletionOutermostOwner(mesh));
+            owners.insert(outermostOwner(mesh));
     }
     return int(owners.size());
 }

@@ -42,6 +42,10 @@ int deleteMeshAsset(Document *document, DocumentAssetStore *store, const QString
 // How many distinct outermost owners use the mesh (reads only).
 int meshOwnerCount(Document *document, const QString &meshAssetId);
 
+// The outermost group around the object (following "ParentGroup" while it
+// names a group), the object itself when it is in none.
+SceneObject *outermostOwner(SceneObject *object);
+
 // The object's subtree, children before parents.
 void collectSubtreeIds(SceneObject *object, QList<UniqueId> &ids);
 // The asset's direct children, then the asset.

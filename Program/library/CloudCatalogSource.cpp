@@ -1,6 +1,7 @@
 #include "library/CloudCatalogSource.h"
 
 #include "library/GlobalLibrarySource.h"
+#include "library/LibraryModelServices.h"
 #include "scene/data/Document.h"
 
 #include <QDir>
@@ -202,6 +203,7 @@ bool CloudCatalogSource::materializeItem(const QString &id)
     if (!m_store.exportAsset(entry.id, payload.name, payload.geometry, thumb, payload.type, payload.folder,
                              payload.model, payload.modelFormat))
         return false;
+    libraryModelServices().notifyUserLibraryRowsChanged();
     for (auto it = payload.balsam.cbegin(); it != payload.balsam.cend(); ++it)
         (void)m_store.putBalsamMesh(entry.id, it.key(), it.value());
     m_materialised.insert(entry.id);
@@ -404,6 +406,7 @@ bool CloudCatalogSource::copyFromStore(UserLibraryStore *from, const QString &id
     if (!row->tags.isEmpty())
         (void)m_store.setAssetTags(id, row->tags);
     m_materialised.insert(id);
+    libraryModelServices().notifyUserLibraryRowsChanged();
     Q_EMIT structureChanged();
     return true;
 }

@@ -42,20 +42,6 @@ QString documentSourceText(const DocumentObject *object, const char *name)
     return attribute ? attribute->value().toString() : QString();
 }
 
-SceneObject *documentSourceOutermostOwner(SceneObject *object)
-{
-    SceneObject *owner = object;
-    QSet<SceneObject *> seen;
-    while (owner && !seen.contains(owner)) {
-        seen.insert(owner);
-        auto *group = qobject_cast<SceneGroup *>(owner->parentGroupLink().target());
-        if (!group)
-            break;
-        owner = group;
-    }
-    return owner;
-}
-
 void documentSourceWalkKinds(const std::vector<DocumentObject *> &objects, bool &has2D, bool &has3D, int depth)
 {
     if (depth > 64) // a group cycle in a damaged file must not recurse for ever
@@ -312,7 +298,7 @@ void DocumentSource::ensureIndex() const
         if (auto *mesh = qobject_cast<SceneObject3D *>(object)) {
             const QString meshId = mesh->meshAssetIdAttribute().get();
             if (!meshId.isEmpty()) {
-                SceneObject *owner = documentSourceOutermostOwner(mesh);
+                SceneObject *owner = Ops::outermostOwner(mesh);
                 const QString key = meshId + QChar(0x1F) + owner->id().toString();
                 if (!meshOwnerKeys.contains(key)) {
                     meshOwnerKeys.insert(key);

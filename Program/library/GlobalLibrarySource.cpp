@@ -21,6 +21,7 @@ void GlobalLibrarySource::dropCaches()
 {
     m_previewCache.clear();
     m_previewDocument.reset();
+    libraryModelServices().notifyUserLibraryRowsChanged();
 }
 
 void GlobalLibrarySource::setStore(UserLibraryStore *store)

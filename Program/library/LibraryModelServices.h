@@ -44,10 +44,19 @@ struct LibraryModelServices
                                    const QHash<QString, MeshFiles> &meshes)>
         placeFixture;
 
+    // GDTF: the user-library rows may have changed (another store attached,
+    // rows written by the catalog): drop fixtures parsed from them. Optional.
+    std::function<void()> userLibraryRowsChanged;
+
     void notifyModelAssetChanged(const QString &assetId) const
     {
         if (modelAssetChanged)
             modelAssetChanged(assetId);
+    }
+    void notifyUserLibraryRowsChanged() const
+    {
+        if (userLibraryRowsChanged)
+            userLibraryRowsChanged();
     }
 };
 

@@ -214,13 +214,17 @@ bool placementDiagEnabled()
     return enabled;
 }
 
+QString placementDiagLine(const QString &itemId, const char *stage, qint64 elapsedNs, const QString &detail)
+{
+    return QStringLiteral("[placement-diag] item=%1 stage=%2 ms=%3%4")
+        .arg(itemId, QLatin1String(stage), QString::number(double(elapsedNs) / 1e6, 'f', 3),
+             detail.isEmpty() ? QString() : QStringLiteral(" ") + detail);
+}
+
 void placementDiag(const QString &itemId, const char *stage, qint64 elapsedNs, const QString &detail)
 {
-    if (!placementDiagEnabled())
-        return;
-    qInfo().noquote() << QStringLiteral("[placement-diag] item=%1 stage=%2 ms=%3%4")
-                             .arg(itemId, QLatin1String(stage), QString::number(elapsedNs / 1e6, 'f', 3),
-                                  detail.isEmpty() ? QString() : QStringLiteral(" ") + detail);
+    if (placementDiagEnabled())
+        qInfo().noquote() << placementDiagLine(itemId, stage, elapsedNs, detail);
 }
 
 bool importUserLibraryItem(UserLibraryStore *store, DocumentAssetStore *assetStore, QPointF placement,

@@ -30,8 +30,10 @@ Asset *ensureUserLibraryGdtfAsset(UserLibraryStore *store, DocumentAssetStore *a
 
 // placementDiagEnabled: VORN_PLACEMENT_DIAG read once as an integer.
 bool placementDiagEnabled();
-// placementDiag: "[placement-diag] item=… stage=… ms=…[ detail]" at info
-// level when the switch is on.
+// placementDiagLine: "[placement-diag] item=… stage=… ms=…[ detail]", the
+// milliseconds with three decimals.
+QString placementDiagLine(const QString &itemId, const char *stage, qint64 elapsedNs, const QString &detail);
+// placementDiag: that line at info level when the switch is on.
 void placementDiag(const QString &itemId, const char *stage, qint64 elapsedNs, const QString &detail);
 
 } // namespace Vorn

@@ -104,15 +104,18 @@ protected:
     {
         setUpLibraryTest();
         ASSERT_TRUE(dir.isValid());
-        ASSERT_NE(server.port(), 0);
+        // Made after the application: its sockets need the event loop.
+        serverOwner = std::make_unique<CatalogTestServer>();
+        ASSERT_NE(serverOwner->port(), 0);
         chair = catalogPayload(QStringLiteral("Chair"), 2);
-        server.route("/catalog/assets/chair/" + catalogSha(chair).toLatin1() + ".bin", chair);
-        server.route("/catalog/thumbs/chair/t1.png", catalogPng());
+        serverOwner->route("/catalog/assets/chair/" + catalogSha(chair).toLatin1() + ".bin", chair);
+        serverOwner->route("/catalog/thumbs/chair/t1.png", catalogPng());
         const QByteArray table = catalogPayload(QStringLiteral("Table"), 1);
-        server.route("/catalog/assets/table/t.bin", table);
-        server.route("/catalog/assets/torn/t.bin", catalogPayload(QStringLiteral("Torn"), 3), 200, true);
-        server.route("/catalog/assets/bad/b.bin", QByteArray("tampered bytes"));
-        server.route("/catalog/assets/junk/j.bin", QByteArray("not cbor at all"));
+        serverOwner->route("/catalog/assets/table/t.bin", table);
+        serverOwner->route("/catalog/assets/torn/t.bin", catalogPayload(QStringLiteral("Torn"), 3), 200, true);
+        // A well-formed payload, but not the one the manifest's digest names.
+        serverOwner->route("/catalog/assets/bad/b.bin", catalogPayload(QStringLiteral("Tampered"), 9));
+        serverOwner->route("/catalog/assets/junk/j.bin", QByteArray("not cbor at all"));
         assets = QJsonArray{
             catalogEntry("chair", catalogSha(chair), "assets/chair/" + catalogSha(chair) + ".bin", "t1"),
             catalogEntry("table", catalogSha(table), "///assets/table/t.bin"),
@@ -121,12 +124,12 @@ protected:
             catalogEntry("junk", catalogSha("not cbor at all"), "assets/junk/j.bin"),
             catalogEntry("gone", catalogSha("x"), "assets/gone/x.bin"),
         };
-        server.route("/catalog/manifest.json", catalogManifest(assets));
+        serverOwner->route("/catalog/manifest.json", catalogManifest(assets));
     }
 
     Vorn::CloudCatalogSource::Settings settings(const QString &key = kCatalogKey) const
     {
-        return {QUrl(QStringLiteral("http://127.0.0.1:%1/catalog/").arg(server.port())), key,
+        return {QUrl(QStringLiteral("http://127.0.0.1:%1/catalog/").arg(serverOwner->port())), key,
                 dir.filePath(QStringLiteral("cache"))};
     }
 
@@ -134,13 +137,13 @@ protected:
     {
         auto source = std::make_unique<Vorn::CloudCatalogSource>(settings());
         QSignalSpy structure(source.get(), &Vorn::LibrarySource::structureChanged);
-        const int before = server.count("/catalog/manifest.json");
-        EXPECT_TRUE(VORN_SOON(5000, server.count("/catalog/manifest.json") > before && structure.count() > 0));
+        const int before = serverOwner->count("/catalog/manifest.json");
+        EXPECT_TRUE(VORN_SOON(5000, serverOwner->count("/catalog/manifest.json") > before && structure.count() > 0));
         return source;
     }
 
     QTemporaryDir dir;
-    CatalogTestServer server;
+    std::unique_ptr<CatalogTestServer> serverOwner;
     QByteArray chair;
     QJsonArray assets;
 };
@@ -148,7 +151,7 @@ protected:
 TEST_F(CloudCatalogTest, ManifestIsFetchedWithTheKeyAndListedFromTheCacheAfterwards)
 {
     auto source = startSource();
-    EXPECT_EQ(server.requests().last().key, kCatalogKey.toUtf8());
+    EXPECT_EQ(serverOwner->requests().last().key, kCatalogKey.toUtf8());
     const QList<Vorn::LibraryItem> items = source->items(QStringLiteral("Stage"));
     ASSERT_EQ(items.size(), 6);
     EXPECT_EQ(items[0].name, "CHAIR");
@@ -158,10 +161,10 @@ TEST_F(CloudCatalogTest, ManifestIsFetchedWithTheKeyAndListedFromTheCacheAfterwa
     EXPECT_FALSE(source->renameItem("chair", "x"));
 
     // A source that is not configured makes no request and lists the cached manifest.
-    const int asked = server.count("/catalog/manifest.json");
+    const int asked = serverOwner->count("/catalog/manifest.json");
     Vorn::CloudCatalogSource offline(settings(QStringLiteral("PASTE_KEY")));
     QCoreApplication::processEvents();
-    EXPECT_EQ(server.count("/catalog/manifest.json"), asked);
+    EXPECT_EQ(serverOwner->count("/catalog/manifest.json"), asked);
     EXPECT_EQ(offline.items(QStringLiteral("Stage")).size(), 6);
 }
 
@@ -193,7 +196,7 @@ TEST_F(CloudCatalogTest, DownloadChecksWritesMaterialisesAndImports)
     VORN_ASSERT_SOON(finished.count() == 1);
     EXPECT_TRUE(finished[0][1].toBool());
     EXPECT_EQ(objectsOf<Vorn::Asset>(document).size(), 2);
-    EXPECT_EQ(server.count("/catalog/assets/table/t.bin"), 1);
+    EXPECT_EQ(serverOwner->count("/catalog/assets/table/t.bin"), 1);
 }
 
 TEST_F(CloudCatalogTest, BadAnswersAreRefusedAndLeaveNothingBehind)
@@ -230,8 +233,8 @@ TEST_F(CloudCatalogTest, AChangedItemWithABadPayloadKeepsTheLastGoodCopy)
     const QByteArray newer = catalogPayload(QStringLiteral("Chair v2"), 5);
     QJsonArray changed = assets;
     changed[0] = catalogEntry("chair", catalogSha(newer), "assets/chair/v2.bin", "t1");
-    server.route("/catalog/manifest.json", catalogManifest(changed));
-    server.route("/catalog/assets/chair/v2.bin", QByteArray("broken in transit"));
+    serverOwner->route("/catalog/manifest.json", catalogManifest(changed));
+    serverOwner->route("/catalog/assets/chair/v2.bin", catalogPayload(QStringLiteral("Chair tampered"), 1));
 
     auto source = startSource();
     EXPECT_FALSE(source->isItemLocal("chair"));
@@ -240,7 +243,7 @@ TEST_F(CloudCatalogTest, AChangedItemWithABadPayloadKeepsTheLastGoodCopy)
     EXPECT_EQ(source->cacheStore().listAssets().value(0).name, "Chair");
 
     // Once the server serves the right bytes, the new version replaces it.
-    server.route("/catalog/assets/chair/v2.bin", newer);
+    serverOwner->route("/catalog/assets/chair/v2.bin", newer);
     ASSERT_TRUE(source->downloadItem("chair"));
     EXPECT_EQ(source->cacheStore().listAssets().value(0).name, "Chair v2");
 }
@@ -248,9 +251,9 @@ TEST_F(CloudCatalogTest, AChangedItemWithABadPayloadKeepsTheLastGoodCopy)
 TEST_F(CloudCatalogTest, HostileManifestsNeverReachOutsideTheCache)
 {
     const QByteArray payload = catalogPayload(QStringLiteral("Evil"), 1);
-    server.route("/catalog/assets/x/evil.bin", payload);
-    server.route("/other/evil.bin", payload);
-    const QString absolute = QStringLiteral("http://localhost:%1/other/evil.bin").arg(server.port());
+    serverOwner->route("/catalog/assets/x/evil.bin", payload);
+    serverOwner->route("/other/evil.bin", payload);
+    const QString absolute = QStringLiteral("http://localhost:%1/other/evil.bin").arg(serverOwner->port());
     QJsonArray hostile{
         catalogEntry("..", catalogSha(payload), "assets/x/evil.bin"),
         catalogEntry("../../escape", catalogSha(payload), "assets/x/evil.bin"),
@@ -259,7 +262,7 @@ TEST_F(CloudCatalogTest, HostileManifestsNeverReachOutsideTheCache)
         QJsonObject{{"id", 42}},
         QJsonValue("not an object"),
     };
-    server.route("/catalog/manifest.json", catalogManifest(hostile));
+    serverOwner->route("/catalog/manifest.json", catalogManifest(hostile));
     auto source = startSource();
     QStringList ids;
     for (const Vorn::LibraryItem &item : source->items(QStringLiteral("Stage")))
@@ -270,17 +273,17 @@ TEST_F(CloudCatalogTest, HostileManifestsNeverReachOutsideTheCache)
 
     // Another origin gets no key.
     ASSERT_TRUE(source->downloadItem("far"));
-    EXPECT_TRUE(server.requests().last().path == "/other/evil.bin");
-    EXPECT_TRUE(server.requests().last().key.isEmpty());
+    EXPECT_TRUE(serverOwner->requests().last().path == "/other/evil.bin");
+    EXPECT_TRUE(serverOwner->requests().last().key.isEmpty());
     for (const QString &file : catalogFiles(dir.path()))
         EXPECT_TRUE(file.startsWith("cache/")) << file.toStdString();
 
     // A body that is not JSON replaces the cache file but not the listing.
-    server.route("/catalog/manifest.json", QByteArray("<html>oops</html>"));
+    serverOwner->route("/catalog/manifest.json", QByteArray("<html>oops</html>"));
     auto again = std::make_unique<Vorn::CloudCatalogSource>(settings());
-    const int asked = server.count("/catalog/manifest.json");
+    const int asked = serverOwner->count("/catalog/manifest.json");
     VORN_ASSERT_SOON(QFile(dir.filePath("cache/manifest.json")).size() == 17);
-    EXPECT_GE(server.count("/catalog/manifest.json"), asked);
+    EXPECT_GE(serverOwner->count("/catalog/manifest.json"), asked);
     EXPECT_EQ(again->items(QStringLiteral("Stage")).size(), 2);
 }
 
@@ -291,7 +294,7 @@ TEST_F(CloudCatalogTest, ThumbnailsArriveLaterAndAreAnnounced)
     EXPECT_TRUE(source->thumbnail("chair", 64).isNull());
     EXPECT_TRUE(source->thumbnail("chair", 64).isNull());
     VORN_ASSERT_SOON(changed.count() == 1);
-    EXPECT_EQ(server.count("/catalog/thumbs/chair/t1.png"), 1);
+    EXPECT_EQ(serverOwner->count("/catalog/thumbs/chair/t1.png"), 1);
     EXPECT_EQ(source->thumbnail("chair", 64).size(), QSize(64, 32));
 }
 

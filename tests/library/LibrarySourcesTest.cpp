@@ -11,7 +11,9 @@
 #include "library/GenericLibraryCatalogs.h"
 #include "library/GlobalLibrarySource.h"
 #include "library/LibraryAssetJson.h"
+#include "library/LibraryModelServices.h"
 #include "library/LibrarySourceRegistry.h"
+#include "library/UserLibraryImport.h"
 #include "library/UserLibraryStore.h"
 #include "ops/ObjectJson.h"
 #include "scene/data/Actor.h"
@@ -480,6 +482,69 @@ TEST_F(GlobalLibrarySourceTest, GenericEntriesReachThePickersAndRowsPlaceThrough
     ASSERT_TRUE(library.exportAsset("row", "Riser", drawnJson(1), {}, "2d-object", {}, {}, {}));
     ASSERT_TRUE(registry.placeItemAt(QStringLiteral("global"), QStringLiteral("row"), QPointF(300, 400), &document));
     EXPECT_EQ(objectsOf<Vorn::Actor>(document).value(0)->locationAttribute().get(), glm::dvec3(300, 400, 0));
+}
+
+} // namespace
+
+namespace {
+
+TEST(UserLibraryImportDiagnostics, LinesCarryMillisecondsWithThreeDecimals)
+{
+    EXPECT_EQ(Vorn::placementDiagLine(QStringLiteral("x"), "parse", 1234567, QStringLiteral("parts=2 ok=1")),
+              "[placement-diag] item=x stage=parse ms=1.235 parts=2 ok=1");
+    EXPECT_EQ(Vorn::placementDiagLine(QStringLiteral("x"), "total", 0, QString()),
+              "[placement-diag] item=x stage=total ms=0.000");
+}
+
+} // namespace
+
+namespace {
+
+// The GDTF road through the fixture side's functions: the fixture asset is
+// made once and a device placed each time, in one "Place Fixture" step; with
+// no document asset store, or no fixture side, the row's geometry is used.
+TEST_F(GlobalLibrarySourceTest, GdtfRowsPlaceFixturesThroughTheFixtureSide)
+{
+    Vorn::LibraryModelServices &services = Vorn::libraryModelServices();
+    int parsed = 0;
+    services.addFixtureToLibrary = [&parsed](Vorn::Document *doc, const QByteArray &archive, const QString &itemId,
+                                             Vorn::DocumentAssetStore *store, const auto &glbSources) {
+        ++parsed;
+        EXPECT_EQ(glbSources.value(QStringLiteral("Body")), QByteArray("glb"));
+        auto *asset = doc->createObject<Vorn::Asset>();
+        asset->gdtfArchiveIdAttribute().set(store->storeRawAsset(archive, QStringLiteral("application/gdtf"), "F"));
+        asset->originRefAttribute().set(QStringLiteral("{\"kind\":\"userlib\",\"itemId\":\"%1\"}").arg(itemId));
+        return asset;
+    };
+    services.placeFixture = [](Vorn::Document *doc, Vorn::Asset *, double x, double y, Vorn::DocumentAssetStore *,
+                               const auto &) -> Vorn::DocumentObject * {
+        auto *device = doc->createObject<Vorn::SceneGroup>();
+        device->locationAttribute().set(x, y, 0);
+        return device;
+    };
+    ASSERT_TRUE(library.exportAsset("fx", "Spot", drawnJson(1), {}, "Lighting Device", {}, QByteArray("PK-archive"), "gdtf"));
+    ASSERT_TRUE(library.putBalsamMesh("fx", "glbsrc:Body", {{"body.glb", QByteArray("glb")}}));
+
+    source.setPlacementPoint(QPointF(10, 20));
+    EXPECT_FALSE(source.isGdtfItemInDocument("fx", &document));
+    ASSERT_TRUE(source.importItem("fx", &document));
+    EXPECT_TRUE(source.isGdtfItemInDocument("fx", &document));
+    ASSERT_TRUE(source.importItem("fx", &document));
+    EXPECT_EQ(parsed, 1);
+    EXPECT_EQ(document.undoTexts(), (QStringList{"Place Fixture", "Place Fixture"}));
+    EXPECT_EQ(objectsOf<Vorn::SceneGroup>(document).size(), 2);
+    EXPECT_EQ(objectsOf<Vorn::SceneGroup>(document).value(1)->locationAttribute().get(), glm::dvec3(10, 20, 0));
+    EXPECT_EQ(source.ensureGdtfAsset("fx", &document), objectsOf<Vorn::Asset>(document).value(0));
+
+    // Without the document's asset store the geometry road runs.
+    Vorn::Document other;
+    source.assetStore = nullptr;
+    ASSERT_TRUE(source.importItem("fx", &other));
+    EXPECT_EQ(other.undoTexts(), QStringList{"Import Asset"});
+    EXPECT_EQ(parsed, 1);
+
+    services.addFixtureToLibrary = nullptr;
+    services.placeFixture = nullptr;
 }
 
 } // namespace
