@@ -64,6 +64,16 @@ CloudCatalogSource::CloudCatalogSource(const Settings &settings, QObject *parent
     (void)m_store.open(m_cacheRoot + QStringLiteral("/catalog_cache.db"));
     m_mirror = new GlobalLibrarySource(this);
     m_mirror->setStore(&m_store);
+    // Edits in local edit mode run in the private source; the panel listens
+    // to this one, so they are passed on while the mode is on.
+    connect(m_mirror, &LibrarySource::structureChanged, this, [this] {
+        if (m_localEditing)
+            Q_EMIT structureChanged();
+    });
+    connect(m_mirror, &LibrarySource::itemChanged, this, [this](const QString &id) {
+        if (m_localEditing)
+            Q_EMIT itemChanged(id);
+    });
     loadCachedManifest();
     requestManifest();
 }

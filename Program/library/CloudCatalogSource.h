@@ -24,7 +24,8 @@ class GlobalLibrarySource;
 // SHA-256) and a PNG thumbnail. Payloads and thumbnails are downloaded on
 // demand into a cache folder and a downloaded item is written into the
 // catalog cache database, from which a private user-library source imports it.
-// In local edit mode the source lists and edits that database instead.
+// In local edit mode the source lists and edits that database instead, and
+// passes on the change signals of those edits.
 //
 // Everything is outside input: ids, digests and hashes name cache files only
 // when they are plain file-name components, files are written only below the

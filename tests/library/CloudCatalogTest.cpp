@@ -11,6 +11,7 @@
 #include "LibraryTestSupport.h"
 #include "library/CloudCatalogSource.h"
 #include "library/LibraryAssetJson.h"
+#include "library/UserLibraryStore.h"
 #include "scene/data/Actor.h"
 #include "store/DocumentAssetStore.h"
 
@@ -296,6 +297,45 @@ TEST_F(CloudCatalogTest, ThumbnailsArriveLaterAndAreAnnounced)
     VORN_ASSERT_SOON(changed.count() == 1);
     EXPECT_EQ(serverOwner->count("/catalog/thumbs/chair/t1.png"), 1);
     EXPECT_EQ(source->thumbnail("chair", 64).size(), QSize(64, 32));
+}
+
+} // namespace
+
+namespace {
+
+// Local edit mode: the cache database is listed and edited instead of the
+// manifest, user-library rows are copied into it, and the local copy can be
+// thrown away again (the manifest stays).
+TEST_F(CloudCatalogTest, LocalEditModeEditsTheCacheAndTheLocalCopyCanGo)
+{
+    auto source = startSource();
+    EXPECT_FALSE(source->isFullyDownloaded());
+    Vorn::UserLibraryStore user;
+    ASSERT_TRUE(user.open(dir.filePath(QStringLiteral("user.db"))));
+    ASSERT_TRUE(user.exportAsset("mine", "Mine", "[]", {}, "symbol", "Own", {}, {}));
+    ASSERT_TRUE(user.setAssetTags("mine", {"kept"}));
+    EXPECT_FALSE(source->copyFromStore(&user, "nobody"));
+    ASSERT_TRUE(source->copyFromStore(&user, "mine"));
+    EXPECT_TRUE(source->isItemLocal("mine"));
+
+    QSignalSpy structure(source.get(), &Vorn::LibrarySource::structureChanged);
+    source->setLocalEditing(true);
+    EXPECT_EQ(structure.count(), 1);
+    EXPECT_TRUE(source->isEditable());
+    const QList<Vorn::LibraryItem> own = source->items(QStringLiteral("Own"));
+    ASSERT_EQ(own.size(), 1);
+    EXPECT_EQ(own[0].sourceId, "vorn-library");
+    EXPECT_EQ(own[0].tags, QStringList{"kept"});
+    EXPECT_TRUE(source->renameItem("mine", "Renamed"));
+    EXPECT_EQ(structure.count(), 2) << "the private source's change is passed on";
+    EXPECT_EQ(source->items(QStringLiteral("Own")).value(0).name, "Renamed");
+
+    source->setLocalEditing(false);
+    EXPECT_FALSE(source->renameItem("mine", "Again"));
+    source->deleteLocalCopy();
+    EXPECT_TRUE(source->cacheStore().listAssets().isEmpty());
+    EXPECT_FALSE(QDir(dir.filePath("cache/assets")).exists());
+    EXPECT_EQ(source->items(QStringLiteral("Stage")).size(), 6);
 }
 
 } // namespace
