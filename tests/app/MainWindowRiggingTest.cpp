@@ -141,8 +141,12 @@ protected:
         // The document's own assets are never offered by the pickers.
         own.add(QStringLiteral("mine"), QStringLiteral("Lighting Device"), QStringLiteral("Wash In Document"),
                 QString(), QStringLiteral("{}"));
-        driver.window->librarySources()->addSource(&own);
-        driver.window->librarySources()->addSource(&library);
+        // The test's library stands in for the user library the window opened.
+        Vorn::LibrarySourceRegistry *registry = driver.window->librarySources();
+        if (Vorn::LibrarySource *userLibrary = registry->sourceById(QStringLiteral("global")))
+            registry->removeSource(userLibrary);
+        registry->addSource(&own);
+        registry->addSource(&library);
     }
 
     Vorn::Document *document() const { return driver.document(); }
