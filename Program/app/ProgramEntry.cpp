@@ -8,6 +8,7 @@
 #include "app/ObjectTypeRegistration.h"
 #include "app/SplashScreen.h"
 #include "app/StartupPlan.h"
+#include "app/LibraryModes.h"
 #include "app/SceneSelfTestModes.h"
 #include "app/UsageSelfTestMode.h"
 #include "app/services/ActivityMonitor.h"
@@ -49,6 +50,7 @@ void programRegisterModes()
 {
     registerHeadlessMode(QStringLiteral("--usage-selftest"), &runUsageSelfTest);
     registerSceneSelfTestModes();
+    registerLibraryModes();
 }
 
 QString programHelpText()
