@@ -6,6 +6,7 @@
 
 #include "app/MainWindow.h"
 
+#include "library/AssetFromSelection.h"
 #include "library/CatalogPickerPopup.h"
 #include "library/FixturePickerPopup.h"
 #include "library/GlobalLibrarySource.h"
@@ -13,6 +14,7 @@
 #include "library/LibrarySourceRegistry.h"
 #include "library/UserLibraryStore.h"
 #include "render2d/canvas/Canvas2DView.h"
+#include "render2d/canvas/CanvasCommandServices.h"
 #include "scene/data/Asset.h"
 #include "scene/data/Document.h"
 #include "scene/data/LightingDevice.h"
@@ -68,6 +70,11 @@ void MainWindow::setupRiggingServices()
     userLibrarySource = new GlobalLibrarySource(this);
     userLibrarySource->setStore(userLibraryStore->isOpen() ? userLibraryStore.get() : nullptr);
     librarySourceRegistry->addSource(userLibrarySource);
+    // The canvas's "Save as Asset" turns the selection into an asset with an
+    // actor in its place, as one undo step.
+    canvasCommandServices().createActorFromSelection = [](Document *document, const QList<SceneObject *> &objects) {
+        return document ? saveSelectionAsAsset(*document, objects) : nullptr;
+    };
 }
 
 void MainWindow::connectEquipmentTool(Tool *tool)
