@@ -2,6 +2,7 @@
 
 #include "app/FileDropRouter.h"
 #include "diagnostics/Lifecycle.h"
+#include "library/UserLibraryStore.h"
 #include "render2d/canvas/Canvas2DView.h"
 #include "scene/data/Document.h"
 #include "scene/data/ProjectInfo.h"

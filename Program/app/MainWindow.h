@@ -52,6 +52,7 @@ struct ImportContext;
 struct ImportOutcome;
 struct ImportReport;
 class InputHintBar;
+class GlobalLibrarySource;
 class LibrarySourceRegistry;
 class LightingDeviceTool;
 class LinearMemberPlacementTool;
@@ -77,6 +78,7 @@ class TrussTool;
 class TrussContextActions;
 class UndoRedoPanel;
 class UpdateChecker;
+class UserLibraryStore;
 class WindowAgent;
 class Workbench;
 
@@ -491,6 +493,10 @@ private:
     void armFixtureGhost(LightingDeviceTool *tool);
 
     LibrarySourceRegistry *librarySourceRegistry = nullptr;
+    // The user's library database, opened at start-up, and its source, the
+    // first of the registry's.
+    std::unique_ptr<UserLibraryStore> userLibraryStore;
+    GlobalLibrarySource *userLibrarySource = nullptr;
     FixturePickerPopup *fixturePicker = nullptr;
     CatalogPickerPopup *trussPicker = nullptr;
     CatalogPickerPopup *speakerPicker = nullptr;

@@ -6,16 +6,21 @@
 
 #include "app/MainWindow.h"
 
+#include "library/AssetFromSelection.h"
 #include "library/CatalogPickerPopup.h"
 #include "library/FixturePickerPopup.h"
+#include "library/GlobalLibrarySource.h"
 #include "library/LibrarySource.h"
 #include "library/LibrarySourceRegistry.h"
+#include "library/UserLibraryStore.h"
 #include "render2d/canvas/Canvas2DView.h"
+#include "render2d/canvas/CanvasCommandServices.h"
 #include "scene/data/Asset.h"
 #include "scene/data/Document.h"
 #include "scene/data/LightingDevice.h"
 #include "scene/data/SpeakerProfile.h"
 #include "scene/data/TrussProfile.h"
+#include "store/DocumentStore.h"
 #include "tools/ToolSet.h"
 #include "tools/rigging/DataTagsTool.h"
 #include "tools/rigging/DataTagsToolNotifier.h"
@@ -57,6 +62,19 @@ std::optional<SpeakerProfile> mainWindowRiggingFlybar(const QList<LibrarySource 
 void MainWindow::setupRiggingServices()
 {
     librarySourceRegistry = new LibrarySourceRegistry(this);
+    // A library that cannot be opened leaves the source empty: the pickers
+    // then offer the other sources only.
+    userLibraryStore = std::make_unique<UserLibraryStore>();
+    if (!userLibraryStore->open(QString()))
+        qWarning() << "MainWindow: user library not opened -" << userLibraryStore->lastError();
+    userLibrarySource = new GlobalLibrarySource(this);
+    userLibrarySource->setStore(userLibraryStore->isOpen() ? userLibraryStore.get() : nullptr);
+    librarySourceRegistry->addSource(userLibrarySource);
+    // The canvas's "Save as Asset" turns the selection into an asset with an
+    // actor in its place, as one undo step.
+    canvasCommandServices().createActorFromSelection = [](Document *document, const QList<SceneObject *> &objects) {
+        return document ? saveSelectionAsAsset(*document, objects) : nullptr;
+    };
 }
 
 void MainWindow::connectEquipmentTool(Tool *tool)
@@ -217,6 +235,7 @@ void MainWindow::armFixtureGhost(LightingDeviceTool *tool)
         });
     const QPointF point = fixturePlacementPoint(tool);
     currentDocument->openTransaction(QStringLiteral("Fixture Preview"));
+    userLibrarySource->assetStore = documentStore ? &documentStore->assetStore() : nullptr;
     (void)librarySourceRegistry->placeItemAt(tool->fixtureSourceId(), itemId, point, currentDocument);
     currentDocument->dropOpenTransaction();
     disconnect(single);

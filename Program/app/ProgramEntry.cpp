@@ -9,6 +9,7 @@
 #include "app/ObjectTypeRegistration.h"
 #include "app/SplashScreen.h"
 #include "app/StartupPlan.h"
+#include "app/LibraryModes.h"
 #include "app/SceneSelfTestModes.h"
 #include "app/UsageSelfTestMode.h"
 #include "app/services/ActivityMonitor.h"
@@ -51,6 +52,7 @@ void programRegisterModes()
     registerHeadlessMode(QStringLiteral("--usage-selftest"), &runUsageSelfTest);
     registerHeadlessMode(QStringLiteral("--dmx-patch-test"), &runDmxPatchTest);
     registerSceneSelfTestModes();
+    registerLibraryModes();
 }
 
 QString programHelpText()

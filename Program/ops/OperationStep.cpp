@@ -1,6 +1,9 @@
 #include "ops/OperationStep.h"
 
 #include "scene/data/Document.h"
+#include "scene/data/DocumentTransaction.h"
+
+#include <QList>
 
 namespace Vorn::Ops {
 
@@ -13,10 +16,23 @@ OperationStep::OperationStep(Document &document, const QString &undoText)
     }
 }
 
+void rollBackOpenTransaction(Document &document)
+{
+    const DocumentTransaction *open = document.openTransactionRecord();
+    if (!open)
+        return;
+    QList<UniqueId> created;
+    for (const DocumentTransaction::CreationRecord &record : open->creations())
+        created.append(record.objectId);
+    if (!created.isEmpty())
+        document.removeObjects(created);
+    document.abortTransaction();
+}
+
 OperationStep::~OperationStep()
 {
     if (m_owned && !m_done)
-        m_document.abortTransaction();
+        rollBackOpenTransaction(m_document);
 }
 
 void OperationStep::commit()

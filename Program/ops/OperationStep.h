@@ -8,11 +8,17 @@ class Document;
 
 namespace Vorn::Ops {
 
+// rollBackOpenTransaction: undoes everything the open transaction did so far
+// and closes it: the objects it created are removed (the document's abort
+// only puts attribute values back) before the abort. Nothing without an open
+// transaction.
+void rollBackOpenTransaction(Document &document);
+
 // OperationStep: the undo step of one edit operation. Joins the transaction
 // that the caller holds open (and then never commits or rolls it back), or
 // opens one under the operation's undo text. A step it opened itself is rolled
-// back on destruction unless commit() ran, so an early return never leaves half
-// an edit behind. Construct it only once there is something to do: operations
+// back on destruction unless commit() ran (rollBackOpenTransaction), so an
+// early return never leaves half an edit behind. Construct it only once there is something to do: operations
 // with nothing to do must open no transaction.
 class OperationStep
 {

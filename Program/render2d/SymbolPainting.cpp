@@ -260,7 +260,7 @@ int renderGenericTrussThumbnails(UserLibraryRows *library, int side)
     if (!library)
         return 0;
     int stored = 0;
-    for (const UserLibraryRows::Row &row : library->listAssets()) {
+    for (const UserLibraryRows::Row &row : library->listRows()) {
         if (row.type != QLatin1String("Straight Truss") || !library->modelFormat(row.id).isEmpty())
             continue;
         const std::optional<TrussProfile> profile = TrussProfile::fromJson(library->geometryJson(row.id));

@@ -20,7 +20,7 @@ public:
     };
 
     virtual ~UserLibraryRows();
-    virtual QList<Row> listAssets() const = 0;
+    virtual QList<Row> listRows() const = 0;
     virtual QString modelFormat(const QString &id) const = 0;
     virtual QString geometryJson(const QString &id) const = 0;
     // setThumbnail: replaces the row's thumbnail; false when it could not be stored.

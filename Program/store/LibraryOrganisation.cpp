@@ -49,6 +49,89 @@ void LibraryOrganisation::setFolderColour(const QString &path, quint32 colour)
         m_folderColours.insert(path, colour);
 }
 
+QStringList LibraryOrganisation::folders() const
+{
+    QSet<QString> all = m_explicitFolders;
+    for (auto it = m_itemEntries.cbegin(); it != m_itemEntries.cend(); ++it) {
+        if (!it->folder.isEmpty())
+            all.insert(it->folder);
+    }
+    QStringList sorted(all.cbegin(), all.cend());
+    sorted.sort();
+    return sorted;
+}
+
+bool LibraryOrganisation::renameFolder(const QString &oldPath, const QString &newPath)
+{
+    if (oldPath.isEmpty() || newPath.isEmpty() || oldPath == newPath)
+        return false;
+    const QString prefix = oldPath + QLatin1Char('/');
+    const auto renamed = [&](const QString &path, QString *out) {
+        if (path == oldPath)
+            *out = newPath;
+        else if (path.startsWith(prefix))
+            *out = newPath + path.mid(oldPath.size());
+        else
+            return false;
+        return true;
+    };
+    bool changed = false;
+    QSet<QString> folders;
+    for (const QString &path : std::as_const(m_explicitFolders)) {
+        QString moved;
+        changed |= renamed(path, &moved);
+        folders.insert(moved.isEmpty() ? path : moved);
+    }
+    m_explicitFolders = folders;
+    QHash<QString, quint32> colours;
+    for (auto it = m_folderColours.cbegin(); it != m_folderColours.cend(); ++it) {
+        QString moved;
+        changed |= renamed(it.key(), &moved);
+        colours.insert(moved.isEmpty() ? it.key() : moved, it.value());
+    }
+    m_folderColours = colours;
+    for (auto it = m_itemEntries.begin(); it != m_itemEntries.end(); ++it) {
+        QString moved;
+        if (renamed(it->folder, &moved)) {
+            it->folder = moved;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+bool LibraryOrganisation::deleteFolder(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QString prefix = path + QLatin1Char('/');
+    const auto inside = [&](const QString &p) { return p == path || p.startsWith(prefix); };
+    bool changed = false;
+    for (auto it = m_explicitFolders.begin(); it != m_explicitFolders.end();) {
+        if (inside(*it)) {
+            it = m_explicitFolders.erase(it);
+            changed = true;
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = m_folderColours.begin(); it != m_folderColours.end();) {
+        if (inside(it.key())) {
+            it = m_folderColours.erase(it);
+            changed = true;
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = m_itemEntries.begin(); it != m_itemEntries.end(); ++it) {
+        if (inside(it->folder)) {
+            it->folder.clear();
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 void LibraryOrganisation::clear()
 {
     m_itemEntries.clear();

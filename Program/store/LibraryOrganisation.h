@@ -35,6 +35,17 @@ public:
     void setItemColour(const QString &itemId, quint32 colour) { m_itemEntries[itemId].colour = colour; }
     void setItemTags(const QString &itemId, const QStringList &tags) { m_itemEntries[itemId].tags = tags; }
 
+    // Every folder path, sorted: the explicit folders and the non-empty folders
+    // that items are filed in.
+    QStringList folders() const;
+    // Renames the folder and every path below it (old path, a '/', the rest), in
+    // the folder list, the folder colours and the items' folders. True when any
+    // folder path changed; empty paths and equal paths change nothing.
+    bool renameFolder(const QString &oldPath, const QString &newPath);
+    // Removes the folder and its sub-folders; their items go to the root. True
+    // when anything was removed or moved.
+    bool deleteFolder(const QString &path);
+
     void clear();
     // Compact JSON with sorted keys; a null string when there is nothing to write
     // (then the project file gets no "asset_catalog" row).

@@ -11,6 +11,7 @@
 #include "library/CatalogPickerPopup.h"
 #include "library/LibrarySource.h"
 #include "library/LibrarySourceRegistry.h"
+#include "render2d/canvas/CanvasCommandServices.h"
 #include "ops/RigHanging.h"
 #include "scene/data/Actor.h"
 #include "scene/data/Asset.h"
@@ -141,8 +142,12 @@ protected:
         // The document's own assets are never offered by the pickers.
         own.add(QStringLiteral("mine"), QStringLiteral("Lighting Device"), QStringLiteral("Wash In Document"),
                 QString(), QStringLiteral("{}"));
-        driver.window->librarySources()->addSource(&own);
-        driver.window->librarySources()->addSource(&library);
+        // The test's library stands in for the user library the window opened.
+        Vorn::LibrarySourceRegistry *registry = driver.window->librarySources();
+        if (Vorn::LibrarySource *userLibrary = registry->sourceById(QStringLiteral("global")))
+            registry->removeSource(userLibrary);
+        registry->addSource(&own);
+        registry->addSource(&library);
     }
 
     Vorn::Document *document() const { return driver.document(); }
@@ -364,4 +369,31 @@ TEST_F(MainWindowRigging, AnAssetChosenForPlacingArmsThePlaceActorTool)
     EXPECT_EQ(Vorn::DataTagsToolNotifier::activeStyleId(), style->id());
     EXPECT_EQ(driver.window->statusOverlay()->shownText(),
               QStringLiteral("Data tag style \"Position Tag\" is active for the Data Tags tool."));
+}
+
+// The canvas's "Save as Asset" service that the window installs: the
+// selection becomes an asset with an actor where it stood, one undo step.
+TEST_F(MainWindowRigging, SaveAsAssetMakesAnAssetWithAnActorInOneStep)
+{
+    document()->openTransaction(QStringLiteral("Draw"));
+    QList<Vorn::SceneObject *> selection;
+    for (double x : {0.0, 3000.0}) {
+        auto *rect = document()->createObject<Vorn::RectangleObject>();
+        rect->corner2Attribute().set(1000.0, 500.0, 0.0);
+        rect->locationAttribute().set(x, 0.0, 0.0);
+        selection.append(rect);
+    }
+    document()->commitTransaction();
+    const int before = steps();
+    const auto &create = Vorn::canvasCommandServices().createActorFromSelection;
+    ASSERT_TRUE(create) << "the window installs the service";
+    Vorn::Asset *asset = create(document(), selection);
+    ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_EQ(document()->undoText(), QStringLiteral("Create Actor from Selection"));
+    const QList<Vorn::Actor *> actors = AppTest::objectsOf<Vorn::Actor>(document());
+    ASSERT_EQ(actors.size(), 1);
+    EXPECT_EQ(actors[0]->locationAttribute().get(), glm::dvec3(2000.0, 250.0, 0.0));
+    document()->undo();
+    EXPECT_TRUE(AppTest::objectsOf<Vorn::Actor>(document()).isEmpty());
 }

@@ -179,7 +179,7 @@ TEST(SymbolPaintingTest, LayoutThumbnailPlacesItsParts)
 class PaintingTestLibrary : public Vorn::UserLibraryRows
 {
 public:
-    QList<Row> listAssets() const override { return rows; }
+    QList<Row> listRows() const override { return rows; }
     QString modelFormat(const QString &id) const override { return id == QLatin1String("m") ? "glb" : QString(); }
     QString geometryJson(const QString &id) const override { return json.value(id); }
     bool setThumbnail(const QString &id, const QByteArray &png) override
