@@ -5,10 +5,10 @@
 
 namespace Vorn {
 
-// ProjectedLineArtCache: the holder of projected line art. Art made from a
-// mesh is shared between every part that shows the same mesh; the 3D model
-// asset code fills it, the 2D providers only read it.
-class ProjectedLineArtCache
+// ProjectedPlanArt: the holder of the plan art that 2D providers draw. Art
+// made from a model asset's mesh is converted from the shared projected line
+// art of the 3D model asset code; the 2D providers only read it.
+class ProjectedPlanArt
 {
 public:
     // Art: one mesh (or outline) seen from above, in the part's own frame:
@@ -31,7 +31,7 @@ public:
 // (cosine, sine) and then moved by (offsetX, offsetY); offsetZ lifts it.
 struct ProjectedArtPart
 {
-    std::shared_ptr<const ProjectedLineArtCache::Art> art;
+    std::shared_ptr<const ProjectedPlanArt::Art> art;
     double offsetX = 0.0;
     double offsetY = 0.0;
     double offsetZ = 0.0;
