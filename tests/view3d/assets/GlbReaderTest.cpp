@@ -111,8 +111,9 @@ TEST(GlbReaderTest, CasesGiveTheirTrianglesOrTheirMessage)
         EXPECT_EQ(mesh.ok, c.ok);
         EXPECT_EQ(mesh.error.toStdString(), std::string(c.error));
         EXPECT_EQ(int(mesh.indices.size() / 3), c.triangles);
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_TRUE(mesh.positions.empty());
+        }
     }
 }
 

@@ -138,8 +138,9 @@ TEST_F(ModelImportTest, GlbFilesAgreeWithTheValidator)
         // The only fault the validator may find in what the conversion writes:
         // zero normals, which the import library's smoothing gives degenerate
         // faces (normals are carried as the library makes them).
-        if (ours && fields[0] != "0")
+        if (ours && fields[0] != "0") {
             EXPECT_EQ(fields.value(2), QByteArray("ACCESSOR_VECTOR3_NON_UNIT@NORMAL")) << lines[i].toStdString();
+        }
         if (fields[0] != "0" && !ours)
             continue;
         const QByteArray bytes = modelAssetsRead(paths[i]);

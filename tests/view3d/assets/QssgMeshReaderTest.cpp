@@ -117,8 +117,9 @@ TEST(QssgMeshReaderTest, RulesOfTheContainer)
         const std::vector<glm::dvec3> soup = Vorn::readQssgMesh(path, &error);
         EXPECT_EQ(int(soup.size()), 3 * c.triangles);
         EXPECT_EQ(error.toStdString(), std::string(c.error));
-        if (c.triangles > 0)
+        if (c.triangles > 0) {
             EXPECT_EQ(soup[1], glm::dvec3(1, 10, 1));
+        }
     }
 }
 
