@@ -120,6 +120,12 @@ ProjectedLineArtCache::LookupResult ProjectedLineArtCache::lookup(MeshKey meshKe
         result.cos = std::cos(angle);
         result.sin = std::sin(angle);
     }
+    // Rz(−angle)·m is exact only up to rounding, which differs in the last
+    // bits from one plan angle to the next; rounded to 2^-40 (about 1e-12 of
+    // a unit axis) every copy turned in plan meets the same entry.
+    for (int col = 0; col < 3; ++col)
+        for (int row = 0; row < 3; ++row)
+            rest[col][row] = std::ldexp(std::nearbyint(std::ldexp(rest[col][row], 40)), -40);
     Key key;
     key.meshHash = meshKey.hash;
     key.byContent = meshKey.byContent;

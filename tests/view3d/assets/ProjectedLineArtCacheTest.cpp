@@ -88,6 +88,11 @@ TEST_F(ProjectedLineArtCacheTest, MovedAndTurnedCopiesShareOneArt)
         EXPECT_TRUE(found) << "top edge " << k;
     }
 
+    // Turned by any plan angle: still the same art.
+    for (int i = 1; i <= 50; ++i)
+        EXPECT_EQ(Vorn::classifyMeshPart(cube(100.0 * i, 0, 0.1 * i), nullptr, false).art, first.art) << i;
+    EXPECT_EQ(cache->misses(), 1u);
+
     // Tilted about x: an entry of its own.
     Vorn::SceneObject3D *tilted = cube(0, 0, 0);
     tilted->rotationAttribute().set(M_PI / 6.0, 0, 0);
@@ -98,7 +103,7 @@ TEST_F(ProjectedLineArtCacheTest, MovedAndTurnedCopiesShareOneArt)
     testing::internal::CaptureStdout();
     cache->clear();
     cache->clear();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[ProjectedLineArtCache] hits=1 misses=2 entries=2\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[ProjectedLineArtCache] hits=51 misses=2 entries=2\n");
 }
 
 TEST_F(ProjectedLineArtCacheTest, SplitPlanRotationAndEviction)
