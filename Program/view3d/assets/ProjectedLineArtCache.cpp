@@ -12,6 +12,7 @@
 
 #include <glm/mat4x4.hpp>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -121,11 +122,18 @@ ProjectedLineArtCache::LookupResult ProjectedLineArtCache::lookup(MeshKey meshKe
         result.sin = std::sin(angle);
     }
     // Rz(−angle)·m is exact only up to rounding, which differs in the last
-    // bits from one plan angle to the next; rounded to 2^-40 (about 1e-12 of
-    // a unit axis) every copy turned in plan meets the same entry.
+    // bits from one plan angle to the next; rounded to 2^-40 of its largest
+    // entry every copy turned in plan meets the same entry.
+    double largest = 0.0;
     for (int col = 0; col < 3; ++col)
         for (int row = 0; row < 3; ++row)
-            rest[col][row] = std::ldexp(std::nearbyint(std::ldexp(rest[col][row], 40)), -40);
+            largest = std::max(largest, std::abs(rest[col][row]));
+    if (std::isfinite(largest) && largest > 0.0) {
+        const int exponent = std::ilogb(largest) - 40;
+        for (int col = 0; col < 3; ++col)
+            for (int row = 0; row < 3; ++row)
+                rest[col][row] = std::ldexp(std::nearbyint(std::ldexp(rest[col][row], -exponent)), exponent);
+    }
     Key key;
     key.meshHash = meshKey.hash;
     key.byContent = meshKey.byContent;

@@ -160,6 +160,14 @@ TEST_F(ProjectedLineArtCacheTest, ModelAssetArtIsReusedAndRefreshedWhenTheAssetC
     const PlacedArt fresh = Vorn::classifyMeshPart(mesh, &store, false);
     ASSERT_TRUE(fresh.art);
     EXPECT_NE(fresh.art, first.art);
+
+    // Copies of the model turned by any plan angle share the art.
+    const std::uint64_t misses = ProjectedLineArtCache::instance()->misses();
+    for (int i = 1; i <= 50; ++i) {
+        mesh->rotationAttribute().set(0, 0, 0.1 * i);
+        EXPECT_EQ(Vorn::classifyMeshPart(mesh, &store, false).art, fresh.art) << i;
+    }
+    EXPECT_EQ(ProjectedLineArtCache::instance()->misses(), misses);
     testing::internal::CaptureStdout();
     ProjectedLineArtCache::instance()->clear();
     (void)testing::internal::GetCapturedStdout();
