@@ -52,6 +52,7 @@ TEST_F(ModelImportTest, EveryTestModelConvertsOrIsRefused)
                                                 QStringLiteral("stl"), QStringLiteral("ply"), QStringLiteral("3ds")});
     ASSERT_GT(files.size(), 60);
     int converted = 0;
+    int withTriangles = 0;
     for (const QString &path : files) {
         SCOPED_TRACE(path.toStdString());
         const QByteArray bytes = modelAssetsRead(path);
@@ -61,10 +62,32 @@ TEST_F(ModelImportTest, EveryTestModelConvertsOrIsRefused)
         ++converted;
         const Vorn::GlbMeshData mesh = Vorn::parseGlbMesh(glb);
         EXPECT_TRUE(mesh.ok || !mesh.error.isEmpty());
+        withTriangles += mesh.ok ? 1 : 0;
         for (char c : glb.mid(20, int(qFromLittleEndian<quint32>(glb.constData() + 12))))
             ASSERT_LT(static_cast<unsigned char>(c), 0x80u);
     }
     EXPECT_GT(converted, files.size() / 3);
+
+    // Imported into a document: stored and placed, and in the 3D view's form
+    // (the converted-model cache) either ready or refused, never pending;
+    // every model with triangles is shown (points and lines are not).
+    Vorn::Document document;
+    Vorn::DocumentAssetStore assets;
+    int shown = 0;
+    for (const QString &path : files) {
+        SCOPED_TRACE(path.toStdString());
+        const QByteArray bytes = modelAssetsRead(path);
+        if (bytes.isEmpty())
+            continue;
+        const auto result = Vorn::importModelBlob(&document, &assets, bytes, QFileInfo(path).suffix(), QPointF(),
+                                                  QFileInfo(path).baseName(), 1.0);
+        ASSERT_TRUE(result.ok) << result.error.toStdString();
+        ASSERT_TRUE(result.object);
+        const int state = BalsamCache::instance()->request(result.assetId, QString(), {});
+        EXPECT_TRUE(state == BalsamCache::Ready || state == BalsamCache::Failed) << state;
+        shown += state == BalsamCache::Ready ? 1 : 0;
+    }
+    EXPECT_GE(shown, withTriangles);
     EXPECT_TRUE(Vorn::convertModelToGlb({}, QStringLiteral("obj"), 1.0).isEmpty());
     EXPECT_TRUE(Vorn::convertModelToGlb(modelAssetsRead(modelAssetsPath(QStringLiteral("invalid/empty.obj"))),
                                         QStringLiteral("obj"), 1.0)
