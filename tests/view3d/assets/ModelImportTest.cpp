@@ -94,6 +94,25 @@ TEST_F(ModelImportTest, EveryTestModelConvertsOrIsRefused)
                     .isEmpty());
 }
 
+// An OBJ of a million faces whose indices point past its three vertices:
+// refused by the conversion (nothing half-made), stored as given by the
+// import, and its box still read from its vertex lines.
+TEST_F(ModelImportTest, MillionBadFacesAreRefusedWithoutACrash)
+{
+    QByteArray obj("v 0 0 0\nv 1 0 0\nv 0 1 0\n");
+    obj.reserve(obj.size() + 1000000 * 16);
+    for (int i = 0; i < 1000000; ++i)
+        obj.append("f 1 2 ").append(QByteArray::number(4 + i % 1000)).append('\n');
+    EXPECT_TRUE(Vorn::convertModelToGlb(obj, QStringLiteral("obj"), 1.0).isEmpty());
+    const Vorn::ModelBounds bounds = Vorn::modelFileBounds(obj, QStringLiteral("obj"));
+    EXPECT_EQ(bounds.max, QVector3D(1, 1, 0));
+    Vorn::Document document;
+    Vorn::DocumentAssetStore assets;
+    const auto result = Vorn::importModelBlob(&document, &assets, obj, QStringLiteral("obj"), QPointF(), QString(), 1.0);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(assets.assetInfo(result.assetId).mimeType, QStringLiteral("model/obj"));
+}
+
 TEST_F(ModelImportTest, UnitScaleIsBakedIn)
 {
     const QByteArray obj = modelAssetsRead(modelAssetsPath(QStringLiteral("OBJ/box.obj")));
