@@ -19,7 +19,7 @@ namespace {
 using QSSGMesh::Mesh;
 using QSSGMesh::RuntimeMeshData;
 
-struct QssgMeshSpec
+struct QssgMeshShape
 {
     Mesh::DrawMode mode = Mesh::DrawMode::Triangles;
     int vertexCount = 4;
@@ -32,27 +32,27 @@ struct QssgMeshSpec
     QList<QPair<quint32, quint32>> subsets = {{0, 6}}; // offset, count
 };
 
-QString qssgMeshWrite(const QString &path, const QssgMeshSpec &spec)
+QString qssgMeshWrite(const QString &path, const QssgMeshShape &shape)
 {
     RuntimeMeshData data;
-    data.m_primitiveType = spec.mode;
-    data.m_stride = spec.stride;
-    data.m_vertexBuffer = QByteArray(spec.vertexCount * spec.stride, '\0');
-    for (int v = 0; v < spec.vertexCount; ++v) {
+    data.m_primitiveType = shape.mode;
+    data.m_stride = shape.stride;
+    data.m_vertexBuffer = QByteArray(shape.vertexCount * shape.stride, '\0');
+    for (int v = 0; v < shape.vertexCount; ++v) {
         const float p[3] = {float(v), float(v * 10), 1.0f};
-        if (spec.positionOffset + 12 <= spec.stride)
-            std::memcpy(data.m_vertexBuffer.data() + v * spec.stride + spec.positionOffset, p, 12);
+        if (shape.positionOffset + 12 <= shape.stride)
+            std::memcpy(data.m_vertexBuffer.data() + v * shape.stride + shape.positionOffset, p, 12);
     }
-    data.m_attributes[0].semantic = spec.positionSemantic;
-    data.m_attributes[0].componentType = spec.positionType;
-    data.m_attributes[0].offset = spec.positionOffset;
+    data.m_attributes[0].semantic = shape.positionSemantic;
+    data.m_attributes[0].componentType = shape.positionType;
+    data.m_attributes[0].offset = shape.positionOffset;
     data.m_attributeCount = 1;
-    if (!spec.indices.empty()) {
+    if (!shape.indices.empty()) {
         data.m_attributes[1].semantic = RuntimeMeshData::Attribute::IndexSemantic;
-        data.m_attributes[1].componentType = spec.indexType;
+        data.m_attributes[1].componentType = shape.indexType;
         data.m_attributeCount = 2;
-        for (quint32 i : spec.indices) {
-            if (spec.indexType == Mesh::ComponentType::UnsignedInt16) {
+        for (quint32 i : shape.indices) {
+            if (shape.indexType == Mesh::ComponentType::UnsignedInt16) {
                 const quint16 v = quint16(i);
                 data.m_indexBuffer.append(reinterpret_cast<const char *>(&v), 2);
             } else {
@@ -60,7 +60,7 @@ QString qssgMeshWrite(const QString &path, const QssgMeshSpec &spec)
             }
         }
     }
-    for (const auto &[offset, count] : spec.subsets) {
+    for (const auto &[offset, count] : shape.subsets) {
         Mesh::Subset subset;
         subset.offset = offset;
         subset.count = count;
@@ -81,38 +81,38 @@ TEST(QssgMeshReaderTest, RulesOfTheContainer)
     struct Case
     {
         const char *name;
-        std::function<void(QssgMeshSpec &)> edit;
+        std::function<void(QssgMeshShape &)> edit;
         int triangles;
         const char *error;
     };
     const std::vector<Case> cases = {
-        {"two indexed triangles", [](QssgMeshSpec &) {}, 2, ""},
-        {"32-bit indices", [](QssgMeshSpec &s) { s.indexType = Mesh::ComponentType::UnsignedInt32; }, 2, ""},
-        {"triangle strip", [](QssgMeshSpec &s) { s.mode = Mesh::DrawMode::TriangleStrip; }, 0,
+        {"two indexed triangles", [](QssgMeshShape &) {}, 2, ""},
+        {"32-bit indices", [](QssgMeshShape &s) { s.indexType = Mesh::ComponentType::UnsignedInt32; }, 2, ""},
+        {"triangle strip", [](QssgMeshShape &s) { s.mode = Mesh::DrawMode::TriangleStrip; }, 0,
          "draw mode is not Triangles (5)"},
-        {"no position", [](QssgMeshSpec &s) { s.positionSemantic = RuntimeMeshData::Attribute::NormalSemantic; }, 0,
+        {"no position", [](QssgMeshShape &s) { s.positionSemantic = RuntimeMeshData::Attribute::NormalSemantic; }, 0,
          "no attr_pos attribute"},
-        {"integer positions", [](QssgMeshSpec &s) { s.positionType = Mesh::ComponentType::Int32; }, 0,
+        {"integer positions", [](QssgMeshShape &s) { s.positionType = Mesh::ComponentType::Int32; }, 0,
          "position is not 3+ x Float32"},
-        {"8-bit indices", [](QssgMeshSpec &s) { s.indexType = Mesh::ComponentType::UnsignedInt8; }, 0,
+        {"8-bit indices", [](QssgMeshShape &s) { s.indexType = Mesh::ComponentType::UnsignedInt8; }, 0,
          "unsupported index component type (1)"},
-        {"seven indices", [](QssgMeshSpec &s) { s.indices = {0, 1, 2, 0, 2, 3, 1}; s.subsets = {{0, 7}}; }, 2, ""},
+        {"seven indices", [](QssgMeshShape &s) { s.indices = {0, 1, 2, 0, 2, 3, 1}; s.subsets = {{0, 7}}; }, 2, ""},
         {"one index out of range",
-         [](QssgMeshSpec &s) { s.indices = {0, 1, 2, 0, 2, 4}; }, 1, ""},
+         [](QssgMeshShape &s) { s.indices = {0, 1, 2, 0, 2, 4}; }, 1, ""},
         {"every index out of range",
-         [](QssgMeshSpec &s) { s.indices = {7, 8, 9}; s.subsets = {{0, 3}}; }, 0, "no triangles decoded"},
-        {"subset past the indices uses them all", [](QssgMeshSpec &s) { s.subsets = {{3, 9}}; }, 2, ""},
-        {"unindexed seven vertices", [](QssgMeshSpec &s) { s.indices.clear(); s.vertexCount = 7; s.subsets = {{0, 7}}; },
+         [](QssgMeshShape &s) { s.indices = {7, 8, 9}; s.subsets = {{0, 3}}; }, 0, "no triangles decoded"},
+        {"subset past the indices uses them all", [](QssgMeshShape &s) { s.subsets = {{3, 9}}; }, 2, ""},
+        {"unindexed seven vertices", [](QssgMeshShape &s) { s.indices.clear(); s.vertexCount = 7; s.subsets = {{0, 7}}; },
          2, ""},
-        {"unindexed two vertices", [](QssgMeshSpec &s) { s.indices.clear(); s.vertexCount = 2; s.subsets = {{0, 2}}; },
+        {"unindexed two vertices", [](QssgMeshShape &s) { s.indices.clear(); s.vertexCount = 2; s.subsets = {{0, 2}}; },
          0, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QssgMeshSpec spec;
-        c.edit(spec);
+        QssgMeshShape shape;
+        c.edit(shape);
         const QString path = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".mesh"));
-        qssgMeshWrite(path, spec);
+        qssgMeshWrite(path, shape);
         QString error;
         const std::vector<glm::dvec3> soup = Vorn::readQssgMesh(path, &error);
         EXPECT_EQ(int(soup.size()), 3 * c.triangles);
@@ -139,7 +139,7 @@ TEST(QssgMeshReaderTest, OtherFilesAreRefused)
 
     // Every prefix of a real mesh file: refused or read, never a crash.
     const QString real = dir.filePath(QStringLiteral("real.mesh"));
-    qssgMeshWrite(real, QssgMeshSpec());
+    qssgMeshWrite(real, QssgMeshShape());
     const QByteArray bytes = modelAssetsRead(real);
     for (int length = 0; length < bytes.size(); length += 5) {
         QFile cut(dir.filePath(QStringLiteral("cut.mesh")));
