@@ -35,6 +35,17 @@ void projectedAppendPoint(std::vector<double> &out, const glm::dvec3 &p)
     out.push_back(p.z);
 }
 
+// Per coordinate: within 1e-12 relative, or absolute when either is zero.
+bool projectedSamePoint(const QPointF &a, const QPointF &b)
+{
+    const auto same = [](double u, double v) {
+        if (u == 0.0 || v == 0.0)
+            return std::abs(u - v) <= 1e-12;
+        return std::abs(u - v) <= 1e-12 * std::min(std::abs(u), std::abs(v));
+    };
+    return same(a.x(), b.x()) && same(a.y(), b.y());
+}
+
 glm::dvec3 projectedMap(const glm::dmat4 &m, const glm::dvec3 &p)
 {
     return glm::dvec3(m * glm::dvec4(p, 1.0));
@@ -293,32 +304,31 @@ ProjectedArtPart projectedOutlineArt(const SceneObject2D *object)
         return {};
     const glm::dmat4 world = object->worldMatrix();
     auto art = std::make_shared<ProjectedPlanArt::Art>();
-    const bool closed = object->isClosed() && outline.size() >= 3;
+    const bool closed = object->isClosed() && outline.size() > 2;
     std::vector<glm::dvec3> points;
     points.reserve(size_t(outline.size()));
     for (const QPointF &p : outline)
         points.push_back(projectedMap(world, glm::dvec3(p.x(), p.y(), 0.0)));
-    const size_t segments = closed ? points.size() : points.size() - 1;
-    for (size_t i = 0; i < segments; ++i) {
+    for (size_t i = 1; i < points.size(); ++i) {
+        projectedAppendPoint(art->edgePoints, points[i - 1]);
         projectedAppendPoint(art->edgePoints, points[i]);
-        projectedAppendPoint(art->edgePoints, points[(i + 1) % points.size()]);
+    }
+    // A closed outline that already ends where it starts needs no closing line.
+    if (closed && !projectedSamePoint(outline.last(), outline.first())) {
+        projectedAppendPoint(art->edgePoints, points.back());
+        projectedAppendPoint(art->edgePoints, points.front());
     }
     if (closed) {
-        QPolygonF ring;
-        for (const glm::dvec3 &p : points)
-            ring.append(QPointF(p.x, p.y));
+        // Triangulated in the object's own plane, every corner then placed
+        // in 3D: a tilted face keeps its own heights.
         QPainterPath path;
-        path.addPolygon(ring);
+        path.addPolygon(QPolygonF(outline));
         path.closeSubpath();
         const FillGeometry fill = triangulateFill(path);
-        double height = 0.0;
-        for (const glm::dvec3 &p : points)
-            height += p.z;
-        height /= double(points.size());
         for (quint32 index : fill.indices) {
-            art->fillTriangles.push_back(fill.vertices.value(qsizetype(2 * index)));
-            art->fillTriangles.push_back(fill.vertices.value(qsizetype(2 * index + 1)));
-            art->fillTriangles.push_back(height);
+            const glm::dvec3 local(fill.vertices.value(qsizetype(2 * index)), fill.vertices.value(qsizetype(2 * index + 1)),
+                                   0.0);
+            projectedAppendPoint(art->fillTriangles, projectedMap(world, local));
         }
         art->faceCount = int(fill.indices.size() / 3);
     }

@@ -15,6 +15,7 @@
 #include "scene/data/ObjectTypeResolution.h"
 #include "scene/data/RigMemberObject.h"
 #include "scene/data/SceneGroup.h"
+#include "scene/data/PolylineObject.h"
 #include "scene/data/RectangleObject.h"
 #include "scene/data/SceneObject3D.h"
 
@@ -86,6 +87,40 @@ TEST(ProjectedArtTest, MeshSourceReplacesTheOwnDrawing)
 } // namespace
 
 namespace {
+
+// A closed outline tilted about x: its fill keeps the heights of the tilted
+// plane (the far edge higher), and a polyline whose last point repeats its
+// first gets no extra closing line.
+TEST(ProjectedArtTest, TiltedFillKeepsItsHeightsAndNoLineIsDoubled)
+{
+    const double tilt = std::numbers::pi / 6;
+    const Vorn::ProjectedArtPart art = [&] {
+        Scene scene;
+        auto *rect = scene.make<Vorn::RectangleObject>([&](Vorn::RectangleObject &r) {
+            r.corner1Attribute().set(0, 0, 0);
+            r.corner2Attribute().set(100, 50, 0);
+            r.rotationAttribute().set(tilt, 0, 0);
+        });
+        return Vorn::projectedOutlineArt(rect);
+    }();
+    ASSERT_TRUE(art.art);
+    ASSERT_EQ(art.art->faceCount, 2);
+    double highest = 0.0;
+    for (size_t i = 2; i < art.art->fillTriangles.size(); i += 3)
+        highest = std::max(highest, art.art->fillTriangles[i]);
+    EXPECT_NEAR(highest, 50.0 * std::sin(tilt), 1e-3);
+
+    Scene scene;
+    auto *closedLine = scene.make<Vorn::PolylineObject>([&](Vorn::PolylineObject &p) {
+        p.pointsAttribute().set({{0, 0, 0}, {100, 0, 0}, {100, 80, 0}, {0, 0, 0}});
+        p.bulgesAttribute().set({0.0, 0.0, 0.0, 0.0});
+        p.strokeFill().isClosed.set(true);
+        p.rotationAttribute().set(tilt, 0, 0);
+    });
+    const Vorn::ProjectedArtPart lines = Vorn::projectedOutlineArt(closedLine);
+    ASSERT_TRUE(lines.art);
+    EXPECT_EQ(lines.art->edgePoints.size(), size_t(3 * 6));
+}
 
 Vorn::ProjectedSegment projectedArtTestLine(float x0, float y0, float x1, float y1, float z)
 {
