@@ -281,9 +281,11 @@ ProjectedArtPart meshPartArt(SceneObject *part, const DocumentAssetStore *assets
         projectedAppendPoint(art->fillTriangles, p);
     art->faceCount = int(placed.art->fill.size() / 3);
     art->edgePoints.reserve(size_t(placed.art->segments.size()) * 6);
+    art->edgeStrong.reserve(size_t(placed.art->segments.size()));
     for (const MeshLineArt::Segment &segment : placed.art->segments) {
         projectedAppendPoint(art->edgePoints, segment.start);
         projectedAppendPoint(art->edgePoints, segment.end);
+        art->edgeStrong.push_back(segment.kind == MeshLineArt::Silhouette || segment.kind == MeshLineArt::Contour);
     }
     ProjectedArtPart result;
     result.art = std::move(art);
@@ -408,6 +410,9 @@ void buildProjectedArtGeometry(ProjectedGeometry &geometry, QPainterPath &path, 
         segment.b = place(&art.edgePoints[i + 3]);
         segment.colour = style.edgeColor;
         segment.selectionEdge = art.edgesAreOutline;
+        const size_t edge = i / 6;
+        if (edge < art.edgeStrong.size())
+            segment.widthPx = art.edgeStrong[edge] ? 1.1f : 0.605f;
         geometry.segments.append(segment);
         path.moveTo(segment.a.x, segment.a.y);
         path.lineTo(segment.b.x, segment.b.y);

@@ -22,6 +22,10 @@ public:
         int faceCount = 0;
         // Whether the art's edges mark the outline the selection follows.
         bool edgesAreOutline = true;
+        // One entry per edge when the art knows its line kinds: 1 for the
+        // strong lines (outlines, silhouettes, contours), 0 for the thin ones
+        // (creases, isolines). Empty: every edge is drawn alike.
+        std::vector<unsigned char> edgeStrong;
 
         bool isEmpty() const { return edgePoints.empty() && faceCount == 0 && fillTriangles.empty(); }
     };

@@ -224,8 +224,10 @@ TEST(AssetInstanceViewProviderTest, ProjectedModelAndSoupArrivals)
     EXPECT_EQ(projected->segments.size(), 3); // the triangle's edges
     EXPECT_EQ(projected->indices.size(), 3);  // and its face, seen from above
     float maxX = 0.0f;
-    for (const Vorn::ProjectedSegment &s : projected->segments)
+    for (const Vorn::ProjectedSegment &s : projected->segments) {
         maxX = std::max({maxX, s.a.x, s.b.x});
+        EXPECT_FLOAT_EQ(s.widthPx, 1.1f); // its outline: strong lines
+    }
     EXPECT_NEAR(maxX, 1000.0f + 500.0f, 1e-3f); // 5 cm in scene units, from the group's x of 1000
 }
 

@@ -122,6 +122,29 @@ TEST(ProjectedArtTest, TiltedFillKeepsItsHeightsAndNoLineIsDoubled)
     EXPECT_EQ(lines.art->edgePoints.size(), size_t(3 * 6));
 }
 
+// Art that knows its line kinds draws outlines, silhouettes and contours
+// strong and creases thin; art that does not draws every edge alike.
+TEST(ProjectedArtTest, LineWidthsFollowTheLineKinds)
+{
+    auto art = std::make_shared<Vorn::ProjectedPlanArt::Art>();
+    art->edgePoints = {0, 0, 0, 100, 0, 0, 0, 0, 0, 0, 100, 0};
+    Vorn::ProjectedArtPart part;
+    part.art = art;
+    Vorn::ProjectedArtStyle style;
+    Vorn::ProjectedGeometry plain;
+    QPainterPath path;
+    Vorn::buildProjectedArtGeometry(plain, path, part, style);
+    ASSERT_EQ(plain.segments.size(), 2);
+    EXPECT_FLOAT_EQ(plain.segments[0].widthPx, plain.segments[1].widthPx);
+
+    art->edgeStrong = {1, 0};
+    Vorn::ProjectedGeometry kinds;
+    Vorn::buildProjectedArtGeometry(kinds, path, part, style);
+    ASSERT_EQ(kinds.segments.size(), 2);
+    EXPECT_FLOAT_EQ(kinds.segments[0].widthPx, 1.1f);
+    EXPECT_FLOAT_EQ(kinds.segments[1].widthPx, 0.605f);
+}
+
 Vorn::ProjectedSegment projectedArtTestLine(float x0, float y0, float x1, float y1, float z)
 {
     Vorn::ProjectedSegment line;
