@@ -20,6 +20,7 @@ if ((sanitize)); then
 fi
 
 vorn_prepare
+vorn_install_gltf_validator
 
 # Tests default to the offscreen platform; GL tests use the X server that
 # xvfb-run starts (Mesa llvmpipe). xvfb-run's default screen is 8 bits deep,

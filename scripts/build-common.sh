@@ -20,6 +20,8 @@ VORN_PACKAGES=(
   zlib1g-dev unzip
   # The DXF import tests: LibreCAD's DXF library parts as real data, ezdxf as the oracle.
   librecad-data python3-ezdxf
+  # The 3D model tests: real model files of many formats, broken ones included.
+  assimp-testmodels
 )
 
 # The DWG reader runs on Node.js. Machines that have no node get Debian's;
@@ -123,6 +125,28 @@ vorn_install_dwg_reader() {
   fi
   mkdir -p "$target"
   ln -sfn "$cache/node_modules" "$target/node_modules"
+}
+
+# The Khronos glTF validator: an independent reader the model tests compare
+# the GLB files the program writes with (tests only; the program never runs
+# it). Installed once into a cache outside the work tree; without node or
+# npm the tests that need it report themselves skipped.
+VORN_GLTF_VALIDATOR_VERSION="2.0.0-dev.3.10"
+VORN_GLTF_VALIDATOR_CACHE="${VORN_GLTF_VALIDATOR_CACHE:-$HOME/.cache/vorn-gltf-validator/$VORN_GLTF_VALIDATOR_VERSION}"
+
+vorn_install_gltf_validator() {
+  local cache="$VORN_GLTF_VALIDATOR_CACHE"
+  local marker="$cache/node_modules/gltf-validator/package.json"
+  if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+    return 0
+  fi
+  if [[ ! -f "$marker" ]]; then
+    mkdir -p "$cache"
+    [[ -f "$cache/package.json" ]] || echo '{"private": true}' > "$cache/package.json"
+    npm install --prefix "$cache" --no-audit --no-fund --ignore-scripts --save-exact \
+      "gltf-validator@$VORN_GLTF_VALIDATOR_VERSION" >&2 || return 0
+  fi
+  export VORN_GLTF_VALIDATOR_MODULES="$cache/node_modules"
 }
 
 vorn_prepare() {

@@ -1,5 +1,7 @@
 #include "render2d/AssetInstanceViewProvider.h"
 
+#include "view3d/assets/MeshSoupCache.h"
+
 #include "diagnostics/PerfCounters.h"
 #include "render2d/DerivedRenderableId.h"
 #include "render2d/ObjectOutline.h"
@@ -277,7 +279,7 @@ bool AssetInstanceViewProvider::buildProjectedParts(AssetInstance *object)
                 m_awaitedSoupKeys.emplace();
             m_awaitedSoupKeys->insert(key);
         }
-        const ProjectedArtPart art = classifyMeshPart(part, assets, lighting);
+        const ProjectedArtPart art = meshPartArt(part, assets, lighting);
         const bool drawable = art.art && (!art.art->edgePoints.empty() || art.art->faceCount != 0);
         if (debug) {
             double minX = 0, minY = 0, maxX = 0, maxY = 0;

@@ -9,15 +9,15 @@
 #include "scene/data/SceneGroup.h"
 #include "scene/data/SceneObject2D.h"
 #include "scene/data/SceneObject3D.h"
+#include "view3d/assets/ProjectedLineArtCache.h"
 
-#include <QCoreApplication>
-#include <QFutureWatcher>
 #include <QPolygonF>
 #include <QSet>
-#include <QtConcurrent/QtConcurrentRun>
 
+#include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -33,6 +33,17 @@ void projectedAppendPoint(std::vector<double> &out, const glm::dvec3 &p)
     out.push_back(p.x);
     out.push_back(p.y);
     out.push_back(p.z);
+}
+
+// Per coordinate: within 1e-12 relative, or absolute when either is zero.
+bool projectedSamePoint(const QPointF &a, const QPointF &b)
+{
+    const auto same = [](double u, double v) {
+        if (u == 0.0 || v == 0.0)
+            return std::abs(u - v) <= 1e-12;
+        return std::abs(u - v) <= 1e-12 * std::min(std::abs(u), std::abs(v));
+    };
+    return same(a.x(), b.x()) && same(a.y(), b.y());
 }
 
 glm::dvec3 projectedMap(const glm::dmat4 &m, const glm::dvec3 &p)
@@ -134,7 +145,7 @@ void projectedAppendPlanOutline(std::vector<double> &out, const std::vector<doub
 ProjectedArtPart projectedMeshArt(const std::vector<glm::dvec3> &triangles, const std::vector<glm::dvec3> &edges,
                                   const glm::dmat4 &world)
 {
-    auto art = std::make_shared<ProjectedLineArtCache::Art>();
+    auto art = std::make_shared<ProjectedPlanArt::Art>();
     const size_t triangleCount = triangles.size() / 3;
     art->faceCount = int(triangleCount);
     art->fillTriangles.reserve(triangleCount * 9);
@@ -160,63 +171,6 @@ ProjectedArtPart projectedMeshArt(const std::vector<glm::dvec3> &triangles, cons
 
 } // namespace
 
-MeshSoupCache *MeshSoupCache::instance()
-{
-    static MeshSoupCache cache;
-    return &cache;
-}
-
-MeshSoupCache::Soup MeshSoupCache::soupFor(const QString &assetId, const QString &format, const QString &partKey,
-                                           const Loader &loader)
-{
-    if (assetId.isEmpty() || !m_reader)
-        return nullptr;
-    const QString key = assetId + QChar(0x1f) + partKey;
-    const auto found = m_slots.constFind(key);
-    if (found != m_slots.constEnd())
-        return found->soup;
-    const QByteArray bytes = loader ? loader() : QByteArray();
-    Slot &slot = m_slots[key];
-    if (bytes.isEmpty()) {
-        slot.failed = true;
-        return nullptr;
-    }
-    const QString fmt = format.isEmpty() ? QStringLiteral("glb") : format.toLower();
-    if (m_synchronous || !QCoreApplication::instance()) {
-        slot.soup = m_reader(bytes, fmt, partKey);
-        slot.failed = !slot.soup || slot.soup->empty();
-        return slot.soup;
-    }
-    slot.pending = true;
-    const Reader reader = m_reader;
-    const quint64 generation = m_generation;
-    auto *watcher = new QFutureWatcher<Soup>(this);
-    connect(watcher, &QFutureWatcher<Soup>::finished, this, [this, watcher, key, assetId, generation] {
-        watcher->deleteLater();
-        if (generation != m_generation)
-            return;
-        Slot &done = m_slots[key];
-        done.pending = false;
-        done.soup = watcher->result();
-        done.failed = !done.soup || done.soup->empty();
-        Q_EMIT soupReady(assetId);
-    });
-    watcher->setFuture(QtConcurrent::run([reader, bytes, fmt, partKey] { return reader(bytes, fmt, partKey); }));
-    return nullptr;
-}
-
-bool MeshSoupCache::isPending(const QString &assetId, const QString &partKey) const
-{
-    const auto found = m_slots.constFind(assetId + QChar(0x1f) + partKey);
-    return found != m_slots.constEnd() && found->pending;
-}
-
-void MeshSoupCache::forget()
-{
-    ++m_generation;
-    m_slots.clear();
-}
-
 SceneObject *outermostSceneGroup(SceneObject *object)
 {
     SceneObject *top = object;
@@ -229,6 +183,74 @@ SceneObject *outermostSceneGroup(SceneObject *object)
     return top;
 }
 
+SceneObject2D *findSceneObject2D(QObject *object, int depth)
+{
+    if (!object || depth > kProjectedMaxDepth)
+        return nullptr;
+    if (auto *shape = qobject_cast<SceneObject2D *>(object))
+        return shape;
+    auto *group = qobject_cast<SceneGroup *>(object);
+    if (!group)
+        return nullptr;
+    for (DocumentObject *child : group->childrenLinks().targets())
+        if (SceneObject2D *found = findSceneObject2D(child, depth + 1))
+            return found;
+    return nullptr;
+}
+
+void removeOccludedLines(ProjectedGeometry &geometry)
+{
+    if (geometry.segments.isEmpty() || geometry.indices.size() < 3)
+        return;
+    std::vector<glm::dvec3> occluders;
+    occluders.reserve(size_t(geometry.indices.size()));
+    double zmin = std::numeric_limits<double>::infinity();
+    double zmax = -zmin;
+    for (qsizetype i = 0; i + 2 < geometry.indices.size(); i += 3) {
+        for (int k = 0; k < 3; ++k) {
+            const ProjectedVertex v = geometry.vertices.value(qsizetype(geometry.indices[i + k]));
+            occluders.emplace_back(double(v.x), double(v.y), double(v.z));
+            zmin = std::min(zmin, double(v.z));
+            zmax = std::max(zmax, double(v.z));
+        }
+    }
+    const double bias = std::max(0.001, 0.001 * (zmax - zmin));
+    const MeshLineArt::OcclusionGrid grid(std::move(occluders), bias);
+    QList<ProjectedSegment> kept;
+    for (const ProjectedSegment &line : std::as_const(geometry.segments)) {
+        const glm::dvec3 p0(line.a.x, line.a.y, line.a.z);
+        const glm::dvec3 p1(line.b.x, line.b.y, line.b.z);
+        const double length = glm::length(p1 - p0);
+        const int n = std::isfinite(length) ? std::clamp(int(std::min(std::ceil(length / 100.0), 1024.0)), 12, 1024) : 12;
+        const auto visibleAt = [&](int i) {
+            const glm::dvec3 x = p0 + (p1 - p0) * ((2.0 * i + 1.0) / (2.0 * n));
+            return !grid.isOccluded(x.x, x.y, x.z);
+        };
+        const auto keepRun = [&](double t0, double t1) {
+            const glm::dvec3 a = p0 + (p1 - p0) * t0;
+            const glm::dvec3 b = p0 + (p1 - p0) * t1;
+            ProjectedSegment run = line;
+            run.a = {float(a.x), float(a.y), float(a.z)};
+            run.b = {float(b.x), float(b.y), float(b.z)};
+            kept.append(run);
+        };
+        double runStart = 0.0;
+        bool previous = visibleAt(0);
+        for (int i = 1; i < n; ++i) {
+            const bool visible = visibleAt(i);
+            if (visible == previous)
+                continue;
+            if (previous)
+                keepRun(runStart, double(i) / n);
+            runStart = double(i) / n;
+            previous = visible;
+        }
+        if (previous)
+            keepRun(runStart, 1.0);
+    }
+    geometry.segments = kept;
+}
+
 QList<SceneObject *> meshPartsOf(SceneObject *object)
 {
     QList<SceneObject *> parts;
@@ -237,24 +259,42 @@ QList<SceneObject *> meshPartsOf(SceneObject *object)
     return parts;
 }
 
-ProjectedArtPart classifyMeshPart(SceneObject *part, const DocumentAssetStore *, bool)
+ProjectedArtPart meshPartArt(SceneObject *part, const DocumentAssetStore *assets, bool lighting)
 {
     auto *mesh = qobject_cast<SceneObject3D *>(part);
     if (!mesh)
         return {};
-    glm::dmat4 world = mesh->worldMatrix();
-    world = world * glm::dmat4(1.0, 0, 0, 0, 0, 1.0, 0, 0, 0, 0, 1.0, 0, -mesh->pivotOffsetAttribute().get().x,
-                               -mesh->pivotOffsetAttribute().get().y, -mesh->pivotOffsetAttribute().get().z, 1.0);
     const std::vector<glm::dvec3> &vertices = mesh->meshVerticesAttribute().get();
-    if (!vertices.empty())
+    if (!vertices.empty()) {
+        glm::dmat4 world = mesh->worldMatrix();
+        const glm::dvec3 pivot = mesh->pivotOffsetAttribute().get();
+        world = world * glm::dmat4(1.0, 0, 0, 0, 0, 1.0, 0, 0, 0, 0, 1.0, 0, -pivot.x, -pivot.y, -pivot.z, 1.0);
         return projectedMeshArt(vertices, mesh->meshEdgesAttribute().get(), world);
-    const QString key = mesh->meshAssetIdAttribute().get();
-    if (key.isEmpty())
+    }
+    // The asset store is only read (the soup's bytes).
+    const PlacedArt placed = classifyMeshPart(mesh, const_cast<DocumentAssetStore *>(assets), lighting);
+    if (!placed.art || !placed.art->hasContent())
         return {};
-    const MeshSoupCache::Soup soup = MeshSoupCache::instance()->soup(key);
-    if (!soup)
-        return {};
-    return projectedMeshArt(*soup, {}, world);
+    auto art = std::make_shared<ProjectedPlanArt::Art>();
+    art->fillTriangles.reserve(placed.art->fill.size() * 3);
+    for (const glm::dvec3 &p : placed.art->fill)
+        projectedAppendPoint(art->fillTriangles, p);
+    art->faceCount = int(placed.art->fill.size() / 3);
+    art->edgePoints.reserve(size_t(placed.art->segments.size()) * 6);
+    art->edgeStrong.reserve(size_t(placed.art->segments.size()));
+    for (const MeshLineArt::Segment &segment : placed.art->segments) {
+        projectedAppendPoint(art->edgePoints, segment.start);
+        projectedAppendPoint(art->edgePoints, segment.end);
+        art->edgeStrong.push_back(segment.kind == MeshLineArt::Silhouette || segment.kind == MeshLineArt::Contour);
+    }
+    ProjectedArtPart result;
+    result.art = std::move(art);
+    result.offsetX = placed.offset.x;
+    result.offsetY = placed.offset.y;
+    result.offsetZ = placed.offset.z;
+    result.cosine = placed.rotationCos;
+    result.sine = placed.rotationSin;
+    return result;
 }
 
 ProjectedArtPart projectedOutlineArt(const SceneObject2D *object)
@@ -265,33 +305,32 @@ ProjectedArtPart projectedOutlineArt(const SceneObject2D *object)
     if (outline.size() < 2)
         return {};
     const glm::dmat4 world = object->worldMatrix();
-    auto art = std::make_shared<ProjectedLineArtCache::Art>();
-    const bool closed = object->isClosed() && outline.size() >= 3;
+    auto art = std::make_shared<ProjectedPlanArt::Art>();
+    const bool closed = object->isClosed() && outline.size() > 2;
     std::vector<glm::dvec3> points;
     points.reserve(size_t(outline.size()));
     for (const QPointF &p : outline)
         points.push_back(projectedMap(world, glm::dvec3(p.x(), p.y(), 0.0)));
-    const size_t segments = closed ? points.size() : points.size() - 1;
-    for (size_t i = 0; i < segments; ++i) {
+    for (size_t i = 1; i < points.size(); ++i) {
+        projectedAppendPoint(art->edgePoints, points[i - 1]);
         projectedAppendPoint(art->edgePoints, points[i]);
-        projectedAppendPoint(art->edgePoints, points[(i + 1) % points.size()]);
+    }
+    // A closed outline that already ends where it starts needs no closing line.
+    if (closed && !projectedSamePoint(outline.last(), outline.first())) {
+        projectedAppendPoint(art->edgePoints, points.back());
+        projectedAppendPoint(art->edgePoints, points.front());
     }
     if (closed) {
-        QPolygonF ring;
-        for (const glm::dvec3 &p : points)
-            ring.append(QPointF(p.x, p.y));
+        // Triangulated in the object's own plane, every corner then placed
+        // in 3D: a tilted face keeps its own heights.
         QPainterPath path;
-        path.addPolygon(ring);
+        path.addPolygon(QPolygonF(outline));
         path.closeSubpath();
         const FillGeometry fill = triangulateFill(path);
-        double height = 0.0;
-        for (const glm::dvec3 &p : points)
-            height += p.z;
-        height /= double(points.size());
         for (quint32 index : fill.indices) {
-            art->fillTriangles.push_back(fill.vertices.value(qsizetype(2 * index)));
-            art->fillTriangles.push_back(fill.vertices.value(qsizetype(2 * index + 1)));
-            art->fillTriangles.push_back(height);
+            const glm::dvec3 local(fill.vertices.value(qsizetype(2 * index)), fill.vertices.value(qsizetype(2 * index + 1)),
+                                   0.0);
+            projectedAppendPoint(art->fillTriangles, projectedMap(world, local));
         }
         art->faceCount = int(fill.indices.size() / 3);
     }
@@ -308,7 +347,7 @@ ProjectedArtPart rigMemberTrussArt(SceneObject *part, bool lighting)
     SceneObject *truss = member->object3D();
     if (!truss || truss == part)
         return {};
-    return classifyMeshPart(truss, nullptr, lighting);
+    return meshPartArt(truss, nullptr, lighting);
 }
 
 void addPipeTicks(ProjectedGeometry &geometry, const RigMemberObject *member, const ProjectedArtStyle &style)
@@ -326,8 +365,9 @@ void addPipeTicks(ProjectedGeometry &geometry, const RigMemberObject *member, co
         const glm::dvec3 a = projectedMap(world, glm::dvec3(w, -r, r));
         const glm::dvec3 b = projectedMap(world, glm::dvec3(w, r, r));
         ProjectedSegment segment;
-        segment.a = {float(a.x), float(a.y), 0.605f};
-        segment.b = {float(b.x), float(b.y), 0.605f};
+        segment.a = {float(a.x), float(a.y), float(a.z)};
+        segment.b = {float(b.x), float(b.y), float(b.z)};
+        segment.widthPx = 0.605f;
         segment.colour = style.edgeColor;
         geometry.segments.append(segment);
     }
@@ -352,7 +392,7 @@ void buildProjectedArtGeometry(ProjectedGeometry &geometry, QPainterPath &path, 
 {
     if (!part.art)
         return;
-    const ProjectedLineArtCache::Art &art = *part.art;
+    const ProjectedPlanArt::Art &art = *part.art;
     auto place = [&part](const double *p) {
         return ProjectedVertex{float(part.cosine * p[0] - part.sine * p[1] + part.offsetX),
                                float(part.sine * p[0] + part.cosine * p[1] + part.offsetY), float(p[2] + part.offsetZ)};
@@ -370,6 +410,9 @@ void buildProjectedArtGeometry(ProjectedGeometry &geometry, QPainterPath &path, 
         segment.b = place(&art.edgePoints[i + 3]);
         segment.colour = style.edgeColor;
         segment.selectionEdge = art.edgesAreOutline;
+        const size_t edge = i / 6;
+        if (edge < art.edgeStrong.size())
+            segment.widthPx = art.edgeStrong[edge] ? 1.1f : 0.605f;
         geometry.segments.append(segment);
         path.moveTo(segment.a.x, segment.a.y);
         path.lineTo(segment.b.x, segment.b.y);

@@ -5,10 +5,10 @@
 
 namespace Vorn {
 
-// ProjectedLineArtCache: the holder of projected line art. Art made from a
-// mesh is shared between every part that shows the same mesh; the 3D model
-// asset code fills it, the 2D providers only read it.
-class ProjectedLineArtCache
+// ProjectedPlanArt: the holder of the plan art that 2D providers draw. Art
+// made from a model asset's mesh is converted from the shared projected line
+// art of the 3D model asset code; the 2D providers only read it.
+class ProjectedPlanArt
 {
 public:
     // Art: one mesh (or outline) seen from above, in the part's own frame:
@@ -22,6 +22,10 @@ public:
         int faceCount = 0;
         // Whether the art's edges mark the outline the selection follows.
         bool edgesAreOutline = true;
+        // One entry per edge when the art knows its line kinds: 1 for the
+        // strong lines (outlines, silhouettes, contours), 0 for the thin ones
+        // (creases, isolines). Empty: every edge is drawn alike.
+        std::vector<unsigned char> edgeStrong;
 
         bool isEmpty() const { return edgePoints.empty() && faceCount == 0 && fillTriangles.empty(); }
     };
@@ -31,7 +35,7 @@ public:
 // (cosine, sine) and then moved by (offsetX, offsetY); offsetZ lifts it.
 struct ProjectedArtPart
 {
-    std::shared_ptr<const ProjectedLineArtCache::Art> art;
+    std::shared_ptr<const ProjectedPlanArt::Art> art;
     double offsetX = 0.0;
     double offsetY = 0.0;
     double offsetZ = 0.0;

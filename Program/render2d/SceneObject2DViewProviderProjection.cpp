@@ -60,7 +60,7 @@ void SceneObject2DViewProvider::trackGeometrySource()
     ProjectedArtPart art;
     bool fromMesh = false;
     if (auto *mesh = qobject_cast<SceneObject3D *>(source); mesh && !mesh->meshVerticesAttribute().get().empty()) {
-        art = classifyMeshPart(mesh, m_documentStore ? &m_documentStore->assetStore() : nullptr, false);
+        art = meshPartArt(mesh, m_documentStore ? &m_documentStore->assetStore() : nullptr, false);
         fromMesh = true;
     } else {
         art = projectedOutlineArt(shape);

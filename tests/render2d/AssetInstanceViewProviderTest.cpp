@@ -20,8 +20,12 @@
 #include "scene/data/PolylineObject.h"
 #include "scene/data/SceneGroup.h"
 #include "scene/data/SceneObject3D.h"
+#include "store/DocumentStore.h"
+#include "view3d/assets/MeshSoupCache.h"
+#include "view3d/assets/ModelToGlb.h"
 
 #include <QCoreApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +171,14 @@ TEST(AssetInstanceViewProviderTest, EquipmentFootprints)
 TEST(AssetInstanceViewProviderTest, ProjectedModelAndSoupArrivals)
 {
     Scene scene;
+    // The model asset comes from the document's store: providers made from now on read it.
+    Vorn::DocumentStore store;
+    scene.providers.setDocumentStore(&store);
+    // A 5 cm triangle in metres with y up, as a GLB; it faces down in the model, so up in plan.
+    const QString assetId = store.assetStore().storeRawAsset(
+        Vorn::convertModelToGlb("v 0 0 0\nv 0.05 0 0\nv 0 0 0.05\nf 1 2 3\n", QStringLiteral("obj"), 1.0),
+        QStringLiteral("model/gltf-binary"), QStringLiteral("triangle"));
+    ASSERT_FALSE(assetId.isEmpty());
     Vorn::AssetInstance *item = nullptr;
     Vorn::SceneObject3D *mesh = nullptr;
     Vorn::SceneObject3D *model = nullptr;
@@ -193,23 +205,30 @@ TEST(AssetInstanceViewProviderTest, ProjectedModelAndSoupArrivals)
     // A model from the mesh cache arrives later: only a provider waiting for it rebuilds.
     scene.edit([&] {
         model = scene.document.createObject<Vorn::SceneObject3D>();
-        model->meshAssetIdAttribute().set(QStringLiteral("soup-a"));
+        model->meshAssetIdAttribute().set(assetId);
+        model->meshFormatAttribute().set(QStringLiteral("glb"));
         qobject_cast<Vorn::SceneGroup *>(item->parentGroupLink().target())->appendChild(model);
         mesh->setMesh({}, {});
     });
+    // Another asset's soup rebuilds nothing; this one's, read in the background, draws the model.
     QCoreApplication::processEvents();
     Vorn::perf::reset();
     Q_EMIT Vorn::MeshSoupCache::instance()->soupReady(QStringLiteral("soup-b"));
     EXPECT_EQ(assetTestCount("vp.assetinstance.build"), 0);
-    auto soup = std::make_shared<const std::vector<glm::dvec3>>(
-        std::vector<glm::dvec3>{{0, 0, 0}, {50, 0, 0}, {0, 50, 0}});
-    Vorn::MeshSoupCache::instance()->setLookup(
-        [soup](const QString &key) { return key == QLatin1String("soup-a") ? soup : nullptr; });
-    Q_EMIT Vorn::MeshSoupCache::instance()->soupReady(QStringLiteral("soup-a"));
-    EXPECT_EQ(assetTestCount("vp.assetinstance.build"), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto *art = scene.primary(item)->projected.get();
+        return art && art->segments.size() == 3;
+    }, 30000));
     EXPECT_TRUE(provider->projectedPartsActive());
-    EXPECT_EQ(scene.primary(item)->projected->segments.size(), 3); // triangle edges of the soup
-    Vorn::MeshSoupCache::instance()->setLookup({});
+    const auto *projected = scene.primary(item)->projected.get();
+    EXPECT_EQ(projected->segments.size(), 3); // the triangle's edges
+    EXPECT_EQ(projected->indices.size(), 3);  // and its face, seen from above
+    float maxX = 0.0f;
+    for (const Vorn::ProjectedSegment &s : projected->segments) {
+        maxX = std::max({maxX, s.a.x, s.b.x});
+        EXPECT_FLOAT_EQ(s.widthPx, 1.1f); // its outline: strong lines
+    }
+    EXPECT_NEAR(maxX, 1000.0f + 500.0f, 1e-3f); // 5 cm in scene units, from the group's x of 1000
 }
 
 } // namespace

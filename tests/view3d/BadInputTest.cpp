@@ -18,7 +18,9 @@ namespace {
 using namespace Vorn;
 using namespace Vorn::View3DTesting;
 
-// The warnings of the 3D view said while one is alive.
+// The warnings of the 3D view said while one is alive. The model converter's
+// own warning ("[import3d]", "[balsam]"), said once per failed conversion,
+// is not the view's.
 class WarningLog
 {
 public:
@@ -49,7 +51,8 @@ private:
     }
     static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
     {
-        if (type == QtWarningMsg)
+        if (type == QtWarningMsg && !message.startsWith(QLatin1String("[import3d]"))
+            && !message.startsWith(QLatin1String("[balsam]")))
             lines().append(message);
         if (previous())
             previous()(type, context, message);

@@ -36,12 +36,12 @@ std::vector<glm::dvec3> scenePiecesCube()
 TEST(ScenePieces, CubeTopologyAndItsHardEdges)
 {
     MeshLineArt::Options options;
-    const auto topology = MeshLineArt::buildTopology(scenePiecesCube(), options);
-    ASSERT_TRUE(topology);
-    EXPECT_EQ(topology->vertices.size(), 8u);
-    EXPECT_EQ(topology->faces.size(), 36u);
-    ASSERT_EQ(topology->edges.size(), 18u) << "12 cube edges and 6 face diagonals";
-    const auto contours = std::count_if(topology->edges.begin(), topology->edges.end(),
+    options.smoothAngle = 0.175;
+    const MeshLineArt::Topology topology = MeshLineArt::buildTopology(scenePiecesCube(), options);
+    EXPECT_EQ(topology.positions.size(), 8u);
+    EXPECT_EQ(std::count(topology.faceValid.begin(), topology.faceValid.end(), 1), 12);
+    ASSERT_EQ(topology.edges.size(), 18u) << "12 cube edges and 6 face diagonals";
+    const auto contours = std::count_if(topology.edges.begin(), topology.edges.end(),
                                         [](const MeshLineArt::Edge &e) { return e.kind == MeshLineArt::Contour; });
     EXPECT_EQ(contours, 12);
 
@@ -55,9 +55,9 @@ TEST(ScenePieces, CubeTopologyAndItsHardEdges)
 TEST(ScenePieces, DegenerateSoupsHaveNoFaces)
 {
     const MeshLineArt::Options options;
-    EXPECT_TRUE(MeshLineArt::buildTopology({{0, 0, 0}, {1, 0, 0}}, options)->faces.empty());
-    EXPECT_TRUE(MeshLineArt::buildTopology({{0, 0, 0}, {0, 0, 0}, {1, 0, 0}}, options)->faces.empty());
-    EXPECT_TRUE(MeshLineArt::buildTopology({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, options)->faces.empty());
+    EXPECT_TRUE(MeshLineArt::buildTopology({{0, 0, 0}, {1, 0, 0}}, options).edges.empty());
+    EXPECT_TRUE(MeshLineArt::buildTopology({{0, 0, 0}, {0, 0, 0}, {1, 0, 0}}, options).edges.empty());
+    EXPECT_TRUE(MeshLineArt::buildTopology({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, options).edges.empty());
 }
 
 TEST(ScenePieces, OnlySimilarityTransformsCanBeInstanced)

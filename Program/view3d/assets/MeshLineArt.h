@@ -1,62 +1,108 @@
 #pragma once
 
+#include <QList>
+
 #include <glm/vec3.hpp>
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace Vorn::MeshLineArt {
 
-// Options: how a triangle soup's edges are classified. The smooth angle is
-// in radians, the contour angle in degrees; points closer than the weld
-// tolerance (the larger of the extra tolerance and a millionth of the soup's
-// size) become one vertex. The last three fields and the two flags belong to
-// line-art consumers that this build does not have; they are carried as given.
+// Line art of triangle soups for technical drawings, in two stages:
+// buildTopology welds a soup, finds its shared edges and classifies them by
+// dihedral angle (optionally with curvature isolines and vertex normals);
+// buildFromTopology chooses the lines seen along one view direction, with an
+// ink strength, and on request splits them into visible and hidden runs
+// against the mesh's own front faces. Pure computation on values: no state,
+// reentrant, nothing reported (bad geometry only gives less art).
+// Hidden-line removal works in the x–y plane with depth along z: callers
+// look along (0, 0, −1) and transform the soup into that frame first.
+
+// LineKind: an edge's class and a segment's kind.
+enum LineKind : std::int32_t { Silhouette = 0, Contour = 1, Crease = 2, Hidden = 3 };
+
+// The lowest floor of the fade of smooth silhouettes.
+constexpr double k_silhouetteMinStrength = 0.35;
+
 struct Options
 {
-    double smoothAngle = 0.0;
-    bool flagA = false;
-    bool flagB = false;
-    int reserved0 = 12;
-    double reserved1 = 100.0;
-    int reserved2 = 1024;
-    double contourAngle = 85.0;
-    double extraTolerance = 0.0;
+    double smoothAngle = 0.0;       // radians
+    bool hiddenLineRemoval = false;
+    bool emitHidden = false;
+    std::int32_t minSamples = 12;
+    double samplePitch = 100.0;     // scene units per occlusion sample
+    std::int32_t maxSamples = 1024;
+    double contourAngleDeg = 85.0;
+    double isolineSpacingDeg = 0.0; // 0 or less: no isolines
+    bool cullBackFacingEdges = false;
+    bool vertexNormals = false;
+    bool snapSilhouettes = false;
 };
-
-// Edge kinds: boundary (one face, or more than two), contour (normals apart
-// by the contour angle or more), crease (in between).
-enum EdgeKind : std::int32_t { Boundary = 0, Contour = 1, Crease = 2 };
 
 struct Edge
 {
-    std::uint32_t a = 0;
-    std::uint32_t b = 0;
+    std::uint32_t vertex0 = 0;
+    std::uint32_t vertex1 = 0;
     std::int32_t face0 = -1;
     std::int32_t face1 = -1;
-    std::int32_t kind = Boundary;
-    float dihedral = 0.0f; // degrees
+    LineKind kind = Silhouette;
+    float angleDeg = 0.0f;
     bool smooth = false;
+    bool isoline = false;
 };
 
-// Topology: the welded vertices of a soup, its valid faces with unit normals,
-// every shared edge once and the bounds of the welded points.
 struct Topology
 {
-    std::vector<glm::dvec3> vertices;
+    std::vector<glm::dvec3> positions;
     std::vector<glm::dvec3> faceNormals;
-    std::vector<std::uint32_t> faces; // three vertex indices per face
-    std::vector<Edge> edges;
-    double contourAngle = 85.0;
+    std::vector<std::uint8_t> faceValid;
+    std::vector<std::uint32_t> faceIndices;
+    std::vector<glm::dvec3> vertexNormals;
+    std::size_t faceCount = 0;
+    double weldEps = 1e-4;
+    double contourAngleDeg = 85.0;
     glm::dvec3 boundsMin{0.0};
     glm::dvec3 boundsMax{0.0};
+    std::vector<Edge> edges;
 };
 
-// buildTopology: welds the soup (three points per triangle), keeps triangles
-// whose welded corners are distinct and whose area is not zero, and classifies
-// every edge. Never fails: a soup of fewer than three points gives an empty
-// topology.
-std::shared_ptr<Topology> buildTopology(const std::vector<glm::dvec3> &soup, const Options &options);
+struct Segment
+{
+    glm::dvec3 start{0.0};
+    glm::dvec3 end{0.0};
+    LineKind kind = Silhouette;
+    double angleDeg = 0.0;
+    double strength = 1.0;
+};
+
+// OcclusionGrid: occluder triangles (x, y in plan, z a depth growing toward
+// the viewer) bucketed into at most 128 × 128 cells.
+class OcclusionGrid
+{
+public:
+    OcclusionGrid(std::vector<glm::dvec3> triangles, double bias);
+    // isOccluded: some occluder covers (x, y) nearer than depth + bias.
+    [[nodiscard]] bool isOccluded(double x, double y, double depth) const;
+
+private:
+    std::vector<glm::dvec3> m_triangles;
+    double m_bias = 0.0;
+    std::vector<std::vector<std::int32_t>> m_cells;
+    std::int32_t m_cellsPerAxis = 0;
+    double m_minX = 0.0, m_minY = 0.0, m_maxX = 0.0, m_maxY = 0.0;
+    double m_cellWidth = 0.0, m_cellHeight = 0.0;
+};
+
+[[nodiscard]] Topology buildTopology(const std::vector<glm::dvec3> &soup, const Options &options);
+// viewDir points from the eye into the scene: a face faces the viewer when
+// its normal · viewDir < 0.
+[[nodiscard]] QList<Segment> buildFromTopology(const Topology &topology, const glm::dvec3 &viewDir,
+                                               const Options &options);
+[[nodiscard]] QList<Segment> lineArt(const std::vector<glm::dvec3> &soup, const glm::dvec3 &viewDir,
+                                     const Options &options);
+// frontFacingTriangles: the triangles whose normal points against dir.
+[[nodiscard]] std::vector<glm::dvec3> frontFacingTriangles(const std::vector<glm::dvec3> &soup, const glm::dvec3 &dir);
 
 } // namespace Vorn::MeshLineArt

@@ -18,7 +18,7 @@
 #include "ui/kit/InputHintHub.h"
 #include "ui/kit/ThemeManager.h"
 #include "view3d/assets/BalsamCache.h"
-#include "view3d/assets/ModelReader.h"
+#include "view3d/assets/ModelBounds.h"
 #include "view3d/scene/AssetInstanceTable.h"
 #include "view3d/scene/Environment3D.h"
 #include "view3d/scene/MeshModelList.h"
@@ -27,6 +27,7 @@
 #include "view3d/scene/Viewport3DBakeCache.h"
 #include "view3d/scene/Viewport3DQmlTypes.h"
 #include "render2d/ProjectedArt.h"
+#include "view3d/assets/MeshSoupCache.h"
 
 #include <QDebug>
 #include <QDir>
@@ -156,7 +157,6 @@ Viewport3D::Viewport3D(QWidget *parent)
         .setAction(ActionReleaseToStop, tr("Release to stop"), {});
 
     registerViewport3DQmlTypes();
-    installModelSoupReader();
     meshModels = new MeshModelList(this);
     qWarning("[Viewport3D] BUILD MARKER R4 — mesh-model channel active");
 
@@ -427,7 +427,7 @@ void Viewport3D::setDocumentStore(DocumentStore *store)
     documentStore = store;
     reportedModelBounds.clear();
     partMeshUrls.clear();
-    MeshSoupCache::instance()->forget();
+    MeshSoupCache::instance()->clear();
     scheduleRebuild();
 }
 
@@ -633,7 +633,6 @@ void Viewport3D::setCameraEditMode(bool on)
 void Viewport3D::setSynchronousConversion(bool on)
 {
     BalsamCache::instance()->setSynchronous(on);
-    MeshSoupCache::instance()->setSynchronous(on);
 }
 
 void Viewport3D::reportCameraEditState(double yawDeg, double pitchDeg, double dist, const QVector3D &target,

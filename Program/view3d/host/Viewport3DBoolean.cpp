@@ -5,6 +5,7 @@
 
 #include "ops/SolidBoolean.h"
 #include "render2d/ProjectedArt.h"
+#include "view3d/assets/MeshSoupCache.h"
 #include "render2d/canvas/Canvas2DView.h"
 #include "scene/data/EquipmentObject.h"
 #include "scene/data/SceneGroup.h"

@@ -12,7 +12,7 @@
 #include "store/DocumentStore.h"
 #include "store/ImageAsset.h"
 #include "view3d/assets/BalsamCache.h"
-#include "view3d/assets/ModelReader.h"
+#include "view3d/assets/ModelBounds.h"
 #include "view3d/scene/MeshModelList.h"
 #include "view3d/scene/Viewport3DBakeCache.h"
 
@@ -66,7 +66,7 @@ QString Viewport3D::ensureBalsamModel(const QString &key, const QString &ext)
                                                          [store, key] { return viewport3DModelPayload(store, key); });
     if (answer != BalsamCache::Ready)
         return {};
-    return QUrl::fromLocalFile(BalsamCache::instance()->qmlPathFor(key)).toString();
+    return QUrl::fromLocalFile(BalsamCache::instance()->qmlPath(key)).toString();
 }
 
 ModelBounds Viewport3D::modelBounds(const QString &key, const QString &ext)
@@ -75,12 +75,12 @@ ModelBounds Viewport3D::modelBounds(const QString &key, const QString &ext)
         return {};
     BalsamCache *cache = BalsamCache::instance();
     if (cache->hasBounds(key))
-        return cache->cachedBounds(key);
+        return cache->bounds(key);
     const QByteArray bytes = viewport3DModelPayload(documentStore, key);
     if (bytes.isEmpty())
         return {};
-    const ModelBounds bounds = gltfAccessorBounds(bytes, ext);
-    cache->storeBounds(key, bounds);
+    const ModelBounds bounds = modelFileBounds(bytes, ext);
+    cache->setBounds(key, bounds);
     return bounds;
 }
 
@@ -122,7 +122,7 @@ void Viewport3D::rebuildMeshModels()
             ext = QStringLiteral("glb");
         QString url = ensureBalsamModel(key, ext);
         if (url.isEmpty()) {
-            if (!BalsamCache::instance()->isInFlight(key) && !warnedModelKeys.contains(key)) {
+            if (!BalsamCache::instance()->isPending(key) && !warnedModelKeys.contains(key)) {
                 warnedModelKeys.insert(key);
                 qWarning().nospace() << "[3d] no converted model for asset " << key << " (ext " << ext
                                      << ") — object " << object->id().toString()
@@ -139,7 +139,7 @@ void Viewport3D::rebuildMeshModels()
                     continue;
                 url = *known;
             } else {
-                const QString path = BalsamCache::instance()->folderFor(key) + QLatin1Char('/') + part;
+                const QString path = BalsamCache::instance()->assetDir(key) + QLatin1Char('/') + part;
                 if (QFileInfo::exists(path)) {
                     url = QUrl::fromLocalFile(path).toString();
                     partMeshUrls.insert(cacheKey, url);
@@ -283,7 +283,7 @@ void Viewport3D::rebuildMeshModels()
     if (t2 >= 20) {
         qInfo().noquote().nospace() << "[3d] rebuildMeshModels " << rows.size() << " row(s) in " << t2 << "ms (rows "
                                     << t1 << "ms, setRows " << (t2 - t1) << "ms)"
-                                    << (BalsamCache::instance()->nothingInFlight() ? QString()
+                                    << (!BalsamCache::instance()->hasPendingConversions() ? QString()
                                                                                    : QStringLiteral(" (conversions still pending)"));
     }
 }

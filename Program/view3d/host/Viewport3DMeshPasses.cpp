@@ -5,6 +5,7 @@
 
 #include "render2d/CategoryFilter.h"
 #include "render2d/ProjectedArt.h"
+#include "view3d/assets/MeshSoupCache.h"
 #include "render2d/ViewProviderStyle.h"
 #include "scene/data/Document.h"
 #include "scene/data/EquipmentObject.h"

@@ -181,8 +181,8 @@ ViewportLineArt projectViewportLineArt(Viewport3D *view, Viewport *viewport)
             const glm::dmat4 &m = part.placement.matrix;
             const glm::dmat3 linear(m);
             for (const HlEdge &e : hl->edges) {
-                const glm::dvec3 a(m * glm::dvec4(hl->topology->vertices[e.a], 1.0));
-                const glm::dvec3 b(m * glm::dvec4(hl->topology->vertices[e.b], 1.0));
+                const glm::dvec3 a(m * glm::dvec4(hl->topology->positions[e.a], 1.0));
+                const glm::dvec3 b(m * glm::dvec4(hl->topology->positions[e.b], 1.0));
                 if (e.smooth) {
                     if (part.skipSmooth || e.face0 < 0 || e.face1 < 0)
                         continue;

@@ -47,13 +47,13 @@ std::shared_ptr<Viewport3DHlAssetArt> Viewport3DHlAssetArt::build(const std::vec
                                                                   double creaseFadeStart)
 {
     auto art = std::make_shared<Viewport3DHlAssetArt>();
-    std::shared_ptr<MeshLineArt::Topology> topology = MeshLineArt::buildTopology(soup, options);
+    auto topology = std::make_shared<MeshLineArt::Topology>(MeshLineArt::buildTopology(soup, options));
     art->diagonal = glm::length(topology->boundsMax - topology->boundsMin);
-    const double contour = topology->contourAngle;
+    const double contour = topology->contourAngleDeg;
     for (const MeshLineArt::Edge &e : topology->edges) {
         HlEdge kept;
-        kept.a = e.a;
-        kept.b = e.b;
+        kept.a = e.vertex0;
+        kept.b = e.vertex1;
         kept.face0 = e.face0;
         kept.face1 = e.face1;
         kept.smooth = e.smooth;
@@ -68,11 +68,11 @@ std::shared_ptr<Viewport3DHlAssetArt> Viewport3DHlAssetArt::build(const std::vec
                 continue;
             kept.fade = 1.0f;
             kept.widthScale = 1.2f;
-        } else if (e.kind == MeshLineArt::Boundary) {
+        } else if (e.kind == MeshLineArt::Silhouette) {
             kept.fade = 1.0f;
             kept.widthScale = 1.2f;
         } else if (e.kind == MeshLineArt::Crease) {
-            const double p = e.dihedral;
+            const double p = e.angleDeg;
             if (p < creaseFadeStart)
                 continue;
             const double q = (p - creaseFadeStart) / (contour - creaseFadeStart);
@@ -94,7 +94,7 @@ std::shared_ptr<Viewport3DHlAssetArt> Viewport3DHlAssetArt::build(const std::vec
         art->edges.push_back(kept);
     }
     art->edges.shrink_to_fit();
-    std::vector<std::uint32_t> uses(topology->vertices.size(), 0);
+    std::vector<std::uint32_t> uses(topology->positions.size(), 0);
     for (const HlEdge &e : art->edges) {
         ++uses[e.a];
         ++uses[e.b];

@@ -60,17 +60,17 @@ std::vector<glm::dvec3> hiddenLineBakeWorldSoup(const SceneObject3D *object)
 } // namespace
 
 MeshLineArt::Options hlTopologyOptions(const Viewport3DBakeSettings &settings, double smoothAngleDegrees,
-                                       double extraTolerance)
+                                       double isolineSpacingDeg)
 {
     MeshLineArt::Options options;
     options.smoothAngle = smoothAngleDegrees * std::numbers::pi / 180.0;
-    options.flagA = false;
-    options.flagB = false;
-    options.reserved0 = 12;
-    options.reserved1 = 100.0;
-    options.reserved2 = 1024;
-    options.contourAngle = settings.contourThreshold;
-    options.extraTolerance = extraTolerance >= 0.0 ? extraTolerance : 20.0;
+    options.hiddenLineRemoval = false;
+    options.emitHidden = false;
+    options.minSamples = 12;
+    options.samplePitch = 100.0;
+    options.maxSamples = 1024;
+    options.contourAngleDeg = settings.contourThreshold;
+    options.isolineSpacingDeg = isolineSpacingDeg >= 0.0 ? isolineSpacingDeg : 20.0;
     return options;
 }
 
@@ -92,12 +92,12 @@ void stampHlWidthAlpha(const Viewport3DBakeSettings &settings, Viewport3DBakeEnt
 
 void bakeHiddenLineSoup(const Viewport3DBakeSettings &settings, const std::vector<glm::dvec3> &soup,
                         double smoothAngleDegrees, const QColor &fill, const QColor &edge, double strokeWidthPx,
-                        double opacity, Viewport3DBakeEntry &entry, bool keepFacing, double extraTolerance,
+                        double opacity, Viewport3DBakeEntry &entry, bool keepFacing, double isolineSpacingDeg,
                         const HlArtPlacement *placement, bool asset)
 {
     if (soup.size() < 3)
         return;
-    const MeshLineArt::Options options = hlTopologyOptions(settings, smoothAngleDegrees, extraTolerance);
+    const MeshLineArt::Options options = hlTopologyOptions(settings, smoothAngleDegrees, isolineSpacingDeg);
 
     const double a = double(float(fill.alphaF())) * opacity;
     if (a > 0.0) {
@@ -216,7 +216,7 @@ void expandHlPart(const RenderOrigin &origin, double endpointFade, const HlPart 
     reserveGrowth(target.indices, art->edges.size() * 6);
     const glm::dmat4 &m = part.placement.matrix;
     const glm::dmat3 linear(m);
-    const auto &vertices = art->topology->vertices;
+    const auto &vertices = art->topology->positions;
     const auto &normals = art->topology->faceNormals;
     const float r = float(part.color.redF()), g = float(part.color.greenF()), b = float(part.color.blueF());
     const auto faceNormal = [&](std::int32_t face) {

@@ -22,10 +22,10 @@ struct Options;
 }
 
 // hlTopologyOptions: the edge classification of the hidden-line bakes: the
-// smooth angle (degrees) and the viewport's contour angle; an extra weld
-// tolerance below 0 means 20 units.
+// smooth angle (degrees), the viewport's contour angle and the spacing of
+// curvature isolines in degrees (0: none; below 0: every 20 degrees).
 MeshLineArt::Options hlTopologyOptions(const Viewport3DBakeSettings &settings, double smoothAngleDegrees,
-                                       double extraTolerance);
+                                       double isolineSpacingDeg);
 
 // bakeHiddenLineSoup: a world-space soup in hidden-line style: flat unlit
 // fills (opaque, or translucent and double-sided unless closed), the stroke
@@ -33,7 +33,7 @@ MeshLineArt::Options hlTopologyOptions(const Viewport3DBakeSettings &settings, d
 // the edges (the given placement, or an art built from the soup itself).
 void bakeHiddenLineSoup(const Viewport3DBakeSettings &settings, const std::vector<glm::dvec3> &soup,
                         double smoothAngleDegrees, const QColor &fill, const QColor &edge, double strokeWidthPx,
-                        double opacity, Viewport3DBakeEntry &entry, bool keepFacing, double extraTolerance,
+                        double opacity, Viewport3DBakeEntry &entry, bool keepFacing, double isolineSpacingDeg,
                         const HlArtPlacement *placement, bool asset);
 
 // bakeSceneMesh3D: a mesh object's own vertices: in hidden-line mode through
