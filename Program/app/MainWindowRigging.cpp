@@ -12,7 +12,10 @@
 #include "library/GlobalLibrarySource.h"
 #include "library/LibrarySource.h"
 #include "library/LibrarySourceRegistry.h"
+#include "library/LibraryModelServices.h"
 #include "library/UserLibraryStore.h"
+#include "view3d/assets/MeshSoupCache.h"
+#include "view3d/assets/Model3DImporter.h"
 #include "render2d/canvas/Canvas2DView.h"
 #include "render2d/canvas/CanvasCommandServices.h"
 #include "scene/data/Asset.h"
@@ -70,6 +73,15 @@ void MainWindow::setupRiggingServices()
     userLibrarySource = new GlobalLibrarySource(this);
     userLibrarySource->setStore(userLibraryStore->isOpen() ? userLibraryStore.get() : nullptr);
     librarySourceRegistry->addSource(userLibrarySource);
+    // The library's asset operations reach the model side through these: a
+    // model set aside, removed or replaced must not be drawn from its old
+    // triangle soup, and stored models get the model importer's MIME types.
+    // The store never changes an asset's bytes under its id, so converted
+    // models (kept per id) stay right, and projected art is keyed by content.
+    LibraryModelServices &models = libraryModelServices();
+    models.modelAssetChanged = [](const QString &assetId) { MeshSoupCache::instance()->invalidate(assetId); };
+    models.storeModel = [](DocumentAssetStore *store, const QByteArray &bytes, const QString &extension,
+                           const QString &name) { return Model3DImporter::storeModel(store, bytes, extension, name); };
     // The canvas's "Save as Asset" turns the selection into an asset with an
     // actor in its place, as one undo step.
     canvasCommandServices().createActorFromSelection = [](Document *document, const QList<SceneObject *> &objects) {
