@@ -1140,6 +1140,46 @@ Item {
         onExited: root.endToolHoverChrome()
     }
 
+    // Library items dragged over the view: symbols, fixtures and stored
+    // models show a ghost and are placed where the pointer meets the scene or
+    // the ground; items of other library sources go to the library panel.
+    DropArea {
+        id: dropArea
+        objectName: "libraryDropArea"
+        anchors.fill: parent
+        keys: ["application/x-vorn-symbol-id", "application/x-vorn-library-place"]
+        enabled: !root.cameraEditMode
+        function place(drag) {
+            return drag.formats.indexOf("application/x-vorn-library-place") >= 0
+                ? drag.getDataAsString("application/x-vorn-library-place") : ""
+        }
+        function preview(drag) {
+            if (!viewport || place(drag) !== "")
+                return
+            var ray = navArea.rayAtD(drag.x, drag.y)
+            var p = view3d.pick(drag.x, drag.y)
+            viewport.dragPlacePreview(p.objectHit !== null, p.scenePosition, ray.o, ray.d,
+                                      drag.getDataAsString("application/x-vorn-symbol-id"))
+        }
+        onEntered: function(drag) { preview(drag) }
+        onPositionChanged: function(drag) { preview(drag) }
+        onExited: if (viewport) viewport.dragPlaceEnd()
+        onDropped: function(drop) {
+            if (!viewport)
+                return
+            var ray = navArea.rayAtD(drop.x, drop.y)
+            var p = view3d.pick(drop.x, drop.y)
+            var payload = place(drop)
+            if (payload !== "")
+                viewport.dragPlaceLibraryItem(p.objectHit !== null, p.scenePosition, ray.o, ray.d, payload)
+            else
+                viewport.dragPlaceCommit(p.objectHit !== null, p.scenePosition, ray.o, ray.d,
+                                         drop.formats.indexOf("application/x-vorn-symbol-id") >= 0
+                                         ? drop.getDataAsString("application/x-vorn-symbol-id") : "")
+            drop.accept()
+        }
+    }
+
     // ---- Rubber band
     Rectangle {
         visible: root.marqueeOn && !root.cameraEditMode
