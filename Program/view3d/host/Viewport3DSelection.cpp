@@ -284,12 +284,23 @@ bool Viewport3D::movePress(bool hit, const QVector3D &scenePos, const QVector3D 
     if (!canvasView->selectedObjects().contains(picked))
         canvasView->setSelectedObjects({picked});
     refreshGizmo();
+    // The selection slides in the plane through the gizmo centre that faces
+    // the camera.
     const glm::dvec3 normal = dirToWorld(viewDirBaked);
-    if (!gizmoDragState.begin(transform, QStringLiteral("move:plane"), 2, normal, gizmoCentreWorld, toWorld(rayOrigin),
-                              dirToWorld(rayDir), QStringLiteral("Move"), document, -1, modifiers))
+    const glm::dvec3 direction = dirToWorld(rayDir);
+    if (!(glm::length(normal) >= 1e-12) || !(glm::length(direction) >= 1e-12))
         return false;
+    if (!gizmoDragState.begin(transform, QStringLiteral("move:plane"), 2, glm::normalize(normal), gizmoCentreWorld,
+                              toWorld(rayOrigin), glm::normalize(direction), QStringLiteral("Move"), document, -1,
+                              modifiers))
+        return false;
+    gizmoActiveHandleValue.clear();
     lastPointerPos = QPointF(screenX, screenY);
+    lastWpp = wpp;
+    Q_EMIT gizmoChanged();
+    setReadout(QString(), lastPointerPos);
     installKeyFilter();
+    publishInputHints();
     return true;
 }
 
