@@ -455,6 +455,7 @@ void Viewport3D::setActiveTool(Tool *tool)
     }
     refreshGizmo();
     Q_EMIT originStateChanged();
+    rebuildReshapeHandles();
     publishInputHints();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render2d/InputBindingMap.h"
+#include "scene/data/RigConnectionPoint.h"
 #include "scene/data/UniqueId.h"
 #include "view3d/assets/ModelBounds.h"
 #include "view3d/interaction/GizmoDrag.h"
@@ -54,6 +55,8 @@ class MeshModelList;
 class Renderable2D;
 class SceneGeometry3D;
 class SceneObject;
+class SceneObject2D;
+class SoftGoodsObject;
 class TextAtlas;
 class TextPageGeometry;
 class TextPageTexture;
@@ -339,9 +342,16 @@ public:
     [[nodiscard]] QQuaternion gizmoFrame() const { return gizmoFrameValue; }
     [[nodiscard]] QString gizmoActiveHandle() const { return gizmoActiveHandleValue; }
     [[nodiscard]] bool gizmoDuplicate() const;
-    [[nodiscard]] bool reshapeActive() const { return false; }
-    [[nodiscard]] QVariantList reshapeHandles() const { return {}; }
-    [[nodiscard]] QString reshapeActiveHandle() const { return {}; }
+    [[nodiscard]] bool reshapeActive() const { return reshapeOffered; }
+    [[nodiscard]] QVariantList reshapeHandles() const { return reshapeGrips; }
+    [[nodiscard]] QString reshapeActiveHandle() const { return reshapeHotGrip; }
+    // ---- Reshape grips (Viewport3DReshapeGrips.cpp)
+    // rebuildReshapeHandles: the grips of the selection: vertex, edge, top
+    // and height grips of a single 2D shape, the ends of single soft goods,
+    // the connection points of rigged objects.
+    void rebuildReshapeHandles();
+    [[nodiscard]] SoftGoodsObject *selectedSoftGoods() const;
+    [[nodiscard]] SceneObject2D *reshapeTargetObject() const;
     [[nodiscard]] bool transformToolActive() const;
     [[nodiscard]] bool faceToolActive() const { return false; }
     // A face push or a reshape grip drag under way (none are run here yet).
@@ -718,6 +728,13 @@ public:
     QPointF lastPointerPos;
     double lastWpp = 0.0;
     QElapsedTimer gizmoRebuildClock;
+
+    // Reshape grips.
+    QVariantList reshapeGrips;
+    bool reshapeOffered = false;
+    QString reshapeHotGrip;
+    UniqueId reshapeTargetId;
+    std::vector<RigConnectionPoint> reshapeConnectionPoints;
 
     // Readout.
     QString readoutTextValue;

@@ -1,5 +1,5 @@
 // Viewport3D: the members of the 3D interaction and placement services that
-// this build has not grown yet (face push/pull, reshape grips, the origin
+// this build has not grown yet (face push/pull, reshape gestures, the origin
 // tool, drawing on the working plane, the ghost of a drag). They keep the
 // contract with the scene complete and do nothing: their tools are never
 // active here, and a drag over the view shows no ghost yet.
@@ -21,10 +21,6 @@ void Viewport3D::originPick(bool, const QVector3D &, const QVector3D &, const QV
 }
 
 void Viewport3D::refreshDrawChromeForCamera(const QVector3D &, double)
-{
-}
-
-void Viewport3D::reshapeHover(const QString &)
 {
 }
 

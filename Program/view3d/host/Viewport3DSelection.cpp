@@ -109,6 +109,8 @@ void viewport3DSelectionOutline(const Viewport3DBakeEntry &entry, const Viewport
 
 void Viewport3D::rebuildSelection()
 {
+    // The grips follow the selection and the objects as they move.
+    rebuildReshapeHandles();
     QSet<UniqueId> selectedIds;
     if (canvasView) {
         for (DocumentObject *object : canvasView->selectedObjects())
