@@ -90,6 +90,9 @@ SceneObject3DViewProvider::SceneObject3DViewProvider(DocumentObject *object, Sce
                                                      QObject *parent, bool deferFirstBuild)
     : SceneObject2DViewProvider(object, renderer, parent)
 {
+    // A mesh with points out of range is reported once, by the 3D view; its
+    // plan is cleared without a second warning.
+    m_badInputWarned = true;
     connect(MeshSoupCache::instance(), &MeshSoupCache::soupReady, this, [this](const QString &assetId) {
         const auto *mesh = qobject_cast<const SceneObject3D *>(this->object());
         if (mesh && !assetId.isEmpty() && assetId == mesh->meshAssetIdAttribute().get())

@@ -37,8 +37,10 @@ TEST_F(InputHints3D, TheStripFollowsTheState)
     RectangleObject *face = filledRectangle(QRectF(0, 0, 1000, 1000), 0xff808080);
     rebuild();
     canvas->setSelectedObjects({face});
+    // A single selected shape also offers its grips.
     QStringList selected = hover;
-    selected.insert(4, QStringLiteral("Delete"));
+    selected.prepend(QStringLiteral("Move vertex"));
+    selected.insert(5, QStringLiteral("Delete"));
     selected.append(QStringLiteral("Context menu"));
     EXPECT_EQ(labels(), selected);
 
