@@ -25,6 +25,7 @@
 #include "ui/panels/ToolDemoController.h"
 #include "ui/panels/UndoRedoPanel.h"
 #include "view3d/Canvas2DPanel.h"
+#include "view3d/host/UnifiedViewport.h"
 #include "view3d/host/Viewport3D.h"
 #include "view3d/host/Viewport3DSource.h"
 #include "ui/kit/ConnectionList.h"
@@ -188,6 +189,17 @@ void MainWindow::armReadinessProbe(const QString &label, bool waitForPaint)
 void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    if (!warmupStarted && unifiedViewport) {
+        // The 3D scene is built and drawn once behind the canvas, so that the
+        // first switch to 3D is quick; the window is ready when that is done.
+        warmupStarted = true;
+        unifiedViewport->warmup3D([this] {
+            if (readyEmitted)
+                return;
+            readyEmitted = true;
+            Q_EMIT ready();
+        });
+    }
     if (pendingDefaultLayout) {
         pendingDefaultLayout = false;
         QTimer::singleShot(0, this, &MainWindow::applyDefaultDockLayout);

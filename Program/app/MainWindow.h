@@ -61,6 +61,7 @@ class PaperworkWorkbench;
 class PlaceActorTool;
 class RescaleTool;
 class UnifiedViewport;
+class ViewportSplitHost;
 class Viewport3D;
 class Viewport3DSource;
 class Scene;
@@ -178,6 +179,8 @@ public:
     Viewport3D *mainViewport3D() const { return viewport3D; }
     Viewport3D *sourceViewport3D() const;
     UnifiedViewport *designViewFrame() const { return unifiedViewport; }
+    // The split design view: its frames, the primary one first.
+    ViewportSplitHost *viewSplitHost() const { return splitHost; }
     // Every 3D view of the window, the primary one first.
     QList<Viewport3D *> allViewports3D() const;
     DocumentStore *activeDocumentStore() const { return documentStore.get(); }
@@ -295,7 +298,13 @@ private:
     [[nodiscard]] bool isPristineUntitled() const;
     void saveSessionOnClose(DocumentStore *store, Document *doc, const QString &untitledPath);
     void captureViewStates();
-    void applyViewState(int index);
+    // The split design view (MainWindowSplitViews.cpp).
+    void setupSplitHost();
+    void setupCanvasView(Canvas2DView *view);
+    void connectViewport3D(Viewport3D *view);
+    void captureSplitViewStates();
+    void applyViewState(UnifiedViewport *frame, int index);
+    void restoreSplitLayout();
     // Where a document without a file is autosaved: the untitled path, else
     // the untitled path of the title, else of a new untitled name.
     static QString autosavePathFor(const QString &untitledPath, const QString &title);
@@ -417,6 +426,8 @@ private:
     Viewport3D *viewport3D = nullptr;
     Viewport3DSource *viewport3DSource = nullptr;
     UnifiedViewport *unifiedViewport = nullptr;
+    ViewportSplitHost *splitHost = nullptr;
+    bool warmupStarted = false;
     DockWidget *paperDock = nullptr;
     DocumentControlsPanel *documentControlsPanel = nullptr;
     ToolSelectionPanel *basicToolsPanel = nullptr;

@@ -25,6 +25,7 @@
 #include "view3d/host/UnifiedViewport.h"
 #include "view3d/host/Viewport3D.h"
 #include "view3d/host/Viewport3DSource.h"
+#include "view3d/host/ViewportSplitHost.h"
 
 #include <QAction>
 #include <QMenu>
@@ -62,13 +63,6 @@ void MainWindow::setupDockWidgets()
     designCanvasPanel->view()->setSelectionModel(selectionModel);
     connectCanvasView(designCanvasPanel->view());
     connectCanvasView(paperCanvasPanel->view());
-    // The first frame painted while the window shows makes it ready.
-    connect(designCanvasPanel, &Canvas2DPanel::framePainted, this, [this] {
-        if (readyEmitted || !isVisible())
-            return;
-        readyEmitted = true;
-        Q_EMIT ready();
-    });
 
     auto *modeSwitch = new ModeSwitchWidget(this);
     modeSwitch->setContentsMargins(0, 0, 0, 0);
@@ -90,9 +84,11 @@ void MainWindow::setupDockWidgets()
     // request is handled, and ignored, by the window).
     // The design view's frame shows the canvas or the 3D view of the drawing.
     unifiedViewport = new UnifiedViewport(designCanvasPanel, viewport3D, this);
+    splitHost = new ViewportSplitHost(unifiedViewport, this);
+    setupSplitHost();
     unifiedViewDock = new DockWidget(tr("Design View"), this);
     unifiedViewDock->setObjectName(QStringLiteral("dock-unified-view"));
-    unifiedViewDock->setWidget(unifiedViewport);
+    unifiedViewDock->setWidget(splitHost);
     paperDock = new DockWidget(tr("Paper"), this);
     paperDock->setObjectName(QStringLiteral("dock-canvas-paper"));
     paperDock->setWidget(paperCanvasPanel);
@@ -102,16 +98,17 @@ void MainWindow::setupDockWidgets()
     }
     dockManagerMember->addDockWidget(DockManager::CenterDockWidgetArea, unifiedViewDock);
     dockManagerMember->addDockWidgetTabToArea(paperDock, unifiedViewDock);
-    connect(unifiedViewport, &UnifiedViewport::modeChanged, this, [this](UnifiedViewport::Mode mode) {
+    connect(unifiedViewport, &UnifiedViewport::modeChanged, this, [](UnifiedViewport::Mode mode) {
         if (telemetry::usageEnabled())
-            telemetry::recordUsage(mode == UnifiedViewport::Mode3D ? QStringLiteral("view.3d") : QStringLiteral("view.2d"));
+            telemetry::recordUsage(mode == UnifiedViewport::Mode::View3D ? QStringLiteral("view.3d")
+                                                                          : QStringLiteral("view.2d"));
     });
     auto *toggleView = new QAction(tr("Toggle 2D / 3D View"), this);
     toggleView->setObjectName(QStringLiteral("action-toggle-2d-3d"));
     toggleView->setShortcut(QKeySequence(Qt::Key_F4));
     connect(toggleView, &QAction::triggered, this, [this] {
-        if (unifiedViewport)
-            unifiedViewport->toggleMode();
+        if (UnifiedViewport *frame = splitHost ? splitHost->activeFrame() : unifiedViewport)
+            frame->toggleMode();
     });
     addAction(toggleView);
 
@@ -136,6 +133,17 @@ void MainWindow::setupDockWidgets()
     });
     connect(documentControlsPanel, &DocumentControlsPanel::viewSheetRequested, this,
             [this] { paperCanvasPanel->zoomToPaper(); });
+    connect(documentControlsPanel, &DocumentControlsPanel::splitLayoutRequested, this, [this](int frames) {
+        if (!splitHost)
+            return;
+        const ViewportSplitHost::Layout layout = frames == 2 ? ViewportSplitHost::Layout::TwoH
+            : frames == -2                                    ? ViewportSplitHost::Layout::TwoV
+            : frames == 4                                     ? ViewportSplitHost::Layout::Quad
+                                                              : ViewportSplitHost::Layout::Single;
+        splitHost->setSplitMode(layout);
+        if (telemetry::usageEnabled())
+            telemetry::recordUsage(QStringLiteral("viewport.split"));
+    });
     connect(documentControlsPanel, &DocumentControlsPanel::guidesVisibilityChanged, paperCanvasPanel->view(),
             &Canvas2DView::setGuidesVisible);
     connect(documentControlsPanel->snapControls(), &SnapControlsWidget::snapSettingsChanged, this, [this] {

@@ -23,6 +23,7 @@
 #include "view3d/host/UnifiedViewport.h"
 #include "view3d/host/Viewport3D.h"
 #include "view3d/host/Viewport3DSource.h"
+#include "view3d/host/ViewportSplitHost.h"
 #include "ui/kit/ConnectionList.h"
 
 #include <QElapsedTimer>
@@ -82,6 +83,10 @@ void MainWindow::applyDocument(std::unique_ptr<Document> &doc)
         GeneralSceneDescription::clearSheetOrganisation(doc.get());
     }
     setDocument(nullptr);
+    if (splitHost) {
+        for (Canvas2DView *view : splitHost->canvasViews())
+            view->setDocument(nullptr);
+    }
     activeContainer = nullptr;
     activeDocument = std::move(doc);
     Document *document = activeDocument.get();
@@ -135,6 +140,8 @@ void MainWindow::applyDocument(std::unique_ptr<Document> &doc)
     if (!isPaperworkMode())
         document->setActiveContainer(activeContainer);
     designCanvasPanel->view()->setCanvas(activeContainer);
+    if (splitHost)
+        splitHost->reapplyFrameHooks();
     timer.mark("gsd-setup(design VPs)");
 
     if (wasEmpty) {
@@ -183,12 +190,17 @@ void MainWindow::applyDocument(std::unique_ptr<Document> &doc)
         viewport3D->restoreCamera(camera.yaw, camera.pitch, camera.dist,
                                   glm::dvec3(camera.targetX, camera.targetY, camera.targetZ), camera.ortho);
     }
-    if (isPaperworkMode())
+    if (isPaperworkMode()) {
         pendingSplitRestore = true;
-    else if (!document->savedView2D.valid || document->viewState(0).valid)
-        applyViewState(0);
-    else if (unifiedViewport)
-        unifiedViewport->showMode2D();
+    } else {
+        restoreSplitLayout();
+        if (!document->savedView2D.valid || document->viewState(0).valid)
+            applyViewState(unifiedViewport, 0);
+        else if (unifiedViewport)
+            unifiedViewport->showMode2D();
+        if (UnifiedViewport *frame = splitHost ? splitHost->activeFrame() : unifiedViewport)
+            frame->syncWorkPlane();
+    }
     timer.mark("post-wiring");
     if (isPaperworkMode())
         applyPanelMode();

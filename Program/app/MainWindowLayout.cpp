@@ -118,8 +118,11 @@ void MainWindow::applyPanelMode()
             currentDocument->setActiveContainer(container ? static_cast<DocumentObject *>(container)
                                                           : static_cast<DocumentObject *>(activeContainer));
         }
-        if (!paperwork)
+        if (!paperwork && pendingSplitRestore) {
             pendingSplitRestore = false;
+            restoreSplitLayout();
+            applyViewState(unifiedViewport, 0);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "app/services/AppPaths.h"
 #include "app/services/UpdateChecker.h"
 #include "app/services/UsageCounters.h"
+#include "render2d/SceneObject3DViewProvider.h"
 #include "render2d/TextViewProvider.h"
 #include "render2d/canvas/Canvas2DView.h"
 #include "ui/kit/AboutDialog.h"
@@ -182,6 +183,16 @@ void MainWindow::setupDebugMenu(QMenuBar *menuBar)
         for (Canvas2DPanel *panel : {designCanvasPanel, paperCanvasPanel}) {
             if (panel)
                 panel->updateCanvas();
+        }
+    });
+    QAction *drafting = debug->addAction(tr("3D Projection: Drafting Look (Route 2)"));
+    drafting->setCheckable(true);
+    drafting->setChecked(projectionRoute() == 2);
+    connect(drafting, &QAction::toggled, this, [this](bool on) {
+        setProjectionRoute(on ? 2 : 1);
+        for (Canvas2DPanel *panel : {designCanvasPanel, paperCanvasPanel}) {
+            if (panel)
+                panel->view()->rebuildViewProviders();
         }
     });
     QMenu *status = debug->addMenu(tr("Status Indicator (Debug)"));

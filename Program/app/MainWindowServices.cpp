@@ -15,6 +15,7 @@
 #include "view3d/host/UnifiedViewport.h"
 #include "view3d/host/Viewport3D.h"
 #include "view3d/host/Viewport3DSource.h"
+#include "view3d/host/ViewportSplitHost.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -46,6 +47,10 @@ Canvas2DPanel *MainWindow::activeCanvasPanel() const
 {
     if (isPaperworkMode() && paperCanvasPanel)
         return paperCanvasPanel;
+    if (splitHost) {
+        if (Canvas2DPanel *panel = splitHost->activeCanvasPanel())
+            return panel;
+    }
     return designCanvasPanel;
 }
 
@@ -59,6 +64,8 @@ QList<Viewport3D *> MainWindow::allViewports3D() const
     QList<Viewport3D *> views;
     if (viewport3D)
         views.append(viewport3D);
+    if (splitHost)
+        views.append(splitHost->view3Ds());
     return views;
 }
 

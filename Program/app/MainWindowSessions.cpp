@@ -15,6 +15,7 @@
 #include "view3d/host/UnifiedViewport.h"
 #include "view3d/host/Viewport3D.h"
 #include "view3d/host/Viewport3DSource.h"
+#include "view3d/host/ViewportSplitHost.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -362,49 +363,7 @@ void MainWindow::captureViewStates()
         }
         currentDocument->renderMode3D = viewport3D->currentRenderMode();
     }
-    // The one frame of the design view is view state 0.
-    ViewState state = currentDocument->viewState(0);
-    if (unifiedViewport) {
-        unifiedViewport->captureViewState(&state);
-    } else {
-        state.valid = true;
-        state.is3D = false;
-        state.cx = saved.centerX;
-        state.cy = saved.centerY;
-        state.zoom = saved.zoom;
-        state.rot = saved.rotation;
-    }
-    currentDocument->setViewState(0, state);
-}
-
-void MainWindow::applyViewState(int index)
-{
-    if (!currentDocument || !designCanvasPanel || index != 0)
-        return;
-    const ViewState state = currentDocument->viewState(index);
-    if (state.valid) {
-        if (unifiedViewport) {
-            unifiedViewport->applyViewState(state);
-            return;
-        }
-        if (!state.is3D) {
-            designCanvasPanel->view()->setView(QPointF(state.cx, state.cy), state.zoom, state.rot);
-            return;
-        }
-    }
-    // Never stored: the frame's default kind of view, framed on its content.
-    if (unifiedViewport) {
-        if (ViewState::preset(index).is3D)
-            unifiedViewport->showMode3D(false);
-        else
-            unifiedViewport->showMode2D();
-    }
-    QTimer::singleShot(0, this, [this] {
-        if (designCanvasPanel)
-            designCanvasPanel->zoomToExtents();
-        if (viewport3D)
-            viewport3D->frameScene();
-    });
+    captureSplitViewStates();
 }
 
 } // namespace Vorn

@@ -26,6 +26,7 @@
 #include "view3d/host/UnifiedViewport.h"
 #include "view3d/host/Viewport3D.h"
 #include "view3d/host/Viewport3DSource.h"
+#include "view3d/host/ViewportSplitHost.h"
 #include "ui/kit/ConnectionList.h"
 
 namespace Vorn {
@@ -103,6 +104,10 @@ void MainWindow::setCanvasViewsTool(Tool *tool)
 {
     if (designCanvasPanel)
         designCanvasPanel->setActiveTool(tool);
+    if (splitHost) {
+        for (Canvas2DView *view : splitHost->canvasViews())
+            view->setActiveTool(tool);
+    }
 }
 
 void MainWindow::setViewports3DTool(Tool *tool)
@@ -139,8 +144,10 @@ void MainWindow::onToolActivated(ToolSet *source, Tool *tool)
         setCanvasViewsTool(forCanvas);
         setViewports3DTool(surface != 0 ? tool : nullptr);
         // A tool of the 3D view alone brings the 3D view up.
-        if (surface == 1 && unifiedViewport)
-            unifiedViewport->showMode3D(false);
+        if (surface == 1) {
+            if (UnifiedViewport *frame = splitHost ? splitHost->activeFrame() : unifiedViewport)
+                frame->showMode3D(false);
+        }
     }
     if (forCanvas) {
         if (Canvas2DView *view = activeCanvasView(); view && view->isVisible())

@@ -117,6 +117,10 @@ private:
     // Clears geometry that cannot be drawn (coordinates that are not finite or
     // lie far beyond any drawing) and warns once per provider.
     void guardDrawableRange();
+
+protected:
+    // Set when the object's bad input was reported (once per provider); a
+    // subclass whose object another view reports sets it from the start.
     bool m_badInputWarned = false;
 };
 

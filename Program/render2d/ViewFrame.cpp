@@ -35,7 +35,7 @@ ViewFrame ViewFrame::fromCamera2D(const Camera2D &camera)
     return frame;
 }
 
-ViewFrame::Camera2DParameters ViewFrame::camera2DParameters() const
+ViewFrame::Camera2DParameters ViewFrame::canvasParameters() const
 {
     Camera2DParameters p;
     p.centre = QPointF(target[0], target[1]);
@@ -47,7 +47,7 @@ ViewFrame::Camera2DParameters ViewFrame::camera2DParameters() const
     return p;
 }
 
-ViewFrame::Camera3DParameters ViewFrame::camera3DParameters() const
+ViewFrame::Camera3DParameters ViewFrame::topViewCamera() const
 {
     Camera3DParameters p;
     p.yaw = yaw;

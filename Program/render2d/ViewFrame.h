@@ -45,11 +45,11 @@ struct ViewFrame
                      bool isOrthographic);
     // fromCamera2D: the straight-down 3D camera showing what the 2D camera shows.
     [[nodiscard]] static ViewFrame fromCamera2D(const Camera2D &camera);
-    // camera2DParameters: the 2D camera showing what this frame shows.
-    [[nodiscard]] Camera2DParameters camera2DParameters() const;
-    // camera3DParameters: what to restore in the 3D viewport; always straight
+    // canvasParameters: the 2D camera showing what this frame shows.
+    [[nodiscard]] Camera2DParameters canvasParameters() const;
+    // topViewCamera: what to restore in the 3D viewport; always straight
     // down and orthographic.
-    [[nodiscard]] Camera3DParameters camera3DParameters() const;
+    [[nodiscard]] Camera3DParameters topViewCamera() const;
 };
 
 } // namespace Vorn

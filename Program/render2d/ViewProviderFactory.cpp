@@ -19,6 +19,7 @@
 #include "render2d/PublishedDocumentStore.h"
 #include "render2d/RectangleViewProvider.h"
 #include "render2d/RiggingViewProviders.h"
+#include "render2d/SceneObject3DViewProvider.h"
 #include "render2d/SplineViewProvider.h"
 #include "render2d/TextViewProvider.h"
 #include "scene/data/Annotation.h"
@@ -28,9 +29,11 @@
 #include "scene/data/LightingDevice.h"
 #include "scene/data/SoftGoodsObject.h"
 #include "scene/data/ScaleBar.h"
+#include "scene/data/SceneObject3D.h"
 #include "scene/data/ScheduleTableObject.h"
 #include "scene/data/TitleBlock.h"
 #include "scene/data/TitleBlockInstance.h"
+#include "scene/data/Document.h"
 #include "scene/data/DocumentObject.h"
 
 #include <QHash>
@@ -128,6 +131,16 @@ ViewProvider *createViewProvider(DocumentObject *object, Scene2DRenderer *render
         return nullptr;
     DocumentStorePublication publication(store);
     const QString type = object->typeName();
+    if (auto *mesh = qobject_cast<SceneObject3D *>(object)) {
+        // A part of something drawn in 2D is drawn there; an object added in
+        // an open transaction may still be put into such a group before its
+        // plan is first built.
+        if (isIn2DContext(mesh))
+            return nullptr;
+        const Document *document = mesh->document();
+        const bool defer = document && document->hasOpenTransaction() && !mesh->parentGroupLink().target();
+        return new SceneObject3DViewProvider(mesh, renderer, nullptr, defer);
+    }
     if (isGroupLikeType(type))
         return providerFactoryComposite(object, renderer);
     const auto found = providerFactoryTable().constFind(type);

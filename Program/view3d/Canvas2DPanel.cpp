@@ -29,7 +29,7 @@ Canvas2DPanel::Canvas2DPanel(QWidget *parent)
         m_verticalRuler->update();
     };
     connect(m_view, &Canvas2DView::viewTransformChanged, this, repaintRulers);
-    connect(m_view, &Canvas2DView::framePainted, this, [this] { Q_EMIT framePainted(); });
+    connect(m_view, &Canvas2DView::framePainted, this, &Canvas2DPanel::framePainted);
 }
 
 SnapSettings *Canvas2DPanel::snapSettings() const
@@ -60,6 +60,17 @@ bool Canvas2DPanel::zoomToSelection()
 bool Canvas2DPanel::zoomToPaper()
 {
     return m_view->zoomToPaper();
+}
+
+void Canvas2DPanel::zoomToRect(const QRectF &rect, double margin)
+{
+    m_view->zoomToRect(rect, margin);
+}
+
+void Canvas2DPanel::setView(const QPointF &centre, double zoom, double rotation)
+{
+    if (m_view)
+        m_view->setView(centre, zoom, rotation);
 }
 
 void Canvas2DPanel::updateCanvas()

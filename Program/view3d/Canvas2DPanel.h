@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointF>
+#include <QRectF>
 #include <QWidget>
 
 namespace Vorn {
@@ -22,6 +24,7 @@ public:
     explicit Canvas2DPanel(QWidget *parent = nullptr);
 
     Canvas2DView *view() const { return m_view; }
+    Canvas2DView *canvasView() const { return m_view; }
     // The view's snap record, which the caller may overwrite as a whole.
     SnapSettings *snapSettings() const;
     void setActiveTool(Tool *tool);
@@ -29,14 +32,17 @@ public:
     bool zoomToExtents();
     bool zoomToSelection();
     bool zoomToPaper();
+    void zoomToRect(const QRectF &rect, double margin);
+    // setView: centre and zoom (pixels per world unit) and rotation (radians).
+    void setView(const QPointF &centre, double zoom, double rotation);
     void updateCanvas();
 
 public Q_SLOTS:
     void setDocument(Vorn::Document *document);
 
 Q_SIGNALS:
-    // The view presented a frame.
-    void framePainted();
+    // The view presented a frame, rendered in the given nanoseconds.
+    void framePainted(qint64 elapsedNs);
 
 private:
     Canvas2DView *m_view = nullptr;

@@ -58,7 +58,7 @@ TEST(MainWindow3DView, F4ShowsTheDrawingIn3DAndTheCameraComesBackWithTheFile)
     Vorn::UnifiedViewport *frame = driver.window->designViewFrame();
     Vorn::Viewport3D *view = driver.window->mainViewport3D();
     ASSERT_TRUE(frame && view);
-    EXPECT_EQ(frame->mode(), Vorn::UnifiedViewport::Mode2D);
+    EXPECT_EQ(frame->mode(), Vorn::UnifiedViewport::Mode::View2D);
     EXPECT_FALSE(view->isVisible());
 
     Vorn::Document *doc = driver.document();
@@ -76,7 +76,7 @@ TEST(MainWindow3DView, F4ShowsTheDrawingIn3DAndTheCameraComesBackWithTheFile)
     doc->commitTransaction();
 
     driver.key(Qt::Key_F4);
-    ASSERT_EQ(frame->mode(), Vorn::UnifiedViewport::Mode3D);
+    ASSERT_EQ(frame->mode(), Vorn::UnifiedViewport::Mode::View3D);
     VORN_ASSERT_SOON(view->isVisible() && mainWindow3DDrawn(view));
     view->restoreCamera(30.0, -35.0, 60000.0, glm::dvec3(0, 0, 5000), false);
     VORN_ASSERT_SOON(mainWindow3DCameraIs(view, 30.0, -35.0, 60000.0));
@@ -95,16 +95,16 @@ TEST(MainWindow3DView, F4ShowsTheDrawingIn3DAndTheCameraComesBackWithTheFile)
     driver.clickTabClose(driver.window->activeSession());
     VORN_ASSERT_SOON(driver.window->activeSessionFilePath() != path);
     // The other tab shows its own drawing in 2D.
-    VORN_ASSERT_SOON(frame->mode() == Vorn::UnifiedViewport::Mode2D);
+    VORN_ASSERT_SOON(frame->mode() == Vorn::UnifiedViewport::Mode::View2D);
     ASSERT_TRUE(driver.chooseMenu({QStringLiteral("File"), QStringLiteral("Open Recent"), QStringLiteral("Box.VORN")}));
     ASSERT_EQ(driver.window->activeSessionFilePath(), path);
-    VORN_ASSERT_SOON(frame->mode() == Vorn::UnifiedViewport::Mode3D);
+    VORN_ASSERT_SOON(frame->mode() == Vorn::UnifiedViewport::Mode::View3D);
     VORN_ASSERT_SOON(view->isVisible() && mainWindow3DDrawn(view));
     VORN_ASSERT_SOON(mainWindow3DCameraIs(view, 30.0, -35.0, 60000.0));
     VORN_EXPECT_SOON(mainWindow3DGreenShare(view->quickViewWindow()->grabWindow()) > 0.8);
 
     driver.key(Qt::Key_F4);
-    EXPECT_EQ(frame->mode(), Vorn::UnifiedViewport::Mode2D);
+    EXPECT_EQ(frame->mode(), Vorn::UnifiedViewport::Mode::View2D);
     VORN_EXPECT_SOON(driver.view()->isVisible() && !view->isVisible());
 }
 

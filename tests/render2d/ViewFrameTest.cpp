@@ -36,7 +36,7 @@ TEST(ViewFrame, FromCamera2DAndBack)
     EXPECT_EQ(f.target[2], 0.0);
     EXPECT_TRUE(f.orthographic);
 
-    const Vorn::ViewFrame::Camera2DParameters back = f.camera2DParameters();
+    const Vorn::ViewFrame::Camera2DParameters back = f.canvasParameters();
     EXPECT_NEAR(back.zoom, 0.5, 1e-12);
     EXPECT_NEAR(back.rotation, std::numbers::pi / 2, 1e-12);
     EXPECT_EQ(back.centre, QPointF(1000, 2000));
@@ -47,8 +47,8 @@ TEST(ViewFrame, RoundTripsOverZoomsAndSizes)
     const struct { double zoom, h; } cases[] = {{1e-6, 600}, {0.01, 1}, {3.0, 1080}, {1e9, 2000}};
     for (const auto &c : cases) {
         const Vorn::ViewFrame f = Vorn::ViewFrame::fromCamera2D(viewFrameCamera(c.zoom, -0.3, QPointF(-5, 7), 900, c.h));
-        EXPECT_NEAR(f.camera2DParameters().zoom / c.zoom, 1.0, 1e-12) << c.zoom;
-        EXPECT_NEAR(f.camera2DParameters().rotation, -0.3, 1e-12);
+        EXPECT_NEAR(f.canvasParameters().zoom / c.zoom, 1.0, 1e-12) << c.zoom;
+        EXPECT_NEAR(f.canvasParameters().rotation, -0.3, 1e-12);
     }
 }
 
@@ -61,7 +61,7 @@ TEST(ViewFrame, DegenerateInputsStayFinite)
     // A view height of 0 converts as if it were 1.
     const Vorn::ViewFrame flat = Vorn::ViewFrame::fromCamera2D(viewFrameCamera(2.0, 0.0, QPointF(), 640, 0));
     EXPECT_DOUBLE_EQ(flat.distance, 1.0 / (2.0 * Vorn::ViewFrame::kVisibleHeightPerDistance));
-    EXPECT_NEAR(flat.camera2DParameters().zoom, 2.0, 1e-12);
+    EXPECT_NEAR(flat.canvasParameters().zoom, 2.0, 1e-12);
 
     Vorn::ViewFrame f;
     const double target[3] = {1, 2, 3};
@@ -77,7 +77,7 @@ TEST(ViewFrame, Camera3DParametersAreAlwaysAPlanView)
     f.viewHeight = 500;
     const double target[3] = {4, 5, 6};
     f.setCamera3D(33.0, -30.0, 1234.0, target, false);
-    const Vorn::ViewFrame::Camera3DParameters p = f.camera3DParameters();
+    const Vorn::ViewFrame::Camera3DParameters p = f.topViewCamera();
     EXPECT_EQ(p.yaw, 33.0);
     EXPECT_EQ(p.pitch, -90.0);
     EXPECT_EQ(p.distance, 1234.0);

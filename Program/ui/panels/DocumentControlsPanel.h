@@ -2,9 +2,11 @@
 
 #include "ui/panels/PanelBase.h"
 
+class QButtonGroup;
 class QCheckBox;
 class QHBoxLayout;
 class QPushButton;
+class QToolButton;
 
 namespace Vorn {
 
@@ -24,6 +26,12 @@ public:
     // Puts a widget at the head of the panel's row (the mode switch).
     void insertAtHead(QWidget *widget);
     void setSnapControlsVisible(bool visible);
+    void setSplitControlsVisible(bool visible);
+    // selectSplitModeButton: checks the button of a split layout (1 side by
+    // side, 2 top and bottom, 3 four views, anything else one view) without
+    // asking for it.
+    void selectSplitModeButton(int layout);
+    [[nodiscard]] QToolButton *splitButton(int frames) const;
     void setPaperworkMode(bool paperwork);
     bool paperworkMode() const { return m_paperwork; }
     SnapControlsWidget *snapControls() const { return m_snapControls; }
@@ -36,6 +44,9 @@ Q_SIGNALS:
     void viewSelectionRequested();
     void viewSheetRequested();
     void guidesVisibilityChanged(bool visible);
+    // splitLayoutRequested: 1 one view, 2 side by side, -2 top and bottom,
+    // 4 four views.
+    void splitLayoutRequested(int frames);
 
 private:
     QHBoxLayout *m_row = nullptr;
@@ -45,6 +56,9 @@ private:
     QCheckBox *m_guides = nullptr;
     SnapControlsWidget *m_snapControls = nullptr;
     QWidget *m_snapSection = nullptr;
+    QWidget *m_splitSection = nullptr;
+    QButtonGroup *m_splitButtons = nullptr;
+    bool m_splitControlsWanted = true;
     bool m_paperwork = false;
 };
 

@@ -43,42 +43,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Vorn {
 
 namespace {
-
-// The actions of the view's binding table.
-enum Viewport3DAction : qint32 {
-    ActionOrbit = 1,
-    ActionPan,
-    ActionZoom,
-    ActionFly,
-    ActionContextMenu,
-    ActionSelect,
-    ActionBoxSelect,
-    ActionAddToSelection,
-    ActionRemoveFromSelection,
-    ActionMoveRotateScale,
-    ActionCopy,
-    ActionCancel,
-    ActionLockX,
-    ActionLockY,
-    ActionLockZ,
-    ActionFree,
-    ActionPushPull,
-    ActionMoveVertex,
-    ActionDelete,
-    ActionApply,
-    ActionExitGroup,
-    ActionMove,
-    ActionUpDown,
-    ActionFaster,
-    ActionSpeed,
-    ActionLook,
-    ActionReleaseToStop,
-};
 
 int viewport3DEnvironmentCount(const char *name, int fallback)
 {
@@ -113,48 +83,7 @@ Viewport3D::Viewport3D(QWidget *parent)
     : QWidget(parent)
     , bakeCache(std::make_unique<Viewport3DBakeCache>())
 {
-    inputBindings.setAction(ActionOrbit, tr("Orbit"), {InputBinding::mouse(Qt::MiddleButton, InputBinding::Gesture::Drag)})
-        .setAction(ActionPan, tr("Pan"),
-                   {InputBinding::mouse(Qt::MiddleButton, InputBinding::Gesture::Drag, Qt::ShiftModifier)})
-        .setAction(ActionZoom, tr("Zoom"), {})
-        .setAction(ActionFly, tr("Hold + WASD to fly"),
-                   {InputBinding::mouseAnyModifiers(Qt::RightButton, InputBinding::Gesture::Press)})
-        .setAction(ActionContextMenu, tr("Context menu"),
-                   {InputBinding::mouse(Qt::RightButton, InputBinding::Gesture::Click)})
-        .setAction(ActionSelect, tr("Select"), {InputBinding::mouse(Qt::LeftButton, InputBinding::Gesture::Click)})
-        .setAction(ActionBoxSelect, tr("Box select"),
-                   {InputBinding::mouse(Qt::LeftButton, InputBinding::Gesture::Drag)})
-        .setAction(ActionAddToSelection, tr("Add to selection"),
-                   {InputBinding::mouse(Qt::LeftButton, InputBinding::Gesture::Click, Qt::ShiftModifier)})
-        .setAction(ActionRemoveFromSelection, tr("Remove from selection"),
-                   {InputBinding::mouse(Qt::LeftButton, InputBinding::Gesture::Click, Qt::ControlModifier)})
-        .setAction(ActionMoveRotateScale, tr("Move/Rotate/Scale"),
-                   {InputBinding::mouse(Qt::LeftButton, InputBinding::Gesture::Drag)})
-        .setAction(ActionCopy, tr("Copy"), {InputBinding::key(Qt::Key_Alt, Qt::AltModifier)})
-        .setAction(ActionCancel, tr("Cancel"),
-                   {InputBinding::keyAnyModifiers(Qt::Key_Escape),
-                    InputBinding::mouseAnyModifiers(Qt::RightButton, InputBinding::Gesture::Press)})
-        .setAction(ActionLockX, tr("Lock X"), {InputBinding::key(Qt::Key_Right)})
-        .setAction(ActionLockY, tr("Lock Y"), {InputBinding::key(Qt::Key_Left)})
-        .setAction(ActionLockZ, tr("Lock Z"), {InputBinding::key(Qt::Key_Up)})
-        .setAction(ActionFree, tr("Free"), {InputBinding::key(Qt::Key_Down)})
-        .setAction(ActionPushPull, tr("Push/Pull"), {})
-        .setAction(ActionMoveVertex, tr("Move vertex"), {})
-        .setAction(ActionDelete, tr("Delete"),
-                   {InputBinding::key(Qt::Key_Delete), InputBinding::key(Qt::Key_Backspace)})
-        .setAction(ActionApply, tr("Apply"),
-                   {InputBinding::keyAnyModifiers(Qt::Key_Return), InputBinding::keyAnyModifiers(Qt::Key_Enter)})
-        .setAction(ActionExitGroup, tr("Exit group"), {})
-        .setAction(ActionMove, tr("Move"),
-                   {InputBinding::keyAnyModifiers(Qt::Key_W), InputBinding::keyAnyModifiers(Qt::Key_A),
-                    InputBinding::keyAnyModifiers(Qt::Key_S), InputBinding::keyAnyModifiers(Qt::Key_D)})
-        .setAction(ActionUpDown, tr("Up/Down"),
-                   {InputBinding::keyAnyModifiers(Qt::Key_E), InputBinding::keyAnyModifiers(Qt::Key_Q),
-                    InputBinding::keyAnyModifiers(Qt::Key_Space), InputBinding::keyAnyModifiers(Qt::Key_C)})
-        .setAction(ActionFaster, tr("Faster"), {})
-        .setAction(ActionSpeed, tr("Speed"), {})
-        .setAction(ActionLook, tr("Look"), {})
-        .setAction(ActionReleaseToStop, tr("Release to stop"), {});
+    buildInputBindings();
 
     registerViewport3DQmlTypes();
     meshModels = new MeshModelList(this);
@@ -528,6 +457,7 @@ void Viewport3D::setActiveTool(Tool *tool)
     }
     refreshGizmo();
     Q_EMIT originStateChanged();
+    rebuildReshapeHandles();
     publishInputHints();
 }
 
@@ -796,7 +726,14 @@ int Viewport3D::dragThresholdPx() const
 
 void Viewport3D::setReadout(const QString &text, const QPointF &position)
 {
-    if (text == readoutTextValue && position == readoutPosValue)
+    // An unchanged empty text stays hidden wherever it is asked to be.
+    const auto same = [](double a, double b) {
+        if (a == 0.0 || b == 0.0)
+            return std::abs(a - b) <= 1e-12;
+        return std::abs(a - b) * 1e12 <= std::min(std::abs(a), std::abs(b));
+    };
+    if (text == readoutTextValue
+        && (text.isEmpty() || (same(position.x(), readoutPosValue.x()) && same(position.y(), readoutPosValue.y()))))
         return;
     readoutTextValue = text;
     readoutPosValue = position;

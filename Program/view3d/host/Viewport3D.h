@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render2d/InputBindingMap.h"
+#include "scene/data/RigConnectionPoint.h"
 #include "scene/data/UniqueId.h"
 #include "view3d/assets/ModelBounds.h"
 #include "view3d/interaction/GizmoDrag.h"
@@ -39,12 +40,14 @@
 
 class QFileSystemWatcher;
 class QKeyEvent;
+class QMouseEvent;
 class QQuickView;
 class QQuickWidget;
 class QTimer;
 
 namespace Vorn {
 
+class Asset;
 class AssetInstanceTable;
 class Canvas2DView;
 class Document;
@@ -54,7 +57,9 @@ class MeshModelList;
 class Renderable2D;
 class SceneGeometry3D;
 class SceneObject;
+class SceneObject2D;
 class SceneObject3D;
+class SoftGoodsObject;
 class TextAtlas;
 class TextPageGeometry;
 class TextPageTexture;
@@ -125,7 +130,9 @@ struct AssetInstanceSlot
 // Work is split over files by concern: Viewport3D.cpp (frame, attachments),
 // Viewport3DRebuild.cpp, Viewport3DMeshPasses.cpp, Viewport3DMeshModels.cpp,
 // Viewport3DInstancing.cpp, Viewport3DGrid.cpp, Viewport3DCamera.cpp,
-// Viewport3DGizmo.cpp, Viewport3DCapture.cpp, Viewport3DSelection.cpp and
+// Viewport3DGizmo.cpp, Viewport3DCapture.cpp, Viewport3DSelection.cpp,
+// Viewport3DPick.cpp (pick resolution), Viewport3DInputs.cpp (the input
+// actions and hints), Viewport3DDrops.cpp (library drops) and
 // Viewport3DInteraction.cpp. GUI thread only, except the edge-quad expansion
 // of the rebuild.
 class Viewport3D : public QWidget
@@ -241,11 +248,23 @@ public:
     // origin exists, while a restore is pending or without a scene.
     bool currentCamera(double *yaw, double *pitch, double *dist, glm::dvec3 *worldTarget, bool *ortho) const;
     void frameScene();
-    void handOffMiddlePress(const QPointF &position);
+    void replayMiddlePress(const QPointF &position);
     [[nodiscard]] bool flying() const { return flyActive; }
     [[nodiscard]] double flySpeedValue() const { return flySpeed; }
     void flyTick();
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // dropWorldPoint: where a drop lands: the scene's pick point, else where
+    // the ray meets the ground, else the ray's origin (world coordinates).
+    [[nodiscard]] glm::dvec3 dropWorldPoint(bool hit, const QVector3D &scenePos, const QVector3D &rayOrigin,
+                                            const QVector3D &rayDir) const;
+
+    // ---- Input actions (Viewport3DInputs.cpp)
+    [[nodiscard]] const InputBindingMap &inputBindingMap() const { return inputBindings; }
+    [[nodiscard]] bool isCancelKey(const QKeyEvent *event) const;
+    [[nodiscard]] bool isCancelMouse(const QMouseEvent *event) const;
+    [[nodiscard]] bool isFlyMoveKey(const QKeyEvent *event) const;
+    void appendAxisLockHint(InputHints &hints) const;
 
     // ---- Coordinates
     [[nodiscard]] QVector3D toRender(const glm::dvec3 &world) const;
@@ -282,10 +301,18 @@ public:
     void cancelInteractions() { cancelInteractiveEdits(); }
     Boolean3DPlan computeBoolean3DPlan() const;
     [[nodiscard]] SceneObject *sceneObjectForRenderable(const UniqueId &keyId, const Renderable2D &r) const;
-    // pickObjectAt: the selectable object under a world ray (through the
-    // canvas renderables and the mesh boxes), or null.
-    DocumentObject *pickObjectAlongRay(const glm::dvec3 &origin, const glm::dvec3 &direction, double wpp,
-                                       const QString &meshObjectId) const;
+    // resolvePickedLeaf: the document object a pointer ray is about (the
+    // scene pick's hit and point, the world ray with a unit direction, world
+    // units per pixel and the object id of a hit model node), or null; a
+    // nearest object that the category view modes fade is refused and kept
+    // in refusedPickId (Viewport3DPick.cpp).
+    DocumentObject *resolvePickedLeaf(bool hit, const QVector3D &scenePos, const glm::dvec3 &origin,
+                                      const glm::dvec3 &direction, double wpp, const QString &meshObjectId);
+    // pickTargetAlongRay: the selectable object (group rules applied) of the
+    // leaf a render-space ray resolves to.
+    DocumentObject *pickTargetAlongRay(bool hit, const QVector3D &scenePos, const QVector3D &rayOrigin,
+                                       const QVector3D &rayDir, double wpp, const QString &meshObjectId);
+    UniqueId refusedPickId;
 
     // ---- Mesh models (Viewport3DMeshModels.cpp)
     void rebuildMeshModels();
@@ -329,11 +356,21 @@ public:
     [[nodiscard]] QQuaternion gizmoFrame() const { return gizmoFrameValue; }
     [[nodiscard]] QString gizmoActiveHandle() const { return gizmoActiveHandleValue; }
     [[nodiscard]] bool gizmoDuplicate() const;
-    [[nodiscard]] bool reshapeActive() const { return false; }
-    [[nodiscard]] QVariantList reshapeHandles() const { return {}; }
-    [[nodiscard]] QString reshapeActiveHandle() const { return {}; }
+    [[nodiscard]] bool reshapeActive() const { return reshapeOffered; }
+    [[nodiscard]] QVariantList reshapeHandles() const { return reshapeGrips; }
+    [[nodiscard]] QString reshapeActiveHandle() const { return reshapeHotGrip; }
+    // ---- Reshape grips (Viewport3DReshapeGrips.cpp)
+    // rebuildReshapeHandles: the grips of the selection: vertex, edge, top
+    // and height grips of a single 2D shape, the ends of single soft goods,
+    // the connection points of rigged objects.
+    void rebuildReshapeHandles();
+    [[nodiscard]] SoftGoodsObject *selectedSoftGoods() const;
+    [[nodiscard]] SceneObject2D *reshapeTargetObject() const;
     [[nodiscard]] bool transformToolActive() const;
     [[nodiscard]] bool faceToolActive() const { return false; }
+    // A face push or a reshape grip drag under way (none are run here yet).
+    [[nodiscard]] bool faceDragActive() const { return false; }
+    [[nodiscard]] bool reshapeGestureArmed() const { return false; }
     [[nodiscard]] bool drawToolActive() const { return false; }
     [[nodiscard]] bool toolHoverHighlightActive() const;
     [[nodiscard]] bool containerEditActive() const;
@@ -520,6 +557,7 @@ protected:
 
 private:
     // ---- Frame (Viewport3D.cpp)
+    void buildInputBindings();
     void resolveSceneItems();
     void reloadScene();
     void onThemeChanged();
@@ -551,6 +589,10 @@ private:
     QString gizmoReadoutText() const;
     void gizmoRebuildThrottled();
     void resetGizmoSession();
+
+    // ---- Drops (Viewport3DDrops.cpp)
+    void placeDroppedFixture(const QPointer<Asset> &asset, const QPointer<Document> &dropDocument,
+                             const glm::dvec3 &world, const QString &symbolId);
 
     // ---- Interaction helpers
     void applyPickSelection(DocumentObject *picked, int modifiers);
@@ -712,6 +754,13 @@ public:
     QPointF lastPointerPos;
     double lastWpp = 0.0;
     QElapsedTimer gizmoRebuildClock;
+
+    // Reshape grips.
+    QVariantList reshapeGrips;
+    bool reshapeOffered = false;
+    QString reshapeHotGrip;
+    UniqueId reshapeTargetId;
+    std::vector<RigConnectionPoint> reshapeConnectionPoints;
 
     // Readout.
     QString readoutTextValue;

@@ -3,6 +3,8 @@
 
 #include "view3d/host/Viewport3D.h"
 
+#include "view3d/interaction/Viewport3DActions.h"
+
 #include "render2d/canvas/Canvas2DView.h"
 #include "scene/data/Document.h"
 #include "scene/data/SceneUnits.h"
@@ -29,17 +31,6 @@
 namespace Vorn {
 
 namespace {
-
-constexpr qint32 kCameraActionCopy = 11;
-constexpr qint32 kCameraActionCancel = 12;
-constexpr qint32 kCameraActionLockX = 13;
-constexpr qint32 kCameraActionLockY = 14;
-constexpr qint32 kCameraActionLockZ = 15;
-constexpr qint32 kCameraActionFree = 16;
-constexpr qint32 kCameraActionDelete = 19;
-constexpr qint32 kCameraActionApply = 20;
-constexpr qint32 kCameraActionMove = 22;
-constexpr qint32 kCameraActionUpDown = 23;
 
 double viewport3DCameraClamp(double dist)
 {
@@ -113,7 +104,7 @@ bool Viewport3D::currentCamera(double *yaw, double *pitch, double *dist, glm::dv
 void Viewport3D::frameScene()
 {
     if (QObject *root = sceneRoot())
-        QMetaObject::invokeMethod(root, "frameScene");
+        QMetaObject::invokeMethod(root, "frameScene", Q_ARG(QVariant, QVariant()));
 }
 
 void Viewport3D::requestExitTo2D()
@@ -199,10 +190,15 @@ void Viewport3D::adjustFlySpeed(double steps)
                QPointF(width() / 2.0, height() / 2.0));
 }
 
-void Viewport3D::handOffMiddlePress(const QPointF &position)
+void Viewport3D::replayMiddlePress(const QPointF &position)
 {
-    if (!quickView)
+    if (!quickView) {
+        QCoreApplication::postEvent(this, new QMouseEvent(QEvent::MouseButtonPress, position,
+                                                          QPointF(mapToGlobal(position.toPoint())), Qt::MiddleButton,
+                                                          Qt::MiddleButton, Qt::NoModifier,
+                                                          QPointingDevice::primaryPointingDevice()));
         return;
+    }
     disconnect(middlePressConnection);
     middlePressConnection = connect(
         quickView, &QQuickWindow::afterRendering, this,
@@ -257,12 +253,12 @@ bool Viewport3D::eventFilter(QObject *watched, QEvent *event)
 
     if (keyFilterInstalled && gizmoDragState.active()) {
         if (type == QEvent::ShortcutOverride
-            && (inputBindings.matchesKey(kCameraActionCancel, key) || isTypedEntryKey(key))) {
+            && (isCancelKey(key) || isTypedEntryKey(key))) {
             event->accept();
             return true;
         }
         if (type == QEvent::KeyPress) {
-            if (inputBindings.matchesKey(kCameraActionCancel, key)) {
+            if (isCancelKey(key)) {
                 axisLock = -1;
                 clearReadout();
                 gizmoCancel();
@@ -273,7 +269,7 @@ bool Viewport3D::eventFilter(QObject *watched, QEvent *event)
         }
         if (type == QEvent::MouseButtonPress) {
             auto *mouse = static_cast<QMouseEvent *>(event);
-            if (inputBindings.matchesMouse(kCameraActionCancel, mouse)) {
+            if (isCancelMouse(mouse)) {
                 axisLock = -1;
                 gizmoCancel();
                 return true;
@@ -287,7 +283,7 @@ bool Viewport3D::eventFilter(QObject *watched, QEvent *event)
 
     if (flyActive && key) {
         const bool flyKey =
-            inputBindings.matchesKey(kCameraActionMove, key) || inputBindings.matchesKey(kCameraActionUpDown, key);
+            isFlyMoveKey(key);
         if (type == QEvent::ShortcutOverride && flyKey) {
             event->accept();
             return true;
@@ -310,7 +306,7 @@ bool Viewport3D::eventFilter(QObject *watched, QEvent *event)
 
     if (type == QEvent::KeyRelease) {
         auto *transform = qobject_cast<TransformTool *>(activeTool);
-        if (transform && inputBindings.matchesKey(kCameraActionCopy, key)) {
+        if (transform && inputBindings.matchesKey(ActionCopy, key)) {
             if (transform->altKeyReleased(key))
                 refreshGizmo();
             return true;
@@ -357,13 +353,13 @@ bool Viewport3D::eventFilter(QObject *watched, QEvent *event)
     }
     if (gizmoVisibleValue) {
         int lock = -2;
-        if (inputBindings.matchesKey(kCameraActionLockX, key))
+        if (inputBindings.matchesKey(ActionLockX, key))
             lock = 0;
-        else if (inputBindings.matchesKey(kCameraActionLockY, key))
+        else if (inputBindings.matchesKey(ActionLockY, key))
             lock = 1;
-        else if (inputBindings.matchesKey(kCameraActionLockZ, key))
+        else if (inputBindings.matchesKey(ActionLockZ, key))
             lock = 2;
-        else if (inputBindings.matchesKey(kCameraActionFree, key))
+        else if (inputBindings.matchesKey(ActionFree, key))
             lock = -1;
         if (lock != -2) {
             if (lock >= 0 && lock != axisLock) {
@@ -377,7 +373,7 @@ bool Viewport3D::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if (inputBindings.matchesKey(kCameraActionCancel, key)) {
+    if (isCancelKey(key)) {
         const bool hadLock = axisLock >= 0;
         axisLock = -1;
         if (hadLock)
@@ -392,7 +388,7 @@ bool Viewport3D::eventFilter(QObject *watched, QEvent *event)
         }
         return QObject::eventFilter(watched, event);
     }
-    if (inputBindings.matchesKey(kCameraActionApply, key) && document && canvasView && activeTool) {
+    if (inputBindings.matchesKey(ActionApply, key) && document && canvasView && activeTool) {
         if (qobject_cast<Boolean3DTool *>(activeTool))
             return applyBoolean3D();
         if (auto *boolean2D = qobject_cast<Boolean2DTool *>(activeTool)) {
@@ -404,12 +400,12 @@ bool Viewport3D::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if (inputBindings.matchesKey(kCameraActionApply, key) && canvasView && !canvasView->containerEditStack.isEmpty()
+    if (inputBindings.matchesKey(ActionApply, key) && canvasView && !canvasView->containerEditStack.isEmpty()
         && !gizmoDragState.active()) {
         exitContainerEdit();
         return true;
     }
-    if (inputBindings.matchesKey(kCameraActionDelete, key) && canvasView && document && !gizmoDragState.active()) {
+    if (inputBindings.matchesKey(ActionDelete, key) && canvasView && document && !gizmoDragState.active()) {
         if (canvasView->deleteSelection())
             return true;
     }

@@ -1,8 +1,8 @@
 // Viewport3D: the members of the 3D interaction and placement services that
-// this build has not grown yet (face push/pull, reshape grips, the origin
-// tool, drawing on the working plane, library drops). The scene only calls
-// them while their tools are active, which they never are here; they keep
-// the contract with the scene complete and do nothing.
+// this build has not grown yet (face push/pull, reshape gestures, the origin
+// tool, drawing on the working plane, the ghost of a drag). They keep the
+// contract with the scene complete and do nothing: their tools are never
+// active here, and a drag over the view shows no ghost yet.
 
 #include "view3d/host/Viewport3D.h"
 
@@ -21,10 +21,6 @@ void Viewport3D::originPick(bool, const QVector3D &, const QVector3D &, const QV
 }
 
 void Viewport3D::refreshDrawChromeForCamera(const QVector3D &, double)
-{
-}
-
-void Viewport3D::reshapeHover(const QString &)
 {
 }
 
@@ -104,16 +100,10 @@ void Viewport3D::dragPlacePreview(bool, const QVector3D &, const QVector3D &, co
 {
 }
 
-void Viewport3D::dragPlaceCommit(bool, const QVector3D &, const QVector3D &, const QVector3D &, const QString &)
-{
-}
 
 void Viewport3D::dragPlaceEnd()
 {
 }
 
-void Viewport3D::dragPlaceLibraryItem(bool, const QVector3D &, const QVector3D &, const QVector3D &, const QString &)
-{
-}
 
 } // namespace Vorn

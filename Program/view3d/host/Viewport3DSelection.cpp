@@ -18,13 +18,14 @@
 #include "view3d/host/Viewport3DRebuildLists.h"
 #include "view3d/scene/MeshModelList.h"
 #include "view3d/assets/MeshLineArt.h"
+#include "view3d/interaction/PickGeometry.h"
+#include "view3d/interaction/Viewport3DActions.h"
 #include "view3d/scene/HiddenLineBake.h"
 #include "view3d/scene/MeshUpload.h"
 #include "view3d/scene/RenderableBake.h"
 #include "view3d/scene/SceneGeometry3D.h"
 
 #include <QCursor>
-#include <QPainterPathStroker>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickView>
@@ -40,12 +41,6 @@
 namespace Vorn {
 
 namespace {
-
-constexpr qint32 kSelectionActionAdd = 8;
-constexpr qint32 kSelectionActionRemove = 9;
-constexpr qint32 kSelectionActionOrbit = 1;
-constexpr qint32 kSelectionActionPan = 2;
-constexpr qint32 kSelectionActionFly = 4;
 
 void viewport3DSelectionCollect(DocumentObject *object, QSet<UniqueId> &ids, int depth)
 {
@@ -112,33 +107,12 @@ void viewport3DSelectionOutline(const Viewport3DBakeEntry &entry, const Viewport
     }
 }
 
-// viewport3DSelectionRayBox: the entry distance of a ray into a box, or -1.
-double viewport3DSelectionRayBox(const glm::dvec3 &o, const glm::dvec3 &d, const glm::dvec3 &lo, const glm::dvec3 &hi)
-{
-    double t0 = 0.0;
-    double t1 = std::numeric_limits<double>::max();
-    for (int k = 0; k < 3; ++k) {
-        if (std::abs(d[k]) < 1e-15) {
-            if (o[k] < lo[k] || o[k] > hi[k])
-                return -1.0;
-            continue;
-        }
-        double a = (lo[k] - o[k]) / d[k];
-        double b = (hi[k] - o[k]) / d[k];
-        if (a > b)
-            std::swap(a, b);
-        t0 = std::max(t0, a);
-        t1 = std::min(t1, b);
-        if (t0 > t1)
-            return -1.0;
-    }
-    return t0;
-}
-
 } // namespace
 
 void Viewport3D::rebuildSelection()
 {
+    // The grips follow the selection and the objects as they move.
+    rebuildReshapeHandles();
     QSet<UniqueId> selectedIds;
     if (canvasView) {
         for (DocumentObject *object : canvasView->selectedObjects())
@@ -215,81 +189,29 @@ void Viewport3D::rebuildSelection()
     Q_EMIT selectionMaskChanged();
 }
 
-DocumentObject *Viewport3D::pickObjectAlongRay(const glm::dvec3 &origin, const glm::dvec3 &direction, double wpp,
-                                               const QString &meshObjectId) const
+DocumentObject *Viewport3D::pickTargetAlongRay(bool hit, const QVector3D &scenePos, const QVector3D &rayOrigin,
+                                               const QVector3D &rayDir, double wpp, const QString &meshObjectId)
 {
-    if (!canvasView || !document)
+    if (!canvasView)
         return nullptr;
-    if (!meshObjectId.isEmpty()) {
-        DocumentObject *object = document->findObject(UniqueId::fromString(meshObjectId));
-        return object ? canvasView->pickTarget(object) : nullptr;
-    }
-    const double length = glm::length(direction);
-    if (!(length > 0.0))
+    const glm::dvec3 d = dirToWorld(rayDir);
+    const double length = glm::length(d);
+    if (!(length >= 1e-12))
         return nullptr;
-    const glm::dvec3 d = direction / length;
-    double best = std::numeric_limits<double>::max();
-    DocumentObject *picked = nullptr;
-    for (const MeshObjectBox &box : meshObjectBoxes) {
-        const double t = viewport3DSelectionRayBox(origin, d, box.min, box.max);
-        if (t >= 0.0 && t < best) {
-            if (DocumentObject *object = document->findObject(box.objectId)) {
-                best = t;
-                picked = object;
-            }
-        }
-    }
-    const double tolerance = std::max(wpp, 0.0) * 4.0;
-    for (const auto &[id, r] : canvasView->renderer.renderables) {
-        if (!r->isDrawable() || r->noView3D || r->noPick || !renderableInRange(*r))
-            continue;
-        SceneObject *object = Vorn::sceneObjectForRenderable(document, id, *r);
-        if (!object)
-            continue;
-        if (r->picksAsOwner && !r->ownerId.isNull())
-            object = qobject_cast<SceneObject *>(document->findObject(r->ownerId));
-        if (!object)
-            continue;
-        double z = object->worldTransform().location.z;
-        double h = 0.0;
-        if (auto *flat = qobject_cast<SceneObject2D *>(object))
-            h = flat->extrudeHeightAttribute().get();
-        if (!std::isfinite(z))
-            z = 0.0;
-        for (double level : {z + h, z}) {
-            if (std::abs(d.z) < 1e-12)
-                break;
-            const double t = (level - origin.z) / d.z;
-            if (t < 0.0 || t >= best)
-                continue;
-            const QPointF p(origin.x + d.x * t, origin.y + d.y * t);
-            const QRectF grown = r->bounds.adjusted(-tolerance, -tolerance, tolerance, tolerance);
-            if (!grown.contains(p))
-                continue;
-            const bool inside = (r->fillMode != 0 && r->path.contains(p)) || r->fillMode == 3;
-            bool nearStroke = false;
-            if (!inside && r->strokeEnabled) {
-                QPainterPathStroker stroker;
-                stroker.setWidth(std::max(tolerance, 1.0) * 2.0);
-                nearStroke = stroker.createStroke(r->path).contains(p);
-            }
-            if (inside || nearStroke) {
-                best = t;
-                picked = object;
-            }
-        }
-    }
-    return picked ? canvasView->pickTarget(picked) : nullptr;
+    DocumentObject *leaf = resolvePickedLeaf(hit, scenePos, toWorld(rayOrigin), d / length, wpp, meshObjectId);
+    return leaf ? canvasView->pickTarget(leaf) : nullptr;
 }
 
 void Viewport3D::applyPickSelection(DocumentObject *picked, int modifiers)
 {
     if (!canvasView)
         return;
-    const bool add = inputBindings.matchesMouse(kSelectionActionAdd, Qt::LeftButton, modifiers);
-    const bool remove = inputBindings.matchesMouse(kSelectionActionRemove, Qt::LeftButton, modifiers);
+    const bool add = inputBindings.matchesHeldModifiers(ActionAddToSelection, modifiers);
+    const bool remove = !add && inputBindings.matchesHeldModifiers(ActionRemoveFromSelection, modifiers);
     QList<DocumentObject *> selection = canvasView->selectedObjects();
     if (!picked) {
+        // A faded object under the pointer is named in the canvas's message.
+        canvasView->reportSelectionBlocked(refusedPickId);
         if (!add && !remove)
             canvasView->setSelectedObjects({});
         return;
@@ -313,15 +235,14 @@ void Viewport3D::pickSelect(bool hit, const QVector3D &scenePos, const QVector3D
     pickSelect(hit, scenePos, rayOrigin, rayDir, wpp, modifiers, QString());
 }
 
-void Viewport3D::pickSelect(bool, const QVector3D &, const QVector3D &rayOrigin, const QVector3D &rayDir, double wpp,
-                            int modifiers, const QString &meshObjectId)
+void Viewport3D::pickSelect(bool hit, const QVector3D &scenePos, const QVector3D &rayOrigin, const QVector3D &rayDir,
+                            double wpp, int modifiers, const QString &meshObjectId)
 {
     if (!canvasView)
         return;
-    const glm::dvec3 d = dirToWorld(rayDir);
-    if (!(glm::length(d) > 0.0))
+    if (!(glm::length(dirToWorld(rayDir)) >= 1e-12))
         return;
-    DocumentObject *picked = pickObjectAlongRay(toWorld(rayOrigin), d, wpp, meshObjectId);
+    DocumentObject *picked = pickTargetAlongRay(hit, scenePos, rayOrigin, rayDir, wpp, meshObjectId);
     applyPickSelection(picked, modifiers);
     publishInputHints();
 }
@@ -347,8 +268,8 @@ void Viewport3D::marqueeSelect(const QVector3D &o0, const QVector3D &d0, const Q
     QPainterPath area;
     area.addPolygon(polygon);
     area.closeSubpath();
-    const bool add = inputBindings.matchesMouse(kSelectionActionAdd, Qt::LeftButton, modifiers);
-    const bool remove = inputBindings.matchesMouse(kSelectionActionRemove, Qt::LeftButton, modifiers);
+    const bool add = inputBindings.matchesHeldModifiers(ActionAddToSelection, modifiers);
+    const bool remove = !add && inputBindings.matchesHeldModifiers(ActionRemoveFromSelection, modifiers);
     QList<DocumentObject *> selection = (add || remove) ? canvasView->selectedObjects() : QList<DocumentObject *>();
     QSet<DocumentObject *> hits;
     for (const auto &[id, r] : canvasView->renderer.renderables) {
@@ -371,25 +292,36 @@ void Viewport3D::marqueeSelect(const QVector3D &o0, const QVector3D &d0, const Q
     canvasView->setSelectedObjects(selection);
 }
 
-bool Viewport3D::movePress(bool, const QVector3D &, const QVector3D &rayOrigin, const QVector3D &rayDir, double wpp,
+bool Viewport3D::movePress(bool hit, const QVector3D &scenePos, const QVector3D &rayOrigin, const QVector3D &rayDir, double wpp,
                            const QVector3D &viewDirBaked, int modifiers, const QString &meshObjectId, double screenX,
                            double screenY)
 {
     auto *transform = qobject_cast<TransformTool *>(activeTool);
     if (!transform || !canvasView || !document)
         return false;
-    DocumentObject *picked = pickObjectAlongRay(toWorld(rayOrigin), dirToWorld(rayDir), wpp, meshObjectId);
+    DocumentObject *picked = pickTargetAlongRay(hit, scenePos, rayOrigin, rayDir, wpp, meshObjectId);
     if (!picked)
         return false;
     if (!canvasView->selectedObjects().contains(picked))
         canvasView->setSelectedObjects({picked});
     refreshGizmo();
+    // The selection slides in the plane through the gizmo centre that faces
+    // the camera.
     const glm::dvec3 normal = dirToWorld(viewDirBaked);
-    if (!gizmoDragState.begin(transform, QStringLiteral("move:plane"), 2, normal, gizmoCentreWorld, toWorld(rayOrigin),
-                              dirToWorld(rayDir), QStringLiteral("Move"), document, -1, modifiers))
+    const glm::dvec3 direction = dirToWorld(rayDir);
+    if (!(glm::length(normal) >= 1e-12) || !(glm::length(direction) >= 1e-12))
         return false;
+    if (!gizmoDragState.begin(transform, QStringLiteral("move:plane"), 2, glm::normalize(normal), gizmoCentreWorld,
+                              toWorld(rayOrigin), glm::normalize(direction), QStringLiteral("Move"), document, -1,
+                              modifiers))
+        return false;
+    gizmoActiveHandleValue.clear();
     lastPointerPos = QPointF(screenX, screenY);
+    lastWpp = wpp;
+    Q_EMIT gizmoChanged();
+    setReadout(QString(), lastPointerPos);
     installKeyFilter();
+    publishInputHints();
     return true;
 }
 
@@ -410,8 +342,11 @@ QVariant Viewport3D::orbitPivotFallback(const QVector3D &rayOrigin, const QVecto
     const glm::dvec3 o = toWorld(rayOrigin);
     double best = std::numeric_limits<double>::max();
     for (const MeshObjectBox &box : meshObjectBoxes) {
-        const double t = viewport3DSelectionRayBox(o, d / length, box.min, box.max);
-        if (t >= 0.0 && t < best)
+        double t = -1.0;
+        if (!rayBoxEntry(o, d / length, QRectF(QPointF(box.min.x, box.min.y), QPointF(box.max.x, box.max.y)), box.min.z,
+                         box.max.z, &t))
+            continue;
+        if (t < best)
             best = t;
     }
     if (best == std::numeric_limits<double>::max())
@@ -520,38 +455,6 @@ void Viewport3D::cancelInteractiveEdits()
         gizmoCancel();
 }
 
-bool Viewport3D::navMatchesOrbit(int button, int mods) const
-{
-    return inputBindings.matchesMouse(kSelectionActionOrbit, button, mods);
-}
-
-bool Viewport3D::navMatchesPan(int button, int mods) const
-{
-    return inputBindings.matchesMouse(kSelectionActionPan, button, mods);
-}
-
-bool Viewport3D::navMatchesFly(int button, int mods) const
-{
-    return inputBindings.matchesMouse(kSelectionActionFly, button, mods);
-}
-
-bool Viewport3D::selectHasModifier(int mods) const
-{
-    return inputBindings.matchesMouse(kSelectionActionAdd, Qt::LeftButton, mods)
-        || inputBindings.matchesMouse(kSelectionActionRemove, Qt::LeftButton, mods);
-}
-
-void Viewport3D::publishInputHints()
-{
-    InputHints hints;
-    for (qint32 id : {kSelectionActionOrbit, kSelectionActionPan, kSelectionActionFly})
-        inputBindings.appendHint(hints, id, false);
-    if (activeTool)
-        hints.append(activeTool->inputHints());
-    if (hasFocus() || (viewContainer && viewContainer->hasFocus()))
-        InputHintHub::instance()->publish(this, hints);
-}
-
 QPointF Viewport3D::warpCursorTo(int globalX, int globalY)
 {
     QCursor::setPos(globalX, globalY);
@@ -586,9 +489,12 @@ void Viewport3D::showContextMenu()
 {
     if (!canvasView)
         return;
-    QTimer::singleShot(0, canvasView, [view = QPointer<Canvas2DView>(canvasView)] {
+    // After the scene's mouse handler has returned; the object a faded pick
+    // refused is offered by the canvas's menu.
+    const QPoint at = QCursor::pos();
+    QTimer::singleShot(0, this, [view = QPointer<Canvas2DView>(canvasView), at, refused = refusedPickId] {
         if (view)
-            view->buildContextMenu(QCursor::pos(), UniqueId());
+            view->buildContextMenu(at, refused);
     });
 }
 
@@ -598,13 +504,17 @@ bool Viewport3D::objectDoubleClick(bool hit, const QVector3D &scenePos, const QV
     return objectDoubleClick(hit, scenePos, rayOrigin, rayDir, wpp, QString());
 }
 
-bool Viewport3D::objectDoubleClick(bool, const QVector3D &, const QVector3D &rayOrigin, const QVector3D &rayDir,
-                                   double wpp, const QString &meshObjectId)
+bool Viewport3D::objectDoubleClick(bool hit, const QVector3D &scenePos, const QVector3D &rayOrigin,
+                                   const QVector3D &rayDir, double wpp, const QString &meshObjectId)
 {
-    if (!canvasView)
+    if (!canvasView || (canvasView->activeTool && !canvasView->isSelectToolActive()))
         return false;
-    DocumentObject *picked = pickObjectAlongRay(toWorld(rayOrigin), dirToWorld(rayDir), wpp, meshObjectId);
-    return picked && canvasView->openContainerOnDoubleClick(picked);
+    const glm::dvec3 d = dirToWorld(rayDir);
+    const double length = glm::length(d);
+    if (!(length >= 1e-12))
+        return false;
+    DocumentObject *leaf = resolvePickedLeaf(hit, scenePos, toWorld(rayOrigin), d / length, wpp, meshObjectId);
+    return leaf && canvasView->openContainerOnDoubleClick(leaf);
 }
 
 void Viewport3D::textDoubleClick(bool, const QVector3D &)
@@ -614,7 +524,7 @@ void Viewport3D::textDoubleClick(bool, const QVector3D &)
 void Viewport3D::exitContainerEdit()
 {
     if (canvasView)
-        canvasView->exitAllContainerEdits();
+        canvasView->finishEditing();
 }
 
 void Viewport3D::popContainerLevel()

@@ -164,7 +164,7 @@ void MeshBuffer3D::addPolygonFill(const QList<float> &xy, const QList<quint32> &
                                   double normalSign)
 {
     const qsizetype pointCount = xy.size() / 2;
-    if (pointCount == 0 || triangles.size() < 3)
+    if (pointCount == 0)
         return;
     const std::uint32_t base = vertexCount();
     const float r = float(color.redF() * brightness);
@@ -173,8 +173,11 @@ void MeshBuffer3D::addPolygonFill(const QList<float> &xy, const QList<quint32> &
     const float ny = normalSign < 0.0 ? -1.0f : 1.0f;
     reserveGrowth(vertices, size_t(pointCount) * kFloatsPerVertex);
     for (qsizetype i = 0; i < pointCount; ++i)
-        addVertex(float(xy[2 * i] - origin.x()), float(height), float(xy[2 * i + 1] - origin.y()), 0.0f, ny, 0.0f, r,
-                  g, b, float(alpha));
+        addVertex(float(double(xy[2 * i]) - origin.x()), float(height), float(double(xy[2 * i + 1]) - origin.y()),
+                  0.0f, ny, 0.0f, r, g, b, float(alpha));
+    // The vertices stay even when there is no whole triangle to draw.
+    if (triangles.size() < 3)
+        return;
     const bool reverse = meshBufferReverse(xy, triangles, normalSign);
     reserveGrowth(indices, size_t(triangles.size()));
     for (qsizetype t = 0; t + 2 < triangles.size(); t += 3) {

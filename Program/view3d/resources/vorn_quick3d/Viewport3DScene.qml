@@ -1047,6 +1047,10 @@ Item {
                 var camPos = root.target.plus(root.rigRotate(root.yaw, root.pitch, Qt.vector3d(0, 0, root.dist)))
                 root.orbitTo(camPos, (root.yaw - dx * 0.25) % 360, Math.min(Math.max(root.pitch - dy * 0.25, -89.99), 89.99))
             } else if (dragMode === "" && mouse.buttons === 0) {
+                if (viewport.reshapeActive) {
+                    var grip = reshapeLayer.childAt(mouse.x, mouse.y)
+                    viewport.reshapeHover(grip ? grip.objectName : "")
+                }
                 root.feedToolHoverView(mouse.x, mouse.y, mouse.modifiers)
                 viewport.publishInputHints()
             }
@@ -1140,6 +1144,46 @@ Item {
         onExited: root.endToolHoverChrome()
     }
 
+    // Library items dragged over the view: symbols, fixtures and stored
+    // models show a ghost and are placed where the pointer meets the scene or
+    // the ground; items of other library sources go to the library panel.
+    DropArea {
+        id: dropArea
+        objectName: "libraryDropArea"
+        anchors.fill: parent
+        keys: ["application/x-vorn-symbol-id", "application/x-vorn-library-place"]
+        enabled: !root.cameraEditMode
+        function place(drag) {
+            return drag.formats.indexOf("application/x-vorn-library-place") >= 0
+                ? drag.getDataAsString("application/x-vorn-library-place") : ""
+        }
+        function preview(drag) {
+            if (!viewport || place(drag) !== "")
+                return
+            var ray = navArea.rayAtD(drag.x, drag.y)
+            var p = view3d.pick(drag.x, drag.y)
+            viewport.dragPlacePreview(p.objectHit !== null, p.scenePosition, ray.o, ray.d,
+                                      drag.getDataAsString("application/x-vorn-symbol-id"))
+        }
+        onEntered: function(drag) { preview(drag) }
+        onPositionChanged: function(drag) { preview(drag) }
+        onExited: if (viewport) viewport.dragPlaceEnd()
+        onDropped: function(drop) {
+            if (!viewport)
+                return
+            var ray = navArea.rayAtD(drop.x, drop.y)
+            var p = view3d.pick(drop.x, drop.y)
+            var payload = place(drop)
+            if (payload !== "")
+                viewport.dragPlaceLibraryItem(p.objectHit !== null, p.scenePosition, ray.o, ray.d, payload)
+            else
+                viewport.dragPlaceCommit(p.objectHit !== null, p.scenePosition, ray.o, ray.d,
+                                         drop.formats.indexOf("application/x-vorn-symbol-id") >= 0
+                                         ? drop.getDataAsString("application/x-vorn-symbol-id") : "")
+            drop.accept()
+        }
+    }
+
     // ---- Rubber band
     Rectangle {
         visible: root.marqueeOn && !root.cameraEditMode
@@ -1230,6 +1274,35 @@ Item {
         Rectangle { id: bar; anchors.bottom: parent.bottom; width: scaleBar.barWidth; height: 3; color: "#e8e8e8" }
         Rectangle { anchors.bottom: parent.bottom; width: 1; height: 9; color: "#e8e8e8" }
         Rectangle { anchors.bottom: parent.bottom; x: scaleBar.barWidth - 1; width: 1; height: 9; color: "#e8e8e8" }
+    }
+
+    // ---- Reshape grips: camera-facing squares (diamonds for edges and
+    // heights) of constant size over the scene, named by their grip ids.
+    Item {
+        id: reshapeLayer
+        objectName: "reshapeLayer"
+        anchors.fill: parent
+        visible: viewport ? (viewport.reshapeActive && !root.captureMode && !root.cameraEditMode) : false
+        Repeater {
+            model: viewport ? viewport.reshapeHandles : []
+            delegate: Rectangle {
+                required property var modelData
+                readonly property vector3d spot: {
+                    // Follows the camera.
+                    var follow = [root.yaw, root.pitch, root.dist, root.target, root.ortho, view3d.width, view3d.height]
+                    return view3d.mapFrom3DScene(Qt.vector3d(modelData.x, modelData.y, modelData.z))
+                }
+                objectName: modelData.id
+                width: 11
+                height: 11
+                x: spot.x - width / 2
+                y: spot.y - height / 2
+                rotation: modelData.kind === 1 ? 45 : 0
+                color: viewport && viewport.reshapeActiveHandle === modelData.id ? "#9ecbff" : "#4682ff"
+                border.color: "#ffffff"
+                border.width: 1
+            }
+        }
     }
 
     Rectangle {
