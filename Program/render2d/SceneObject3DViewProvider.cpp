@@ -11,6 +11,7 @@
 #include "scene/data/SceneObject2D.h"
 #include "scene/data/SceneObject3D.h"
 #include "store/DocumentStore.h"
+#include "view3d/assets/MeshSoupCache.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -127,7 +128,7 @@ void SceneObject3DViewProvider::doUpdate2DRepresentation()
     removeExtraRenderables();
     if (projectionRoute() == 3) {
         auto *mesh = qobject_cast<SceneObject3D *>(object());
-        projectedArt = mesh ? classifyMeshPart(mesh, documentStore() ? &documentStore()->assetStore() : nullptr, false)
+        projectedArt = mesh ? meshPartArt(mesh, documentStore() ? &documentStore()->assetStore() : nullptr, false)
                             : ProjectedArtPart();
         applyTheme();
         return;

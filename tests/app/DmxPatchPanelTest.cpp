@@ -591,7 +591,7 @@ TEST(DmxPatchPanel, PatchSurvivesSaveAndReopenAndTheRouteShowsIn3D)
     Vorn::Viewport3D *view = driver.window->mainViewport3D();
     ASSERT_NE(view, nullptr);
     driver.key(Qt::Key_F4);
-    ASSERT_EQ(driver.window->designViewFrame()->mode(), Vorn::UnifiedViewport::Mode3D);
+    ASSERT_EQ(driver.window->designViewFrame()->mode(), Vorn::UnifiedViewport::Mode::View3D);
     VORN_ASSERT_SOON(view->isVisible() && view->hasRenderOrigin());
     const QPointF first = driver.world(pixels[0]);
     const QPointF last = driver.world(pixels[2]);
@@ -612,7 +612,7 @@ TEST(DmxPatchPanel, PatchSurvivesSaveAndReopenAndTheRouteShowsIn3D)
     QTest::mouseClick(panel->previewToggle(), Qt::LeftButton);
     VORN_EXPECT_SOON(routeInk() > 40);
     driver.key(Qt::Key_F4);
-    ASSERT_EQ(driver.window->designViewFrame()->mode(), Vorn::UnifiedViewport::Mode2D);
+    ASSERT_EQ(driver.window->designViewFrame()->mode(), Vorn::UnifiedViewport::Mode::View2D);
 
     // Saved, its tab closed (the panel closed too, its preview discarded),
     // opened again: the panel, shown again, reads the patch from the file.

@@ -172,7 +172,7 @@ DocumentObject *Viewport3D::resolvePickedLeaf(bool hit, const QVector3D &scenePo
         if (const auto *equipment = qobject_cast<const EquipmentObject *>(u)) {
             const QString asset = equipment->model3DAssetIdAttribute().get();
             if (!asset.isEmpty() && BalsamCache::instance()->hasBounds(asset)) {
-                const ModelBounds bounds = BalsamCache::instance()->cachedBounds(asset);
+                const ModelBounds bounds = BalsamCache::instance()->bounds(asset);
                 const double s = u->worldTransform().scale.z;
                 double t = 0.0;
                 if (bounds.valid
