@@ -10,6 +10,8 @@
 #include "scene/data/SceneGroup.h"
 #include "tools/RectangleTool.h"
 
+#include <QSet>
+
 namespace {
 
 using namespace Vorn;
@@ -40,7 +42,9 @@ protected:
     }
     bool selectionIs(const QList<DocumentObject *> &objects)
     {
-        return QTest::qWaitFor([&] { return canvas->selectedObjects() == objects; }, 3000);
+        // The selection is a set: its order says nothing.
+        const auto asSet = [](const QList<DocumentObject *> &list) { return QSet<DocumentObject *>(list.begin(), list.end()); };
+        return QTest::qWaitFor([&] { return asSet(canvas->selectedObjects()) == asSet(objects); }, 3000);
     }
 
     RectangleObject *left = nullptr;

@@ -4,6 +4,7 @@
 #include "render2d/CategoryFilter.h"
 #include "render2d/GroupViewProvider.h"
 #include "render2d/SceneObject2DViewProvider.h"
+#include "render2d/SceneObject3DViewProvider.h"
 #include "render2d/TextViewProvider.h"
 #include "render2d/ViewProvider.h"
 #include "render2d/ViewProviderFactory.h"
@@ -16,6 +17,7 @@
 #include "scene/data/GeneralSceneDescription.h"
 #include "scene/data/ObjectType.h"
 #include "scene/data/SceneGroup.h"
+#include "scene/data/SceneObject3D.h"
 #include "scene/data/Viewport.h"
 
 #include "diagnostics/PerfCounters.h"
@@ -175,8 +177,15 @@ void Canvas2DView::onObjectChangedInView(const UniqueId &id)
     // is drawn as a part of the asset being edited in place). Checked here, on
     // the one connection per object, so rebuilding the providers adds none.
     auto *scene = document ? qobject_cast<SceneObject *>(document->findObject(id)) : nullptr;
-    if (!scene || qobject_cast<Actor *>(scene) || scene->parentAssetLink().targetId().isNull()
-        || !providers.contains(id))
+    if (!scene || !providers.contains(id))
+        return;
+    // A 3D object put into something drawn in 2D (a composite's part, a group
+    // with a 2D member) is drawn by that; its own plan leaves the canvas too.
+    if (qobject_cast<SceneObject3D *>(scene) && isIn2DContext(scene)) {
+        onObjectRemoved(id);
+        return;
+    }
+    if (qobject_cast<Actor *>(scene) || scene->parentAssetLink().targetId().isNull())
         return;
     if (!containerEditStack.isEmpty() && containerEditStack.last().scopeIds.contains(id))
         return;
