@@ -30,16 +30,7 @@ QList<PanelPreset> MainWindow::restorePanelPresets()
     if (!presets.isEmpty())
         return presets;
     QSettings settings;
-    const int count = settings.beginReadArray(QStringLiteral("panelPresets"));
-    for (int i = 0; i < count; ++i) {
-        settings.setArrayIndex(i);
-        PanelPreset preset{settings.value(QStringLiteral("name")).toString(),
-                           settings.value(QStringLiteral("geometry")).toByteArray(),
-                           settings.value(QStringLiteral("state")).toByteArray()};
-        if (!preset.name.isEmpty())
-            presets.append(preset);
-    }
-    settings.endArray();
+    presets = readLegacyPanelPresets(settings);
     if (!presets.isEmpty()) {
         writePanelPreset(presets);
         settings.remove(QStringLiteral("panelPresets"));

@@ -9,7 +9,7 @@
 #include "MainWindowDriver.h"
 
 #include "app/DefaultDockLayout.h"
-#include "app/PanelPreset.h"
+#include "app/services/PanelPreset.h"
 #include "ui/kit/DockManager.h"
 #include "ui/kit/DockStateXml.h"
 #include "ui/kit/DockWidget.h"

@@ -1,6 +1,7 @@
 #include "app/services/AppSettings.h"
 
 #include "app/services/AppPaths.h"
+#include "app/services/SettingsArray.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,6 +52,10 @@ const AppSettingsField kAppSettingsFields[] = {
 
 #undef VORN_APP_SETTINGS_FIELD
 
+// The list is kept at ten entries; a file edited by hand may hold more, which
+// load keeps, but a longer list than this is damage, not history.
+constexpr int kRecentFilesReadLimit = 100;
+
 const QString &appSettingsRecentKey()
 {
     static const QString key = QStringLiteral("Document/RecentFiles");
@@ -83,7 +88,8 @@ QStringList appSettingsReadRecent(QSettings &ini)
 {
     QStringList files;
     ini.beginGroup(QStringLiteral("Document"));
-    const int size = ini.beginReadArray(QStringLiteral("RecentFiles"));
+    const int size = settingsArrayReadSize(ini, QStringLiteral("RecentFiles"), kRecentFilesReadLimit);
+    ini.beginReadArray(QStringLiteral("RecentFiles"));
     for (int i = 0; i < size; ++i) {
         ini.setArrayIndex(i);
         files.append(ini.value(QStringLiteral("path")).toString());
