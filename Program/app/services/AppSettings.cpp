@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -112,6 +113,28 @@ void appSettingsWriteRecent(QSettings &ini, const QStringList &files)
     ini.endGroup();
 }
 
+// The status of a parse of the file as it is on disk now. QSettings keeps one
+// parse per path for the whole process and reports a parse error only to the
+// instance that parsed, so asking a new QSettings on the same path says
+// nothing once anything has read the file. The bytes are parsed under a path
+// of their own instead, by the same INI reader.
+QSettings::Status appSettingsFileStatus(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QSettings::AccessError;
+    const QByteArray bytes = file.readAll();
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return QSettings::AccessError;
+    const QString copy = folder.filePath(QStringLiteral("config.ini"));
+    QFile out(copy);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        return QSettings::AccessError;
+    out.close();
+    return QSettings(copy, QSettings::IniFormat).status();
+}
+
 QString appSettingsStatusText(QSettings::Status status)
 {
     return status == QSettings::AccessError ? QStringLiteral("it cannot be accessed")
@@ -151,8 +174,7 @@ AppSettings loadAppSettings(QString *warning)
         problem = QStringLiteral("AppSettings: %1 does not exist; using the defaults.").arg(path);
     } else if (info.size() == 0) {
         problem = QStringLiteral("AppSettings: %1 is empty; using the defaults.").arg(path);
-    } else if (const QSettings::Status status = QSettings(path, QSettings::IniFormat).status();
-               status != QSettings::NoError) {
+    } else if (const QSettings::Status status = appSettingsFileStatus(path); status != QSettings::NoError) {
         // Nothing of a damaged file is trusted. It is set aside rather than
         // overwritten, so the next save starts a clean file and the user can
         // still recover what was in it.

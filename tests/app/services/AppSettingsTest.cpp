@@ -76,6 +76,28 @@ TEST(AppSettings, MissingEmptyOrDamagedFileGivesDefaultsAndWarning)
     EXPECT_TRUE(warning.isEmpty()) << warning.toStdString();
 }
 
+TEST(AppSettings, DamageIsFoundEvenWhenTheFileWasReadBefore)
+{
+    // Other readers of config.ini (grid settings, tool options) may have read
+    // it earlier in the process, and Qt keeps their parse; the check must
+    // still see the damage in the file itself, as it was read then or as it
+    // changed since.
+    const QByteArray damaged("[Document\nlastFilePath=/x.VORN\n\x01\x02\n", 34);
+    for (const bool damagedBefore : {true, false}) {
+        ServicesTest::freshConfigFolder();
+        const QString path = Vorn::configIniPath();
+        ServicesTest::writeFile(path, damagedBefore ? damaged : QByteArray("[Grid]\nspacing=10\n"));
+        QSettings(path, QSettings::IniFormat).value(QStringLiteral("Grid/spacing"));
+        ServicesTest::writeFile(path, damaged);
+        QSettings(path, QSettings::IniFormat).value(QStringLiteral("Grid/spacing"));
+
+        QString warning;
+        expectAppSettingsDefaults(Vorn::loadAppSettings(&warning));
+        EXPECT_TRUE(warning.contains(QStringLiteral("damaged"))) << damagedBefore << warning.toStdString();
+        EXPECT_EQ(ServicesTest::readFile(path + QStringLiteral(".damaged")), damaged) << damagedBefore;
+    }
+}
+
 TEST(AppSettings, RoundTripThroughTheFile)
 {
     ServicesTest::freshConfigFolder();
