@@ -273,7 +273,10 @@ bool DockManager::restoreState(const QByteArray &state, int version)
     } else {
         QList<DockLayoutContainer> containers;
         QString error;
-        restored = parseDockLayout(xml, &containers, &error) && restoreLayout(containers);
+        if (!parseDockLayout(xml, &containers, &error))
+            qWarning("DockManager: the layout cannot be used: %s", qPrintable(error));
+        else
+            restored = restoreLayout(containers);
     }
     if (restored)
         Q_EMIT stateRestored();

@@ -1,7 +1,10 @@
 #include "ui/kit/DockStateXml.h"
 
+#include "ui/kit/DockLayoutTree.h"
+
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -43,7 +46,7 @@ QSize dockLayoutExtent(const QByteArray &xml)
                 const QString text = reader.readElementText();
                 int sum = 0;
                 for (const QString &token : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                    sum += token.toInt();
+                    sum = dockLayoutAddSizes(sum, std::clamp(token.toInt(), 0, kDockLayoutMaxSize));
                 const int axis = open.horizontal ? 0 : 1;
                 if (open.depth < bestDepth[axis]) {
                     bestDepth[axis] = open.depth;

@@ -7,6 +7,7 @@
 
 #include "UiKitTestSupport.h"
 #include "ui/kit/DockCentreArea.h"
+#include "ui/kit/DockLayoutTree.h"
 #include "ui/kit/DockManager.h"
 #include "ui/kit/DockStateXml.h"
 #include "ui/kit/DockWidget.h"
@@ -190,6 +191,45 @@ TEST(DockManager, LayoutExtentFromTheOutermostSplitters)
         EXPECT_EQ(Vorn::dockLayoutExtent(QByteArray(c.xml)), c.extent) << c.xml;
     EXPECT_EQ(Vorn::dockStateXml(qCompress(QByteArray("<?xml x"))), QByteArray("<?xml x"));
     EXPECT_TRUE(Vorn::dockStateXml(QByteArray("garbage")).isEmpty());
+}
+
+TEST(DockManager, HugeSizesAreBoundedAndDeepNestingRefused)
+{
+    // Sizes as large as an int can say: the sums stay in range and the
+    // layout still lands.
+    const QByteArray huge = QByteArray(dockManagerTestLayout)
+                                .replace("<Sizes>300 200 </Sizes>", "<Sizes>2147483647 2147483647 </Sizes>")
+                                .replace("<Sizes>250 950 </Sizes>", "<Sizes>2147483647 2147483647 </Sizes>");
+    const int most = Vorn::kDockLayoutMaxSize;
+    EXPECT_EQ(Vorn::dockLayoutExtent(huge), QSize(2 * most, 2 * most));
+    UiKitTest::app();
+    {
+        DockedWindow window;
+        ASSERT_TRUE(UiKitTest::showAndWait(window.window));
+        ASSERT_TRUE(window.manager->restoreState(huge, 0));
+        EXPECT_EQ(window.manager->dockWidgetArea(window.dock(QStringLiteral("dock-tools"))),
+                  Vorn::DockManager::LeftDockWidgetArea);
+    }
+
+    // A hundred thousand nested splitters: refused with a reason, nothing
+    // changes, and no walk goes that deep.
+    QByteArray deep = "<?xml version=\"1.0\"?><DockState><Container Floating=\"0\">";
+    for (int i = 0; i < 100000; ++i)
+        deep += "<Splitter Orientation=\"|\">";
+    deep += "<Area><Widget Name=\"dock-view\"/></Area>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "</Splitter>";
+    deep += "</Container></DockState>";
+    QList<Vorn::DockLayoutContainer> containers;
+    QString error;
+    EXPECT_FALSE(Vorn::parseDockLayout(deep, &containers, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("deeper"))) << error.toStdString();
+    EXPECT_EQ(Vorn::dockLayoutExtent(deep), QSize(-1, -1));
+    DockedWindow window;
+    ASSERT_TRUE(UiKitTest::showAndWait(window.window));
+    EXPECT_FALSE(window.manager->restoreState(deep, 0));
+    EXPECT_EQ(window.manager->dockWidgetArea(window.dock(QStringLiteral("dock-tools"))),
+              Vorn::DockManager::LeftDockWidgetArea);
 }
 
 TEST(DockManager, CloseFollowsTheFeatures)
