@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // A window with two centre docks and five panel docks, as the program builds
@@ -72,6 +74,25 @@ const char *const dockManagerTestLayout = R"(<?xml version="1.0"?>
  </Container>
 </DockState>
 )";
+
+// The saved state with the bytes of QMainWindow's own state changed by
+// `damage` (which sees them decoded from the XML's base64).
+QByteArray dockManagerTestDamaged(const QByteArray &state, const std::function<void(QByteArray &)> &damage)
+{
+    QByteArray xml = Vorn::dockStateXml(state);
+    const qsizetype from = xml.indexOf("<MainWindow>") + 12;
+    const qsizetype to = xml.indexOf("</MainWindow>");
+    QByteArray window = QByteArray::fromBase64(xml.mid(from, to - from));
+    damage(window);
+    xml.replace(from, to - from, window.toBase64());
+    return qCompress(xml);
+}
+
+void dockManagerTestPutInt(QByteArray &bytes, qsizetype at, qint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char((quint32(value) >> (24 - 8 * i)) & 0xff);
+}
 
 } // namespace
 
@@ -134,6 +155,44 @@ TEST(DockManager, DamagedStatesChangeNothing)
     }
     EXPECT_FALSE(window.manager->restoreState(good, 1)); // another version
     EXPECT_TRUE(window.manager->restoreState(good, 0));
+}
+
+TEST(DockManager, DamagedWindowStateIsCheckedBeforeQtSeesIt)
+{
+    // One damaged byte in the window's own state: Qt's restoreState indexes
+    // its four dock areas with the stored index unchecked. Each damage below
+    // is refused, changing nothing.
+    UiKitTest::app();
+    DockedWindow window;
+    ASSERT_TRUE(UiKitTest::showAndWait(window.window));
+    const QByteArray good = window.manager->saveState(0);
+    // The window's state: 0xff, version, 0xfd, the area count, then the first
+    // area's index, size and its splitter or tab group.
+    const struct
+    {
+        const char *what;
+        std::function<void(QByteArray &)> damage;
+    } cases[] = {
+        {"dock area index past the four areas", [](QByteArray &b) { dockManagerTestPutInt(b, 13, 0x7fffffff); }},
+        {"negative dock area index", [](QByteArray &b) { dockManagerTestPutInt(b, 13, -70000); }},
+        {"dock area count past four", [](QByteArray &b) { dockManagerTestPutInt(b, 9, 9); }},
+        {"orientation 7", [](QByteArray &b) { b[26] = 7; }},
+        {"item marker unknown", [](QByteArray &b) { b[31] = char(0x42); }},
+        {"one byte short", [](QByteArray &b) { b.chop(1); }},
+        {"one byte more", [](QByteArray &b) { b.append('\0'); }},
+        {"corner naming no area", [](QByteArray &b) {
+             const qsizetype toolBars = b.lastIndexOf(char(0xfc));
+             dockManagerTestPutInt(b, toolBars - 4, 0x55);
+         }},
+    };
+    for (const auto &c : cases) {
+        EXPECT_FALSE(window.manager->restoreState(dockManagerTestDamaged(good, c.damage), 0)) << c.what;
+        EXPECT_EQ(window.manager->dockWidgetArea(window.dock(QStringLiteral("dock-tools"))),
+                  Vorn::DockManager::LeftDockWidgetArea)
+            << c.what;
+    }
+    // Unchanged bytes go through the same road and are taken.
+    EXPECT_TRUE(window.manager->restoreState(dockManagerTestDamaged(good, [](QByteArray &) {}), 0));
 }
 
 TEST(DockManager, LayoutOfSplittersFillsTheAreas)
