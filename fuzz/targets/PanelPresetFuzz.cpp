@@ -1,0 +1,22 @@
+// A ".pre" panel preset: a file a user may be handed. Read as the Panels menu
+// reads it, then its arrangement restored into a window with the program's
+// docks, as loading the preset does.
+
+#include "FuzzDockWindow.h"
+#include "FuzzSupport.h"
+#include "FuzzTarget.h"
+
+#include "app/services/PanelPreset.h"
+
+VORN_FUZZ_TARGET(PanelPreset)
+{
+    VornFuzz::ensureApplication();
+    Vorn::PanelPreset preset;
+    if (!Vorn::readPanelPreset(VornFuzz::inputBytes(data, size), &preset))
+        return 0;
+    (void)Vorn::sanitisedPresetFileName(preset.name);
+    VornFuzz::DockWindow window;
+    window.window.restoreGeometry(preset.geometry);
+    (void)window.manager->restoreState(preset.state, 0);
+    return 0;
+}
