@@ -44,6 +44,25 @@ struct DockWindow
         manager->addDockWidget(Vorn::DockManager::BottomDockWidgetArea, make("dock-undo-redo"), toolbox);
         window.resize(1400, 900);
     }
+
+    // One shown window for the whole process, put back into its first
+    // arrangement before each input (building the window costs more than
+    // most inputs): the restore of a damaged state must find the same window
+    // every time.
+    static DockWindow &shared()
+    {
+        static DockWindow *instance = [] {
+            auto *made = new DockWindow;
+            made->window.show();
+            made->baseline = made->manager->saveState(0);
+            return made;
+        }();
+        (void)instance->manager->restoreState(instance->baseline, 0);
+        instance->window.resize(1400, 900);
+        return *instance;
+    }
+
+    QByteArray baseline;
 };
 
 } // namespace VornFuzz

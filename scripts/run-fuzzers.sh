@@ -15,7 +15,7 @@ jobs="${VORN_FUZZ_JOBS:-4}"
 
 targets=()
 for exe in "$build"/fuzz/fuzz_*; do
-  [[ -x "$exe" ]] && targets+=("${exe##*/fuzz_}")
+  [[ -f "$exe" && -x "$exe" ]] && targets+=("${exe##*/fuzz_}")
 done
 if ((${#targets[@]} == 0)); then
   echo "run-fuzzers: no fuzz targets in $build/fuzz" >&2

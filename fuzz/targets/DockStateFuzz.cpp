@@ -18,13 +18,13 @@ VORN_FUZZ_TARGET(DockState)
 {
     VornFuzz::ensureApplication();
     const QByteArray state = VornFuzz::inputBytes(data, size);
-    VornFuzz::DockWindow window;
+    VornFuzz::DockWindow &window = VornFuzz::DockWindow::shared();
     if (window.manager->restoreState(state, 0)) {
-        // What the program does next with a restored arrangement.
-        (void)window.manager->saveState(0);
-        window.window.show();
+        // What the program does next with a restored arrangement: lay it
+        // out, resize it, save it.
         window.window.resize(900, 700);
         QCoreApplication::processEvents();
+        (void)window.manager->saveState(0);
     }
     (void)Vorn::dockLayoutExtent(Vorn::dockStateXml(state));
     return 0;

@@ -8,6 +8,8 @@
 
 #include "app/services/PanelPreset.h"
 
+#include <QCoreApplication>
+
 VORN_FUZZ_TARGET(PanelPreset)
 {
     VornFuzz::ensureApplication();
@@ -15,8 +17,9 @@ VORN_FUZZ_TARGET(PanelPreset)
     if (!Vorn::readPanelPreset(VornFuzz::inputBytes(data, size), &preset))
         return 0;
     (void)Vorn::sanitisedPresetFileName(preset.name);
-    VornFuzz::DockWindow window;
+    VornFuzz::DockWindow &window = VornFuzz::DockWindow::shared();
     window.window.restoreGeometry(preset.geometry);
-    (void)window.manager->restoreState(preset.state, 0);
+    if (window.manager->restoreState(preset.state, 0))
+        QCoreApplication::processEvents();
     return 0;
 }
