@@ -250,6 +250,15 @@ TEST(DockManager, LayoutExtentFromTheOutermostSplitters)
         EXPECT_EQ(Vorn::dockLayoutExtent(QByteArray(c.xml)), c.extent) << c.xml;
     EXPECT_EQ(Vorn::dockStateXml(qCompress(QByteArray("<?xml x"))), QByteArray("<?xml x"));
     EXPECT_TRUE(Vorn::dockStateXml(QByteArray("garbage")).isEmpty());
+    // A damaged size in the compressed state's header: qUncompress would
+    // allocate gigabytes for it before reading a byte.
+    QByteArray declaredHuge = qCompress(QByteArray(dockManagerTestLayout));
+    declaredHuge[0] = char(0xff);
+    EXPECT_TRUE(Vorn::dockStateXml(declaredHuge).isEmpty());
+    QByteArray declaredSmall = qCompress(QByteArray(dockManagerTestLayout));
+    declaredSmall[2] = 0;
+    declaredSmall[3] = 1;
+    EXPECT_EQ(Vorn::dockStateXml(declaredSmall), QByteArray(dockManagerTestLayout));
 }
 
 TEST(DockManager, HugeSizesAreBoundedAndDeepNestingRefused)
