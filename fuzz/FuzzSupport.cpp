@@ -4,8 +4,11 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 namespace VornFuzz {
 
@@ -21,6 +24,14 @@ QTemporaryDir &fuzzSupportScratch()
 {
     static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/vorn-fuzz-XXXXXX"));
     return folder;
+}
+
+// Readers say what they refuse (a warning per damaged input); printed for
+// every input, that is most of a fuzzer's time and its whole log.
+void fuzzSupportQuiet(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
 } // namespace
@@ -41,6 +52,8 @@ void ensureApplication()
     static int argc = 1;
     static char name[] = "vorn-fuzz";
     static char *argv[] = {name, nullptr};
+    qInstallMessageHandler(&fuzzSupportQuiet);
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
     // Kept to the end of the process: inputs run until the engine exits.
     new QApplication(argc, argv);
 }

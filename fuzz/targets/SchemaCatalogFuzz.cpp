@@ -9,6 +9,7 @@
 
 VORN_FUZZ_TARGET(SchemaCatalog)
 {
+    VornFuzz::ensureApplication();
     const QString text = QString::fromUtf8(VornFuzz::inputBytes(data, size));
     QString error;
     const Vorn::EquipmentSchemaCatalog catalog = Vorn::EquipmentSchemaCatalog::fromJson(text, &error);

@@ -9,6 +9,7 @@
 
 VORN_FUZZ_TARGET(UpdateFeed)
 {
+    VornFuzz::ensureApplication();
     const Vorn::UpdateRelease release = Vorn::parseUpdateFeed(VornFuzz::inputBytes(data, size));
     // What the checker does with it: compare versions, show the size.
     (void)(QVersionNumber::fromString(release.version) > QVersionNumber(1, 2, 0));
