@@ -79,8 +79,16 @@ inline size_t mutateProjectRows(uint8_t *data, size_t size, size_t maxSize, unsi
         == SQLITE_OK) {
         const char *table = *(tables.begin() + (seed / 16) % tables.size());
         const QByteArray column = qstrcmp(table, "metadata") == 0 ? "value" : "data";
+        // A row of the table, any of them.
+        sqlite3_int64 rows = 0;
+        sqlite3_stmt *count = nullptr;
+        if (sqlite3_prepare_v2(db, ("SELECT COUNT(*) FROM " + QByteArray(table)).constData(), -1, &count, nullptr)
+                == SQLITE_OK
+            && sqlite3_step(count) == SQLITE_ROW)
+            rows = sqlite3_column_int64(count, 0);
+        sqlite3_finalize(count);
         const QByteArray pick = "SELECT rowid, " + column + " FROM " + table + " ORDER BY rowid LIMIT 1 OFFSET "
-                                + QByteArray::number((seed / 64) % 64);
+                                + QByteArray::number(rows > 0 ? sqlite3_int64(seed / 64) % rows : 0);
         sqlite3_stmt *select = nullptr;
         QByteArray value;
         sqlite3_int64 rowid = -1;

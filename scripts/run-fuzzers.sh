@@ -30,10 +30,13 @@ export ASAN_OPTIONS="halt_on_error=1:detect_leaks=0:handle_abort=1:allocator_may
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
 logs="$build/fuzz-logs"
+rm -rf "$logs"
 mkdir -p "$logs"
 run_one() {
   local name="$1"
   local corpus="$build/fuzz-corpus/$name" findings="$build/fuzz-findings/$name"
+  # Each run judges itself: what an earlier one found is in its log.
+  rm -rf "$findings"
   mkdir -p "$corpus" "$findings"
   "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=3072 \
     -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" "$root/fuzz/corpus/$name" \
