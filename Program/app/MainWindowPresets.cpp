@@ -7,6 +7,7 @@
 
 #include "ui/kit/DockManager.h"
 #include "ui/kit/StatusOverlay.h"
+#include "ui/kit/WindowGeometryCheck.h"
 
 #include <QAction>
 #include <QDir>
@@ -128,7 +129,7 @@ void MainWindow::loadPanelsPreset(const QString &name)
             statusOverlayWidget->postWarning(tr("Panels preset \"%1\" is missing or empty.").arg(name), 4000);
         return;
     }
-    restoreGeometry(found->geometry);
+    (void)restoreCheckedGeometry(this, found->geometry);
     if (!dockManagerMember->restoreState(found->state, 0))
         qWarning("MainWindow: panels preset \"%s\" does not fit the panels of this window", qPrintable(name));
 }

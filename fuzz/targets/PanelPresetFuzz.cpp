@@ -7,6 +7,7 @@
 #include "FuzzTarget.h"
 
 #include "app/services/PanelPreset.h"
+#include "ui/kit/WindowGeometryCheck.h"
 
 #include <QCoreApplication>
 
@@ -18,7 +19,7 @@ VORN_FUZZ_TARGET(PanelPreset)
         return 0;
     (void)Vorn::sanitisedPresetFileName(preset.name);
     VornFuzz::DockWindow &window = VornFuzz::DockWindow::shared();
-    window.window.restoreGeometry(preset.geometry);
+    (void)Vorn::restoreCheckedGeometry(&window.window, preset.geometry);
     if (window.manager->restoreState(preset.state, 0))
         QCoreApplication::processEvents();
     return 0;
