@@ -1,13 +1,13 @@
 #include "view3d/assets/ModelReader.h"
 
-#include "render2d/ProjectedArt.h"
-
 #include <QFileInfo>
+#include <QStringList>
 
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -138,18 +138,6 @@ std::shared_ptr<const std::vector<glm::dvec3>> readModelSoup(const QByteArray &b
     if (soup->empty())
         return nullptr;
     return soup;
-}
-
-void installModelSoupReader()
-{
-    static const bool installed = [] {
-        MeshSoupCache::instance()->setReader(
-            [](const QByteArray &bytes, const QString &format, const QString &partKey) {
-                return readModelSoup(bytes, format, partKey);
-            });
-        return true;
-    }();
-    Q_UNUSED(installed);
 }
 
 } // namespace Vorn
