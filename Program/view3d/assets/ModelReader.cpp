@@ -1,5 +1,7 @@
 #include "view3d/assets/ModelReader.h"
 
+#include "view3d/assets/Model3dsCheck.h"
+
 #include <QFileInfo>
 #include <QStringList>
 
@@ -26,6 +28,12 @@ const aiScene *modelReaderRead(Assimp::Importer &importer, const QByteArray &byt
 {
     if (bytes.isEmpty() || !modelReaderKnownExtension(ext))
         return nullptr;
+    // What the importer would trust unchecked is checked first.
+    QString why;
+    if (ext == QLatin1String("3ds") && !check3dsChunks(bytes, &why)) {
+        qWarning("Model reader: %s; the model is not read", qPrintable(why));
+        return nullptr;
+    }
     const QByteArray hint = ext.toLatin1();
     const aiScene *scene = importer.ReadFileFromMemory(bytes.constData(), size_t(bytes.size()),
                                                        aiProcess_Triangulate | aiProcess_SortByPType,
