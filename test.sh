@@ -4,19 +4,43 @@
 #   ./test.sh --sanitize  the whole tree built with AddressSanitizer and
 #                         UndefinedBehaviorSanitizer in build-asan/, every test
 #                         run under them; any sanitizer report fails the run
+#   ./test.sh --fuzz [SECONDS]
+#                         the fuzz targets (fuzz/targets/) built with clang,
+#                         libFuzzer and both sanitizers in build-fuzz/, each run
+#                         SECONDS (default 60) from its corpus, four at a time;
+#                         a crash, hang or report fails the run
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/build-common.sh"
 
 sanitize=0
-for arg in "$@"; do
-  case "$arg" in
+fuzz=0
+fuzz_seconds=60
+args=("$@")
+for ((i = 0; i < ${#args[@]}; ++i)); do
+  case "${args[i]}" in
     --sanitize) sanitize=1 ;;
-    -h|--help) sed -n '2,6s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"; exit 0 ;;
-    *) echo "test.sh: unknown argument '$arg' (try --help)" >&2; exit 2 ;;
+    --fuzz)
+      fuzz=1
+      if ((i + 1 < ${#args[@]})) && [[ "${args[i + 1]}" =~ ^[0-9]+$ ]]; then
+        fuzz_seconds="${args[i + 1]}"
+        ((++i))
+      fi
+      ;;
+    -h|--help) sed -n '2,11s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"; exit 0 ;;
+    *) echo "test.sh: unknown argument '${args[i]}' (try --help)" >&2; exit 2 ;;
   esac
 done
+if ((sanitize && fuzz)); then
+  echo "test.sh: --sanitize and --fuzz are separate runs" >&2
+  exit 2
+fi
 if ((sanitize)); then
   vorn_use_sanitizer
+fi
+if ((fuzz)); then
+  vorn_use_fuzzer
+  vorn_prepare
+  exec "$VORN_ROOT/scripts/run-fuzzers.sh" "$VORN_BUILD_DIR" "$fuzz_seconds"
 fi
 
 vorn_prepare

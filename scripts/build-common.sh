@@ -93,6 +93,14 @@ vorn_use_sanitizer() {
   VORN_CMAKE_ARGS+=(-DVORN_SANITIZE=ON)
 }
 
+# vorn_use_fuzzer: the fuzz targets in build-fuzz/, compiled by clang with
+# libFuzzer (clang and its runtime libraries are installed only for this).
+vorn_use_fuzzer() {
+  VORN_BUILD_DIR="$VORN_ROOT/build-fuzz"
+  VORN_PACKAGES+=(clang libclang-rt-14-dev)
+  VORN_CMAKE_ARGS+=(-DVORN_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+}
+
 vorn_build() {
   cmake --build "$VORN_BUILD_DIR"
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/DocumentSession.h"
-#include "app/PanelPreset.h"
+#include "app/services/PanelPreset.h"
 #include "app/services/AppSettings.h"
 #include "scene/data/UniqueId.h"
 

@@ -7,6 +7,7 @@
 
 #include "ui/kit/DockManager.h"
 #include "ui/kit/StatusOverlay.h"
+#include "ui/kit/WindowGeometryCheck.h"
 
 #include <QAction>
 #include <QDir>
@@ -30,16 +31,7 @@ QList<PanelPreset> MainWindow::restorePanelPresets()
     if (!presets.isEmpty())
         return presets;
     QSettings settings;
-    const int count = settings.beginReadArray(QStringLiteral("panelPresets"));
-    for (int i = 0; i < count; ++i) {
-        settings.setArrayIndex(i);
-        PanelPreset preset{settings.value(QStringLiteral("name")).toString(),
-                           settings.value(QStringLiteral("geometry")).toByteArray(),
-                           settings.value(QStringLiteral("state")).toByteArray()};
-        if (!preset.name.isEmpty())
-            presets.append(preset);
-    }
-    settings.endArray();
+    presets = readLegacyPanelPresets(settings);
     if (!presets.isEmpty()) {
         writePanelPreset(presets);
         settings.remove(QStringLiteral("panelPresets"));
@@ -137,7 +129,7 @@ void MainWindow::loadPanelsPreset(const QString &name)
             statusOverlayWidget->postWarning(tr("Panels preset \"%1\" is missing or empty.").arg(name), 4000);
         return;
     }
-    restoreGeometry(found->geometry);
+    (void)restoreCheckedGeometry(this, found->geometry);
     if (!dockManagerMember->restoreState(found->state, 0))
         qWarning("MainWindow: panels preset \"%s\" does not fit the panels of this window", qPrintable(name));
 }

@@ -62,9 +62,15 @@ QList<SymbolOutlineShape> symbolOutlineShapes(const Asset *asset);
 // writeSymbolOutlineShapes / readSymbolOutlineShapes: the byte form of the
 // library drag preview ("application/x-vorn-library-preview"): a QDataStream at
 // version Qt_6_0, big-endian: the count (qint32), then per shape the path, the
-// fill flag (one byte), fill and stroke colours and the width (double). A read
-// that fails anywhere gives an empty list, never part of one.
+// fill flag (one byte), fill and stroke colours and the width (double). The
+// payload comes from outside (any program can start a drag): a read that
+// fails anywhere, or finds an index, count or enum out of range, gives an
+// empty list, never part of one.
 QByteArray writeSymbolOutlineShapes(const QList<SymbolOutlineShape> &shapes);
 QList<SymbolOutlineShape> readSymbolOutlineShapes(const QByteArray &bytes);
+
+// mergeSymbolOutlinesByStyle: the shapes with one path per fill, stroke and
+// width (the drag ghost draws these), in order of first appearance.
+QList<SymbolOutlineShape> mergeSymbolOutlinesByStyle(const QList<SymbolOutlineShape> &shapes);
 
 } // namespace Vorn

@@ -11,6 +11,21 @@
 
 namespace Vorn {
 
+namespace {
+
+// drawingToolPixel: the pixel of a pointer position. Positions come from
+// events that scripts and tests can make too; one that is no number (or far
+// beyond any screen) is no pixel, and rounding it to int is undefined.
+QPoint drawingToolPixel(const QPointF &position)
+{
+    constexpr double limit = 1 << 30;
+    if (!(std::fabs(position.x()) < limit && std::fabs(position.y()) < limit))
+        return QPoint();
+    return position.toPoint();
+}
+
+} // namespace
+
 DrawingTool::DrawingTool(QObject *parent)
     : Tool(parent)
 {
@@ -104,7 +119,7 @@ bool DrawingTool::mousePressEvent(QMouseEvent *event, QPointF point, Document *d
     case Idle:
         clearTypedValue();
         anchorPoint = currentPoint = point;
-        pressPixel = event->position().toPoint();
+        pressPixel = drawingToolPixel(event->position());
         placedByDrag = false;
         pressTimestamp = event->timestamp();
         drawingState = Pressed;
@@ -140,7 +155,7 @@ bool DrawingTool::mouseMoveEvent(QMouseEvent *event, QPointF point, Document *do
         return false;
     case Pressed: {
         currentPoint = point;
-        const QPoint moved = event ? event->position().toPoint() - pressPixel : QPoint();
+        const QPoint moved = event ? drawingToolPixel(event->position()) - pressPixel : QPoint();
         if (std::hypot(double(moved.x()), double(moved.y())) > 6.0) {
             place(anchorPoint, doc);
             placedByDrag = drawingState == Placing;

@@ -9,7 +9,7 @@
 #include "MainWindowDriver.h"
 
 #include "app/DefaultDockLayout.h"
-#include "app/PanelPreset.h"
+#include "app/services/PanelPreset.h"
 #include "ui/kit/DockManager.h"
 #include "ui/kit/DockStateXml.h"
 #include "ui/kit/DockWidget.h"
@@ -54,6 +54,21 @@ void mainWindowLayoutAnswerName(const QString &name, bool *seen)
             QTest::keyClick(edit, Qt::Key_Return);
         },
         seen);
+}
+
+// The saved state with the first dock area index of the window's own state
+// (bytes 13 to 16 of the base64 blob in the XML) set far past the four areas.
+QByteArray mainWindowLayoutDamagedAreaIndex(const QByteArray &state)
+{
+    QByteArray xml = Vorn::dockStateXml(state);
+    const qsizetype from = xml.indexOf("<MainWindow>") + 12;
+    const qsizetype to = xml.indexOf("</MainWindow>");
+    QByteArray window = QByteArray::fromBase64(xml.mid(from, to - from));
+    if (window.size() < 17)
+        return state;
+    window.replace(13, 4, QByteArray("\x7f\xff\xff\xff", 4));
+    xml.replace(from, to - from, window.toBase64());
+    return qCompress(xml);
 }
 
 } // namespace
@@ -106,15 +121,27 @@ TEST(MainWindowLayout, ArrangementAndPresetsSurviveARestart)
         EXPECT_FALSE(toolbox->isFloating());
         second.window->close();
     }
-    // A saved arrangement that cannot be read: the default layout instead.
-    QSettings().setValue(QStringLiteral("mainWindow/state-v3"), QByteArray("\x78\x9c garbage, not a dock state"));
-    {
+    // A saved arrangement that cannot be read, or whose window state has one
+    // damaged byte (a dock area index Qt would use unchecked): the default
+    // layout instead; a preset holding that state loads as nothing.
+    const QByteArray saved = QSettings().value(QStringLiteral("mainWindow/state-v3")).toByteArray();
+    const QByteArray oneByteDamaged = mainWindowLayoutDamagedAreaIndex(saved);
+    ASSERT_NE(oneByteDamaged, saved);
+    for (const QByteArray &bad : {QByteArray("\x78\x9c garbage, not a dock state"), oneByteDamaged}) {
+        QSettings().setValue(QStringLiteral("mainWindow/state-v3"), bad);
         AppTest::MainWindowDriver third;
         ASSERT_TRUE(third.start());
         VORN_ASSERT_SOON(mainWindowLayoutArea(third, "dock-toolbox") == Vorn::DockManager::LeftDockWidgetArea);
         EXPECT_FALSE(third.window->toolbox()->isClosed());
         EXPECT_FALSE(third.window->toolbox()->isFloating());
         EXPECT_EQ(mainWindowLayoutArea(third, "dock-document-controls"), Vorn::DockManager::TopDockWidgetArea);
+
+        ASSERT_TRUE(Vorn::writePanelPresetFile(Vorn::panelPresetsDir() + QStringLiteral("/Damaged.pre"),
+                                               {QStringLiteral("Damaged"), third.window->saveGeometry(), bad}));
+        ASSERT_TRUE(third.chooseMenu(
+            {QStringLiteral("Panels"), QStringLiteral("Load Panels Preset"), QStringLiteral("Damaged")}));
+        EXPECT_EQ(mainWindowLayoutArea(third, "dock-toolbox"), Vorn::DockManager::LeftDockWidgetArea);
+        EXPECT_FALSE(third.window->toolbox()->isFloating());
     }
     mainWindowLayoutCleanSlate();
 }

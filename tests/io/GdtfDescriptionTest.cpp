@@ -419,10 +419,10 @@ TEST(GdtfDescription, DamagedDescriptionsGiveTheReadersMessages)
     EXPECT_EQ(odd.modes[0].footprint, 0);
 }
 
-// The fuzzing seeds in tests/io/corpus/gdtf are whole, named fixtures.
+// The fuzzing seeds (fuzz/corpus/GdtfDescription) are whole, named fixtures.
 TEST(GdtfDescription, SeedCorpusDescriptionsRead)
 {
-    const QDir folder(VornIoTest::ioTestFolder() + QStringLiteral("/corpus/gdtf"));
+    const QDir folder(QStringLiteral(VORN_FUZZ_CORPUS_DIR "/GdtfDescription"));
     const QStringList names = folder.entryList(QDir::Files);
     ASSERT_GE(names.size(), 4);
     for (const QString &name : names) {

@@ -396,17 +396,17 @@ TEST(ZipReader, DamagedArchivesNeverCrash)
     }
 }
 
-// The fuzzing seeds in tests/io/corpus are what their names say: every
-// archive lists and reads (but the one whose end record marks ZIP64), every
-// stream decodes.
+// The fuzzing seeds (fuzz/corpus/Zip and Deflate) are what their names say:
+// every archive lists and reads (but the one whose end record marks ZIP64),
+// every stream decodes.
 TEST(ZipReader, SeedCorporaAreValidInputs)
 {
-    const QDir corpus(VornIoTest::ioTestFolder() + QStringLiteral("/corpus"));
-    const QStringList archives = QDir(corpus.filePath(QStringLiteral("zip"))).entryList(QDir::Files);
+    const QDir corpus(QStringLiteral(VORN_FUZZ_CORPUS_DIR));
+    const QStringList archives = QDir(corpus.filePath(QStringLiteral("Zip"))).entryList(QDir::Files);
     ASSERT_GE(archives.size(), 5);
     for (const QString &name : archives) {
         SCOPED_TRACE(name.toStdString());
-        const Bytes archive = VornIoTest::readBytes(corpus.filePath(QStringLiteral("zip/") + name));
+        const Bytes archive = VornIoTest::readBytes(corpus.filePath(QStringLiteral("Zip/") + name));
         Vorn::ZipReader reader;
         const bool opened = reader.open(archive.data(), archive.size());
         EXPECT_EQ(opened, !name.contains(QLatin1String("zip64")));
@@ -415,10 +415,10 @@ TEST(ZipReader, SeedCorporaAreValidInputs)
             EXPECT_TRUE(reader.read(entry, out)) << entry.name;
         }
     }
-    const QStringList streams = QDir(corpus.filePath(QStringLiteral("deflate"))).entryList(QDir::Files);
+    const QStringList streams = QDir(corpus.filePath(QStringLiteral("Deflate"))).entryList(QDir::Files);
     ASSERT_GE(streams.size(), 5);
     for (const QString &name : streams) {
-        const Bytes stream = VornIoTest::readBytes(corpus.filePath(QStringLiteral("deflate/") + name));
+        const Bytes stream = VornIoTest::readBytes(corpus.filePath(QStringLiteral("Deflate/") + name));
         Bytes out;
         std::string error;
         EXPECT_TRUE(Vorn::inflateRaw(stream.data(), stream.size(), 0, out, &error)) << name.toStdString() << ": " << error;

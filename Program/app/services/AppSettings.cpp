@@ -1,11 +1,13 @@
 #include "app/services/AppSettings.h"
 
 #include "app/services/AppPaths.h"
+#include "app/services/SettingsArray.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -51,6 +53,10 @@ const AppSettingsField kAppSettingsFields[] = {
 
 #undef VORN_APP_SETTINGS_FIELD
 
+// The list is kept at ten entries; a file edited by hand may hold more, which
+// load keeps, but a longer list than this is damage, not history.
+constexpr int kRecentFilesReadLimit = 100;
+
 const QString &appSettingsRecentKey()
 {
     static const QString key = QStringLiteral("Document/RecentFiles");
@@ -83,7 +89,8 @@ QStringList appSettingsReadRecent(QSettings &ini)
 {
     QStringList files;
     ini.beginGroup(QStringLiteral("Document"));
-    const int size = ini.beginReadArray(QStringLiteral("RecentFiles"));
+    const int size = settingsArrayReadSize(ini, QStringLiteral("RecentFiles"), kRecentFilesReadLimit);
+    ini.beginReadArray(QStringLiteral("RecentFiles"));
     for (int i = 0; i < size; ++i) {
         ini.setArrayIndex(i);
         files.append(ini.value(QStringLiteral("path")).toString());
@@ -104,6 +111,28 @@ void appSettingsWriteRecent(QSettings &ini, const QStringList &files)
     }
     ini.endArray();
     ini.endGroup();
+}
+
+// The status of a parse of the file as it is on disk now. QSettings keeps one
+// parse per path for the whole process and reports a parse error only to the
+// instance that parsed, so asking a new QSettings on the same path says
+// nothing once anything has read the file. The bytes are parsed under a path
+// of their own instead, by the same INI reader.
+QSettings::Status appSettingsFileStatus(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QSettings::AccessError;
+    const QByteArray bytes = file.readAll();
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return QSettings::AccessError;
+    const QString copy = folder.filePath(QStringLiteral("config.ini"));
+    QFile out(copy);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        return QSettings::AccessError;
+    out.close();
+    return QSettings(copy, QSettings::IniFormat).status();
 }
 
 QString appSettingsStatusText(QSettings::Status status)
@@ -145,8 +174,7 @@ AppSettings loadAppSettings(QString *warning)
         problem = QStringLiteral("AppSettings: %1 does not exist; using the defaults.").arg(path);
     } else if (info.size() == 0) {
         problem = QStringLiteral("AppSettings: %1 is empty; using the defaults.").arg(path);
-    } else if (const QSettings::Status status = QSettings(path, QSettings::IniFormat).status();
-               status != QSettings::NoError) {
+    } else if (const QSettings::Status status = appSettingsFileStatus(path); status != QSettings::NoError) {
         // Nothing of a damaged file is trusted. It is set aside rather than
         // overwritten, so the next save starts a clean file and the user can
         // still recover what was in it.

@@ -100,8 +100,11 @@ void initCrashReporting()
         qWarning("[sentry] cannot create the report folder %s — crash reporting disabled.", qPrintable(folder));
         return;
     }
-    if (!CrashSignalHandler::install(QFile::encodeName(folder),
-                                     crashReportHeader(QStringLiteral("Vorn Mirlow crash report")).toUtf8())) {
+    if (CrashSignalHandler::sanitizerRuntimeLoaded()) {
+        // Its own handlers stay: a report of ours would hide the sanitizer's.
+        qInfo("[sentry] a sanitizer runtime reports crashes in this process; the crash handler stands aside.");
+    } else if (!CrashSignalHandler::install(QFile::encodeName(folder),
+                                            crashReportHeader(QStringLiteral("Vorn Mirlow crash report")).toUtf8())) {
         qWarning("[sentry] the crash handler cannot be installed on this platform — crash reporting disabled.");
         return;
     }

@@ -13,6 +13,9 @@
 #include <unistd.h>
 #endif
 
+// The sanitizers' common interface, present only when a runtime is linked.
+extern "C" void __sanitizer_print_stack_trace() __attribute__((weak));
+
 namespace Vorn::crash {
 
 namespace {
@@ -180,9 +183,18 @@ void crashSignalHandler(int sig, siginfo_t *info, void *)
 
 } // namespace
 
+bool CrashSignalHandler::sanitizerRuntimeLoaded()
+{
+    // Every sanitizer runtime (GCC's shared ones, clang's static ones) carries
+    // the common interface; a weak reference is null without one.
+    return &__sanitizer_print_stack_trace != nullptr;
+}
+
 bool CrashSignalHandler::install(const QByteArray &reportsFolder, const QByteArray &header)
 {
 #if defined(Q_OS_UNIX)
+    if (sanitizerRuntimeLoaded())
+        return false;
     CrashHandlerState &state = crashHandlerState();
     if (state.installed.load())
         return true;

@@ -14,8 +14,14 @@ class CrashSignalHandler
 {
 public:
     // Installs the handlers for SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT and
-    // SIGTRAP; header is written at the top of every report.
+    // SIGTRAP; header is written at the top of every report. Refuses (false)
+    // when a sanitizer runtime is loaded: see sanitizerRuntimeLoaded.
     static bool install(const QByteArray &reportsFolder, const QByteArray &header);
+    // Whether an AddressSanitizer or UndefinedBehaviorSanitizer runtime is
+    // loaded in this process. It installs fatal-signal handlers of its own,
+    // whose report (with the faulting access and both stacks) is worth more
+    // than ours; a handler of ours would replace them and swallow it.
+    static bool sanitizerRuntimeLoaded();
     // Puts the previous handlers back.
     static void uninstall();
 

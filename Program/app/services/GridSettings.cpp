@@ -4,6 +4,8 @@
 
 #include <QSettings>
 
+#include <cmath>
+
 namespace Vorn {
 
 GridSettings *GridSettings::instance()
@@ -23,7 +25,9 @@ void GridSettings::load()
     ini.beginGroup(QStringLiteral("Grid"));
     m_visible = ini.value(QStringLiteral("visible"), m_visible).toBool();
     const double spacing = ini.value(QStringLiteral("spacingSu"), m_spacingSu).toDouble();
-    m_spacingSu = spacing > 0 ? spacing : 100.0;
+    // The file may be damaged or edited by hand: an infinite spacing would
+    // leave the grid with no lines to place.
+    m_spacingSu = std::isfinite(spacing) && spacing > 0 ? spacing : 100.0;
     m_snapToGrid = ini.value(QStringLiteral("snapToGrid"), m_snapToGrid).toBool();
     ini.endGroup();
 }

@@ -6,8 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -42,11 +40,6 @@ QNetworkRequest updateCheckerRequest(const QString &url)
     QNetworkRequest request{QUrl(url)};
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     return request;
-}
-
-QString updateCheckerText(const QJsonObject &feed, const char *key)
-{
-    return feed.value(QLatin1String(key)).toString();
 }
 
 } // namespace
@@ -115,12 +108,7 @@ void UpdateChecker::handleFeed(QNetworkReply *reply, bool interactive)
         return;
     }
 
-    const QJsonObject feed = QJsonDocument::fromJson(body).object();
-    Release release;
-    release.version = updateCheckerText(feed, "version");
-    release.url = updateCheckerText(feed, "url");
-    release.sha256 = updateCheckerText(feed, "sha256");
-    release.sizeBytes = qint64(feed.value(QStringLiteral("sizeBytes")).toDouble());
+    const Release release = parseUpdateFeed(body);
     if (QVersionNumber::fromString(release.version).isNull() || release.url.isEmpty() || release.sha256.isEmpty()) {
         if (interactive)
             QMessageBox::warning(m_parentWidget, tr("Check for Updates"), tr("The update feed could not be read."));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/services/UpdateFeed.h"
+
 #include <QObject>
 #include <QString>
 #include <QVersionNumber>
@@ -44,13 +46,7 @@ public:
     bool isBusy() const { return m_busy; }
 
 private:
-    struct Release
-    {
-        QString version;
-        QString url;
-        QString sha256;
-        qint64 sizeBytes = 0;
-    };
+    using Release = UpdateRelease;
 
     void handleFeed(QNetworkReply *reply, bool interactive);
     void promptUpdate(const Release &release, bool interactive);

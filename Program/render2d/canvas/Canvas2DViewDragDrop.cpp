@@ -43,32 +43,6 @@ bool dropSplitPayload(const QByteArray &payload, QString *source, QString *item)
     return true;
 }
 
-QString dropStyleKey(const SymbolOutlineShape &shape)
-{
-    return QStringLiteral("%1|%2|%3|%4")
-        .arg(shape.hasFill ? qint32(shape.fillColor.rgba()) : -1)
-        .arg(qint32(shape.strokeColor.rgba()))
-        .arg(QString::number(shape.strokeWidth, 'g'))
-        .arg(shape.hasFill ? 1 : 0);
-}
-
-QList<SymbolOutlineShape> dropMergedShapes(const QList<SymbolOutlineShape> &shapes)
-{
-    QList<SymbolOutlineShape> merged;
-    QHash<QString, qsizetype> byKey;
-    for (const SymbolOutlineShape &shape : shapes) {
-        const QString key = dropStyleKey(shape);
-        const auto found = byKey.constFind(key);
-        if (found == byKey.constEnd()) {
-            byKey.insert(key, merged.size());
-            merged.append(shape);
-        } else {
-            merged[*found].path.addPath(shape.path);
-        }
-    }
-    return merged;
-}
-
 Asset *dropAssetOf(Document *document, const QString &id)
 {
     const UniqueId uid = UniqueId::fromString(id);
@@ -101,7 +75,7 @@ void Canvas2DView::buildSymbolDragGhost(const QString &symbolId, const QPointF &
         return;
     }
     if (!dragGhostActive || dragGhostKey != symbolId) {
-        dragGhostShapes = dropMergedShapes(symbolOutlineShapes(dropAssetOf(document, symbolId)));
+        dragGhostShapes = mergeSymbolOutlinesByStyle(symbolOutlineShapes(dropAssetOf(document, symbolId)));
         dragGhostKey = symbolId;
         dragGhostActive = true;
         QString note = QStringLiteral("symbol drag ghost built: %1 merged path(s) for symbol %2")
@@ -124,7 +98,7 @@ void Canvas2DView::buildPayloadDragGhost(const QByteArray &payload, const QPoint
     }
     const QString key = QStringLiteral("@ghost:%1:%2").arg(payload.size()).arg(qHash(payload, 0));
     if (!dragGhostActive || dragGhostKey != key) {
-        dragGhostShapes = dropMergedShapes(readSymbolOutlineShapes(payload));
+        dragGhostShapes = mergeSymbolOutlinesByStyle(readSymbolOutlineShapes(payload));
         dragGhostKey = key;
         dragGhostActive = true;
     }

@@ -1,12 +1,16 @@
 #include "ui/kit/DockLayoutTree.h"
 
 #include <QXmlStreamReader>
+#include <QtNumeric>
+
+#include <algorithm>
+#include <climits>
 
 namespace Vorn {
 
 namespace {
 
-bool dockLayoutTreeReadNode(QXmlStreamReader &reader, DockLayoutNode *node);
+bool dockLayoutTreeReadNode(QXmlStreamReader &reader, DockLayoutNode *node, int depth, QString *error);
 
 bool dockLayoutTreeReadArea(QXmlStreamReader &reader, DockLayoutNode *node)
 {
@@ -26,7 +30,7 @@ bool dockLayoutTreeReadArea(QXmlStreamReader &reader, DockLayoutNode *node)
     return !reader.hasError();
 }
 
-bool dockLayoutTreeReadSplitter(QXmlStreamReader &reader, DockLayoutNode *node)
+bool dockLayoutTreeReadSplitter(QXmlStreamReader &reader, DockLayoutNode *node, int depth, QString *error)
 {
     node->isArea = false;
     node->horizontal = reader.attributes().value(QLatin1String("Orientation")) == QLatin1String("|");
@@ -34,12 +38,12 @@ bool dockLayoutTreeReadSplitter(QXmlStreamReader &reader, DockLayoutNode *node)
         if (reader.name() == QLatin1String("Sizes")) {
             const QString text = reader.readElementText();
             for (const QString &token : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                node->sizes.append(qMax(0, token.toInt()));
+                node->sizes.append(std::clamp(token.toInt(), 0, kDockLayoutMaxSize));
             continue;
         }
         if (reader.name() == QLatin1String("Splitter") || reader.name() == QLatin1String("Area")) {
             DockLayoutNode child;
-            if (!dockLayoutTreeReadNode(reader, &child))
+            if (!dockLayoutTreeReadNode(reader, &child, depth + 1, error))
                 return false;
             node->children.append(child);
             continue;
@@ -49,11 +53,15 @@ bool dockLayoutTreeReadSplitter(QXmlStreamReader &reader, DockLayoutNode *node)
     return !reader.hasError();
 }
 
-bool dockLayoutTreeReadNode(QXmlStreamReader &reader, DockLayoutNode *node)
+bool dockLayoutTreeReadNode(QXmlStreamReader &reader, DockLayoutNode *node, int depth, QString *error)
 {
+    if (depth > kDockLayoutMaxDepth) {
+        *error = QStringLiteral("the layout nests splitters deeper than %1").arg(kDockLayoutMaxDepth);
+        return false;
+    }
     if (reader.name() == QLatin1String("Area"))
         return dockLayoutTreeReadArea(reader, node);
-    return dockLayoutTreeReadSplitter(reader, node);
+    return dockLayoutTreeReadSplitter(reader, node, depth, error);
 }
 
 QRect dockLayoutTreeGeometry(const QString &text)
@@ -73,6 +81,12 @@ QRect dockLayoutTreeGeometry(const QString &text)
 
 } // namespace
 
+int dockLayoutAddSizes(int a, int b)
+{
+    int sum = 0;
+    return qAddOverflow(a, b, &sum) ? INT_MAX : sum;
+}
+
 QStringList DockLayoutNode::allDocks() const
 {
     if (isArea)
@@ -86,6 +100,7 @@ QStringList DockLayoutNode::allDocks() const
 bool parseDockLayout(const QByteArray &xml, QList<DockLayoutContainer> *containers, QString *error)
 {
     containers->clear();
+    QString problem;
     QXmlStreamReader reader(xml);
     if (!reader.readNextStartElement()) {
         if (error)
@@ -103,19 +118,21 @@ bool parseDockLayout(const QByteArray &xml, QList<DockLayoutContainer> *containe
         bool haveRoot = false;
         while (reader.readNextStartElement()) {
             if (!haveRoot && (reader.name() == QLatin1String("Splitter") || reader.name() == QLatin1String("Area"))) {
-                if (!dockLayoutTreeReadNode(reader, &container.root))
+                if (!dockLayoutTreeReadNode(reader, &container.root, 1, &problem))
                     break;
                 haveRoot = true;
                 continue;
             }
             reader.skipCurrentElement();
         }
+        if (!problem.isEmpty())
+            break;
         if (haveRoot)
             containers->append(container);
     }
-    if (reader.hasError()) {
+    if (!problem.isEmpty() || reader.hasError()) {
         if (error)
-            *error = reader.errorString();
+            *error = problem.isEmpty() ? reader.errorString() : problem;
         containers->clear();
         return false;
     }

@@ -4,6 +4,7 @@
 #include "ui/kit/DockLayoutTree.h"
 #include "ui/kit/DockStateXml.h"
 #include "ui/kit/DockWidget.h"
+#include "ui/kit/MainWindowStateCheck.h"
 
 #include <QMainWindow>
 #include <QXmlStreamReader>
@@ -273,7 +274,10 @@ bool DockManager::restoreState(const QByteArray &state, int version)
     } else {
         QList<DockLayoutContainer> containers;
         QString error;
-        restored = parseDockLayout(xml, &containers, &error) && restoreLayout(containers);
+        if (!parseDockLayout(xml, &containers, &error))
+            qWarning("DockManager: the layout cannot be used: %s", qPrintable(error));
+        else
+            restored = restoreLayout(containers);
     }
     if (restored)
         Q_EMIT stateRestored();
@@ -316,7 +320,14 @@ bool DockManager::restoreSavedState(const QByteArray &xml, int version)
     }
     if (reader.hasError() || windowState.isEmpty())
         return false;
-    // The window checks its state completely before it changes anything.
+    // Qt checks the window's state only in part before it uses it: an index
+    // out of range crashes inside restoreState. So it is checked whole here
+    // first; Qt's own check then still runs before anything changes.
+    QString error;
+    if (!checkMainWindowState(windowState, version, &error)) {
+        qWarning("DockManager: the saved window state is damaged: %s", qPrintable(error));
+        return false;
+    }
     if (!m_window->restoreState(windowState, version))
         return false;
 

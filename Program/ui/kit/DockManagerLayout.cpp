@@ -52,7 +52,7 @@ DockLayoutNode dockManagerLayoutSlice(const DockLayoutNode &splitter, int from, 
 {
     *extent = 0;
     for (int i = from; i < to; ++i)
-        *extent += i < splitter.sizes.size() ? splitter.sizes[i] : 0;
+        *extent = dockLayoutAddSizes(*extent, i < splitter.sizes.size() ? splitter.sizes[i] : 0);
     if (to - from == 1)
         return splitter.children[from];
     DockLayoutNode slice;
@@ -83,7 +83,7 @@ void dockManagerLayoutAssign(DockManagerLayoutArea &area, const DockLayoutNode &
         joined.sizes = {extent, area.extent};
     }
     area.subtree = joined;
-    area.extent += extent;
+    area.extent = dockLayoutAddSizes(area.extent, extent);
 }
 
 } // namespace

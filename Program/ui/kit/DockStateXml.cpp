@@ -1,7 +1,10 @@
 #include "ui/kit/DockStateXml.h"
 
+#include "ui/kit/DockLayoutTree.h"
+
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -11,6 +14,16 @@ QByteArray dockStateXml(const QByteArray &state)
 {
     if (state.startsWith("<?xml"))
         return state;
+    // qUncompress allocates the size the first four bytes declare before it
+    // reads any data: one damaged byte there asks for gigabytes. A real state
+    // is a few kilobytes, and a smaller declared size still uncompresses (the
+    // buffer grows), so a larger one is damage.
+    if (state.size() < 4)
+        return QByteArray();
+    const quint32 declared = (quint32(uchar(state[0])) << 24) | (quint32(uchar(state[1])) << 16)
+                             | (quint32(uchar(state[2])) << 8) | quint32(uchar(state[3]));
+    if (declared > kDockStateMaxBytes)
+        return QByteArray();
     return qUncompress(state);
 }
 
@@ -43,7 +56,7 @@ QSize dockLayoutExtent(const QByteArray &xml)
                 const QString text = reader.readElementText();
                 int sum = 0;
                 for (const QString &token : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                    sum += token.toInt();
+                    sum = dockLayoutAddSizes(sum, std::clamp(token.toInt(), 0, kDockLayoutMaxSize));
                 const int axis = open.horizontal ? 0 : 1;
                 if (open.depth < bestDepth[axis]) {
                     bestDepth[axis] = open.depth;

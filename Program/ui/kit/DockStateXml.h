@@ -5,8 +5,12 @@
 
 namespace Vorn {
 
+// The largest uncompressed dock state taken: far beyond any real window's.
+inline constexpr quint32 kDockStateMaxBytes = 16 * 1024 * 1024;
+
 // dockStateXml: a saved dock state as XML: the bytes unchanged when they begin
-// with "<?xml", else their qUncompress (empty when that fails).
+// with "<?xml", else their qUncompress (empty when that fails, or when the
+// size it declares is over kDockStateMaxBytes).
 QByteArray dockStateXml(const QByteArray &state);
 
 // dockLayoutExtent: the size a layout was drawn for: the width is the sum of

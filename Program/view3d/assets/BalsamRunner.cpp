@@ -1,5 +1,7 @@
 #include "view3d/assets/BalsamRunner.h"
 
+#include "view3d/assets/Model3dsCheck.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -64,6 +66,12 @@ QString balsamRunnerPrepare(const QByteArray &bytes, const QString &extension, c
 {
     if (bytes.isEmpty()) {
         result.error = QStringLiteral("empty model bytes");
+        return {};
+    }
+    // What the importer would trust unchecked is checked first.
+    if (QString why; extension.compare(QLatin1String("3ds"), Qt::CaseInsensitive) == 0 && !check3dsChunks(bytes, &why)) {
+        result.error = why;
+        qWarning() << "[import3d]" << why << "- the model is not converted";
         return {};
     }
     const QString absolute = QFileInfo(outputFolder).absoluteFilePath();

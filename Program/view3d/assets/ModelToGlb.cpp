@@ -1,5 +1,7 @@
 #include "view3d/assets/ModelToGlb.h"
 
+#include "view3d/assets/Model3dsCheck.h"
+
 #include "store/DocumentAssetStore.h"
 
 #include <QDebug>
@@ -55,6 +57,11 @@ QByteArray convertModelToGlb(const QByteArray &bytes, const QString &extension, 
 {
     if (bytes.isEmpty())
         return {};
+    // What the importer would trust unchecked is checked first.
+    if (QString why; extension.compare(QLatin1String("3ds"), Qt::CaseInsensitive) == 0 && !check3dsChunks(bytes, &why)) {
+        qWarning("Model conversion: %s; the model is not converted", qPrintable(why));
+        return {};
+    }
     QMutexLocker lock(&modelToGlbMutex());
     QByteArray result;
     {

@@ -76,6 +76,28 @@ TEST(AppSettings, MissingEmptyOrDamagedFileGivesDefaultsAndWarning)
     EXPECT_TRUE(warning.isEmpty()) << warning.toStdString();
 }
 
+TEST(AppSettings, DamageIsFoundEvenWhenTheFileWasReadBefore)
+{
+    // Other readers of config.ini (grid settings, tool options) may have read
+    // it earlier in the process, and Qt keeps their parse; the check must
+    // still see the damage in the file itself, as it was read then or as it
+    // changed since.
+    const QByteArray damaged("[Document\nlastFilePath=/x.VORN\n\x01\x02\n", 34);
+    for (const bool damagedBefore : {true, false}) {
+        ServicesTest::freshConfigFolder();
+        const QString path = Vorn::configIniPath();
+        ServicesTest::writeFile(path, damagedBefore ? damaged : QByteArray("[Grid]\nspacing=10\n"));
+        QSettings(path, QSettings::IniFormat).value(QStringLiteral("Grid/spacing"));
+        ServicesTest::writeFile(path, damaged);
+        QSettings(path, QSettings::IniFormat).value(QStringLiteral("Grid/spacing"));
+
+        QString warning;
+        expectAppSettingsDefaults(Vorn::loadAppSettings(&warning));
+        EXPECT_TRUE(warning.contains(QStringLiteral("damaged"))) << damagedBefore << warning.toStdString();
+        EXPECT_EQ(ServicesTest::readFile(path + QStringLiteral(".damaged")), damaged) << damagedBefore;
+    }
+}
+
 TEST(AppSettings, RoundTripThroughTheFile)
 {
     ServicesTest::freshConfigFolder();
@@ -165,24 +187,33 @@ TEST(AppSettings, RecentFilesKeepTenMostRecentFirst)
               Vorn::pathCaseSensitivity() == Qt::CaseInsensitive ? 0 : 1);
 }
 
-TEST(AppSettings, LongRecentArrayLoadsWholeAndShortensOnAdd)
+TEST(AppSettings, RecentArrayLoadsWhatTheFileHoldsWhateverSizeItDeclares)
 {
-    ServicesTest::freshConfigFolder();
+    // A list longer than ten loads whole (an edited file), but the declared
+    // size is only believed as far as entries are there, and never past a
+    // hundred: two billion must not mean two billion reads.
+    const struct
     {
-        QSettings ini(Vorn::configIniPath(), QSettings::IniFormat);
-        ini.beginGroup(QStringLiteral("Document"));
-        ini.beginWriteArray(QStringLiteral("RecentFiles"), 15);
-        for (int i = 0; i < 15; ++i) {
-            ini.setArrayIndex(i);
-            ini.setValue(QStringLiteral("path"), QStringLiteral("/p/%1.VORN").arg(i));
+        int declared;
+        int written;
+        int expected;
+    } cases[] = {{15, 15, 15}, {1000, 2, 2}, {2147483647, 2, 2}, {150, 150, 100}, {-4, 2, 0}};
+    for (const auto &c : cases) {
+        ServicesTest::freshConfigFolder();
+        QByteArray ini = "[Document]\n";
+        for (int i = 1; i <= c.written; ++i)
+            ini += "RecentFiles\\" + QByteArray::number(i) + "\\path=/p/" + QByteArray::number(i) + ".VORN\n";
+        ini += "RecentFiles\\size=" + QByteArray::number(c.declared) + "\n";
+        ServicesTest::writeFile(Vorn::configIniPath(), ini);
+        AppSettings settings = Vorn::loadAppSettings();
+        ASSERT_EQ(settings.recentFiles.size(), c.expected) << c.declared;
+        if (c.expected > 0) {
+            EXPECT_EQ(settings.recentFiles.first(), QStringLiteral("/p/1.VORN"));
+            EXPECT_EQ(settings.recentFiles.last(), QStringLiteral("/p/%1.VORN").arg(c.expected));
         }
-        ini.endArray();
-        ini.endGroup();
+        settings.addRecentFile(QStringLiteral("/p/new.VORN"));
+        EXPECT_EQ(settings.recentFiles.size(), std::min(10, c.expected + 1));
     }
-    AppSettings settings = Vorn::loadAppSettings();
-    EXPECT_EQ(settings.recentFiles.size(), 15);
-    settings.addRecentFile(QStringLiteral("/p/new.VORN"));
-    EXPECT_EQ(settings.recentFiles.size(), 10);
 }
 
 TEST(AppSettings, BackendNames)

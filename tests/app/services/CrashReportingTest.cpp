@@ -5,6 +5,7 @@
 
 #include "ServicesTestSupport.h"
 #include "app/services/CrashReporting.h"
+#include "app/services/CrashSignalHandler.h"
 
 #include <QDir>
 #include <QProcess>
@@ -129,13 +130,34 @@ TEST(CrashReporting, CrashingChildLeavesOneReadableReport)
 {
     ServicesTest::app();
     QTemporaryDir profile;
+    // Under a sanitizer (test.sh --sanitize) the crash handler stands aside
+    // and the sanitizer's own report is the crash report: the child prints it
+    // (to its stderr here, not to the run's report files, since this crash is
+    // meant) and leaves no report of ours.
+    const bool sanitized = Vorn::crash::CrashSignalHandler::sanitizerRuntimeLoaded();
+    QStringList environment;
+    if (sanitized) {
+        for (const char *name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+            QStringList options = QString::fromLocal8Bit(qgetenv(name)).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+            options.removeIf([](const QString &option) {
+                return option.startsWith(QLatin1String("log_path=")) || option.startsWith(QLatin1String("log_exe_name="));
+            });
+            environment.append(QLatin1String(name) + QLatin1Char('=') + options.join(QLatin1Char(':')));
+        }
+    }
     const VornTest::ChildRun run =
-        VornTest::runThisTestBinary(QStringLiteral("CrashChild.DISABLED_CrashesAfterAWarning"), {}, profile.path());
-    EXPECT_EQ(run.exitStatus, QProcess::CrashExit);
+        VornTest::runThisTestBinary(QStringLiteral("CrashChild.DISABLED_CrashesAfterAWarning"), environment, profile.path());
     const QString out = run.out;
     const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("REPORTS=(.*)\n")).match(out);
     ASSERT_TRUE(match.hasMatch()) << out.toStdString();
     const QDir reports(match.captured(1));
+    if (sanitized) {
+        EXPECT_TRUE(run.exitStatus == QProcess::CrashExit || run.exitCode != 0);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("ERROR: AddressSanitizer: SEGV"))) << run.err.toStdString();
+        EXPECT_TRUE(reports.entryList(QDir::Files).isEmpty());
+        return;
+    }
+    EXPECT_EQ(run.exitStatus, QProcess::CrashExit);
 
     const QStringList files = reports.entryList(QDir::Files);
     ASSERT_EQ(files.size(), 1) << files.join(QLatin1Char(' ')).toStdString();

@@ -7,6 +7,7 @@
 
 #include "UiKitTestSupport.h"
 #include "ui/kit/DockCentreArea.h"
+#include "ui/kit/DockLayoutTree.h"
 #include "ui/kit/DockManager.h"
 #include "ui/kit/DockStateXml.h"
 #include "ui/kit/DockWidget.h"
@@ -17,6 +18,8 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -71,6 +74,25 @@ const char *const dockManagerTestLayout = R"(<?xml version="1.0"?>
  </Container>
 </DockState>
 )";
+
+// The saved state with the bytes of QMainWindow's own state changed by
+// `damage` (which sees them decoded from the XML's base64).
+QByteArray dockManagerTestDamaged(const QByteArray &state, const std::function<void(QByteArray &)> &damage)
+{
+    QByteArray xml = Vorn::dockStateXml(state);
+    const qsizetype from = xml.indexOf("<MainWindow>") + 12;
+    const qsizetype to = xml.indexOf("</MainWindow>");
+    QByteArray window = QByteArray::fromBase64(xml.mid(from, to - from));
+    damage(window);
+    xml.replace(from, to - from, window.toBase64());
+    return qCompress(xml);
+}
+
+void dockManagerTestPutInt(QByteArray &bytes, qsizetype at, qint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char((quint32(value) >> (24 - 8 * i)) & 0xff);
+}
 
 } // namespace
 
@@ -135,6 +157,44 @@ TEST(DockManager, DamagedStatesChangeNothing)
     EXPECT_TRUE(window.manager->restoreState(good, 0));
 }
 
+TEST(DockManager, DamagedWindowStateIsCheckedBeforeQtSeesIt)
+{
+    // One damaged byte in the window's own state: Qt's restoreState indexes
+    // its four dock areas with the stored index unchecked. Each damage below
+    // is refused, changing nothing.
+    UiKitTest::app();
+    DockedWindow window;
+    ASSERT_TRUE(UiKitTest::showAndWait(window.window));
+    const QByteArray good = window.manager->saveState(0);
+    // The window's state: 0xff, version, 0xfd, the area count, then the first
+    // area's index, size and its splitter or tab group.
+    const struct
+    {
+        const char *what;
+        std::function<void(QByteArray &)> damage;
+    } cases[] = {
+        {"dock area index past the four areas", [](QByteArray &b) { dockManagerTestPutInt(b, 13, 0x7fffffff); }},
+        {"negative dock area index", [](QByteArray &b) { dockManagerTestPutInt(b, 13, -70000); }},
+        {"dock area count past four", [](QByteArray &b) { dockManagerTestPutInt(b, 9, 9); }},
+        {"orientation 7", [](QByteArray &b) { b[26] = 7; }},
+        {"item marker unknown", [](QByteArray &b) { b[31] = char(0x42); }},
+        {"one byte short", [](QByteArray &b) { b.chop(1); }},
+        {"one byte more", [](QByteArray &b) { b.append('\0'); }},
+        {"corner naming no area", [](QByteArray &b) {
+             const qsizetype toolBars = b.lastIndexOf(char(0xfc));
+             dockManagerTestPutInt(b, toolBars - 4, 0x55);
+         }},
+    };
+    for (const auto &c : cases) {
+        EXPECT_FALSE(window.manager->restoreState(dockManagerTestDamaged(good, c.damage), 0)) << c.what;
+        EXPECT_EQ(window.manager->dockWidgetArea(window.dock(QStringLiteral("dock-tools"))),
+                  Vorn::DockManager::LeftDockWidgetArea)
+            << c.what;
+    }
+    // Unchanged bytes go through the same road and are taken.
+    EXPECT_TRUE(window.manager->restoreState(dockManagerTestDamaged(good, [](QByteArray &) {}), 0));
+}
+
 TEST(DockManager, LayoutOfSplittersFillsTheAreas)
 {
     UiKitTest::app();
@@ -190,6 +250,54 @@ TEST(DockManager, LayoutExtentFromTheOutermostSplitters)
         EXPECT_EQ(Vorn::dockLayoutExtent(QByteArray(c.xml)), c.extent) << c.xml;
     EXPECT_EQ(Vorn::dockStateXml(qCompress(QByteArray("<?xml x"))), QByteArray("<?xml x"));
     EXPECT_TRUE(Vorn::dockStateXml(QByteArray("garbage")).isEmpty());
+    // A damaged size in the compressed state's header: qUncompress would
+    // allocate gigabytes for it before reading a byte.
+    QByteArray declaredHuge = qCompress(QByteArray(dockManagerTestLayout));
+    declaredHuge[0] = char(0xff);
+    EXPECT_TRUE(Vorn::dockStateXml(declaredHuge).isEmpty());
+    QByteArray declaredSmall = qCompress(QByteArray(dockManagerTestLayout));
+    declaredSmall[2] = 0;
+    declaredSmall[3] = 1;
+    EXPECT_EQ(Vorn::dockStateXml(declaredSmall), QByteArray(dockManagerTestLayout));
+}
+
+TEST(DockManager, HugeSizesAreBoundedAndDeepNestingRefused)
+{
+    // Sizes as large as an int can say: the sums stay in range and the
+    // layout still lands.
+    const QByteArray huge = QByteArray(dockManagerTestLayout)
+                                .replace("<Sizes>300 200 </Sizes>", "<Sizes>2147483647 2147483647 </Sizes>")
+                                .replace("<Sizes>250 950 </Sizes>", "<Sizes>2147483647 2147483647 </Sizes>");
+    const int most = Vorn::kDockLayoutMaxSize;
+    EXPECT_EQ(Vorn::dockLayoutExtent(huge), QSize(2 * most, 2 * most));
+    UiKitTest::app();
+    {
+        DockedWindow window;
+        ASSERT_TRUE(UiKitTest::showAndWait(window.window));
+        ASSERT_TRUE(window.manager->restoreState(huge, 0));
+        EXPECT_EQ(window.manager->dockWidgetArea(window.dock(QStringLiteral("dock-tools"))),
+                  Vorn::DockManager::LeftDockWidgetArea);
+    }
+
+    // A hundred thousand nested splitters: refused with a reason, nothing
+    // changes, and no walk goes that deep.
+    QByteArray deep = "<?xml version=\"1.0\"?><DockState><Container Floating=\"0\">";
+    for (int i = 0; i < 100000; ++i)
+        deep += "<Splitter Orientation=\"|\">";
+    deep += "<Area><Widget Name=\"dock-view\"/></Area>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "</Splitter>";
+    deep += "</Container></DockState>";
+    QList<Vorn::DockLayoutContainer> containers;
+    QString error;
+    EXPECT_FALSE(Vorn::parseDockLayout(deep, &containers, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("deeper"))) << error.toStdString();
+    EXPECT_EQ(Vorn::dockLayoutExtent(deep), QSize(-1, -1));
+    DockedWindow window;
+    ASSERT_TRUE(UiKitTest::showAndWait(window.window));
+    EXPECT_FALSE(window.manager->restoreState(deep, 0));
+    EXPECT_EQ(window.manager->dockWidgetArea(window.dock(QStringLiteral("dock-tools"))),
+              Vorn::DockManager::LeftDockWidgetArea);
 }
 
 TEST(DockManager, CloseFollowsTheFeatures)

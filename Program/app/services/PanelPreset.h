@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+
+class QSettings;
 
 namespace Vorn {
 
@@ -26,7 +29,16 @@ QString sanitisedPresetFileName(const QString &name);
 
 // One preset file: false (nothing read) unless the magic "VRNP", a version 0
 // or 1 and a complete name, geometry and state are there.
+// A file larger than kPanelPresetMaxBytes is not a preset and is not read.
+inline constexpr qint64 kPanelPresetMaxBytes = 16 * 1024 * 1024;
 [[nodiscard]] bool readPanelPresetFile(const QString &path, PanelPreset *preset);
+// The same from the file's bytes.
+[[nodiscard]] bool readPanelPreset(const QByteArray &bytes, PanelPreset *preset);
 [[nodiscard]] bool writePanelPresetFile(const QString &path, const PanelPreset &preset);
+
+// readLegacyPanelPresets: the presets of the old settings array "panelPresets"
+// (elements "name", "geometry", "state"), those with a name, in array order;
+// the array's declared size is bounded by the elements that are there.
+QList<PanelPreset> readLegacyPanelPresets(QSettings &settings);
 
 } // namespace Vorn

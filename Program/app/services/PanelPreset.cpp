@@ -1,10 +1,13 @@
-#include "app/PanelPreset.h"
+#include "app/services/PanelPreset.h"
+
+#include "app/services/SettingsArray.h"
 
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSettings>
 #include <QStandardPaths>
 
 namespace Vorn {
@@ -12,6 +15,9 @@ namespace Vorn {
 namespace {
 
 constexpr quint32 panelPresetMagic = 0x56524E50; // "VRNP"
+
+// Far more presets than anyone saves; a longer legacy array is damage.
+constexpr int panelPresetLegacyLimit = 1000;
 
 } // namespace
 
@@ -40,9 +46,14 @@ QString sanitisedPresetFileName(const QString &name)
 bool readPanelPresetFile(const QString &path, PanelPreset *preset)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kPanelPresetMaxBytes)
         return false;
-    QDataStream in(&file);
+    return readPanelPreset(file.readAll(), preset);
+}
+
+bool readPanelPreset(const QByteArray &bytes, PanelPreset *preset)
+{
+    QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_6_0);
     quint32 magic = 0;
     quint16 version = 0;
@@ -66,6 +77,23 @@ bool writePanelPresetFile(const QString &path, const PanelPreset &preset)
     out.setVersion(QDataStream::Qt_6_0);
     out << panelPresetMagic << quint16(1) << preset.name << preset.geometry << preset.state;
     return out.status() == QDataStream::Ok && file.commit();
+}
+
+QList<PanelPreset> readLegacyPanelPresets(QSettings &settings)
+{
+    QList<PanelPreset> presets;
+    const int count = settingsArrayReadSize(settings, QStringLiteral("panelPresets"), panelPresetLegacyLimit);
+    settings.beginReadArray(QStringLiteral("panelPresets"));
+    for (int i = 0; i < count; ++i) {
+        settings.setArrayIndex(i);
+        PanelPreset preset{settings.value(QStringLiteral("name")).toString(),
+                           settings.value(QStringLiteral("geometry")).toByteArray(),
+                           settings.value(QStringLiteral("state")).toByteArray()};
+        if (!preset.name.isEmpty())
+            presets.append(preset);
+    }
+    settings.endArray();
+    return presets;
 }
 
 } // namespace Vorn

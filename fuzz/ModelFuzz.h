@@ -1,0 +1,53 @@
+#pragma once
+
+// The model targets' shared step: the model bytes read as a user's model file
+// is read: its box scanned from the file itself, a GLB read by the program's
+// own reader, and anything else converted to GLB through the model importer
+// library (after the checks that guard it) and read back. What reads must be
+// usable: a valid box is ordered, and a mesh is whole triangles of finite
+// points whose indices lie inside it.
+
+#include "view3d/assets/GlbReader.h"
+#include "view3d/assets/ModelBounds.h"
+#include "view3d/assets/ModelToGlb.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+namespace VornFuzz {
+
+inline void checkGlbMesh(const Vorn::GlbMeshData &mesh)
+{
+    if (!mesh.ok)
+        return;
+    if (mesh.positions.size() % 3 != 0 || mesh.indices.size() % 3 != 0)
+        __builtin_trap();
+    for (float value : mesh.positions) {
+        if (!std::isfinite(value))
+            __builtin_trap();
+    }
+    for (uint32_t index : mesh.indices) {
+        if (size_t(index) >= mesh.positions.size() / 3)
+            __builtin_trap();
+    }
+}
+
+inline void readModelChecked(const uint8_t *data, size_t size, const QString &extension)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const Vorn::ModelBounds bounds = Vorn::modelFileBounds(bytes, extension);
+    for (int k = 0; bounds.valid && k < 3; ++k) {
+        if (!(bounds.min[k] <= bounds.max[k]))
+            __builtin_trap();
+    }
+    if (extension == QLatin1String("glb"))
+        checkGlbMesh(Vorn::parseGlbMesh(bytes));
+    else
+        checkGlbMesh(Vorn::parseGlbMesh(Vorn::convertModelToGlb(bytes, extension, 1.0)));
+}
+
+} // namespace VornFuzz
