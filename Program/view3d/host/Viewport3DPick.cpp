@@ -31,6 +31,7 @@
 #include <glm/vec4.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -206,7 +207,9 @@ DocumentObject *Viewport3D::resolvePickedLeaf(bool hit, const QVector3D &scenePo
         if (filled) {
             if (tilted) {
                 const QPointF first = r->path.elementCount() > 0 ? QPointF(r->path.elementAt(0)) : QPointF();
-                for (const double h : e != 0.0 ? std::initializer_list<double>{e, 0.0} : std::initializer_list<double>{e}) {
+                const std::array<double, 2> heights{e, 0.0}; // the second only for an extruded object
+                for (int k = 0; k < (e != 0.0 ? 2 : 1); ++k) {
+                    const double h = heights[size_t(k)];
                     const double t = viewport3DPickPlane(o, d, liftPlanPoint(frame, first, h), frame.normal, 1e-12);
                     if (t < 0.0)
                         continue;
@@ -215,7 +218,9 @@ DocumentObject *Viewport3D::resolvePickedLeaf(bool hit, const QVector3D &scenePo
                         best.offer(key, r, t);
                 }
             } else if (std::abs(d.z) >= 1e-12) {
-                for (const double z : e != 0.0 ? std::initializer_list<double>{z1, z0} : std::initializer_list<double>{z1}) {
+                const std::array<double, 2> levels{z1, z0}; // the second only for an extruded object
+                for (int k = 0; k < (e != 0.0 ? 2 : 1); ++k) {
+                    const double z = levels[size_t(k)];
                     const double t = (z - o.z) / d.z;
                     if (t >= 0.0 && pointInFillTriangles(*r, o.x + d.x * t, o.y + d.y * t))
                         best.offer(key, r, t);
@@ -246,7 +251,9 @@ DocumentObject *Viewport3D::resolvePickedLeaf(bool hit, const QVector3D &scenePo
             const double reach = 0.5 * r->strokeWidth + 4.0;
             for (const QPolygonF &polygon : outlines) {
                 for (qsizetype i = 0; i + 1 < polygon.size(); ++i) {
-                    for (const double h : e != 0.0 ? std::initializer_list<double>{0.0, e} : std::initializer_list<double>{0.0}) {
+                    const std::array<double, 2> edgeHeights{0.0, e}; // the second only for an extruded object
+                    for (int k = 0; k < (e != 0.0 ? 2 : 1); ++k) {
+                        const double h = edgeHeights[size_t(k)];
                         glm::dvec3 a, b;
                         if (tilted) {
                             a = liftPlanPoint(frame, polygon[i], h);
