@@ -40,7 +40,7 @@ void symbolOutlineWalk(const std::vector<DocumentObject *> &children, const QTra
 
 // Qt's own readers of QPainterPath and QColor trust what they read: the
 // element count, the element types, the current sub-path start and the colour
-// spec all go into the object unchecked, and a damaged payload then crashes
+// model all go into the object unchecked, and a damaged payload then crashes
 // the first addPath or loads an invalid enum. So the payload is read here field
 // by field, every count, index and enum checked, and the path rebuilt through
 // QPainterPath's own builders.
@@ -119,24 +119,24 @@ bool symbolOutlineFiniteHalf(quint16 bits)
     return (bits & 0x7c00) != 0x7c00;
 }
 
-// The colour as QColor writes it (spec, alpha, three components, padding),
-// read only once the spec names a colour model and the components fit it.
+// The colour as QColor writes it (colour model, alpha, three components,
+// padding), read only once the model is one QColor knows and the components fit it.
 bool symbolOutlineReadColor(QDataStream &stream, QColor *color)
 {
     QIODevice *device = stream.device();
     const qint64 start = device->pos();
-    qint8 spec = 0;
+    qint8 model = 0;
     quint16 alpha = 0;
     quint16 c1 = 0;
     quint16 c2 = 0;
     quint16 c3 = 0;
     quint16 padding = 0;
-    stream >> spec >> alpha >> c1 >> c2 >> c3 >> padding;
-    if (stream.status() != QDataStream::Ok || spec < QColor::Invalid || spec > QColor::ExtendedRgb)
+    stream >> model >> alpha >> c1 >> c2 >> c3 >> padding;
+    if (stream.status() != QDataStream::Ok || model < QColor::Invalid || model > QColor::ExtendedRgb)
         return false;
-    if ((spec == QColor::Hsv || spec == QColor::Hsl) && c1 >= 36000 && c1 != USHRT_MAX)
+    if ((model == QColor::Hsv || model == QColor::Hsl) && c1 >= 36000 && c1 != USHRT_MAX)
         return false; // hue in hundredths of a degree, or "achromatic"
-    if (spec == QColor::ExtendedRgb
+    if (model == QColor::ExtendedRgb
         && !(symbolOutlineFiniteHalf(alpha) && symbolOutlineFiniteHalf(c1) && symbolOutlineFiniteHalf(c2)
              && symbolOutlineFiniteHalf(c3)))
         return false;

@@ -189,14 +189,14 @@ double storeBenchTimedLoad(Vorn::DocumentStore &store, int threads)
 // loads the file once, as its first work, prints "<ms> <faults>" and ends.
 int storeBenchFirstLoadChild(const char *asked)
 {
-    const QString spec = QString::fromLocal8Bit(asked);
-    const int colon = int(spec.indexOf(QLatin1Char(':')));
+    const QString request = QString::fromLocal8Bit(asked);
+    const int colon = int(request.indexOf(QLatin1Char(':')));
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\nvorn.lifecycle.info=false"));
     Vorn::registerDocumentObjectTypes();
     Vorn::DocumentStore store;
     StoreBenchLoad load;
-    if (colon > 0 && store.open(spec.mid(colon + 1)))
-        load = storeBenchLoadOnce(store, spec.left(colon).toInt(), -1);
+    if (colon > 0 && store.open(request.mid(colon + 1)))
+        load = storeBenchLoadOnce(store, request.left(colon).toInt(), -1);
     std::printf("%.3f %lld\n", load.seconds * 1e3, static_cast<long long>(load.faults));
     std::fflush(stdout);
     return load.seconds < 0.0 ? 1 : 0;

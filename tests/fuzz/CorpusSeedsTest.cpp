@@ -140,9 +140,9 @@ TEST(FuzzCorpusSeeds, DISABLED_Write)
         // The first path's current sub-path start, past its five elements.
         outside.replace(4 + 4 + 5 * 20, 4, QByteArray("\0\0\0\x63", 4));
         corpusSeedsWrite("DragPayload", "regression-subpath-start.bin", QByteArray(1, '\0') + outside);
-        QByteArray spec = payload;
-        spec[4 + 4 + 5 * 20 + 8 + 1] = 9; // the fill colour's spec
-        corpusSeedsWrite("DragPayload", "regression-colour-spec.bin", QByteArray(1, '\0') + spec);
+        QByteArray model = payload;
+        model[4 + 4 + 5 * 20 + 8 + 1] = 9; // the fill colour's model, past the last QColor knows
+        corpusSeedsWrite("DragPayload", "regression-colour-model.bin", QByteArray(1, '\0') + model);
         corpusSeedsWrite("DragPayload", "place.txt",
                          "\x01user-library\n{6f1c2b1e-1d2a-4c1b-9a0e-3f7d5e2c1a90}");
     }

@@ -1,7 +1,7 @@
 // The library drag preview payload as outside input: any program can start a
 // drag with it. Invariants: a payload that the writer made reads back equal;
 // one field out of range anywhere (the sub-path start, an element type, a
-// curve without its data, the fill rule, the fill flag, a colour spec or hue,
+// curve without its data, the fill rule, the fill flag, a colour model or hue,
 // a width that is no number, bytes after the end) gives no shapes at all, and
 // what does read can be merged into the drag ghost and drawn.
 
@@ -32,9 +32,9 @@ struct RawShape
     qint32 subpathStart = 0;
     qint32 fillRule = Qt::WindingFill;
     quint8 fill = 1;
-    qint8 fillSpec = QColor::Rgb;
+    qint8 fillModel = QColor::Rgb;
     quint16 fillHue = 0xffff;
-    qint8 strokeSpec = QColor::Rgb;
+    qint8 strokeModel = QColor::Rgb;
     double width = 1.5;
 };
 
@@ -49,8 +49,8 @@ QByteArray rawPayload(const QList<RawShape> &shapes, const QByteArray &tail = {}
         for (const RawShape::Element &e : shape.elements)
             out << e.type << e.x << e.y;
         out << shape.subpathStart << shape.fillRule << shape.fill;
-        out << shape.fillSpec << quint16(0xffff) << shape.fillHue << quint16(0x8000) << quint16(0x4000) << quint16(0);
-        out << shape.strokeSpec << quint16(0xffff) << quint16(0) << quint16(0) << quint16(0) << quint16(0);
+        out << shape.fillModel << quint16(0xffff) << shape.fillHue << quint16(0x8000) << quint16(0x4000) << quint16(0);
+        out << shape.strokeModel << quint16(0xffff) << quint16(0) << quint16(0) << quint16(0) << quint16(0);
         out << shape.width;
     }
     bytes += tail;
@@ -110,14 +110,14 @@ TEST(SymbolOutlinePayloadTest, OneFieldOutOfRangeGivesNoShapes)
         {"coordinate NaN", [nan](RawShape &s) { s.elements[1].x = nan; }},
         {"fill rule 5", [](RawShape &s) { s.fillRule = 5; }},
         {"fill flag 2", [](RawShape &s) { s.fill = 2; }},
-        {"fill colour spec 9", [](RawShape &s) { s.fillSpec = 9; }},
-        {"stroke colour spec -3", [](RawShape &s) { s.strokeSpec = -3; }},
+        {"fill colour model 9", [](RawShape &s) { s.fillModel = 9; }},
+        {"stroke colour model -3", [](RawShape &s) { s.strokeModel = -3; }},
         {"HSV hue past 360 degrees", [](RawShape &s) {
-             s.fillSpec = QColor::Hsv;
+             s.fillModel = QColor::Hsv;
              s.fillHue = 40000;
          }},
         {"extended RGB component infinite", [](RawShape &s) {
-             s.fillSpec = QColor::ExtendedRgb;
+             s.fillModel = QColor::ExtendedRgb;
              s.fillHue = 0x7c00;
          }},
         {"width NaN", [nan](RawShape &s) { s.width = nan; }},
@@ -136,7 +136,7 @@ TEST(SymbolOutlinePayloadTest, OneFieldOutOfRangeGivesNoShapes)
 
     // An HSV colour with a hue in range, and an achromatic one, still read.
     RawShape hsv;
-    hsv.fillSpec = QColor::Hsv;
+    hsv.fillModel = QColor::Hsv;
     hsv.fillHue = 12000;
     RawShape grey = hsv;
     grey.fillHue = 0xffff;
