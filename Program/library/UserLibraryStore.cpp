@@ -398,17 +398,7 @@ bool UserLibraryStore::renameFolder(const QString &oldPath, const QString &newPa
         && below("UPDATE folders SET path = ? || substr(path, ?) WHERE substr(path, 1, ?) = ?")
         && exact("UPDATE assets SET folder_path = ? WHERE folder_path = ?")
         && below("UPDATE assets SET folder_path = ? || substr(folder_path, ?) WHERE substr(folder_path, 1, ?) = ?");
-    if (!ok) {
-        m_lastError = m_database.lastError();
-        (void)m_database.rollback();
-        return false;
-    }
-    if (!m_database.commit()) {
-        m_lastError = m_database.lastError();
-        (void)m_database.rollback();
-        return false;
-    }
-    return true;
+    return finishTransaction(ok);
 }
 
 bool UserLibraryStore::deleteFolder(const QString &path)
@@ -428,17 +418,7 @@ bool UserLibraryStore::deleteFolder(const QString &path)
     };
     const bool ok = run("DELETE FROM folders WHERE path = ? OR substr(path, 1, ?) = ?")
         && run("UPDATE assets SET folder_path = '' WHERE folder_path = ? OR substr(folder_path, 1, ?) = ?");
-    if (!ok) {
-        m_lastError = m_database.lastError();
-        (void)m_database.rollback();
-        return false;
-    }
-    if (!m_database.commit()) {
-        m_lastError = m_database.lastError();
-        (void)m_database.rollback();
-        return false;
-    }
-    return true;
+    return finishTransaction(ok);
 }
 
 QStringList UserLibraryStore::listFolders() const
@@ -565,6 +545,15 @@ bool UserLibraryStore::pruneBalsamMeshes(const QString &assetId, const QString &
     if (!ok)
         m_lastError = m_database.lastError();
     return ok;
+}
+
+bool UserLibraryStore::finishTransaction(bool ok)
+{
+    if (ok && m_database.commit())
+        return true;
+    m_lastError = m_database.lastError();
+    (void)m_database.rollback();
+    return false;
 }
 
 } // namespace Vorn

@@ -113,6 +113,9 @@ public:
 private:
     [[nodiscard]] bool ensureSchema();
     [[nodiscard]] bool hasColumn(const QString &column);
+    // Commits the open transaction when ok, else (or when the commit fails)
+    // notes the database's error and rolls it back; whether it committed.
+    [[nodiscard]] bool finishTransaction(bool ok);
     // The first column of a one-key SELECT by id.
     QByteArray blobById(const char *sql, const QString &id) const;
     QString textById(const char *sql, const QString &id) const;
