@@ -1,5 +1,6 @@
 #include "library/GlobalLibrarySource.h"
 
+#include "library/GdtfResourceIndex.h"
 #include "library/LibraryModelServices.h"
 #include "library/UserLibraryImport.h"
 #include "library/UserLibraryStore.h"

@@ -1,11 +1,7 @@
 #include "library/LibraryModelServices.h"
 
-#include "scene/data/Asset.h"
-#include "scene/data/Document.h"
 #include "store/DocumentAssetStore.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace Vorn {
 
@@ -35,23 +31,6 @@ QString storeLibraryModel(DocumentAssetStore *store, const QByteArray &bytes, co
     else if (ext == QLatin1String("stl"))
         mime = QStringLiteral("model/stl");
     return store->storeRawAsset(bytes, mime, displayName);
-}
-
-Asset *findDocumentGdtfAsset(Document *document, const QString &key)
-{
-    if (!document || key.isEmpty())
-        return nullptr;
-    for (const auto &owned : document->objects()) {
-        auto *asset = qobject_cast<Asset *>(owned.get());
-        if (!asset || asset->gdtfArchiveIdAttribute().get().isEmpty())
-            continue;
-        if (asset->gdtfArchiveIdAttribute().get() == key)
-            return asset;
-        const QJsonObject origin = QJsonDocument::fromJson(asset->originRefAttribute().get().toUtf8()).object();
-        if (origin.value(QStringLiteral("itemId")).toString() == key)
-            return asset;
-    }
-    return nullptr;
 }
 
 } // namespace Vorn

@@ -70,9 +70,4 @@ LibraryModelServices &libraryModelServices();
 QString storeLibraryModel(DocumentAssetStore *store, const QByteArray &bytes, const QString &extension,
                           const QString &name);
 
-// findDocumentGdtfAsset: the document's fixture asset registered under the
-// key: an asset with a GDTF archive whose archive id, or whose "OriginRef"
-// item id, is the key.
-Asset *findDocumentGdtfAsset(Document *document, const QString &key);
-
 } // namespace Vorn

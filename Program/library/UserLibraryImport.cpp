@@ -2,6 +2,7 @@
 
 #include "library/AssetFromSelection.h"
 #include "library/LibraryAssetJson.h"
+#include "library/GdtfResourceIndex.h"
 #include "library/LibraryModelServices.h"
 #include "library/UserLibraryStore.h"
 #include "ops/ObjectJson.h"
