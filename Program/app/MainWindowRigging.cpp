@@ -6,6 +6,8 @@
 
 #include "app/MainWindow.h"
 
+#include "io/gdtf/fixture/GdtfFixtureCache.h"
+#include "io/gdtf/fixture/GdtfFixtureDevice.h"
 #include "library/AssetFromSelection.h"
 #include "library/CatalogPickerPopup.h"
 #include "library/FixturePickerPopup.h"
@@ -82,6 +84,23 @@ void MainWindow::setupRiggingServices()
     models.modelAssetChanged = [](const QString &assetId) { MeshSoupCache::instance()->invalidate(assetId); };
     models.storeModel = [](DocumentAssetStore *store, const QByteArray &bytes, const QString &extension,
                            const QString &name) { return Model3DImporter::storeModel(store, bytes, extension, name); };
+    // GDTF fixtures: library rows and dropped fixture assets become lighting
+    // devices through the fixture builder; parsed fixtures of the user
+    // library are dropped whenever its rows may have changed.
+    models.addFixtureToLibrary = [](Document *document, const QByteArray &archive, const QString &itemId,
+                                    DocumentAssetStore *store, const LibraryModelServices::MeshFiles &glbSources) {
+        return addFixtureToLibrary(document, archive, itemId, store, nullptr, &glbSources);
+    };
+    models.placeFixture = [](Document *document, Asset *asset, double x, double y, DocumentAssetStore *store,
+                             const QHash<QString, LibraryModelServices::MeshFiles> &meshes) -> DocumentObject * {
+        return placeFixtureFromResource(document, asset, glm::dvec3(x, y, 0.0), store, &meshes, nullptr, -1);
+    };
+    models.userLibraryRowsChanged = [] { GdtfFixtureCache::instance().purgeUserLibrary(); };
+    canvasCommandServices().placeFixtureFromResource = [](Document *document, Asset *asset, const QPointF &point,
+                                                          DocumentAssetStore *store) -> DocumentObject * {
+        return placeFixtureFromResource(document, asset, glm::dvec3(point.x(), point.y(), 0.0), store, nullptr,
+                                        nullptr, -1);
+    };
     // The canvas's "Save as Asset" turns the selection into an asset with an
     // actor in its place, as one undo step.
     canvasCommandServices().createActorFromSelection = [](Document *document, const QList<SceneObject *> &objects) {
