@@ -9,6 +9,7 @@
 #include "app/ObjectTypeRegistration.h"
 #include "app/SplashScreen.h"
 #include "app/StartupPlan.h"
+#include "app/GdtfLibraryModes.h"
 #include "app/LibraryModes.h"
 #include "app/SceneSelfTestModes.h"
 #include "app/UsageSelfTestMode.h"
@@ -53,6 +54,7 @@ void programRegisterModes()
     registerHeadlessMode(QStringLiteral("--dmx-patch-test"), &runDmxPatchTest);
     registerSceneSelfTestModes();
     registerLibraryModes();
+    registerGdtfLibraryModes();
 }
 
 QString programHelpText()
