@@ -34,20 +34,6 @@ void userLibraryImportNote(const QString &text)
     dragdrop::traceNote(kUserLibraryImportPrefix + text);
 }
 
-// The GLB sources of a GDTF row: the converted meshes whose key begins with
-// "glbsrc:", keyed by the rest of the key.
-LibraryModelServices::MeshFiles userLibraryImportGlbSources(const QHash<QString, UserLibraryStore::MeshFiles> &meshes)
-{
-    LibraryModelServices::MeshFiles sources;
-    for (auto it = meshes.cbegin(); it != meshes.cend(); ++it) {
-        if (!it.key().startsWith(QLatin1String("glbsrc:")))
-            continue;
-        for (auto file = it->cbegin(); file != it->cend(); ++file)
-            sources.insert(it.key().mid(7), file.value());
-    }
-    return sources;
-}
-
 QString userLibraryImportOrigin(const QString &itemId, qint64 mtime)
 {
     const QJsonObject origin{{QStringLiteral("kind"), QStringLiteral("userlib")},
@@ -101,7 +87,7 @@ bool userLibraryImportGdtf(UserLibraryStore &store, DocumentAssetStore *assetSto
         stage.start();
     }
     const QHash<QString, UserLibraryStore::MeshFiles> meshes = store.balsamMeshes(itemId);
-    const LibraryModelServices::MeshFiles glbSources = userLibraryImportGlbSources(meshes);
+    const LibraryModelServices::MeshFiles glbSources = glbSourcesFromMeshRows(meshes);
     if (diag) {
         placementDiag(itemId, "balsam-cache-read", stage.nsecsElapsed(),
                       QStringLiteral("meshes=%1 glbs=%2").arg(meshes.size()).arg(glbSources.size()));
@@ -321,6 +307,16 @@ bool importUserLibraryItem(UserLibraryStore *store, DocumentAssetStore *assetSto
     return true;
 }
 
+QHash<QString, QByteArray> glbSourcesFromMeshRows(const QHash<QString, QHash<QString, QByteArray>> &meshes)
+{
+    QHash<QString, QByteArray> sources;
+    for (auto it = meshes.cbegin(); it != meshes.cend(); ++it) {
+        if (it.key().startsWith(QLatin1String("glbsrc:")) && !it->isEmpty())
+            sources.insert(it.key().mid(7), it->cbegin().value());
+    }
+    return sources;
+}
+
 Asset *ensureUserLibraryGdtfAsset(UserLibraryStore *store, DocumentAssetStore *assetStore, const QString &itemId,
                                   Document *document)
 {
@@ -336,7 +332,7 @@ Asset *ensureUserLibraryGdtfAsset(UserLibraryStore *store, DocumentAssetStore *a
     if (archive.isEmpty() || !services.addFixtureToLibrary)
         return nullptr;
     return services.addFixtureToLibrary(document, archive, itemId, assetStore,
-                                        userLibraryImportGlbSources(store->balsamMeshes(itemId)));
+                                        glbSourcesFromMeshRows(store->balsamMeshes(itemId)));
 }
 
 } // namespace Vorn

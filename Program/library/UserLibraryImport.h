@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QPointF>
 #include <QString>
 
@@ -27,6 +29,10 @@ bool importUserLibraryItem(UserLibraryStore *store, DocumentAssetStore *assetSto
 // cannot be made.
 Asset *ensureUserLibraryGdtfAsset(UserLibraryStore *store, DocumentAssetStore *assetStore, const QString &itemId,
                                   Document *document);
+
+// glbSourcesFromMeshRows: the GLBs a GDTF row keeps of models converted from
+// 3DS ("glbsrc:<model file>" mesh rows), by model file: each key's first file.
+QHash<QString, QByteArray> glbSourcesFromMeshRows(const QHash<QString, QHash<QString, QByteArray>> &meshes);
 
 // placementDiagEnabled: VORN_PLACEMENT_DIAG read once as an integer.
 bool placementDiagEnabled();
