@@ -6,8 +6,8 @@
 
 #include "app/MainWindow.h"
 
-#include "io/gdtf/fixture/GdtfFixtureCache.h"
 #include "io/gdtf/fixture/GdtfFixtureDevice.h"
+#include "io/gdtf/fixture/GdtfLibraryServices.h"
 #include "library/AssetFromSelection.h"
 #include "library/CatalogPickerPopup.h"
 #include "library/FixturePickerPopup.h"
@@ -87,15 +87,7 @@ void MainWindow::setupRiggingServices()
     // GDTF fixtures: library rows and dropped fixture assets become lighting
     // devices through the fixture builder; parsed fixtures of the user
     // library are dropped whenever its rows may have changed.
-    models.addFixtureToLibrary = [](Document *document, const QByteArray &archive, const QString &itemId,
-                                    DocumentAssetStore *store, const LibraryModelServices::MeshFiles &glbSources) {
-        return addFixtureToLibrary(document, archive, itemId, store, nullptr, &glbSources);
-    };
-    models.placeFixture = [](Document *document, Asset *asset, double x, double y, DocumentAssetStore *store,
-                             const QHash<QString, LibraryModelServices::MeshFiles> &meshes) -> DocumentObject * {
-        return placeFixtureFromResource(document, asset, glm::dvec3(x, y, 0.0), store, &meshes, nullptr, -1);
-    };
-    models.userLibraryRowsChanged = [] { GdtfFixtureCache::instance().purgeUserLibrary(); };
+    installGdtfLibraryServices();
     canvasCommandServices().placeFixtureFromResource = [](Document *document, Asset *asset, const QPointF &point,
                                                           DocumentAssetStore *store) -> DocumentObject * {
         return placeFixtureFromResource(document, asset, glm::dvec3(point.x(), point.y(), 0.0), store, nullptr,

@@ -10,6 +10,7 @@
 #include "app/SplashScreen.h"
 #include "app/StartupPlan.h"
 #include "app/GdtfLibraryModes.h"
+#include "app/GdtfTestModes.h"
 #include "app/LibraryModes.h"
 #include "app/SceneSelfTestModes.h"
 #include "app/UsageSelfTestMode.h"
@@ -55,6 +56,7 @@ void programRegisterModes()
     registerSceneSelfTestModes();
     registerLibraryModes();
     registerGdtfLibraryModes();
+    registerGdtfTestModes();
 }
 
 QString programHelpText()
