@@ -110,6 +110,12 @@ void appendInkGeometry(const Renderable2D &r, const InkParameters &p, std::vecto
             fillIndices.push_back(base + g.indices.at(i));
     }
 
+    // Strong lines are the object's outline seen from above (silhouettes,
+    // contours): nothing of the object itself is above them, so they are
+    // drawn at the height of its top; at their own height (a tube's
+    // equator) the object's upper faces, within a pixel of them when it is
+    // drawn small, would hide them. Other objects higher up still do.
+    const InkZRange ownRange = projectedZRange(g);
     for (const ProjectedGeometry::Line &s : g.lines) {
         const quint32 b0 = quint32(strokeVertices.size());
         const float red = float(s.colour.redF());
@@ -117,8 +123,9 @@ void appendInkGeometry(const Renderable2D &r, const InkParameters &p, std::vecto
         const float blue = float(s.colour.blueF());
         const float alpha = float(s.colour.alphaF() * opacityProduct);
         const float halfWidth = float(double(s.width) * 0.5 * p.devicePixelRatio);
-        const float depthA = inkPointDepth(p, s.start.z, true);
-        const float depthB = inkPointDepth(p, s.end.z, true);
+        const bool lifted = s.strong && ownRange.valid;
+        const float depthA = inkPointDepth(p, lifted ? ownRange.max : s.start.z, true);
+        const float depthB = inkPointDepth(p, lifted ? ownRange.max : s.end.z, true);
         static constexpr float corners[4][2] = {{0.0f, -1.0f}, {0.0f, 1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}};
         for (const auto &corner : corners) {
             StrokeBatchVertex v;
