@@ -340,10 +340,22 @@ void AssetInstanceViewProvider::applyProjectedArt(AssetInstance *object)
         buildProjectedArtGeometry(*geometry, path, part, style);
     appendPipeTicks(*geometry, object ? qobject_cast<RigMemberObject *>(object->parentGroupLink().target()) : nullptr,
                  style);
+    // The outline is the faces seen from above; the item reaches as far as
+    // its lines too (a part whose faces all look down has only lines).
+    QRectF reach = path.boundingRect();
+    bool grown = !path.isEmpty();
+    for (const ProjectedGeometry::Line &line : std::as_const(geometry->lines)) {
+        for (const ProjectedVertex &v : {line.start, line.end}) {
+            const QPointF point(v.x, v.y);
+            reach = grown ? rectUnitedWithPoint(reach, point) : QRectF(point, QSizeF(0.0, 0.0));
+            grown = true;
+        }
+    }
     r->projected = std::move(geometry);
     r->fillMode = 0;
     r->strokeEnabled = false;
     r->setPath(path);
+    r->bounds = reach;
 }
 
 void AssetInstanceViewProvider::applyTheme()

@@ -245,4 +245,32 @@ TEST(AssetInstanceViewProviderTest, ProjectedModelAndSoupArrivals)
     EXPECT_NEAR(maxX, 1000.0f + 500.0f, 1e-3f); // 5 cm in scene units, from the group's x of 1000
 }
 
+// A model part whose faces all look down shows only its lines from above:
+// the item is still drawn (and reaches as far) as those lines.
+TEST(AssetInstanceViewProviderTest, ModelPartWithoutUpwardFacesIsDrawnByItsLines)
+{
+    Scene scene;
+    Vorn::AssetInstance *item = nullptr;
+    scene.edit([&] {
+        auto *group = scene.document.createObject<Vorn::SceneGroup>();
+        item = scene.document.createObject<Vorn::AssetInstance>();
+        item->strokeFill().strokeColor.set(qint32(0xff000000u));
+        auto *mesh = scene.document.createObject<Vorn::SceneObject3D>();
+        mesh->setMesh({{0, 0, 0}, {0, 300, 0}, {400, 0, 0}}, {});
+        group->appendChild(item);
+        group->appendChild(mesh);
+        group->locationAttribute().set(1000, 1000, 0);
+    });
+    const Vorn::Renderable2D *primary = scene.primary(item);
+    ASSERT_TRUE(primary && primary->projected);
+    EXPECT_TRUE(primary->projected->indices.isEmpty());
+    EXPECT_TRUE(primary->bounds.contains(QRectF(1000, 1000, 400, 300).adjusted(1, 1, -1, -1)));
+    // One pixel is 10 units; the edge along y = 1000 runs through pixel row 5.
+    const QImage picture = scene.picture(QRectF(950, 950, 500, 400), 10.0);
+    int inked = 0;
+    for (int x = 10; x < 40; ++x)
+        inked += picture.pixelColor(x, 5).lightness() < 128;
+    EXPECT_GT(inked, 25);
+}
+
 } // namespace
