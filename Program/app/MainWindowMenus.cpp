@@ -7,6 +7,10 @@
 #include "app/services/AppPaths.h"
 #include "app/services/UpdateChecker.h"
 #include "app/services/UsageCounters.h"
+#include "library/GenericLibraryCatalogs.h"
+#include "library/GlobalLibrarySource.h"
+#include "library/UserLibraryStore.h"
+#include "render2d/SymbolPainting.h"
 #include "render2d/SceneObject3DViewProvider.h"
 #include "render2d/TextViewProvider.h"
 #include "render2d/canvas/Canvas2DView.h"
@@ -175,6 +179,30 @@ void MainWindow::rebuildTemplateMenu(QMenu *menu)
 void MainWindow::setupDebugMenu(QMenuBar *menuBar)
 {
     QMenu *debug = menuBar->addMenu(tr("&Debug"));
+    // Seeding writes the built-in generic entries into the user library; the
+    // pickers then have to read the rows and thumbnails anew.
+    const auto seed = [this](bool truss) {
+        UserLibraryStore *store = userLibraryStore.get();
+        const int written = truss ? installGenericTrussCatalog(store) : installGenericSpeakerCatalog(store);
+        if (written < 0) {
+            QMessageBox::warning(this, tr("Seed Failed"),
+                                 (truss ? tr("Could not seed the generic truss library:\n%1")
+                                        : tr("Could not seed the generic speaker library:\n%1"))
+                                     .arg(store ? store->lastError() : QString()),
+                                 QMessageBox::Ok);
+            return;
+        }
+        if (truss)
+            renderGenericTrussThumbnails(store, 256);
+        if (userLibrarySource)
+            userLibrarySource->invalidateCache();
+        statusOverlayWidget->postInfo((truss ? tr("Seeded %1 generic truss library entries.")
+                                             : tr("Seeded %1 generic speaker library entries."))
+                                          .arg(written),
+                                      4000);
+    };
+    debug->addAction(tr("Seed Generic Truss Library"), this, [seed] { seed(true); });
+    debug->addAction(tr("Seed Generic Speaker Library"), this, [seed] { seed(false); });
     QAction *greeking = debug->addAction(tr("Disable Text Greeking"));
     greeking->setCheckable(true);
     greeking->setChecked(textGreekingDisabled);

@@ -40,6 +40,10 @@ class CloudCatalogSource : public PlacingLibrarySource
     Q_OBJECT
 
 public:
+    // One asset of the catalog's manifest (also read on its own by the
+    // manifest parser).
+    using ManifestEntry = CatalogManifestEntry;
+
     // Where the service and the cache are.
     struct Settings
     {

@@ -16,6 +16,7 @@
 #include "scene/data/Document.h"
 #include "scene/data/LightingDevice.h"
 #include "scene/data/RigMemberObject.h"
+#include "scene/data/SceneObject3D.h"
 #include "store/DocumentStore.h"
 
 #include <QElapsedTimer>
@@ -189,9 +190,9 @@ bool AssetInstanceViewProvider::tryTranslate(AssetInstance *object, const QTrans
         SceneObject *top = outermostSceneGroup(object);
         if (!top || top->id() != m_lastBuild.topGroupId)
             return false;
-        for (ProjectedArtPart &part : m_projectedParts) {
-            part.offsetX += dx;
-            part.offsetY += dy;
+        for (PlacedArt &part : m_projectedParts) {
+            part.offset.x += dx;
+            part.offset.y += dy;
         }
         applyProjectedArt(object);
     } else if (m_symbolPartsActive && renderer()) {
@@ -265,46 +266,54 @@ bool AssetInstanceViewProvider::buildProjectedParts(AssetInstance *object)
     SceneObject *top = outermostSceneGroup(object);
     if (!top || top == object)
         return false;
-    const bool lighting = qobject_cast<LightingDevice *>(top) != nullptr;
-    const QList<SceneObject *> parts = meshPartsOf(top);
+    // A lighting device's parts hang below its rig: heights are mirrored.
+    const bool mirrored = qobject_cast<LightingDevice *>(top) != nullptr;
+    const QList<SceneObject3D *> parts = meshPartsOf(top);
     const bool debug = qEnvironmentVariableIsSet("VORN_PROJ_PART_DEBUG");
     m_awaitedSoupKeys.reset();
-    const DocumentAssetStore *assets = documentStore() ? &documentStore()->assetStore() : nullptr;
+    DocumentAssetStore *assets = documentStore() ? &documentStore()->assetStore() : nullptr;
     bool any = false;
-    for (SceneObject *part : parts) {
-        const Attribute *keyAttribute = part->attribute(QStringLiteral("MeshAssetId"));
-        const QString key = keyAttribute ? keyAttribute->value().toString() : QString();
+    for (SceneObject3D *part : parts) {
+        const QString key = part->meshAssetIdAttribute().get();
         if (!key.isEmpty()) {
             if (!m_awaitedSoupKeys)
                 m_awaitedSoupKeys.emplace();
             m_awaitedSoupKeys->insert(key);
         }
-        const ProjectedArtPart art = meshPartArt(part, assets, lighting);
-        const bool drawable = art.art && (!art.art->edgePoints.empty() || art.art->faceCount != 0);
+        const PlacedArt art = classifyMeshPart(part, assets, mirrored);
+        const bool drawable = art.art && art.art->hasContent();
         if (debug) {
             double minX = 0, minY = 0, maxX = 0, maxY = 0;
-            const int points = art.art ? int(art.art->edgePoints.size() / 3) : -1;
-            if (points > 0) {
+            const int segments = art.art ? int(art.art->segments.size()) : -1;
+            if (segments > 0) {
+                ProjectedGeometry placed;
+                QPainterPath scratch;
+                buildProjectedArtGeometry(placed, scratch, art, ProjectedArtStyle());
                 minX = minY = std::numeric_limits<double>::max();
                 maxX = maxY = std::numeric_limits<double>::lowest();
-                for (size_t i = 0; i + 2 < art.art->edgePoints.size(); i += 3) {
-                    const double x = art.art->edgePoints[i] + art.offsetX;
-                    const double y = art.art->edgePoints[i + 1] + art.offsetY;
-                    minX = std::min(minX, x);
-                    minY = std::min(minY, y);
-                    maxX = std::max(maxX, x);
-                    maxY = std::max(maxY, y);
+                for (const ProjectedGeometry::Line &line : std::as_const(placed.lines)) {
+                    for (const ProjectedVertex &v : {line.start, line.end}) {
+                        minX = std::min(minX, double(v.x));
+                        minY = std::min(minY, double(v.y));
+                        maxX = std::max(maxX, double(v.x));
+                        maxY = std::max(maxY, double(v.y));
+                    }
                 }
             }
-            writeProjPartLine(stderr, part->label(), art.art ? art.art->faceCount : -1, points, drawable, minX, minY,
-                              maxX, maxY);
+            writeProjPartLine(stderr, part->label(), art.art ? int(art.art->fill.size() / 3) : -1, segments, drawable,
+                              minX, minY, maxX, maxY);
         }
         if (!drawable)
             continue;
         m_projectedParts.append(art);
-        const ProjectedArtPart truss = rigMemberTrussArt(part, lighting);
-        if (truss.art && (!truss.art->edgePoints.empty() || truss.art->faceCount != 0))
-            m_projectedParts.append(truss);
+        // A part inside a truss member that is not the member's own mesh
+        // gets the member's whole truss beside it.
+        auto *member = qobject_cast<RigMemberObject *>(part->parentGroupLink().target());
+        if (member && member->object3D() != part) {
+            const PlacedArt truss = trussMemberArt(part, mirrored);
+            if (truss.art && truss.art->hasContent())
+                m_projectedParts.append(truss);
+        }
         any = true;
     }
     m_projectionAttempted = true;
@@ -323,18 +332,30 @@ void AssetInstanceViewProvider::applyProjectedArt(AssetInstance *object)
         r->setPath(QPainterPath());
         return;
     }
-    const ProjectedArtStyle style = projectedArtStyle(object, renderer() && renderer()->darkGround);
+    const ProjectedArtStyle style = shownProjectedArtStyle(object, renderer() && renderer()->darkGround);
     auto geometry = std::make_shared<ProjectedGeometry>();
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
-    for (const ProjectedArtPart &part : std::as_const(m_projectedParts))
+    for (const PlacedArt &part : std::as_const(m_projectedParts))
         buildProjectedArtGeometry(*geometry, path, part, style);
-    addPipeTicks(*geometry, object ? qobject_cast<RigMemberObject *>(object->parentGroupLink().target()) : nullptr,
+    appendPipeTicks(*geometry, object ? qobject_cast<RigMemberObject *>(object->parentGroupLink().target()) : nullptr,
                  style);
+    // The outline is the faces seen from above; the item reaches as far as
+    // its lines too (a part whose faces all look down has only lines).
+    QRectF reach = path.boundingRect();
+    bool grown = !path.isEmpty();
+    for (const ProjectedGeometry::Line &line : std::as_const(geometry->lines)) {
+        for (const ProjectedVertex &v : {line.start, line.end}) {
+            const QPointF point(v.x, v.y);
+            reach = grown ? rectUnitedWithPoint(reach, point) : QRectF(point, QSizeF(0.0, 0.0));
+            grown = true;
+        }
+    }
     r->projected = std::move(geometry);
     r->fillMode = 0;
     r->strokeEnabled = false;
     r->setPath(path);
+    r->bounds = reach;
 }
 
 void AssetInstanceViewProvider::applyTheme()

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "render2d/ProjectedArtPart.h"
 #include "render2d/SceneObject2DViewProvider.h"
 #include "scene/data/SceneTransform.h"
 #include "scene/data/UniqueId.h"
+#include "view3d/assets/ProjectedLineArtCache.h"
 
 #include <QList>
 #include <QPainterPath>
@@ -75,7 +75,7 @@ private:
 
     bool m_symbolPartsActive = false;
     bool m_projectedPartsActive = false;
-    QList<ProjectedArtPart> m_projectedParts;
+    QList<PlacedArt> m_projectedParts;
     std::optional<QSet<QString>> m_awaitedSoupKeys;
     bool m_projectionAttempted = false;
     bool m_refreshPending = false;

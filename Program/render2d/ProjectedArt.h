@@ -1,39 +1,46 @@
 #pragma once
 
-#include "render2d/ProjectedArtPart.h"
 #include "render2d/ProjectedGeometry.h"
+#include "view3d/assets/ProjectedLineArtCache.h"
 
 #include <QColor>
-#include <QList>
 #include <QPainterPath>
-
-#include <glm/vec3.hpp>
-
-#include <memory>
-#include <vector>
 
 class QObject;
 
 namespace Vorn {
 
-class DocumentAssetStore;
 class RigMemberObject;
 class SceneObject;
 class SceneObject2D;
 
-// The plan projection of 3D content that 2D views draw for models, tilted 2D
-// objects and the 3D halves of computed-geometry objects. Art made here is in
-// world plan coordinates (its part placement is the identity), edges as point
-// pairs and faces as triangles with their heights.
+// The look of projected 3D art in plan, and its drawable geometry. The bare
+// art (PlacedArt) comes from the projected line-art cache; here it gets the
+// colours of the 2D object that stands for the 3D content and becomes the
+// triangles and lines the 2D renderer draws.
 
-// ProjectedArtStyle: the colours of projected art: faces in `fillColor` at
-// `opacity`, edges in `edgeColor`.
+// ProjectedArtStyle: every projected line in `edgeColour`, the upward faces in
+// `fillColour` at `fillOpacity`; `edgeWidth` is the stand-in object's stroke
+// width in pixels at 96 dpi (0 when it draws no stroke).
 struct ProjectedArtStyle
 {
-    QColor fillColor;
-    QColor edgeColor;
-    double opacity = 0.85;
+    QColor edgeColour;
+    QColor fillColour;
+    double fillOpacity = 0.85;
+    double edgeWidth = 1.0;
 };
+
+// projectedArtStyle: the style of the source's projected art: its stroke
+// colour (or its object type's) unless invisible, its solid fill colour (or
+// its type's) and fill opacity unless the colour is invisible, and its stroke
+// width; the theme's text colour for lines and its alternate surface colour
+// for faces otherwise. A null source gives the defaults.
+[[nodiscard]] ProjectedArtStyle projectedArtStyle(SceneObject2D *source);
+
+// shownProjectedArtStyle: projectedArtStyle with the colours taken from the
+// source shown over the view's ground as all stored ink is (groundInk); the
+// theme's colours are already those of the ground.
+[[nodiscard]] ProjectedArtStyle shownProjectedArtStyle(SceneObject2D *source, bool darkGround);
 
 // outermostSceneGroup: the last scene group up the object's "ParentGroup"
 // chain (a cycle ends the climb), or the object itself without a parent group.
@@ -44,46 +51,27 @@ SceneObject *outermostSceneGroup(SceneObject *object);
 // below the start (callers pass depth 0); null otherwise.
 SceneObject2D *findSceneObject2D(QObject *object, int depth);
 
-// meshPartsOf: the mesh-bearing leaves below the object, depth first (a mesh
-// object with vertices or a model asset id; else its children).
-QList<SceneObject *> meshPartsOf(SceneObject *object);
+// tiltedOutlineArt: the 2D object's outline (48 segments a turn) placed in 3D
+// by its world transform, as lines and, when closed, as faces triangulated in
+// the object's own plane. Not cached; already in plan coordinates.
+[[nodiscard]] PlacedArt tiltedOutlineArt(SceneObject2D *object);
 
-// meshPartArt: the part's mesh seen from above, through its world placement.
-// Stored vertices give their edge lines (their triangle edges when they have
-// none) and faces; a model asset gives the line art of its triangle soup
-// from the projected line-art cache (empty while the soup cache does not
-// have the soup yet; the cache announces it later).
-ProjectedArtPart meshPartArt(SceneObject *part, const DocumentAssetStore *assets, bool lighting);
+// buildProjectedArtGeometry: appends the placed art to the geometry: its
+// upward faces as triangles (also added to the outline path) in the style's
+// fill, and its lines in the style's edge colour, silhouettes and contours
+// strong and 1.1 px wide, creases and hidden runs thin (0.605 px).
+void buildProjectedArtGeometry(ProjectedGeometry &geometry, QPainterPath &outline, const PlacedArt &placed,
+                               const ProjectedArtStyle &style);
 
-// projectedOutlineArt: the 2D object's outline (48 segments a turn) turned by
-// its full world rotation and flattened into plan, with a face ring when the
-// object is closed.
-ProjectedArtPart projectedOutlineArt(const SceneObject2D *object);
-
-// rigMemberTrussArt: the procedural truss of the part's rig member when the
-// part belongs to a truss member whose own mesh is not the part; empty otherwise.
-ProjectedArtPart rigMemberTrussArt(SceneObject *part, bool lighting);
-
-// addPipeTicks: cross ticks every 5000 units along a pipe member longer than
-// 5000 (from its middle both ways, within half its length), across the pipe
-// at the height of its top, thin and not strong; nothing for other members
-// or none.
-void addPipeTicks(ProjectedGeometry &geometry, const RigMemberObject *member, const ProjectedArtStyle &style);
-
-// projectedArtStyle: edges in the object's stroke colour (the theme's when it
-// is invisible), faces in its fill colour, at 0.85 opacity; the object's
-// colours as shown over a dark or a light ground (groundInk).
-ProjectedArtStyle projectedArtStyle(const SceneObject *object, bool darkGround);
+// appendPipeTicks: thin cross ticks every 5000 units along a pipe member
+// longer than 5000 (from its middle both ways, within half its length),
+// across the pipe at the height of its top; nothing for other members or none.
+void appendPipeTicks(ProjectedGeometry &geometry, RigMemberObject *member, const ProjectedArtStyle &style);
 
 // removeOccludedLines: keeps only the parts of every line that no triangle of
 // the geometry covers from above (lines sampled in 12 to 1024 pieces of about
 // 100 units); the triangles stay. Used for the fixture thumbnails, once all
 // parts are in the geometry.
 void removeOccludedLines(ProjectedGeometry &geometry);
-
-// buildProjectedArtGeometry: appends the part's edges and faces, placed by its
-// offset and rotation, to the geometry, and its edges to the path.
-void buildProjectedArtGeometry(ProjectedGeometry &geometry, QPainterPath &path, const ProjectedArtPart &part,
-                               const ProjectedArtStyle &style);
 
 } // namespace Vorn

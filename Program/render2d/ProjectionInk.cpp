@@ -53,9 +53,9 @@ InkZRange projectedZRange(const ProjectedGeometry &geometry)
     InkZRange range;
     for (const ProjectedVertex &v : geometry.vertices)
         range.include(v.z);
-    for (const ProjectedSegment &s : geometry.segments) {
-        range.include(s.a.z);
-        range.include(s.b.z);
+    for (const ProjectedGeometry::Line &s : geometry.lines) {
+        range.include(s.start.z);
+        range.include(s.end.z);
     }
     return range;
 }
@@ -82,10 +82,10 @@ void appendInkGeometry(const Renderable2D &r, const InkParameters &p, std::vecto
     const double opacityProduct = r.opacity * r.opacityFactor;
 
     if (inkFaceVertexCount(g) > 0) {
-        const float red = float(g.fillColor.redF());
-        const float green = float(g.fillColor.greenF());
-        const float blue = float(g.fillColor.blueF());
-        const float alpha = float(g.fillColor.alphaF() * g.fillAlpha * opacityProduct);
+        const float red = float(g.fillColour.redF());
+        const float green = float(g.fillColour.greenF());
+        const float blue = float(g.fillColour.blueF());
+        const float alpha = float(g.fillColour.alphaF() * g.fillOpacity * opacityProduct);
 
         float minZ = g.vertices.first().z;
         float maxZ = minZ;
@@ -110,22 +110,29 @@ void appendInkGeometry(const Renderable2D &r, const InkParameters &p, std::vecto
             fillIndices.push_back(base + g.indices.at(i));
     }
 
-    for (const ProjectedSegment &s : g.segments) {
+    // Strong lines are the object's outline seen from above (silhouettes,
+    // contours): nothing of the object itself is above them, so they are
+    // drawn at the height of its top; at their own height (a tube's
+    // equator) the object's upper faces, within a pixel of them when it is
+    // drawn small, would hide them. Other objects higher up still do.
+    const InkZRange ownRange = projectedZRange(g);
+    for (const ProjectedGeometry::Line &s : g.lines) {
         const quint32 b0 = quint32(strokeVertices.size());
         const float red = float(s.colour.redF());
         const float green = float(s.colour.greenF());
         const float blue = float(s.colour.blueF());
         const float alpha = float(s.colour.alphaF() * opacityProduct);
-        const float halfWidth = float(double(s.widthPx) * 0.5 * p.devicePixelRatio);
-        const float depthA = inkPointDepth(p, s.a.z, true);
-        const float depthB = inkPointDepth(p, s.b.z, true);
+        const float halfWidth = float(double(s.width) * 0.5 * p.devicePixelRatio);
+        const bool lifted = s.strong && ownRange.valid;
+        const float depthA = inkPointDepth(p, lifted ? ownRange.max : s.start.z, true);
+        const float depthB = inkPointDepth(p, lifted ? ownRange.max : s.end.z, true);
         static constexpr float corners[4][2] = {{0.0f, -1.0f}, {0.0f, 1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}};
         for (const auto &corner : corners) {
             StrokeBatchVertex v;
-            v.segA[0] = s.a.x;
-            v.segA[1] = s.a.y;
-            v.segB[0] = s.b.x;
-            v.segB[1] = s.b.y;
+            v.segA[0] = s.start.x;
+            v.segA[1] = s.start.y;
+            v.segB[0] = s.end.x;
+            v.segB[1] = s.end.y;
             v.endSel = corner[0];
             v.side = corner[1];
             v.arc = 0.0f;

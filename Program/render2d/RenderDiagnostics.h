@@ -48,7 +48,7 @@ struct TileDebugInfo
 
 // appendDebugSegment: one edge of the projection-depth debug scene, with both
 // ends at the same depth.
-void appendDebugSegment(QList<ProjectedSegment> &segments, const QPointF &a, const QPointF &b, float depth,
+void appendDebugSegment(QList<ProjectedGeometry::Line> &segments, const QPointF &a, const QPointF &b, float depth,
                         float widthPx, const QColor &colour);
 
 } // namespace Vorn

@@ -74,13 +74,13 @@ QString drawBucketName(int bucket)
     return QString::fromLatin1(names[bucket]);
 }
 
-void appendDebugSegment(QList<ProjectedSegment> &segments, const QPointF &a, const QPointF &b, float depth,
+void appendDebugSegment(QList<ProjectedGeometry::Line> &segments, const QPointF &a, const QPointF &b, float depth,
                         float widthPx, const QColor &colour)
 {
-    ProjectedSegment segment;
-    segment.a = {float(a.x()), float(a.y()), depth};
-    segment.b = {float(b.x()), float(b.y()), depth};
-    segment.widthPx = widthPx;
+    ProjectedGeometry::Line segment;
+    segment.start = {float(a.x()), float(a.y()), depth};
+    segment.end = {float(b.x()), float(b.y()), depth};
+    segment.width = widthPx;
     segment.colour = colour;
     segments.append(segment);
 }
@@ -149,12 +149,12 @@ void Scene2DRenderer::addProjDepthDebugBox(const QPointF &centre, const QSizeF &
     projected->vertices = {{float(x0), float(y0), d}, {float(x1), float(y0), d}, {float(x1), float(y1), d},
                            {float(x0), float(y1), d}};
     projected->indices = {0, 1, 2, 0, 2, 3};
-    projected->fillColor = fill;
-    projected->fillAlpha = 1.0;
+    projected->fillColour = fill;
+    projected->fillOpacity = 1.0;
     const QPointF corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
     for (int i = 0; i < 4; ++i)
-        appendDebugSegment(projected->segments, corners[i], corners[(i + 1) % 4], d, kEdgeWidthPx, edge);
-    appendDebugSegment(projected->segments, corners[0], corners[2], d, kEdgeWidthPx, edge);
+        appendDebugSegment(projected->lines, corners[i], corners[(i + 1) % 4], d, kEdgeWidthPx, edge);
+    appendDebugSegment(projected->lines, corners[0], corners[2], d, kEdgeWidthPx, edge);
 
     r->fillMode = 0;
     r->strokeEnabled = false;

@@ -10,19 +10,20 @@ namespace Vorn {
 
 namespace {
 
-// highlightProjectedPath: the projected edges that carry the selection
-// outline: the marked ones when any segment is marked, else all of them.
+// highlightProjectedPath: the projected lines that carry the selection
+// outline: the strong ones (outlines, silhouettes, contours) when there are
+// any, else all of them.
 QPainterPath highlightProjectedPath(const ProjectedGeometry &projected)
 {
     bool anyMarked = false;
-    for (const ProjectedSegment &segment : projected.segments)
-        anyMarked = anyMarked || segment.selectionEdge;
+    for (const ProjectedGeometry::Line &segment : projected.lines)
+        anyMarked = anyMarked || segment.strong;
     QPainterPath path;
-    for (const ProjectedSegment &segment : projected.segments) {
-        if (anyMarked && !segment.selectionEdge)
+    for (const ProjectedGeometry::Line &segment : projected.lines) {
+        if (anyMarked && !segment.strong)
             continue;
-        path.moveTo(segment.a.x, segment.a.y);
-        path.lineTo(segment.b.x, segment.b.y);
+        path.moveTo(segment.start.x, segment.start.y);
+        path.lineTo(segment.end.x, segment.end.y);
     }
     return path;
 }

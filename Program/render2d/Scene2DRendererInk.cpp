@@ -146,7 +146,7 @@ InkGeometry Scene2DRenderer::buildProjectionInk(double dpr)
         groups.back().include(ownRange[m]);
         vertexTotal += size_t(r->projected->vertices.size());
         indexTotal += size_t(r->projected->indices.size());
-        segmentTotal += size_t(r->projected->segments.size());
+        segmentTotal += size_t(r->projected->lines.size());
     }
 
     const float bias = std::clamp(projStrokeBias, 0.0f, 0.125f);
@@ -219,7 +219,7 @@ bool Scene2DRenderer::patchProjectionInk(QRhiResourceUpdateBatch *batch)
         // vertices too: only a rebuild can place it.
         if (!(r->z == entry->z) || r->sequence != entry->sequence || r->zBand != entry->zBand
             || !(r->depth == entry->depth) || inkFaceVertexCount(g) != entry->fillCount
-            || 4 * qint32(g.segments.size()) != entry->strokeCount || !(range.min == entry->minZ)
+            || 4 * qint32(g.lines.size()) != entry->strokeCount || !(range.min == entry->minZ)
             || !(range.max == entry->maxZ))
             return false;
         patches.emplace_back(r, &*entry);

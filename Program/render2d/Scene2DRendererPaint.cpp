@@ -45,8 +45,8 @@ QColor paintScaledAlpha(QColor colour, double factor)
 // no seams; edges as cosmetic lines of their own pixel width.
 void paintProjected(QPainter *painter, const ProjectedGeometry &g)
 {
-    if (!g.indices.isEmpty() && g.fillAlpha > 0.0) {
-        const QColor colour = paintScaledAlpha(g.fillColor, g.fillAlpha);
+    if (!g.indices.isEmpty() && g.fillOpacity > 0.0) {
+        const QColor colour = paintScaledAlpha(g.fillColour, g.fillOpacity);
         if (colour.alphaF() > 0.0) {
             const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
             painter->setRenderHint(QPainter::Antialiasing, false);
@@ -65,13 +65,13 @@ void paintProjected(QPainter *painter, const ProjectedGeometry &g)
             painter->setRenderHint(QPainter::Antialiasing, antialiased);
         }
     }
-    for (const ProjectedSegment &s : g.segments) {
-        if (!(s.widthPx > 0.0f))
+    for (const ProjectedGeometry::Line &s : g.lines) {
+        if (!(s.width > 0.0f))
             continue;
-        QPen pen(s.colour, double(s.widthPx), Qt::SolidLine, Qt::RoundCap);
+        QPen pen(s.colour, double(s.width), Qt::SolidLine, Qt::RoundCap);
         pen.setCosmetic(true);
         painter->setPen(pen);
-        painter->drawLine(QPointF(s.a.x, s.a.y), QPointF(s.b.x, s.b.y));
+        painter->drawLine(QPointF(s.start.x, s.start.y), QPointF(s.end.x, s.end.y));
     }
     painter->setPen(Qt::NoPen);
 }

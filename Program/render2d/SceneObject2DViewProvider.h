@@ -1,8 +1,8 @@
 #pragma once
 
-#include "render2d/ProjectedArtPart.h"
 #include "render2d/ViewProvider.h"
 #include "scene/data/UniqueId.h"
+#include "view3d/assets/ProjectedLineArtCache.h"
 
 #include <QColor>
 #include <QImage>
@@ -106,7 +106,7 @@ protected:
     bool m_selectionOutlineHidden = false;
     bool m_projectedArtActive = false;
     bool m_projectedArtReplacesPath = false;
-    QList<ProjectedArtPart> m_projectedArtParts;
+    QList<PlacedArt> m_projectedArtParts;
     QMetaObject::Connection m_geometrySourceConnection;
 
 private Q_SLOTS:

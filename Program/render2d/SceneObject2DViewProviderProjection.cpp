@@ -57,15 +57,15 @@ void SceneObject2DViewProvider::trackGeometrySource()
         detachProjectedArt(wasActive);
         return;
     }
-    ProjectedArtPart art;
+    PlacedArt art;
     bool fromMesh = false;
     if (auto *mesh = qobject_cast<SceneObject3D *>(source); mesh && !mesh->meshVerticesAttribute().get().empty()) {
-        art = meshPartArt(mesh, m_documentStore ? &m_documentStore->assetStore() : nullptr, false);
+        art = classifyMeshPart(mesh, m_documentStore ? &m_documentStore->assetStore() : nullptr, false);
         fromMesh = true;
     } else {
-        art = projectedOutlineArt(shape);
+        art = tiltedOutlineArt(shape);
     }
-    if (art.isEmpty()) {
+    if (!art.art || !art.art->hasContent()) {
         detachProjectedArt(wasActive);
         return;
     }
@@ -79,11 +79,11 @@ void SceneObject2DViewProvider::rebuildProjectedGeometry()
 {
     if (!m_renderable || !m_projectedArtActive || m_projectedArtParts.isEmpty())
         return;
-    const ProjectedArtStyle style = projectedArtStyle(sceneObject2D(), renderer() && renderer()->darkGround);
+    const ProjectedArtStyle style = shownProjectedArtStyle(sceneObject2D(), renderer() && renderer()->darkGround);
     auto geometry = std::make_shared<ProjectedGeometry>();
     QPainterPath scratch;
     scratch.setFillRule(Qt::WindingFill);
-    for (const ProjectedArtPart &part : std::as_const(m_projectedArtParts))
+    for (const PlacedArt &part : std::as_const(m_projectedArtParts))
         buildProjectedArtGeometry(*geometry, scratch, part, style);
     m_renderable->projected = geometry;
     if (!m_projectedArtReplacesPath)
@@ -104,9 +104,9 @@ void SceneObject2DViewProvider::rebuildProjectedGeometry()
     };
     for (const ProjectedVertex &v : std::as_const(geometry->vertices))
         grow(v.x, v.y);
-    for (const ProjectedSegment &s : std::as_const(geometry->segments)) {
-        grow(s.a.x, s.a.y);
-        grow(s.b.x, s.b.y);
+    for (const ProjectedGeometry::Line &line : std::as_const(geometry->lines)) {
+        grow(line.start.x, line.start.y);
+        grow(line.end.x, line.end.y);
     }
     if (right >= left) {
         m_renderable->bounds = QRectF(left, top, right - left, bottom - top);

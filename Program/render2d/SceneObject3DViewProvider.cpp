@@ -31,23 +31,6 @@ int sceneObject3DRoute = 0;
 // The key of the edge renderable of routes 1 and 2.
 constexpr quint32 kSceneObject3DEdgeSalt = 0x9e3779b9u;
 
-// sceneObject3DFind2D: the first 2D object at or below an object, three
-// child levels deep at most.
-const SceneObject *sceneObject3DFind2D(const SceneObject *object, int depth)
-{
-    if (!object || depth > 3)
-        return nullptr;
-    if (qobject_cast<const SceneObject2D *>(object))
-        return object;
-    if (const auto *group = qobject_cast<const SceneGroup *>(object)) {
-        for (DocumentObject *child : group->childrenLinks().targets()) {
-            if (const SceneObject *found = sceneObject3DFind2D(qobject_cast<SceneObject *>(child), depth + 1))
-                return found;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 int projectionRoute()
@@ -128,8 +111,7 @@ void SceneObject3DViewProvider::doUpdate2DRepresentation()
     removeExtraRenderables();
     if (projectionRoute() == 3) {
         auto *mesh = qobject_cast<SceneObject3D *>(object());
-        projectedArt = mesh ? meshPartArt(mesh, documentStore() ? &documentStore()->assetStore() : nullptr, false)
-                            : ProjectedArtPart();
+        projectedArt = classifyMeshPart(mesh, documentStore() ? &documentStore()->assetStore() : nullptr, false);
         applyTheme();
         return;
     }
@@ -140,7 +122,7 @@ void SceneObject3DViewProvider::buildPlainPlan()
 {
     if (m_renderable)
         m_renderable->projected.reset();
-    projectedArt = ProjectedArtPart();
+    projectedArt = PlacedArt();
     const auto *mesh = qobject_cast<const SceneObject3D *>(object());
     const glm::dmat4 placement = mesh ? mesh->worldMatrix() : glm::dmat4(1.0);
     const glm::dvec3 pivot = mesh ? mesh->pivotOffsetAttribute().get() : glm::dvec3(0.0);
@@ -223,16 +205,17 @@ void SceneObject3DViewProvider::buildProjectedArt()
         return;
     m_renderable->fillMode = 0;
     m_renderable->strokeEnabled = false;
-    if (projectedArt.isEmpty()) {
+    if (!projectedArt.art || !projectedArt.art->hasContent()) {
         m_renderable->projected.reset();
         m_renderable->setPath(QPainterPath());
         return;
     }
+    // The colours are those of the 2D object that stands for the group the
+    // mesh belongs to; a mesh on its own draws in the theme's.
     auto *scene = qobject_cast<SceneObject *>(object());
-    const SceneObject *styleSource = nullptr;
-    if (scene && scene->parentGroupLink().target())
-        styleSource = sceneObject3DFind2D(outermostSceneGroup(scene), 0);
-    const ProjectedArtStyle style = projectedArtStyle(styleSource, renderer() && renderer()->darkGround);
+    SceneObject *outermost = outermostSceneGroup(scene);
+    SceneObject2D *styleSource = outermost && outermost != scene ? findSceneObject2D(outermost, 0) : nullptr;
+    const ProjectedArtStyle style = shownProjectedArtStyle(styleSource, renderer() && renderer()->darkGround);
     auto geometry = std::make_shared<ProjectedGeometry>();
     QPainterPath scratch;
     buildProjectedArtGeometry(*geometry, scratch, projectedArt, style);
@@ -249,9 +232,9 @@ void SceneObject3DViewProvider::buildProjectedArt()
     };
     for (const ProjectedVertex &v : std::as_const(geometry->vertices))
         grow(v.x, v.y);
-    for (const ProjectedSegment &s : std::as_const(geometry->segments)) {
-        grow(s.a.x, s.a.y);
-        grow(s.b.x, s.b.y);
+    for (const ProjectedGeometry::Line &line : std::as_const(geometry->lines)) {
+        grow(line.start.x, line.start.y);
+        grow(line.end.x, line.end.y);
     }
     if (right < left) {
         m_renderable->setPath(QPainterPath());

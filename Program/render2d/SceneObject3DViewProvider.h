@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render2d/ProjectedArtPart.h"
+#include "view3d/assets/ProjectedLineArtCache.h"
 #include "render2d/SceneObject2DViewProvider.h"
 
 namespace Vorn {
@@ -49,7 +49,7 @@ private:
     void buildPlainPlan();
     void buildProjectedArt();
 
-    ProjectedArtPart projectedArt;
+    PlacedArt projectedArt;
     bool buildPending = false;
 };
 

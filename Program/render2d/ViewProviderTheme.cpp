@@ -7,14 +7,33 @@
 
 namespace Vorn {
 
-QColor highlightStrokeColor()
+namespace {
+
+// The theme manager installs itself on a widget application; headless views
+// (exports, tests) without one draw with the default palette.
+const UiTheme::Palette &viewProviderThemePalette()
 {
-    // The theme manager installs itself on a widget application; headless
-    // views (exports, tests) without one draw with the default palette.
     QCoreApplication *app = QCoreApplication::instance();
     if (app && app->inherits("QApplication"))
-        return ThemeManager::instance()->palette.iconColor;
-    return UiTheme::Light.iconColor;
+        return ThemeManager::instance()->palette;
+    return UiTheme::Light;
+}
+
+} // namespace
+
+QColor highlightStrokeColor()
+{
+    return viewProviderThemePalette().iconColor;
+}
+
+QColor themeTextColour()
+{
+    return viewProviderThemePalette().textPrimary;
+}
+
+QColor themeSurfaceColour()
+{
+    return viewProviderThemePalette().surfaceBackground;
 }
 
 } // namespace Vorn

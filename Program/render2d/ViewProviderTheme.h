@@ -10,4 +10,10 @@ namespace Vorn {
 // default Light palette's.
 QColor highlightStrokeColor();
 
+// themeTextColour, themeSurfaceColour: colour roles 15 (the palette's text,
+// the application palette's WindowText) and 11 (its AlternateBase) of the
+// active theme palette, with the same headless fallback.
+QColor themeTextColour();
+QColor themeSurfaceColour();
+
 } // namespace Vorn

@@ -66,8 +66,18 @@ DefaultInkDrawing defaultInkRead(Vorn::Document *doc)
         const QLineF line(axis.front().x, axis.front().y, axis.back().x, axis.back().y);
         if (member->memberKind() == Vorn::RigMemberKind::Pipe)
             d.pipe = line;
-        else
-            d.trussChord = line.translated(0.0, member->width() / 2.0);
+        else {
+            // Seen from above a top chord shows its outline: the tube's outer edge.
+            const std::vector<Vorn::ChordTube> chords = member->chordTubes(1);
+            if (chords.empty())
+                continue;
+            const Vorn::ChordTube &chord = chords.front();
+            const QLineF axis(chord.start.x, chord.start.y, chord.end.x, chord.end.y);
+            QPointF outward = QPointF(-axis.dy(), axis.dx()) / axis.length();
+            if (QPointF::dotProduct(outward, axis.center() - line.center()) < 0.0)
+                outward = -outward;
+            d.trussChord = axis.translated(outward * chord.radius);
+        }
     }
     return d;
 }

@@ -276,8 +276,8 @@ private:
             o.textHeightAttribute().set(35);
             o.createChildren(&scene.document);
         });
-        // Projected art: its face ring at 0.85 opacity over the white ground.
-        add<RectangleObject>("RectangleObject tilted", cell++, {0.5, 0.5}, QColor(38, 123, 38), [](RectangleObject &o) {
+        // Projected art: its face in its own fill colour at its own (full) opacity.
+        add<RectangleObject>("RectangleObject tilted", cell++, {0.5, 0.5}, QColor(0, 100, 0), [](RectangleObject &o) {
             o.corner1Attribute().set(100, 100, 0);
             o.corner2Attribute().set(900, 900, 0);
             o.rotationAttribute().set(0.5, 0, 0);

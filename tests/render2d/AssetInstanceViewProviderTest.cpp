@@ -196,9 +196,16 @@ TEST(AssetInstanceViewProviderTest, ProjectedModelAndSoupArrivals)
     ASSERT_TRUE(provider->projectedPartsActive());
     const Vorn::Renderable2D *primary = scene.primary(item);
     ASSERT_TRUE(primary->projected);
-    ASSERT_EQ(primary->projected->segments.size(), 1);
-    EXPECT_FLOAT_EQ(primary->projected->segments[0].a.x, 1000.0f);
-    EXPECT_FLOAT_EQ(primary->projected->segments[0].b.x, 1400.0f);
+    // The stored triangle seen from above: its three outline lines and its face.
+    ASSERT_EQ(primary->projected->lines.size(), 3);
+    float left = 1e9f, right = -1e9f;
+    for (const Vorn::ProjectedGeometry::Line &line : std::as_const(primary->projected->lines)) {
+        left = std::min({left, line.start.x, line.end.x});
+        right = std::max({right, line.start.x, line.end.x});
+        EXPECT_TRUE(line.strong);
+    }
+    EXPECT_FLOAT_EQ(left, 1000.0f);
+    EXPECT_FLOAT_EQ(right, 1400.0f);
     EXPECT_EQ(primary->projected->indices.size(), 3);
     EXPECT_EQ(primary->fillMode, 0);
 
@@ -215,20 +222,55 @@ TEST(AssetInstanceViewProviderTest, ProjectedModelAndSoupArrivals)
     Vorn::perf::reset();
     Q_EMIT Vorn::MeshSoupCache::instance()->soupReady(QStringLiteral("soup-b"));
     EXPECT_EQ(assetTestCount("vp.assetinstance.build"), 0);
+    // The model is 5 cm (500 units) wide against the stored triangle's 400.
+    const auto rightmost = [](const Vorn::ProjectedGeometry *art) {
+        float x = 0.0f;
+        for (const Vorn::ProjectedGeometry::Line &line : art->lines)
+            x = std::max({x, line.start.x, line.end.x});
+        return x;
+    };
     ASSERT_TRUE(QTest::qWaitFor([&] {
         const auto *art = scene.primary(item)->projected.get();
-        return art && art->segments.size() == 3;
+        return art && art->lines.size() == 3 && rightmost(art) > 1450.0f;
     }, 30000));
     EXPECT_TRUE(provider->projectedPartsActive());
     const auto *projected = scene.primary(item)->projected.get();
-    EXPECT_EQ(projected->segments.size(), 3); // the triangle's edges
+    EXPECT_EQ(projected->lines.size(), 3); // the triangle's edges
     EXPECT_EQ(projected->indices.size(), 3);  // and its face, seen from above
     float maxX = 0.0f;
-    for (const Vorn::ProjectedSegment &s : projected->segments) {
-        maxX = std::max({maxX, s.a.x, s.b.x});
-        EXPECT_FLOAT_EQ(s.widthPx, 1.1f); // its outline: strong lines
+    for (const Vorn::ProjectedGeometry::Line &s : projected->lines) {
+        maxX = std::max({maxX, s.start.x, s.end.x});
+        EXPECT_TRUE(s.strong); // its outline
     }
     EXPECT_NEAR(maxX, 1000.0f + 500.0f, 1e-3f); // 5 cm in scene units, from the group's x of 1000
+}
+
+// A model part whose faces all look down shows only its lines from above:
+// the item is still drawn (and reaches as far) as those lines.
+TEST(AssetInstanceViewProviderTest, ModelPartWithoutUpwardFacesIsDrawnByItsLines)
+{
+    Scene scene;
+    Vorn::AssetInstance *item = nullptr;
+    scene.edit([&] {
+        auto *group = scene.document.createObject<Vorn::SceneGroup>();
+        item = scene.document.createObject<Vorn::AssetInstance>();
+        item->strokeFill().strokeColor.set(qint32(0xff000000u));
+        auto *mesh = scene.document.createObject<Vorn::SceneObject3D>();
+        mesh->setMesh({{0, 0, 0}, {0, 300, 0}, {400, 0, 0}}, {});
+        group->appendChild(item);
+        group->appendChild(mesh);
+        group->locationAttribute().set(1000, 1000, 0);
+    });
+    const Vorn::Renderable2D *primary = scene.primary(item);
+    ASSERT_TRUE(primary && primary->projected);
+    EXPECT_TRUE(primary->projected->indices.isEmpty());
+    EXPECT_TRUE(primary->bounds.contains(QRectF(1000, 1000, 400, 300).adjusted(1, 1, -1, -1)));
+    // One pixel is 10 units; the edge along y = 1000 runs through pixel row 5.
+    const QImage picture = scene.picture(QRectF(950, 950, 500, 400), 10.0);
+    int inked = 0;
+    for (int x = 10; x < 40; ++x)
+        inked += picture.pixelColor(x, 5).lightness() < 128;
+    EXPECT_GT(inked, 25);
 }
 
 } // namespace

@@ -57,8 +57,8 @@ protected:
     {
         Vorn::Renderable2D *rec = RenderTest::makeRecord(renderer, QRectF(0, 0, 50, 50));
         auto art = std::make_shared<Vorn::ProjectedGeometry>();
-        art->segments.append({{0, 0, 0}, {50, 0, 0}, 1.0f, Qt::black, false});
-        art->segments.append({{0, 50, 0}, {50, 50, 0}, 1.0f, Qt::black, marked});
+        art->lines.append({{0, 0, 0}, {50, 0, 0}, 1.0f, Qt::black, false});
+        art->lines.append({{0, 50, 0}, {50, 50, 0}, 1.0f, Qt::black, marked});
         rec->projected = art;
         return rec;
     }

@@ -44,16 +44,16 @@ TEST(ProjectedArtTest, TiltedOutlineMatchesTheAnalyticProjection)
 
     scene.edit([&] { rect->rotationAttribute().set(tilt, 0, 0); });
     ASSERT_TRUE(r->projected);
-    ASSERT_EQ(r->projected->segments.size(), 4);
+    ASSERT_EQ(r->projected->lines.size(), 4);
     // Corner (x, y, 0) turned about x lands at (1000 + x, 2000 + y cos t) in plan.
     QList<QPointF> expected;
     for (const QPointF corner : {QPointF(0, 0), QPointF(100, 0), QPointF(100, 50), QPointF(0, 50)})
         expected.append(QPointF(1000 + corner.x(), 2000 + corner.y() * std::cos(tilt)));
-    for (const Vorn::ProjectedSegment &s : r->projected->segments) {
+    for (const Vorn::ProjectedGeometry::Line &s : r->projected->lines) {
         bool found = false;
         for (const QPointF &e : expected)
-            found = found || (std::abs(s.a.x - e.x()) < 1e-3 && std::abs(s.a.y - e.y()) < 1e-3);
-        EXPECT_TRUE(found) << s.a.x << "," << s.a.y;
+            found = found || (std::abs(s.start.x - e.x()) < 1e-3 && std::abs(s.start.y - e.y()) < 1e-3);
+        EXPECT_TRUE(found) << s.start.x << "," << s.start.y;
     }
     EXPECT_GT(r->projected->indices.size(), 0); // a closed outline gets its face ring
     EXPECT_TRUE(r->strokeEnabled);              // outline art comes in addition
@@ -78,7 +78,7 @@ TEST(ProjectedArtTest, MeshSourceReplacesTheOwnDrawing)
     });
     Vorn::Renderable2D *r = scene.primary(plan);
     ASSERT_TRUE(r->projected);
-    EXPECT_EQ(r->projected->segments.size(), 3);
+    EXPECT_EQ(r->projected->lines.size(), 3);
     EXPECT_EQ(r->fillMode, 0);
     EXPECT_FALSE(r->strokeEnabled);
     EXPECT_TRUE(r->noSnap);
@@ -94,20 +94,20 @@ namespace {
 TEST(ProjectedArtTest, TiltedFillKeepsItsHeightsAndNoLineIsDoubled)
 {
     const double tilt = std::numbers::pi / 6;
-    const Vorn::ProjectedArtPart art = [&] {
+    const Vorn::PlacedArt art = [&] {
         Scene scene;
         auto *rect = scene.make<Vorn::RectangleObject>([&](Vorn::RectangleObject &r) {
             r.corner1Attribute().set(0, 0, 0);
             r.corner2Attribute().set(100, 50, 0);
             r.rotationAttribute().set(tilt, 0, 0);
         });
-        return Vorn::projectedOutlineArt(rect);
+        return Vorn::tiltedOutlineArt(rect);
     }();
     ASSERT_TRUE(art.art);
-    ASSERT_EQ(art.art->faceCount, 2);
+    ASSERT_EQ(art.art->fill.size(), size_t(6));
     double highest = 0.0;
-    for (size_t i = 2; i < art.art->fillTriangles.size(); i += 3)
-        highest = std::max(highest, art.art->fillTriangles[i]);
+    for (const glm::dvec3 &p : art.art->fill)
+        highest = std::max(highest, p.z);
     EXPECT_NEAR(highest, 50.0 * std::sin(tilt), 1e-3);
 
     Scene scene;
@@ -117,40 +117,93 @@ TEST(ProjectedArtTest, TiltedFillKeepsItsHeightsAndNoLineIsDoubled)
         p.strokeFill().isClosed.set(true);
         p.rotationAttribute().set(tilt, 0, 0);
     });
-    const Vorn::ProjectedArtPart lines = Vorn::projectedOutlineArt(closedLine);
+    const Vorn::PlacedArt lines = Vorn::tiltedOutlineArt(closedLine);
     ASSERT_TRUE(lines.art);
-    EXPECT_EQ(lines.art->edgePoints.size(), size_t(3 * 6));
+    EXPECT_EQ(lines.art->segments.size(), 3);
 }
 
-// Art that knows its line kinds draws outlines, silhouettes and contours
-// strong and creases thin; art that does not draws every edge alike.
-TEST(ProjectedArtTest, LineWidthsFollowTheLineKinds)
+// A box from stored vertices, seen from above and painted: its top outline
+// in the style's line colour, its top face in the fill colour at the fill
+// opacity, and no line where the face's two triangles meet; the style falls
+// back to the theme's text and surface colours while the stand-in object's
+// own are invisible, and takes its solid fill, opacity and stroke width.
+TEST(ProjectedArtTest, ABoxInPlanShowsItsOutlineAndFaceInTheStyle)
 {
-    auto art = std::make_shared<Vorn::ProjectedPlanArt::Art>();
-    art->edgePoints = {0, 0, 0, 100, 0, 0, 0, 0, 0, 0, 100, 0};
-    Vorn::ProjectedArtPart part;
-    part.art = art;
-    Vorn::ProjectedArtStyle style;
-    Vorn::ProjectedGeometry plain;
-    QPainterPath path;
-    Vorn::buildProjectedArtGeometry(plain, path, part, style);
-    ASSERT_EQ(plain.segments.size(), 2);
-    EXPECT_FLOAT_EQ(plain.segments[0].widthPx, plain.segments[1].widthPx);
+    Scene scene;
+    Vorn::SceneObject3D *box = nullptr;
+    Vorn::RectangleObject *standIn = nullptr;
+    scene.edit([&] {
+        box = scene.document.createObject<Vorn::SceneObject3D>();
+        const glm::dvec3 p[8] = {{0, 0, 0},    {1000, 0, 0},    {1000, 1000, 0},    {0, 1000, 0},
+                                 {0, 0, 500}, {1000, 0, 500}, {1000, 1000, 500}, {0, 1000, 500}};
+        const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+        std::vector<glm::dvec3> triangles;
+        for (const auto &f : faces)
+            triangles.insert(triangles.end(), {p[f[0]], p[f[1]], p[f[2]], p[f[0]], p[f[2]], p[f[3]]});
+        box->setMesh(triangles, {});
+        standIn = scene.document.createObject<Vorn::RectangleObject>();
+        standIn->strokeFill().strokeColor.set(0);
+        standIn->strokeFill().fillColor.set(0);
+    });
+    const auto paint = [&](const Vorn::ProjectedArtStyle &style) {
+        Vorn::Renderable2D *r = scene.renderer.getRenderable(Vorn::UniqueId::create(), true);
+        auto geometry = std::make_shared<Vorn::ProjectedGeometry>();
+        QPainterPath outline;
+        Vorn::buildProjectedArtGeometry(*geometry, outline, Vorn::classifyMeshPart(box, nullptr, false), style);
+        r->projected = geometry;
+        r->setPath(outline);
+        scene.renderer.renderableChanged(r->id);
+        const QImage image = scene.picture(QRectF(-195, -195, 1400, 1400), 10.0);
+        scene.renderer.removeRenderable(r->id);
+        return image;
+    };
+    // One pixel is 10 units; world (x, y) lies in pixel ((x + 195) / 10, (y + 195) / 10),
+    // the box's edges through the middles of pixels.
+    const auto at = [](double x, double y) { return QPoint(int((x + 195) / 10), int((y + 195) / 10)); };
+    const auto inkAcross = [&](const QImage &image, double x, double y, const QColor &ink) {
+        for (int d = -1; d <= 1; ++d)
+            if (ProviderTest::near(image.pixelColor(at(x, y) + QPoint(0, d)), ink, 40))
+                return true;
+        return false;
+    };
 
-    art->edgeStrong = {1, 0};
-    Vorn::ProjectedGeometry kinds;
-    Vorn::buildProjectedArtGeometry(kinds, path, part, style);
-    ASSERT_EQ(kinds.segments.size(), 2);
-    EXPECT_FLOAT_EQ(kinds.segments[0].widthPx, 1.1f);
-    EXPECT_FLOAT_EQ(kinds.segments[1].widthPx, 0.605f);
+    Vorn::ProjectedArtStyle style = Vorn::projectedArtStyle(standIn);
+    EXPECT_EQ(style.edgeColour, QColor(27, 29, 31)); // the Light palette's, without a widget application
+    EXPECT_EQ(style.fillColour, QColor(241, 243, 245));
+    style.edgeColour = QColor(200, 0, 0);
+    style.fillColour = QColor(0, 0, 200);
+    QImage image = paint(style);
+    EXPECT_TRUE(inkAcross(image, 500, 0, style.edgeColour));
+    EXPECT_TRUE(inkAcross(image, 500, 1000, style.edgeColour));
+    const QColor face(38, 38, 208); // 85 % blue over white
+    for (const QPointF p : {QPointF(500, 500), QPointF(250, 250), QPointF(750, 250), QPointF(250, 750)})
+        EXPECT_TRUE(ProviderTest::near(image.pixelColor(at(p.x(), p.y())), face, 4)) << p.x() << "," << p.y();
+    EXPECT_TRUE(ProviderTest::near(image.pixelColor(at(1100, 500)), Qt::white, 2));
+
+    // The stand-in's own solid fill at its own opacity; its stroke width in pixels.
+    scene.edit([&] {
+        standIn->strokeFill().fillColor.set(qint32(0xff00c000u));
+        standIn->strokeFill().fillOpacity.set(0.5);
+        standIn->strokeFill().strokeColor.set(qint32(0xff000000u));
+        standIn->strokeFill().strokeWidth.set(35);
+    });
+    style = Vorn::projectedArtStyle(standIn);
+    EXPECT_NEAR(style.edgeWidth, 35 * 96 / 25.4 / 10, 1e-9);
+    image = paint(style);
+    EXPECT_TRUE(ProviderTest::near(image.pixelColor(at(300, 600)), QColor(128, 224, 128), 4));
+    EXPECT_TRUE(inkAcross(image, 500, 0, Qt::black));
+    // A fill that is not a solid colour leaves the face in the theme's colour.
+    scene.edit([&] { standIn->strokeFill().fillType.set(2); });
+    EXPECT_EQ(Vorn::projectedArtStyle(standIn).fillColour, QColor(241, 243, 245));
+    EXPECT_EQ(Vorn::projectedArtStyle(standIn).fillOpacity, 0.85);
 }
 
-Vorn::ProjectedSegment projectedArtTestLine(float x0, float y0, float x1, float y1, float z)
+Vorn::ProjectedGeometry::Line projectedArtTestLine(float x0, float y0, float x1, float y1, float z)
 {
-    Vorn::ProjectedSegment line;
-    line.a = {x0, y0, z};
-    line.b = {x1, y1, z};
-    line.widthPx = 1.1f;
+    Vorn::ProjectedGeometry::Line line;
+    line.start = {x0, y0, z};
+    line.end = {x1, y1, z};
+    line.width = 1.1f;
     line.colour = Qt::red;
     return line;
 }
@@ -164,18 +217,18 @@ TEST(ProjectedArtTest, OccludedLinesAreRemoved)
     Vorn::ProjectedGeometry geometry;
     geometry.vertices = {{0, 0, 100}, {1000, 0, 100}, {1000, 1000, 100}, {0, 1000, 100}};
     geometry.indices = {0, 1, 2, 0, 2, 3};
-    geometry.segments = {projectedArtTestLine(100, 500, 900, 500, 0), projectedArtTestLine(100, 500, 900, 500, 200),
+    geometry.lines = {projectedArtTestLine(100, 500, 900, 500, 0), projectedArtTestLine(100, 500, 900, 500, 200),
                          projectedArtTestLine(-1000, 500, 2000, 500, 0), projectedArtTestLine(-60, -60, -10, -10, 0)};
     Vorn::removeOccludedLines(geometry);
-    ASSERT_EQ(geometry.segments.size(), 4);
-    EXPECT_FLOAT_EQ(geometry.segments[0].a.x, 100.0f); // the one above, whole
-    EXPECT_FLOAT_EQ(geometry.segments[0].b.x, 900.0f);
-    EXPECT_FLOAT_EQ(geometry.segments[0].widthPx, 1.1f);
-    EXPECT_FLOAT_EQ(geometry.segments[1].a.x, -1000.0f); // the crossing one, before the plate
-    EXPECT_NEAR(geometry.segments[1].b.x, 0.0f, 3000.0f / 30.0f);
-    EXPECT_NEAR(geometry.segments[2].a.x, 1000.0f, 3000.0f / 30.0f); // and after it
-    EXPECT_FLOAT_EQ(geometry.segments[2].b.x, 2000.0f);
-    EXPECT_FLOAT_EQ(geometry.segments[3].a.x, -60.0f); // short, outside: 12 samples, all visible
+    ASSERT_EQ(geometry.lines.size(), 4);
+    EXPECT_FLOAT_EQ(geometry.lines[0].start.x, 100.0f); // the one above, whole
+    EXPECT_FLOAT_EQ(geometry.lines[0].end.x, 900.0f);
+    EXPECT_FLOAT_EQ(geometry.lines[0].width, 1.1f);
+    EXPECT_FLOAT_EQ(geometry.lines[1].start.x, -1000.0f); // the crossing one, before the plate
+    EXPECT_NEAR(geometry.lines[1].end.x, 0.0f, 3000.0f / 30.0f);
+    EXPECT_NEAR(geometry.lines[2].start.x, 1000.0f, 3000.0f / 30.0f); // and after it
+    EXPECT_FLOAT_EQ(geometry.lines[2].end.x, 2000.0f);
+    EXPECT_FLOAT_EQ(geometry.lines[3].start.x, -60.0f); // short, outside: 12 samples, all visible
     EXPECT_EQ(geometry.indices.size(), 6);
 }
 
@@ -224,13 +277,13 @@ TEST(ProjectedArtTest, PipeTicks)
         ASSERT_TRUE(member);
         Vorn::ProjectedGeometry geometry;
         Vorn::ProjectedArtStyle style;
-        style.edgeColor = Qt::blue;
-        Vorn::addPipeTicks(geometry, member, style);
-        ASSERT_EQ(geometry.segments.size(), c.ticks);
-        for (const Vorn::ProjectedSegment &tick : std::as_const(geometry.segments)) {
-            EXPECT_FLOAT_EQ(tick.widthPx, 0.605f);
-            EXPECT_NEAR(tick.a.z, 3000.0f + 483.0f / 2.0f, 1e-3f);
-            EXPECT_NEAR(std::abs(tick.b.y - tick.a.y) + std::abs(tick.b.x - tick.a.x), 483.0f, 1e-3f);
+        style.edgeColour = Qt::blue;
+        Vorn::appendPipeTicks(geometry, member, style);
+        ASSERT_EQ(geometry.lines.size(), c.ticks);
+        for (const Vorn::ProjectedGeometry::Line &tick : std::as_const(geometry.lines)) {
+            EXPECT_FALSE(tick.strong);
+            EXPECT_NEAR(tick.start.z, 3000.0f + 483.0f / 2.0f, 1e-3f);
+            EXPECT_NEAR(std::abs(tick.end.y - tick.start.y) + std::abs(tick.end.x - tick.start.x), 483.0f, 1e-3f);
         }
     }
 }

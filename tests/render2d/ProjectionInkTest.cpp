@@ -42,14 +42,14 @@ std::shared_ptr<ProjectedGeometry> inkTriangle(float z0, float z1, float z2, con
     auto g = std::make_shared<ProjectedGeometry>();
     g->vertices = {{0, 0, z0}, {10, 0, z1}, {0, 10, z2}};
     g->indices = {0, 1, 2};
-    g->fillColor = colour;
+    g->fillColour = colour;
     return g;
 }
 
 std::shared_ptr<ProjectedGeometry> inkEdge(float za, float zb, float widthPx = 1.0f, const QColor &colour = Qt::black)
 {
     auto g = std::make_shared<ProjectedGeometry>();
-    g->segments = {{{0, 0, za}, {10, 5, zb}, widthPx, colour, false}};
+    g->lines = {{{0, 0, za}, {10, 5, zb}, widthPx, colour, false}};
     return g;
 }
 
@@ -121,7 +121,7 @@ TEST_F(ProjectionInkTest, MembersInStackingOrder)
 std::shared_ptr<ProjectedGeometry> inkFaceAndEdge(float z0, float z1, float z2, float za, float zb)
 {
     auto g = inkTriangle(z0, z1, z2);
-    g->segments = inkEdge(za, zb)->segments;
+    g->lines = inkEdge(za, zb)->lines;
     return g;
 }
 
@@ -161,8 +161,8 @@ TEST_F(ProjectionInkTest, BandsSliceTheDepthRangeNearerIsSmaller)
 TEST_F(ProjectionInkTest, VertexColoursAndEdgeLayout)
 {
     auto g = inkTriangle(0, 0, 0, QColor(255, 0, 0, 128));
-    g->fillAlpha = 0.5;
-    g->segments = {{{1, 2, 0}, {3, 4, 0}, 2.0f, QColor(0, 0, 255, 200), false},
+    g->fillOpacity = 0.5;
+    g->lines = {{{1, 2, 0}, {3, 4, 0}, 2.0f, QColor(0, 0, 255, 200), false},
                    {{5, 6, 0}, {7, 8, 0}, 1.0f, Qt::black, false}};
     Renderable2D *r = add(g);
     r->opacity = 0.5;
@@ -271,7 +271,7 @@ TEST_F(ProjectionInkTest, ChangesPatchInPlaceOrRebuild)
     EXPECT_EQ(renderer.inkFillVertexBuffer, nullptr);
 
     // Colour and position: patched.
-    r->projected->fillColor = Qt::blue;
+    r->projected->fillColour = Qt::blue;
     r->projected->vertices[1].x = 50.0f;
     renderer.renderableChanged(r->id);
     ASSERT_EQ(renderer.changedProjectionIds.size(), 1u);
@@ -280,7 +280,7 @@ TEST_F(ProjectionInkTest, ChangesPatchInPlaceOrRebuild)
     EXPECT_TRUE(renderer.changedProjectionIds.empty());
 
     // A new segment changes the counts: rebuilt.
-    r->projected->segments.append(r->projected->segments.first());
+    r->projected->lines.append(r->projected->lines.first());
     renderer.renderableChanged(r->id);
     renderer.updateProjectionInk(nullptr, 1.0);
     EXPECT_EQ(renderer.frameStats.incrementalUpdates, 1);

@@ -132,12 +132,12 @@ TEST(RenderDiagnostics, DebugSceneIsAddedOncePerScene)
     EXPECT_FLOAT_EQ(g.vertices[2].y, 350.0f);
     EXPECT_FLOAT_EQ(g.vertices[2].z, 200.0f);
     EXPECT_EQ(g.indices, (QList<quint32>{0, 1, 2, 0, 2, 3}));
-    EXPECT_EQ(g.fillColor, QColor(120, 60, 60));
-    ASSERT_EQ(g.segments.size(), 5);
-    EXPECT_FLOAT_EQ(g.segments[4].a.x, -2100.0f); // the diagonal
-    EXPECT_FLOAT_EQ(g.segments[4].b.y, 350.0f);
-    EXPECT_FLOAT_EQ(g.segments[0].widthPx, 1.6f);
-    EXPECT_EQ(g.segments[0].colour, QColor(255, 190, 190));
+    EXPECT_EQ(g.fillColour, QColor(120, 60, 60));
+    ASSERT_EQ(g.lines.size(), 5);
+    EXPECT_FLOAT_EQ(g.lines[4].start.x, -2100.0f); // the diagonal
+    EXPECT_FLOAT_EQ(g.lines[4].end.y, 350.0f);
+    EXPECT_FLOAT_EQ(g.lines[0].width, 1.6f);
+    EXPECT_EQ(g.lines[0].colour, QColor(255, 190, 190));
 
     // Clearing the scene lets it be added again.
     renderer.clear();

@@ -304,8 +304,8 @@ TEST_F(SoftwarePaintTest, ProjectedLineArtReplacesOutline)
     auto g = std::make_shared<Vorn::ProjectedGeometry>();
     g->vertices = {{10, 10, 0}, {90, 10, 0}, {10, 90, 0}, {90, 90, 0}};
     g->indices = {0, 1, 2, 1, 3, 9}; // the second triangle is out of range
-    g->fillColor = Qt::green;
-    g->segments = {{{10, 95.5, 0}, {90, 95.5, 0}, 3.0f, Qt::black, false}};
+    g->fillColour = Qt::green;
+    g->lines = {{{10, 95.5, 0}, {90, 95.5, 0}, 3.0f, Qt::black, false}};
     Renderable2D *r = addRect(QRectF(5, 5, 90, 92), Qt::blue);
     r->strokeEnabled = true;
     r->strokeColor = Qt::red;
@@ -319,7 +319,7 @@ TEST_F(SoftwarePaintTest, ProjectedLineArtReplacesOutline)
     EXPECT_TRUE(colourNear(paintPixel(image, 50, 95), Qt::black, kPaintTolerance));
     EXPECT_TRUE(colourNear(paintPixel(image, 5, 50), Qt::white, kPaintTolerance)); // outline not stroked
 
-    g->fillAlpha = 0.0; // faces off, edges stay
+    g->fillOpacity = 0.0; // faces off, edges stay
     image = render();
     EXPECT_TRUE(colourNear(paintPixel(image, 30, 30), Qt::white, kPaintTolerance));
     EXPECT_TRUE(colourNear(paintPixel(image, 50, 95), Qt::black, kPaintTolerance));

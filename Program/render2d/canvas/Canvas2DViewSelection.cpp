@@ -67,8 +67,8 @@ bool selectionProjectedHit(const Renderable2D *r, const QPointF &p, double t)
                 return true;
         }
     }
-    for (const auto &segment : g->segments) {
-        if (selectionSegmentDistance(p, plan(segment.a), plan(segment.b)) <= t)
+    for (const auto &segment : g->lines) {
+        if (selectionSegmentDistance(p, plan(segment.start), plan(segment.end)) <= t)
             return true;
     }
     return r->bounds.contains(p);
@@ -144,7 +144,7 @@ bool Canvas2DView::hitRenderable(const Renderable2D *r, const QPointF &p, double
         if (hasProjected) {
             if (selectionProjectedHit(r, p, t))
                 return true;
-            if (r->projected->indices.isEmpty() && r->projected->segments.isEmpty())
+            if (r->projected->indices.isEmpty() && r->projected->lines.isEmpty())
                 return r->path.contains(p);
             return false;
         }

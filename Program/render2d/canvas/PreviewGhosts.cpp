@@ -15,15 +15,15 @@ QList<PreviewPath> renderablePreviewPaths(const Renderable2D *r)
     QList<PreviewPath> paths;
     if (!r)
         return paths;
-    if (r->projected && (!r->projected->indices.isEmpty() || !r->projected->segments.isEmpty())) {
-        for (const ProjectedSegment &segment : r->projected->segments) {
+    if (r->projected && (!r->projected->indices.isEmpty() || !r->projected->lines.isEmpty())) {
+        for (const ProjectedGeometry::Line &segment : r->projected->lines) {
             if (!segment.colour.isValid())
                 continue;
             PreviewPath stroke;
-            stroke.path.moveTo(segment.a.x, segment.a.y);
-            stroke.path.lineTo(segment.b.x, segment.b.y);
+            stroke.path.moveTo(segment.start.x, segment.start.y);
+            stroke.path.lineTo(segment.end.x, segment.end.y);
             stroke.colour = segment.colour;
-            stroke.width = segment.widthPx > 0.0f ? segment.widthPx : 0.0;
+            stroke.width = segment.width > 0.0f ? segment.width : 0.0;
             paths.append(stroke);
         }
         return paths;

@@ -1,6 +1,7 @@
 #include "view3d/assets/ProjectedLineArtCache.h"
 
 #include "scene/data/RigMemberObject.h"
+#include "scene/data/SceneGroup.h"
 #include "scene/data/SceneObject3D.h"
 #include "scene/data/TrussGeometry.h"
 #include "store/DocumentAssetStore.h"
@@ -291,6 +292,41 @@ PlacedArt trussMemberArt(SceneObject *part, bool mirrored)
     if (mesh.empty())
         return {};
     return projectMeshPart(part, mesh, ProjectedLineArtCache::MeshKey::content(mesh), true, mirrored, -1.0, false);
+}
+
+namespace {
+
+bool projectedCacheIsMeshPart(const SceneObject3D *mesh)
+{
+    return !mesh->meshVerticesAttribute().get().empty() || !mesh->meshAssetIdAttribute().get().isEmpty();
+}
+
+void projectedCacheCollectParts(const SceneGroup *group, int depth, QList<SceneObject3D *> &parts)
+{
+    for (DocumentObject *child : group->childrenLinks().targets()) {
+        if (!child || depth > 16)
+            continue;
+        if (auto *mesh = qobject_cast<SceneObject3D *>(child)) {
+            if (projectedCacheIsMeshPart(mesh))
+                parts.append(mesh);
+        } else if (auto *inner = qobject_cast<SceneGroup *>(child)) {
+            projectedCacheCollectParts(inner, depth + 1, parts);
+        }
+    }
+}
+
+} // namespace
+
+QList<SceneObject3D *> meshPartsOf(QObject *object)
+{
+    QList<SceneObject3D *> parts;
+    if (auto *mesh = qobject_cast<SceneObject3D *>(object)) {
+        if (projectedCacheIsMeshPart(mesh))
+            parts.append(mesh);
+    } else if (auto *group = qobject_cast<SceneGroup *>(object)) {
+        projectedCacheCollectParts(group, 1, parts);
+    }
+    return parts;
 }
 
 } // namespace Vorn

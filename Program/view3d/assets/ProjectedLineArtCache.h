@@ -4,6 +4,8 @@
 
 #include <QList>
 
+class QObject;
+
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
@@ -126,6 +128,12 @@ bool splitPlanRotation(const glm::dmat3 &m, glm::dmat3 &rest, double &angle);
 // triangle soup of its model asset from the soup cache (empty while the soup
 // is not there yet; the cache announces it).
 [[nodiscard]] PlacedArt classifyMeshPart(SceneObject3D *part, DocumentAssetStore *store, bool mirrored);
+
+// meshPartsOf: the mesh parts of an object: a mesh object with stored
+// vertices or a model asset id itself; in a group (composites, rig members
+// and lighting devices included) every such mesh object among its children,
+// depth first in pre-order, at most 16 levels below the group; else none.
+[[nodiscard]] QList<SceneObject3D *> meshPartsOf(QObject *object);
 
 // trussMemberArt: the art of the whole procedural truss of the truss member
 // that holds the part; empty for pipes and parts outside members.

@@ -1,11 +1,13 @@
 // A 3D mesh object in plan on the canvas, by each projection route: the
 // plain route fills its triangles in grey with thin dark edges, the drafting
 // look lighter with heavy near-black edges, the projected art (the default)
-// draws the mesh seen from above; checked on the window's pixels.
+// draws the mesh seen from above in the theme's colours; checked on the
+// window's pixels.
 
 #include "CanvasWindowFixture.h"
 
 #include "render2d/SceneObject3DViewProvider.h"
+#include "render2d/ViewProviderTheme.h"
 #include "scene/data/SceneObject3D.h"
 
 namespace {
@@ -84,12 +86,13 @@ TEST_F(CanvasWindowPlan3D, EachRouteDrawsTheMeshInPlan)
         EXPECT_TRUE(near(darkest(image, pixel(QPointF(100, 30))), r.edge, 25)) << "route " << r.route;
         EXPECT_TRUE(isBackground(image.pixelColor(pixel(QPointF(140, 30))))) << "route " << r.route;
     }
-    // The projected art: the square's inside and its border drawn, nothing
-    // beyond it.
+    // The projected art: the square's inside in the theme's surface colour at
+    // 85 %, its border in a darker line, nothing beyond it.
     setProjectionRoute(3);
     view->rebuildViewProviders();
     const QImage art = grab();
-    EXPECT_FALSE(isBackground(art.pixelColor(pixel(QPointF(40, 30)))));
+    EXPECT_TRUE(near(art.pixelColor(pixel(QPointF(40, 30))), over(themeSurfaceColour(), 0.85), 6))
+        << art.pixelColor(pixel(QPointF(40, 30))).name().toStdString();
     EXPECT_LT(darkest(art, pixel(QPointF(100, 30))).lightness(), art.pixelColor(pixel(QPointF(40, 30))).lightness());
     EXPECT_TRUE(isBackground(art.pixelColor(pixel(QPointF(140, 30)))));
 }

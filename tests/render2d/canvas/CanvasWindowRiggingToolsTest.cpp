@@ -144,8 +144,11 @@ TEST_F(CanvasWindowRiggingTools, TrussAndPipeMembersAreDrawnAndJoined)
     view->setActiveTool(nullptr);
     QTest::mouseMove(window, QPoint(5, 5));
     const QImage shot = grab();
-    const double chordY = first->chordTubes(0).front().start.y;
-    EXPECT_TRUE(drawnNear(shot, QPointF(0, chordY))) << "the truss's chords are drawn";
+    // Seen from above a top chord shows its outline: the tube's outer edge.
+    const ChordTube chord = first->chordTubes(1).front();
+    const double middleY = first->centreLine().front().y;
+    const double outerY = chord.start.y + (chord.start.y >= middleY ? chord.radius : -chord.radius);
+    EXPECT_TRUE(drawnNear(shot, QPointF(0, outerY))) << "the truss's chords are drawn";
     EXPECT_FALSE(drawnNear(shot, QPointF(0, 4500)));
     document.undo();
     EXPECT_EQ(all<RigMemberObject>().size(), 2);

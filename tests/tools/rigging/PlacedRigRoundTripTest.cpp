@@ -83,9 +83,9 @@ TEST_F(PlacedRigRoundTrip, HungHoistAndPipeSurviveTheProjectFile)
     for (const auto &[id, r] : renderer.renderables) {
         if (!r || !r->projected)
             continue;
-        for (const ProjectedSegment &s : r->projected->segments) {
-            if (std::abs(s.a.y - s.b.y) < 1.0)
-                longest = std::max(longest, double(std::abs(s.b.x - s.a.x)));
+        for (const Vorn::ProjectedGeometry::Line &s : r->projected->lines) {
+            if (std::abs(s.start.y - s.end.y) < 1.0)
+                longest = std::max(longest, double(std::abs(s.end.x - s.start.x)));
         }
     }
     EXPECT_NEAR(longest, 40000.0, 1.0) << "the pipe's outline runs its length";
