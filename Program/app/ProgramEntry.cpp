@@ -10,6 +10,7 @@
 #include "app/SplashScreen.h"
 #include "app/StartupPlan.h"
 #include "app/LibraryModes.h"
+#include "app/SvgBuildMode.h"
 #include "app/SceneSelfTestModes.h"
 #include "app/UsageSelfTestMode.h"
 #include "app/services/ActivityMonitor.h"
@@ -53,6 +54,7 @@ void programRegisterModes()
     registerHeadlessMode(QStringLiteral("--dmx-patch-test"), &runDmxPatchTest);
     registerSceneSelfTestModes();
     registerLibraryModes();
+    registerSvgBuildMode();
 }
 
 QString programHelpText()
