@@ -25,7 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QMap>
 
 #include <cmath>
 
@@ -307,6 +309,51 @@ TEST(SvgImportSource, NothingBuiltLeavesNoStep)
     EXPECT_EQ(outcome.error, QStringLiteral("No native objects could be built from Dots.svg."));
     EXPECT_TRUE(saved.document.objects().empty());
     EXPECT_FALSE(saved.document.canUndo());
+}
+
+} // namespace
+
+namespace {
+
+// The W3C SVG 1.1 suite as Debian's librsvg tests ship it: every file is
+// imported or refused with a message, none crashes or takes long; the share
+// imported per chapter is printed.
+TEST(SvgImportSource, W3cSuiteImportsOrIsRefused)
+{
+    const QDir suite(QStringLiteral("/usr/libexec/installed-tests/RSVG/fixtures/reftests/svg1.1"));
+    const QStringList files = suite.entryList({QStringLiteral("*.svg")}, QDir::Files, QDir::Name);
+    if (files.isEmpty())
+        GTEST_SKIP() << "librsvg2-tests is not installed";
+    VornImportTest::ensureGuiApplication();
+    QMap<QString, QPair<int, int>> chapters; // imported, files
+    for (const QString &name : files) {
+        Vorn::Document document;
+        Vorn::ImportContext context;
+        context.document = &document;
+        Vorn::SvgImportSource source;
+        QElapsedTimer clock;
+        clock.start();
+        const Vorn::ImportReport report = source.read(suite.filePath(name), context);
+        bool imported = false;
+        if (report.ok) {
+            const Vorn::ImportOutcome outcome = source.apply(report, {}, context);
+            imported = outcome.ok;
+            if (!outcome.ok)
+                EXPECT_FALSE(outcome.error.isEmpty()) << qPrintable(name);
+            EXPECT_EQ(document.canUndo(), outcome.ok) << qPrintable(name);
+        } else {
+            EXPECT_FALSE(report.error.isEmpty()) << qPrintable(name);
+            EXPECT_TRUE(document.objects().empty()) << qPrintable(name);
+        }
+        EXPECT_LT(clock.elapsed(), 5000) << qPrintable(name);
+        const QString chapter = name.section(QLatin1Char('-'), 0, 0);
+        chapters[chapter].first += imported ? 1 : 0;
+        chapters[chapter].second += 1;
+    }
+    for (auto it = chapters.cbegin(); it != chapters.cend(); ++it)
+        std::printf("W3C SVG 1.1 %-10s imported %3d of %3d\n", qPrintable(it.key()), it->first, it->second);
+    EXPECT_GE(chapters.value(QStringLiteral("shapes")).first, 1);
+    EXPECT_GE(chapters.value(QStringLiteral("paths")).first, chapters.value(QStringLiteral("paths")).second - 1);
 }
 
 } // namespace
