@@ -3,11 +3,43 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace Vorn {
 
 namespace {
+
+// The value of a scanned number: ASCII text (the common case) is converted
+// without going through the locale machinery; anything else as Qt reads it.
+double svgPathDataValue(QStringView token)
+{
+    char buffer[64];
+    if (token.size() < qsizetype(sizeof buffer)) {
+        qsizetype length = 0;
+        bool ascii = true;
+        for (const QChar c : token) {
+            if (c.unicode() > 0x7f) {
+                ascii = false;
+                break;
+            }
+            buffer[length++] = char(c.unicode());
+        }
+        if (ascii) {
+            const char *begin = buffer;
+            if (length > 0 && *begin == '+')
+                ++begin;
+            double value = 0.0;
+            const std::from_chars_result result = std::from_chars(begin, buffer + length, value);
+            if (result.ec == std::errc() && result.ptr == buffer + length)
+                return value;
+            if (result.ec == std::errc::result_out_of_range)
+                return token.toDouble();
+            return 0.0;
+        }
+    }
+    return token.toDouble();
+}
 
 bool svgPathDataIsSeparator(QChar c)
 {
@@ -164,7 +196,7 @@ double SvgNumberScanner::nextNumber(bool &ok)
         }
     }
     ok = true;
-    return QStringView(text).mid(start, position - start).toDouble();
+    return svgPathDataValue(QStringView(text).mid(start, position - start));
 }
 
 QList<QList<QPointF>> parseSvgPathData(const QString &text, QByteArray &closedFlags, qsizetype maxPoints,

@@ -22,17 +22,67 @@ constexpr std::array<const char *, 14> svgReaderPresentationAttributes = {
     "fill", "fill-opacity", "stroke", "stroke-width", "stroke-opacity", "stroke-linecap", "stroke-linejoin",
     "stroke-miterlimit", "opacity", "font-family", "font-size", "font-weight", "font-style", "text-anchor"};
 
-SvgStyle svgReaderElementStyle(const SvgStyle &parent, const QXmlStreamAttributes &attributes)
+// The attributes every element start looks at, found in one pass over the
+// element's attributes (most elements carry only a few, and each lookup by
+// name would scan them all again).
+struct SvgReaderCommonAttributes
+{
+    std::array<QStringView, 14> presentation;
+    std::array<bool, 14> present{};
+    bool hasTransform = false;
+    QStringView transform;
+    bool hasStyle = false;
+    QStringView style;
+    // Whether the filter or clip-path reference needs reading at all.
+    bool mayReference = false;
+};
+
+SvgReaderCommonAttributes svgReaderCommon(const QXmlStreamAttributes &attributes)
+{
+    SvgReaderCommonAttributes common;
+    for (const QXmlStreamAttribute &attribute : attributes) {
+        const QStringView name = attribute.qualifiedName();
+        if (name == QLatin1String("transform")) {
+            common.hasTransform = true;
+            common.transform = attribute.value();
+            continue;
+        }
+        if (name == QLatin1String("style")) {
+            common.hasStyle = true;
+            common.style = attribute.value();
+            if (common.style.contains(QLatin1String("filter"), Qt::CaseInsensitive)
+                || common.style.contains(QLatin1String("clip-path"), Qt::CaseInsensitive))
+                common.mayReference = true;
+            continue;
+        }
+        if (name == QLatin1String("filter") || name == QLatin1String("clip-path")) {
+            common.mayReference = true;
+            continue;
+        }
+        for (size_t i = 0; i < svgReaderPresentationAttributes.size(); ++i) {
+            if (name == QLatin1String(svgReaderPresentationAttributes[i])) {
+                // The first of a repeated name wins, as a lookup by name finds it.
+                if (!common.present[i]) {
+                    common.present[i] = true;
+                    common.presentation[i] = attribute.value();
+                }
+                break;
+            }
+        }
+    }
+    return common;
+}
+
+SvgStyle svgReaderElementStyle(const SvgStyle &parent, const SvgReaderCommonAttributes &common)
 {
     SvgStyle style = parent;
-    for (const char *name : svgReaderPresentationAttributes) {
-        const QLatin1String key(name);
-        if (attributes.hasAttribute(key))
-            applySvgStyleProperty(style, key, attributes.value(key).toString());
+    for (size_t i = 0; i < svgReaderPresentationAttributes.size(); ++i) {
+        if (common.present[i])
+            applySvgStyleProperty(style, QLatin1String(svgReaderPresentationAttributes[i]),
+                                  common.presentation[i].toString());
     }
-    if (attributes.hasAttribute(QLatin1String("style"))) {
-        const QStringList parts =
-            attributes.value(QLatin1String("style")).toString().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (common.hasStyle) {
+        const QStringList parts = common.style.toString().split(QLatin1Char(';'), Qt::SkipEmptyParts);
         for (const QString &part : parts) {
             const qsizetype colon = part.indexOf(QLatin1Char(':'));
             if (colon >= 0)
@@ -244,10 +294,11 @@ void SvgReaderPass::startElement()
 {
     const QString name = reader.name().toString();
     const QXmlStreamAttributes attributes = reader.attributes();
+    const SvgReaderCommonAttributes common = svgReaderCommon(attributes);
     QTransform transform = transforms.isEmpty() ? QTransform() : transforms.last();
-    if (attributes.hasAttribute(QLatin1String("transform")))
-        transform = parseSvgTransform(attributes.value(QLatin1String("transform")).toString()) * transform;
-    const SvgStyle style = svgReaderElementStyle(styles.isEmpty() ? SvgStyle() : styles.last(), attributes);
+    if (common.hasTransform)
+        transform = parseSvgTransform(common.transform.toString()) * transform;
+    const SvgStyle style = svgReaderElementStyle(styles.isEmpty() ? SvgStyle() : styles.last(), common);
 
     if (name == QLatin1String("linearGradient") || name == QLatin1String("radialGradient")) {
         parseSvgGradient(reader, name, attributes, document);
@@ -261,8 +312,8 @@ void SvgReaderPass::startElement()
         parseSvgClipPath(reader, attributes, document);
         return;
     }
-    const QString filterId = readSvgReference(attributes, QStringLiteral("filter"));
-    const QString clipId = readSvgReference(attributes, QStringLiteral("clip-path"));
+    const QString filterId = common.mayReference ? readSvgReference(attributes, QStringLiteral("filter")) : QString();
+    const QString clipId = common.mayReference ? readSvgReference(attributes, QStringLiteral("clip-path")) : QString();
 
     if (name == QLatin1String("svg")) {
         QTransform mapping;

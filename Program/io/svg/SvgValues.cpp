@@ -23,12 +23,6 @@ const QRegularExpression &svgValuesTransformPattern()
     return pattern;
 }
 
-const QRegularExpression &svgValuesSeparatorPattern()
-{
-    static const QRegularExpression pattern(QStringLiteral("[\\s,]+"));
-    return pattern;
-}
-
 // The number before a trailing run of letters and percent signs, as the
 // numeric attributes, stroke widths and font sizes read it.
 double svgValuesStripUnit(const QString &text, bool *ok)
@@ -64,6 +58,29 @@ QString svgValuesIdAfterHash(const QString &text)
         return QString();
     const qsizetype close = text.indexOf(QLatin1Char(')'), hash + 1);
     return text.mid(hash + 1, close < 0 ? -1 : close - hash - 1).trimmed();
+}
+
+// The numbers of a list split at runs of ASCII white space and commas (as the
+// pattern "[\\s,]+" splits it); a part that is no number reads as 0.
+QList<double> svgValuesNumbers(QStringView text)
+{
+    QList<double> numbers;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    const auto separator = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == u',' || u == u' ' || u == u'\t' || u == u'\n' || u == u'\v' || u == u'\f' || u == u'\r';
+    };
+    while (i < n) {
+        while (i < n && separator(text.at(i)))
+            ++i;
+        const qsizetype start = i;
+        while (i < n && !separator(text.at(i)))
+            ++i;
+        if (i > start)
+            numbers.append(text.mid(start, i - start).toDouble());
+    }
+    return numbers;
 }
 
 qint64 svgValuesRoundHalfAway(double value)
@@ -312,11 +329,7 @@ QTransform parseSvgTransform(const QString &text)
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
         const QString function = match.captured(1);
-        const QStringList parts = match.captured(2).split(svgValuesSeparatorPattern(), Qt::SkipEmptyParts);
-        QList<double> n;
-        n.reserve(parts.size());
-        for (const QString &part : parts)
-            n.append(part.toDouble());
+        const QList<double> n = svgValuesNumbers(match.capturedView(2));
         const auto arg = [&n](qsizetype i) { return i < n.size() ? n.at(i) : 0.0; };
         QTransform step;
         if (function == QLatin1String("matrix")) {
@@ -347,11 +360,11 @@ QTransform parseSvgTransform(const QString &text)
 
 QList<QPointF> parseSvgPoints(const QString &text)
 {
-    const QStringList parts = text.split(svgValuesSeparatorPattern(), Qt::SkipEmptyParts);
+    const QList<double> numbers = svgValuesNumbers(text);
     QList<QPointF> points;
-    points.reserve(parts.size() / 2);
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        points.append(QPointF(parts.at(i).toDouble(), parts.at(i + 1).toDouble()));
+    points.reserve(numbers.size() / 2);
+    for (qsizetype i = 0; i + 1 < numbers.size(); i += 2)
+        points.append(QPointF(numbers.at(i), numbers.at(i + 1)));
     return points;
 }
 
