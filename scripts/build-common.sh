@@ -22,6 +22,8 @@ VORN_PACKAGES=(
   librecad-data python3-ezdxf
   # The 3D model tests: real model files of many formats, broken ones included.
   assimp-testmodels
+  # The SVG import tests: the W3C SVG 1.1 suite with its reference pictures.
+  librsvg2-tests
 )
 
 # The DWG reader runs on Node.js. Machines that have no node get Debian's;

@@ -82,8 +82,11 @@ ImportContext MainWindow::importContext(const std::optional<QPointF> &dropPoint)
 {
     ImportContext context;
     context.document = currentDocument;
-    context.assetStore = documentStore ? &documentStore->assetStore() : nullptr;
-    context.organisation = documentStore ? &documentStore->organisation() : nullptr;
+    // A document never saved has a store that is not open: it has no asset
+    // store yet.
+    const bool saved = documentStore && documentStore->isOpen();
+    context.assetStore = saved ? &documentStore->assetStore() : nullptr;
+    context.organisation = saved ? &documentStore->organisation() : nullptr;
     if (dropPoint)
         context.placeAt = *dropPoint;
     else if (designCanvasPanel && designCanvasPanel->view())
@@ -108,7 +111,7 @@ void MainWindow::runImportWithPath(std::unique_ptr<Importer> importer, const QSt
     // Counted before the checks, so refused runs count too.
     if (telemetry::usageEnabled())
         telemetry::recordUsage(QStringLiteral("file.import.") + telemetry::usageKey(QFileInfo(path).suffix()));
-    if (importer->needsSavedDocument() && !documentStore) {
+    if (importer->needsSavedDocument() && !(documentStore && documentStore->isOpen())) {
         showImportNeedsSavedDocument();
         return;
     }
@@ -169,7 +172,7 @@ void MainWindow::runImportWithDialog(std::unique_ptr<Importer> importer)
 {
     if (!currentDocument || !importer)
         return;
-    if (importer->needsSavedDocument() && !documentStore) {
+    if (importer->needsSavedDocument() && !(documentStore && documentStore->isOpen())) {
         showImportNeedsSavedDocument();
         return;
     }

@@ -12,6 +12,7 @@
 #include "app/GdtfLibraryModes.h"
 #include "app/GdtfTestModes.h"
 #include "app/LibraryModes.h"
+#include "app/SvgBuildMode.h"
 #include "app/SceneSelfTestModes.h"
 #include "app/UsageSelfTestMode.h"
 #include "app/services/ActivityMonitor.h"
@@ -57,6 +58,7 @@ void programRegisterModes()
     registerLibraryModes();
     registerGdtfLibraryModes();
     registerGdtfTestModes();
+    registerSvgBuildMode();
 }
 
 QString programHelpText()

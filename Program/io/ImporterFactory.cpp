@@ -1,17 +1,48 @@
 #include "io/ImporterFactory.h"
 
+#include "io/DwgImportSource.h"
+#include "io/GdtfImportSource.h"
 #include "io/Importer.h"
+#include "io/Model3DImportSource.h"
+#include "io/PdfImportSource.h"
+#include "io/SvgImportSource.h"
 
 namespace Vorn {
 
+namespace {
+
+using ImporterFactoryMaker = std::unique_ptr<Importer> (*)(bool compressDefault);
+
+// The MVR import plugs in here when it is written; until then "mvr" has no
+// importer and its command stays hidden.
+ImporterFactoryMaker importerFactoryMvr = nullptr;
+
+} // namespace
+
 std::unique_ptr<Importer> createImporter(const QString &extension, bool compressDefault)
 {
-    Q_UNUSED(compressDefault);
-    // The format readers (drawings, PDF, SVG, fixtures, rigs and 3D models)
-    // plug in here by suffix as they are written; until then every suffix is
-    // without an importer and the commands that need one stay hidden.
     const QString suffix = extension.toLower();
-    Q_UNUSED(suffix);
+    if (suffix == QLatin1String("dwg") || suffix == QLatin1String("dxf")) {
+        // Without the drawing exchange a drawing could be read but not applied.
+        if (!dwgDrawingApply())
+            return nullptr;
+        return std::make_unique<DwgImportSource>(compressDefault);
+    }
+    if (suffix == QLatin1String("pdf"))
+        return std::make_unique<PdfImportSource>();
+    if (suffix == QLatin1String("svg"))
+        return std::make_unique<SvgImportSource>();
+    if (suffix == QLatin1String("gdtf"))
+        return std::make_unique<GdtfImportSource>();
+    if (suffix == QLatin1String("mvr"))
+        return importerFactoryMvr ? importerFactoryMvr(compressDefault) : nullptr;
+    static const QLatin1String models[] = {QLatin1String("glb"), QLatin1String("gltf"), QLatin1String("obj"),
+                                           QLatin1String("stl"), QLatin1String("fbx"),  QLatin1String("dae"),
+                                           QLatin1String("ply"), QLatin1String("3ds")};
+    for (const QLatin1String &model : models) {
+        if (suffix == model)
+            return std::make_unique<Model3DImportSource>();
+    }
     return nullptr;
 }
 

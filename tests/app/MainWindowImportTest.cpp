@@ -220,12 +220,17 @@ TEST(MainWindowImport, FailedAndEmptyReadsAreReportedWithoutReview)
     Vorn::Document *doc = driver.document();
     const QStringList undoBefore = doc->undoTexts();
     Vorn::StatusOverlay *overlay = driver.window->statusOverlay();
-    // No format has an importer in this build: only the image command is offered.
+    // Only the formats with an importer are offered: drawings wait for the
+    // drawing exchange, rigs for the MVR import.
     ASSERT_NE(driver.menuItem({QStringLiteral("File"), QStringLiteral("Import")}), nullptr);
-    const QList<QAction *> importItems =
-        driver.menuItem({QStringLiteral("File"), QStringLiteral("Import")})->menu()->actions();
-    ASSERT_EQ(importItems.size(), 1);
-    EXPECT_EQ(AppTest::plainText(importItems.first()->text()), QStringLiteral("Image"));
+    QStringList importItems;
+    for (QAction *item : driver.menuItem({QStringLiteral("File"), QStringLiteral("Import")})->menu()->actions()) {
+        if (!item->isSeparator())
+            importItems.append(AppTest::plainText(item->text()));
+    }
+    EXPECT_EQ(importItems, (QStringList{QStringLiteral("Import File"), QStringLiteral("Image"), QStringLiteral("PDF"),
+                                        QStringLiteral("SVG"), QStringLiteral("GDTF Fixture"),
+                                        QStringLiteral("3D Model")}));
 
     struct Case
     {

@@ -24,6 +24,24 @@ namespace Model3DImporter {
 [[nodiscard]] QString storeModel(DocumentAssetStore *store, const QByteArray &bytes, const QString &extension,
                                  const QString &displayName);
 
+// storedModelExtension: "glb" or "gltf" when the store holds a glTF model
+// under the id, otherwise empty (other stored models are not placed by drops).
+[[nodiscard]] QString storedModelExtension(const DocumentAssetStore *store, const QString &assetId);
+
+// UnitGuess: metres per model unit and how that was found ("FBX header",
+// "assumed for FBX", "glTF spec", "estimated from model size" or "assumed for
+// <EXT>").
+struct UnitGuess
+{
+    double scale = 1.0;
+    QString source;
+};
+
+// detectUnitScale: the length unit a model file was most likely written in,
+// from an FBX header's unit factor, a GLB's size, or the habit of its format.
+// Any thread may call it.
+[[nodiscard]] UnitGuess detectUnitScale(const QByteArray &bytes, const QString &extension);
+
 // PlaceResult: the outcome of placing a stored model; `object` is the top
 // object created (the mesh object, or the group of its parts), `objects`
 // everything created, top first.
