@@ -4,7 +4,7 @@
 #include "app/HeadlessModes.h"
 #include "io/gdtf/fixture/GdtfArchiveLoader.h"
 #include "io/gdtf/fixture/GdtfFixtureDevice.h"
-#include "io/gdtf/fixture/GdtfLibraryServices.h"
+#include "app/FixtureImportWiring.h"
 #include "library/GlobalLibrarySource.h"
 #include "library/UserLibraryStore.h"
 #include "scene/data/AssetInstance.h"
@@ -97,7 +97,7 @@ int gdtfPlaceTest(const QStringList &arguments)
         out << "FAIL: cannot open user library: " << library.lastError() << "\n";
         return 1;
     }
-    installGdtfLibraryServices();
+    installFixtureServices();
     Document document;
     DocumentAssetStore assets;
     GlobalLibrarySource source;

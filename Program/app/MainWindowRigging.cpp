@@ -7,7 +7,7 @@
 #include "app/MainWindow.h"
 
 #include "io/gdtf/fixture/GdtfFixtureDevice.h"
-#include "io/gdtf/fixture/GdtfLibraryServices.h"
+#include "app/FixtureImportWiring.h"
 #include "library/AssetFromSelection.h"
 #include "library/CatalogPickerPopup.h"
 #include "library/FixturePickerPopup.h"
@@ -87,7 +87,7 @@ void MainWindow::setupRiggingServices()
     // GDTF fixtures: library rows and dropped fixture assets become lighting
     // devices through the fixture builder; parsed fixtures of the user
     // library are dropped whenever its rows may have changed.
-    installGdtfLibraryServices();
+    installFixtureServices();
     canvasCommandServices().placeFixtureFromResource = [](Document *document, Asset *asset, const QPointF &point,
                                                           DocumentAssetStore *store) -> DocumentObject * {
         return placeFixtureFromResource(document, asset, glm::dvec3(point.x(), point.y(), 0.0), store, nullptr,
