@@ -3,7 +3,8 @@
 // scene a viewport keeps up to date incrementally equals the scene a second
 // viewport bakes from scratch from the same canvas and document: the
 // geometry pushed into every scene item, the text faces, the instance
-// tables, the mesh model rows and the world boxes of the mesh objects. The
+// tables, the text faces as the atlas pages draw them, the mesh model rows
+// and the world boxes of the mesh objects. The
 // incremental viewport re-bakes only what an edit touched.
 
 #include "Viewport3DTestSupport.h"
@@ -11,6 +12,7 @@
 #include "view3d/scene/AssetInstanceTable.h"
 #include "view3d/scene/MeshModelList.h"
 #include "view3d/scene/SceneGeometry3D.h"
+#include "view3d/scene/TextPageGeometry.h"
 #include "view3d/scene/Viewport3DBakeCache.h"
 
 #include <QRandomGenerator>
@@ -79,6 +81,28 @@ protected:
             return out;
         };
         EXPECT_EQ(faces(viewport->textQuads()), faces(fresh->textQuads()));
+        // The faces as the atlas pages draw them: corners and opacity, on
+        // whichever page and place each atlas put the raster.
+        const auto drawn = [](const QVariantList &pages) {
+            std::vector<std::vector<float>> out;
+            for (const QVariant &page : pages) {
+                const auto *geometry =
+                    qobject_cast<TextPageGeometry *>(page.toMap().value(QStringLiteral("geometry")).value<QObject *>());
+                const QByteArray bytes = geometry ? geometry->vertexData() : QByteArray();
+                const auto *v = reinterpret_cast<const float *>(bytes.constData());
+                for (qsizetype f = 0; f + 4 * 36 <= bytes.size(); f += 4 * 36) {
+                    std::vector<float> face;
+                    for (int c = 0; c < 4; ++c) {
+                        const float *vertex = v + f / 4 + c * 9;
+                        face.insert(face.end(), {vertex[0], vertex[1], vertex[2], vertex[8]});
+                    }
+                    out.push_back(face);
+                }
+            }
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        EXPECT_EQ(drawn(viewport->textPages()), drawn(fresh->textPages()));
         ASSERT_TRUE(viewport->rigBraceTable() && fresh->rigBraceTable());
         EXPECT_TRUE(viewport->rigBraceTable()->tableBytes() == fresh->rigBraceTable()->tableBytes());
         ASSERT_EQ(viewport->assetInstanceGroups().size(), fresh->assetInstanceGroups().size());

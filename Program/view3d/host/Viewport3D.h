@@ -581,6 +581,10 @@ private:
     // rebuildTextPages: the text faces packed into the atlas and drawn from
     // one geometry per page (Viewport3DTextPages.cpp).
     void rebuildTextPages(const std::vector<const Viewport3DBakeEntry *> &faces, const std::vector<bool> &isText);
+    // patchTextFaces: the listed faces (indices into faces), each keeping its
+    // raster, written over their places in the pages and into the face list;
+    // false (nothing written) when any of them cannot be.
+    bool patchTextFaces(const std::vector<const Viewport3DBakeEntry *> &faces, const std::vector<int> &changed);
 
     // objectIndex: the objects of the object passes by kind, made again
     // after objects were added or removed (Viewport3DObjectIndex.cpp).
@@ -711,6 +715,8 @@ public:
     qint64 lastRebuildMs = 0;
     bool rebuilding = false;
     QVariantList textQuadList;
+    // Per face of textQuadList: its page and first vertex there (-1: none).
+    std::vector<std::pair<int, int>> textFaceSpots;
     QVariantList textPageList;
     std::unique_ptr<TextAtlas> textAtlas;
     struct TextPageSlot
@@ -756,6 +762,7 @@ public:
     struct RigBraceRows
     {
         bool truss = true;
+        const void *top = nullptr;
         QRgba64 colour;
         QByteArray bytes;
         qsizetype count = 0;

@@ -285,6 +285,7 @@ void Viewport3D::rebuildRigBraceInstances()
             && (member->memberKind() != RigMemberKind::Truss || isExcluded(member) || !member->isVisibleInHierarchy())) {
             RigBraceRows skipped;
             skipped.truss = false;
+            skipped.top = Viewport3DObjectDirt::topOf(member);
             kept.insert(member->id(), skipped);
             continue;
         }
@@ -333,6 +334,7 @@ void Viewport3D::rebuildRigBraceInstances()
                 rows.translucent = rows.translucent || float(p.color.alphaF()) < 0.999f;
             }
             rows.count = qsizetype(placements.size());
+            rows.top = Viewport3DObjectDirt::topOf(member);
             rows.bytes = AssetInstanceTable::tableRows(placements);
         }
         table.append(rows.bytes);

@@ -86,8 +86,10 @@ void Viewport3D::applyObjectDirt()
         || !(inputs == objectInputs);
     if (!dirt.all && document) {
         for (const UniqueId &id : std::as_const(announcedObjects)) {
-            if (auto *object = qobject_cast<SceneObject *>(document->findObject(id)))
+            if (auto *object = qobject_cast<SceneObject *>(document->findObject(id))) {
+                dirt.tops.insert(object);
                 dirt.tops.insert(Viewport3DObjectDirt::topOf(object));
+            }
         }
     }
     announcedObjects.clear();
@@ -99,7 +101,8 @@ void Viewport3D::applyObjectDirt()
         rigBraceCache.clear();
     } else if (!dirt.tops.isEmpty()) {
         for (RigMemberObject *member : index.rigMembers) {
-            if (dirt.isDirty(member))
+            const auto kept = rigBraceCache.constFind(member->id());
+            if (kept != rigBraceCache.constEnd() && dirt.isDirtyUnder(kept->top))
                 rigBraceCache.remove(member->id());
         }
     }
@@ -108,10 +111,11 @@ void Viewport3D::applyObjectDirt()
     for (size_t i = 0; i < index.meshes.size(); ++i) {
         Viewport3DMeshFacts &facts = meshFacts[i];
         SceneObject3D *mesh = index.meshes[i];
-        if (facts.known && !dirt.isDirty(mesh))
+        if (facts.known && !dirt.isDirtyUnder(facts.top))
             continue;
         facts = Viewport3DMeshFacts();
         facts.known = true;
+        facts.top = Viewport3DObjectDirt::topOf(mesh);
         facts.plain = plainVertexMesh(mesh) != nullptr;
         facts.opacity = categoryFilterOpacity(mesh);
         facts.matrix = mesh->worldMatrix();

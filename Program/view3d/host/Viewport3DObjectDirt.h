@@ -21,7 +21,10 @@ class SceneObject;
 struct Viewport3DObjectDirt
 {
     bool all = true;
-    QSet<const SceneObject *> tops;
+    // The outermost groups of the announced objects, and the announced
+    // objects themselves (one that was outermost until it was put into a
+    // group is the kept top of its members).
+    QSet<const void *> tops;
 
     // topOf: the last scene group up the object's parent links (the object
     // itself without one).
@@ -29,6 +32,13 @@ struct Viewport3DObjectDirt
     [[nodiscard]] bool isDirty(const SceneObject *object) const
     {
         return all || (!tops.isEmpty() && tops.contains(topOf(object)));
+    }
+    // isDirtyUnder: the same for an object whose top was kept: a move into
+    // or out of a group announces the groups and the object moved, so a kept
+    // top stays right for every clean object.
+    [[nodiscard]] bool isDirtyUnder(const void *keptTop) const
+    {
+        return all || (!tops.isEmpty() && tops.contains(keptTop));
     }
 };
 
@@ -60,6 +70,7 @@ struct Viewport3DObjectInputs
 struct Viewport3DMeshFacts
 {
     bool known = false;
+    const void *top = nullptr;
     bool plain = false;
     double opacity = 1.0;
     glm::dmat4 matrix{1.0};

@@ -612,7 +612,22 @@ void Viewport3D::rebuildNow()
         applyPendingCameraRestore();
     Q_EMIT sceneMetricsChanged();
 
-    if (graphLost || lists.textQuads != textQuadList) {
+    // After a pass from the kept walk only the listed faces can differ; moved
+    // ones are written over their places in the pages.
+    if (!graphLost && lists.textFacesFromKept && lists.textQuads.size() == textQuadList.size()) {
+        std::vector<int> moved;
+        for (int i : lists.changedTextFaces) {
+            if (i < textQuadList.size() && lists.textQuads[i] != textQuadList[i])
+                moved.push_back(i);
+        }
+        if (moved.empty() || patchTextFaces(lists.textFaces, moved)) {
+            if (!moved.empty())
+                Q_EMIT textQuadsChanged();
+            lists.textFacesFromKept = false;
+            lists.textQuads = textQuadList;
+        }
+    }
+    if (graphLost || (lists.textFacesFromKept || lists.textQuads != textQuadList)) {
         textQuadList = lists.textQuads;
         rebuildTextPages(lists.textFaces, lists.textFaceIsText);
         Q_EMIT textQuadsChanged();

@@ -209,8 +209,10 @@ Viewport3D::ChangedPass Viewport3D::renderablePassFromChanges(RebuildLists &list
         kept.metrics[size_t(place->metric)] = viewport3DRenderablePassBox(*entry);
         if ((hadText[i] != 0) != entry->hasTextQuad)
             textChanged = true;
-        else if (entry->hasTextQuad)
+        else if (entry->hasTextQuad) {
             kept.textQuads[place->text] = entry->textQuad;
+            lists.changedTextFaces.push_back(place->text);
+        }
         if (entry->isEmpty())
             empty.push_back(rec->id);
         lists.all.append(entry);
@@ -223,6 +225,7 @@ Viewport3D::ChangedPass Viewport3D::renderablePassFromChanges(RebuildLists &list
         return ChangedPass::WalkAgain;
     }
     viewport3DRenderablePassCopyWalk(kept, lists);
+    lists.textFacesFromKept = true;
     lastReused = int(kept.places.size()) - int(work.size());
     lastVisited = int(work.size());
     return ChangedPass::Done;
