@@ -260,6 +260,9 @@ void Scene2DRenderer::renderableChanged(const UniqueId &id)
 
 void Scene2DRenderer::eraseFromZOrder(Renderable2D *r)
 {
+    // A record leaving its place in the stacking (removed or restacked)
+    // changes the order the 3D view merges its chunks in.
+    view3DStructureChanged = true;
     if (zOrder.erase(r) > 0)
         return;
     // A NaN stacking value breaks the ordering the lookup relies on.

@@ -1,7 +1,8 @@
 // The transform gizmo in the real window: with the move, rotate or scale
-// tool active and an object selected, dragging a handle or typing a value
-// during the drag moves, rotates or scales the selection by exactly that
-// amount, as one undo step; Escape during a drag leaves nothing behind.
+// tool active and an object selected, dragging a handle moves, rotates or
+// scales the selection by exactly what the pointer's travel gives, and a
+// value typed during the drag by exactly that value, as one undo step;
+// Escape during a drag leaves nothing behind.
 
 #include "Viewport3DTestSupport.h"
 
@@ -82,6 +83,69 @@ TEST_F(Gizmo, DraggingTheMoveArrowMovesByTheDraggedDistance)
     EXPECT_EQ(document->undoText(), QStringLiteral("Move"));
     document->undo();
     EXPECT_EQ(box->locationAttribute().get(), start);
+}
+
+TEST_F(Gizmo, DraggingTheRingAndTheEndCubeRotateAndScaleByThePointersTravel)
+{
+    // Straight down and orthographic, the pixels keep the angles and the
+    // ratios of lengths of the gizmo's plane: a pixel as seen from the centre.
+    const auto from = [this](const QPoint &pixel) {
+        const QPointF d = QPointF(pixel) - camera.project(viewport->gizmoWorldCenter());
+        return glm::dvec3(d.x(), d.y(), 0.0);
+    };
+    {
+        RotateTool tool;
+        use(&tool);
+        const int before = steps();
+        const double startAngle = box->rotationAttribute().get().z;
+        const QPoint press = handlePixel(62.0 * std::sqrt(0.5), 62.0 * std::sqrt(0.5));
+        QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, press);
+        ASSERT_EQ(viewport->gizmoActiveHandle(), QStringLiteral("gizmo:rotate:n"));
+        // Along the ring, a quarter turn and a little back.
+        QPoint at = press;
+        for (int i = 1; i <= 12; ++i) {
+            const double a = std::numbers::pi / 4.0 + (std::numbers::pi / 2.0) * i / 10.0;
+            at = handlePixel(62.0 * std::cos(a), 62.0 * std::sin(a));
+            QTest::mouseMove(window(), at);
+        }
+        QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, at);
+        const glm::dvec3 a = from(press), b = from(at);
+        const double expected = std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y);
+        const double turned = box->rotationAttribute().get().z - startAngle;
+        EXPECT_GT(std::abs(expected), 1.5) << "the pointer went most of the way round a quarter and more";
+        EXPECT_NEAR(std::abs(turned), std::abs(expected), 1e-6) << "turned by the angle the pointer swept";
+        EXPECT_EQ(steps(), before + 1);
+        EXPECT_EQ(document->undoText(), QStringLiteral("Rotate"));
+        viewport->setActiveTool(nullptr);
+    }
+    {
+        ScaleTool tool;
+        use(&tool);
+        const int before = steps();
+        const glm::dvec3 startScale = box->scaleAttribute().get();
+        const double angle = box->rotationAttribute().get().z;
+        const QPoint press = handlePixel(58.0 * std::cos(angle), 58.0 * std::sin(angle));
+        QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, press);
+        ASSERT_EQ(viewport->gizmoActiveHandle(), QStringLiteral("gizmo:scale:u"));
+        // Outwards along the stick to about twice its length.
+        QPoint at = press;
+        for (int i = 1; i <= 10; ++i) {
+            at = handlePixel((58.0 + 6.0 * i) * std::cos(angle), (58.0 + 6.0 * i) * std::sin(angle));
+            QTest::mouseMove(window(), at);
+        }
+        QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, at);
+        // The stick lies along the object's own x, turned with it.
+        const glm::dvec3 stick(std::cos(angle), std::sin(angle), 0.0);
+        const double factor = glm::dot(from(at), stick) / glm::dot(from(press), stick);
+        EXPECT_GT(factor, 1.8);
+        EXPECT_NEAR(box->scaleAttribute().get().x, startScale.x * factor, 1e-6 * startScale.x)
+            << "scaled by the ratio of the pointer's distances along the stick";
+        EXPECT_EQ(box->scaleAttribute().get().y, startScale.y);
+        EXPECT_EQ(box->scaleAttribute().get().z, startScale.z);
+        EXPECT_EQ(steps(), before + 1);
+        EXPECT_EQ(document->undoText(), QStringLiteral("Scale"));
+        viewport->setActiveTool(nullptr);
+    }
 }
 
 TEST_F(Gizmo, TypedValuesRotateAndScaleByExactAmounts)

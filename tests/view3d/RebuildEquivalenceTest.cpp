@@ -3,7 +3,8 @@
 // scene a viewport keeps up to date incrementally equals the scene a second
 // viewport bakes from scratch from the same canvas and document: the
 // geometry pushed into every scene item, the text faces, the instance
-// tables, the mesh model rows and the world boxes of the mesh objects. The
+// tables, the text faces as the atlas pages draw them, the mesh model rows
+// and the world boxes of the mesh objects. The
 // incremental viewport re-bakes only what an edit touched.
 
 #include "Viewport3DTestSupport.h"
@@ -11,6 +12,7 @@
 #include "view3d/scene/AssetInstanceTable.h"
 #include "view3d/scene/MeshModelList.h"
 #include "view3d/scene/SceneGeometry3D.h"
+#include "view3d/scene/TextPageGeometry.h"
 #include "view3d/scene/Viewport3DBakeCache.h"
 
 #include <QRandomGenerator>
@@ -67,7 +69,40 @@ protected:
                 EXPECT_TRUE(a->indexBytes() == b->indexBytes()) << "bucket " << bucket << " chunk " << k;
             }
         }
-        EXPECT_EQ(viewport->textQuads(), fresh->textQuads());
+        // A face's raster revision names the image a bake drew, different
+        // for every view that rasters the text itself.
+        const auto faces = [](const QVariantList &quads) {
+            QVariantList out;
+            for (const QVariant &quad : quads) {
+                QVariantMap map = quad.toMap();
+                map.remove(QStringLiteral("rev"));
+                out.append(map);
+            }
+            return out;
+        };
+        EXPECT_EQ(faces(viewport->textQuads()), faces(fresh->textQuads()));
+        // The faces as the atlas pages draw them: corners and opacity, on
+        // whichever page and place each atlas put the raster.
+        const auto drawn = [](const QVariantList &pages) {
+            std::vector<std::vector<float>> out;
+            for (const QVariant &page : pages) {
+                const auto *geometry =
+                    qobject_cast<TextPageGeometry *>(page.toMap().value(QStringLiteral("geometry")).value<QObject *>());
+                const QByteArray bytes = geometry ? geometry->vertexData() : QByteArray();
+                const auto *v = reinterpret_cast<const float *>(bytes.constData());
+                for (qsizetype f = 0; f + 4 * 36 <= bytes.size(); f += 4 * 36) {
+                    std::vector<float> face;
+                    for (int c = 0; c < 4; ++c) {
+                        const float *vertex = v + f / 4 + c * 9;
+                        face.insert(face.end(), {vertex[0], vertex[1], vertex[2], vertex[8]});
+                    }
+                    out.push_back(face);
+                }
+            }
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        EXPECT_EQ(drawn(viewport->textPages()), drawn(fresh->textPages()));
         ASSERT_TRUE(viewport->rigBraceTable() && fresh->rigBraceTable());
         EXPECT_TRUE(viewport->rigBraceTable()->tableBytes() == fresh->rigBraceTable()->tableBytes());
         ASSERT_EQ(viewport->assetInstanceGroups().size(), fresh->assetInstanceGroups().size());
@@ -116,7 +151,8 @@ TEST_F(RebuildEquivalence, RandomEditSequencesMatchAFreshBake)
         viewport->setRenderMode(mode);
         fresh->setRenderMode(mode);
         QRandomGenerator random(seed);
-        QList<SceneObject *> mine;
+        // A text among the edited objects: its face moves with it.
+        QList<SceneObject *> mine{text(QPointF(-20000.0 * seed, 25000.0), QStringLiteral("Seed %1").arg(seed))};
         for (int step = 0; step < 18; ++step) {
             const int action = random.bounded(mine.isEmpty() ? 2 : 8);
             const auto place = [&random] {
@@ -206,9 +242,10 @@ TEST_F(RebuildEquivalence, OneEditRebakesOnlyWhatItTouched)
 
     // The live view may rebuild by itself as the edit is announced; count
     // every pass it makes for this one edit.
-    int rebaked = 0, chunks = 0, patched = 0, passes = 0;
+    int rebaked = 0, chunks = 0, patched = 0, passes = 0, visited = 0;
     QObject::connect(viewport.get(), &Viewport3D::rebuildFinished, viewport.get(), [&] {
         rebaked += viewport->rebakedLastPass();
+        visited += viewport->visitedLastPass();
         chunks += viewport->chunksRebuiltLastPass();
         patched += viewport->patchedLastPass();
         ++passes;
@@ -222,6 +259,8 @@ TEST_F(RebuildEquivalence, OneEditRebakesOnlyWhatItTouched)
     EXPECT_EQ(rebaked, 1) << "only the moved rectangle is baked again";
     EXPECT_EQ(patched, 1) << "the moved rectangle is written over its place in its chunk";
     EXPECT_EQ(chunks, 0) << "no chunk is merged again for a move";
+    EXPECT_EQ(visited, 1) << "the pass starts from the last one and looks at the moved record only";
+    EXPECT_GT(fresh->visitedLastPass(), 40) << "a fresh bake looks at every record";
 
     EXPECT_EQ(fresh->rebakedLastPass(), everything);
 

@@ -300,11 +300,30 @@ void Viewport3D::setDocument(Document *newDocument)
         disconnect(c);
     documentConnections.clear();
     document = newDocument;
+    objectIndexValue.stale = true;
+    objectDirtKnown = false;
 
     int wantedMode = 1;
     renderOriginSet = false;
     pendingCamera.armed = false;
     if (document) {
+        // Objects come and go: the index of the object passes is made again.
+        // Every object's changes are heard, so that the object passes look
+        // again only at what changed.
+        for (const auto &owned : document->objects())
+            watchObject(owned.get());
+        documentConnections.append(connect(document, &Document::objectAdded, this, [this](DocumentObject *object) {
+            objectIndexValue.stale = true;
+            watchObject(object);
+        }));
+        documentConnections.append(connect(document, &Document::bulkObjectsAdded, this,
+                                           [this](const QList<DocumentObject *> &objects) {
+                                               objectIndexValue.stale = true;
+                                               for (DocumentObject *object : objects)
+                                                   watchObject(object);
+                                           }));
+        const auto indexStale = [this] { objectIndexValue.stale = true; };
+        documentConnections.append(connect(document, &Document::aboutToRemoveObject, this, indexStale));
         documentConnections.append(connect(document, &Document::objectAdded, this, &Viewport3D::queueRebuild));
         documentConnections.append(connect(document, &Document::objectRemoved, this, &Viewport3D::queueRebuild));
         documentConnections.append(

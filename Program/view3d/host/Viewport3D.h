@@ -4,6 +4,8 @@
 #include "scene/data/RigConnectionPoint.h"
 #include "scene/data/UniqueId.h"
 #include "view3d/assets/ModelBounds.h"
+#include "view3d/host/Viewport3DObjectDirt.h"
+#include "view3d/host/Viewport3DObjectIndex.h"
 #include "view3d/interaction/GizmoDrag.h"
 #include "view3d/scene/Boolean3DPlan.h"
 #include "view3d/scene/MeshBuffer3D.h"
@@ -22,6 +24,7 @@
 #include <QPointer>
 #include <QQuaternion>
 #include <QRect>
+#include <QRgba64>
 #include <QSet>
 #include <QSize>
 #include <QString>
@@ -235,8 +238,9 @@ public:
     void rebuildNow();
     void forceRebuildNow();
     // drainTextRasters: rasters pending text renderables until the budget is
-    // spent; true when more remain.
-    bool drainTextRasters(int budgetMs);
+    // spent (only those of the ids given, when given) and marks them changed
+    // for the next rebuild; true when more remain.
+    bool drainTextRasters(int budgetMs, const std::vector<UniqueId> *only = nullptr);
     [[nodiscard]] bool hasBakedGeometry(const UniqueId &objectId) const;
     [[nodiscard]] qint64 lastRebuildDuration() const { return lastRebuildMs; }
 
@@ -415,6 +419,9 @@ public:
     [[nodiscard]] int patchedLastPass() const { return lastPatchedEntries; }
     [[nodiscard]] int rebakedLastPass() const { return lastRebaked; }
     [[nodiscard]] int reusedLastPass() const { return lastReused; }
+    // visitedLastPass: renderables the last rebuild's renderable pass looked
+    // at (all of them for a full walk, the changed ones otherwise).
+    [[nodiscard]] int visitedLastPass() const { return lastVisited; }
 
     // The shared set of objects left out of the scene (null normally).
     std::shared_ptr<const QSet<UniqueId>> excludedObjectIds;
@@ -574,9 +581,36 @@ private:
     // rebuildTextPages: the text faces packed into the atlas and drawn from
     // one geometry per page (Viewport3DTextPages.cpp).
     void rebuildTextPages(const std::vector<const Viewport3DBakeEntry *> &faces, const std::vector<bool> &isText);
+    // patchTextFaces: the listed faces (indices into faces), each keeping its
+    // raster, written over their places in the pages and into the face list;
+    // false (nothing written) when any of them cannot be.
+    bool patchTextFaces(const std::vector<const Viewport3DBakeEntry *> &faces, const std::vector<int> &changed);
+
+    // objectIndex: the objects of the object passes by kind, made again
+    // after objects were added or removed (Viewport3DObjectIndex.cpp).
+    const Viewport3DObjectIndex &objectIndex();
+    // applyObjectDirt: the objects announced as changed since the last call
+    // (all of them after objects came or went or a setting they read
+    // changed) make the kept facts of their groups' meshes and the kept brace
+    // rows of their groups' truss members be made again
+    // (Viewport3DObjectDirt.cpp).
+    void applyObjectDirt();
+    void noteObjectAnnounced();
+    void watchObject(DocumentObject *object);
+
+    // ---- Renderable pass (Viewport3DRenderablePass.cpp)
+    struct RebuildLists;
+    // ChangedPass: the changed records baked in the kept walk (Done), the
+    // kept walk not usable (NotTaken: nothing baked), or the changed records
+    // baked but the walk must list them again (WalkAgain).
+    enum class ChangedPass { Done, NotTaken, WalkAgain };
+    // renderableDrawnIn3D: the record is drawn in the scene (shown, not left
+    // to an instance table or excluded, in range); gives its object.
+    bool renderableDrawnIn3D(Renderable2D *rec, SceneObject **object, bool warn);
+    void renderablePassFull(RebuildLists &lists, const QRectF &bounds, bool anyBounds);
+    ChangedPass renderablePassFromChanges(RebuildLists &lists, const std::vector<UniqueId> &changed);
 
     // ---- Mesh passes (Viewport3DMeshPasses.cpp)
-    struct RebuildLists;
     void bakeVertexMeshPass(RebuildLists &lists);
     void bakeHiddenLineAssetPass(RebuildLists &lists, int *patches, int *bakes);
     void sweepMeshEntries();
@@ -681,6 +715,8 @@ public:
     qint64 lastRebuildMs = 0;
     bool rebuilding = false;
     QVariantList textQuadList;
+    // Per face of textQuadList: its page and first vertex there (-1: none).
+    std::vector<std::pair<int, int>> textFaceSpots;
     QVariantList textPageList;
     std::unique_ptr<TextAtlas> textAtlas;
     struct TextPageSlot
@@ -697,6 +733,7 @@ public:
     int lastPatchedEntries = 0;
     int lastRebaked = 0;
     int lastReused = 0;
+    int lastVisited = 0;
     QHash<quint64, ClosedMeshFlags> closedMeshes;
     QSet<UniqueId> warnedObjects;
 
@@ -709,6 +746,29 @@ public:
     QHash<QString, QString> partMeshUrls;
     QHash<UniqueId, MeshBoxCacheEntry> meshBoxCache;
     bool meshModelsRebuildScheduled = false;
+
+    Viewport3DObjectIndex objectIndexValue;
+    QSet<UniqueId> announcedObjects;
+    bool announcedOther = false;
+    bool objectDirtKnown = false;
+    unsigned long long objectDirtGeneration = 0;
+    Viewport3DObjectInputs objectInputs;
+    // Index-aligned with the index's meshes.
+    std::vector<Viewport3DMeshFacts> meshFacts;
+
+    // RigBraceRows: a truss member's rows of the brace table and the colour
+    // they were made in; kept while the member is clean. A member that draws
+    // no braces (not a truss, left out or hidden) keeps that it does not.
+    struct RigBraceRows
+    {
+        bool truss = true;
+        const void *top = nullptr;
+        QRgba64 colour;
+        QByteArray bytes;
+        qsizetype count = 0;
+        bool translucent = false;
+    };
+    QHash<UniqueId, RigBraceRows> rigBraceCache;
 
     // Instancing.
     QSet<UniqueId> suppressedActors;

@@ -17,6 +17,7 @@
 #include "view3d/scene/AssetInstanceTable.h"
 #include "view3d/scene/MeshUpload.h"
 #include "view3d/scene/SceneGeometry3D.h"
+#include "view3d/scene/Viewport3DBakeCache.h"
 
 #include <QDebug>
 #include <QSet>
@@ -92,10 +93,7 @@ void Viewport3D::rebuildAssetInstanceGroups()
     QHash<QPair<QString, qint32>, int> groupIndex;
     std::vector<Viewport3DInstanceGroup> groups;
     int actorCount = 0;
-    for (const auto &owned : document->objects()) {
-        auto *actor = qobject_cast<Actor *>(owned.get());
-        if (!actor)
-            continue;
+    for (Actor *actor : objectIndex().actors) {
         ++actorCount;
         auto *asset = qobject_cast<Asset *>(actor->assetDefLink().target());
         if (!asset || actor->parentGroupLink().target() || actor->blockColorInheritedAttribute().get())
@@ -263,20 +261,34 @@ void Viewport3D::rebuildRigBraceInstances()
     if (!rigBraceInstanceTableItem)
         return;
     if (!document || !canvasView) {
+        rigBraceCache.clear();
         rigBraceInstanceTableItem->setInstances({});
         return;
     }
     Scene2DRenderer &renderer = canvasView->renderer;
-    std::vector<InstancePlacement3D> placements;
-    for (const auto &owned : document->objects()) {
-        auto *member = qobject_cast<RigMemberObject *>(owned.get());
-        if (!member || member->memberKind() != RigMemberKind::Truss || isExcluded(member))
+    // Each member's rows are kept with what they were made from and made
+    // again only when any of it changed; the table joins them in order.
+    QHash<UniqueId, RigBraceRows> kept;
+    kept.reserve(rigBraceCache.size());
+    QByteArray table;
+    bool translucent = false;
+    qsizetype poses = 0;
+    for (RigMemberObject *member : objectIndex().rigMembers) {
+        // A member's kept rows hold while it is clean (applyObjectDirt drops
+        // them otherwise); only its colour, which its drawing gives, is read
+        // again.
+        const auto cached = rigBraceCache.constFind(member->id());
+        const bool clean = cached != rigBraceCache.constEnd();
+        if (clean && !cached->truss)
             continue;
-        if (!member->isVisibleInHierarchy())
+        if (!clean
+            && (member->memberKind() != RigMemberKind::Truss || isExcluded(member) || !member->isVisibleInHierarchy())) {
+            RigBraceRows skipped;
+            skipped.truss = false;
+            skipped.top = Viewport3DObjectDirt::topOf(member);
+            kept.insert(member->id(), skipped);
             continue;
-        const std::vector<TrussBrace> braces = member->worldBraces();
-        if (braces.empty())
-            continue;
+        }
         QColor colour(150, 150, 150);
         EquipmentObject *equipment = member->equipment();
         const Renderable2D *r = equipment ? renderer.getRenderable(equipment->id(), false) : nullptr;
@@ -296,41 +308,50 @@ void Viewport3D::rebuildRigBraceInstances()
             if (o < 0.999)
                 colour.setAlphaF(float(colour.alphaF() * o));
         }
-        for (const TrussBrace &brace : braces) {
-            const glm::dvec3 d = brace.end - brace.start;
-            const double length = glm::length(d);
-            if (!(length >= 1e-6) || !(brace.radius >= 1e-6))
-                continue;
-            const glm::dvec3 mid = (brace.start + brace.end) * 0.5;
-            InstancePlacement3D p;
-            p.position = QVector3D(float(mid.x - renderOrigin.x), float(mid.z), float(mid.y - renderOrigin.y));
-            p.scale = QVector3D(float(2.0 * brace.radius / 100.0), float(length / 100.0),
-                                float(2.0 * brace.radius / 100.0));
-            QVector3D dir(float(d.x), float(d.z), float(d.y));
-            const float dl = dir.length();
-            if (std::abs(dl - 1.0f) > 1e-5f)
-                dir = dl < 1e-5f ? QVector3D() : dir / dl;
-            p.eulerRotation = viewport3DInstanceRotation(dir);
-            p.color = colour;
-            placements.push_back(p);
+        RigBraceRows rows;
+        rows.colour = colour.rgba64();
+        if (clean && cached->colour == rows.colour) {
+            rows = *cached;
+        } else {
+            std::vector<InstancePlacement3D> placements;
+            for (const TrussBrace &brace : member->worldBraces()) {
+                const glm::dvec3 d = brace.end - brace.start;
+                const double length = glm::length(d);
+                if (!(length >= 1e-6) || !(brace.radius >= 1e-6))
+                    continue;
+                const glm::dvec3 mid = (brace.start + brace.end) * 0.5;
+                InstancePlacement3D p;
+                p.position = QVector3D(float(mid.x - renderOrigin.x), float(mid.z), float(mid.y - renderOrigin.y));
+                p.scale = QVector3D(float(2.0 * brace.radius / 100.0), float(length / 100.0),
+                                    float(2.0 * brace.radius / 100.0));
+                QVector3D dir(float(d.x), float(d.z), float(d.y));
+                const float dl = dir.length();
+                if (std::abs(dl - 1.0f) > 1e-5f)
+                    dir = dl < 1e-5f ? QVector3D() : dir / dl;
+                p.eulerRotation = viewport3DInstanceRotation(dir);
+                p.color = colour;
+                placements.push_back(p);
+                rows.translucent = rows.translucent || float(p.color.alphaF()) < 0.999f;
+            }
+            rows.count = qsizetype(placements.size());
+            rows.top = Viewport3DObjectDirt::topOf(member);
+            rows.bytes = AssetInstanceTable::tableRows(placements);
         }
+        table.append(rows.bytes);
+        poses += rows.count;
+        translucent = translucent || rows.translucent;
+        kept.insert(member->id(), rows);
     }
-    bool translucent = false;
-    for (const InstancePlacement3D &p : placements) {
-        if (float(p.color.alphaF()) < 0.999f) {
-            translucent = true;
-            break;
-        }
-    }
+    rigBraceCache = std::move(kept);
     if (translucent != rigBracesTranslucentValue) {
         rigBracesTranslucentValue = translucent;
         Q_EMIT rigBracesTranslucentChanged();
     }
     static const int diag = qEnvironmentVariableIntValue("VORN_3D_INSTANCING_DIAG");
     if (diag != 0)
-        std::fprintf(stderr, "[instancing-diag] rigBraces poses=%zu translucent=%d\n", placements.size(),
+        std::fprintf(stderr, "[instancing-diag] rigBraces poses=%lld translucent=%d\n", qint64(poses),
                      translucent ? 1 : 0);
-    rigBraceInstanceTableItem->setInstances(placements);
+    rigBraceInstanceTableItem->setTableRows(table);
 }
 
 } // namespace Vorn

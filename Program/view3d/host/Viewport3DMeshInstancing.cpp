@@ -5,7 +5,6 @@
 
 #include "view3d/host/Viewport3D.h"
 
-#include "render2d/CategoryFilter.h"
 #include "scene/data/ComputedGeometryObject.h"
 #include "scene/data/Document.h"
 #include "scene/data/SceneObject3D.h"
@@ -36,20 +35,10 @@ struct Viewport3DMeshGroup
     QColor edge;
     double edgeWidth = 1.0;
     double opacity = 1.0;
+    QByteArray key;
     std::vector<SceneObject3D *> meshes;
     std::vector<glm::dmat4> matrices;
 };
-
-// viewport3DMeshGroupKey: the bytes that tell equal meshes of one look.
-QByteArray viewport3DMeshGroupKey(quint64 hash, quint64 count, const QColor &fill, const QColor &edge, double width,
-                                  double opacity)
-{
-    const quint64 values[] = {hash, count, quint64(fill.rgba()), quint64(edge.rgba())};
-    const double look[] = {double(float(width)), opacity};
-    QByteArray key(reinterpret_cast<const char *>(values), sizeof(values));
-    key.append(reinterpret_cast<const char *>(look), sizeof(look));
-    return key;
-}
 
 // viewport3DMeshRenderMatrix: world to render space (Y up, about the origin).
 glm::dmat4 viewport3DMeshRenderMatrix(const RenderOrigin &origin)
@@ -60,17 +49,6 @@ glm::dmat4 viewport3DMeshRenderMatrix(const RenderOrigin &origin)
     m[2][1] = 1.0; // z -> y
     m[3] = glm::dvec4(-origin.x, 0.0, -origin.y, 1.0);
     return m;
-}
-
-bool viewport3DMeshFinite(const glm::dmat4 &m)
-{
-    for (int c = 0; c < 4; ++c) {
-        for (int r = 0; r < 4; ++r) {
-            if (!std::isfinite(m[c][r]) || std::abs(m[c][r]) > 1e12)
-                return false;
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -94,26 +72,24 @@ int Viewport3D::appendMeshInstanceGroups(int k, QVariantList &groups)
         return k;
     QHash<QByteArray, int> index;
     std::vector<Viewport3DMeshGroup> candidates;
-    for (const auto &owned : document->objects()) {
-        SceneObject3D *mesh = plainVertexMesh(owned.get());
-        if (!mesh)
+    const std::vector<SceneObject3D *> &meshes = objectIndex().meshes;
+    for (size_t i = 0; i < meshes.size() && i < meshFacts.size(); ++i) {
+        const Viewport3DMeshFacts &facts = meshFacts[i];
+        if (!facts.plain || !(facts.opacity > 0.0) || !facts.finite)
             continue;
-        const double opacity = categoryFilterOpacity(mesh);
-        const glm::dmat4 matrix = mesh->worldMatrix();
-        if (!(opacity > 0.0) || !viewport3DMeshFinite(matrix))
-            continue;
-        Viewport3DMeshGroup look;
-        objectStyle(mesh, false, &look.fill, &look.edge, &look.edgeWidth);
-        look.opacity = opacity;
-        const QByteArray key = viewport3DMeshGroupKey(mesh->meshHash(), mesh->meshVerticesAttribute().get().size(),
-                                                      look.fill, look.edge, look.edgeWidth, opacity);
-        auto found = index.find(key);
+        auto found = index.find(facts.groupKey);
         if (found == index.end()) {
-            found = index.insert(key, int(candidates.size()));
+            found = index.insert(facts.groupKey, int(candidates.size()));
+            Viewport3DMeshGroup look;
+            look.fill = facts.fill;
+            look.edge = facts.edge;
+            look.edgeWidth = facts.edgeWidth;
+            look.opacity = facts.opacity;
+            look.key = facts.groupKey;
             candidates.push_back(std::move(look));
         }
-        candidates[size_t(*found)].meshes.push_back(mesh);
-        candidates[size_t(*found)].matrices.push_back(matrix);
+        candidates[size_t(*found)].meshes.push_back(meshes[i]);
+        candidates[size_t(*found)].matrices.push_back(facts.matrix);
     }
     std::stable_sort(candidates.begin(), candidates.end(), [](const Viewport3DMeshGroup &a, const Viewport3DMeshGroup &b) {
         return a.meshes.size() > b.meshes.size();
@@ -144,8 +120,7 @@ int Viewport3D::appendMeshInstanceGroups(int k, QVariantList &groups)
             }
             rows.push_back(row);
         }
-        QByteArray key = viewport3DMeshGroupKey(prototype->meshHash(), prototype->meshVerticesAttribute().get().size(),
-                                                group.fill, group.edge, group.edgeWidth, group.opacity);
+        QByteArray key = group.key;
         key.append(reinterpret_cast<const char *>(&prototypeMatrix), sizeof(prototypeMatrix));
         key.append(reinterpret_cast<const char *>(&renderOrigin), sizeof(renderOrigin));
         key.append(prototype->id().toString().toLatin1());

@@ -4,7 +4,6 @@
 #include "view3d/host/Viewport3D.h"
 
 #include "render2d/CategoryFilter.h"
-#include "scene/data/ComputedGeometryObject.h"
 #include "scene/data/Document.h"
 #include "scene/data/EquipmentObject.h"
 #include "scene/data/SceneObject3D.h"
@@ -21,8 +20,6 @@
 #include <QFileInfo>
 #include <QMatrix3x3>
 #include <QTimer>
-
-#include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -88,6 +85,10 @@ void Viewport3D::rebuildMeshModels()
 {
     QElapsedTimer clock;
     clock.start();
+    // Called on its own (a model's bounds came in), the kept facts are
+    // brought up to date first.
+    if (!rebuilding)
+        applyObjectDirt();
     meshModelBoxes.clear();
     meshObjectBoxes.clear();
     meshModelObjectIds.clear();
@@ -96,9 +97,8 @@ void Viewport3D::rebuildMeshModels()
         return;
     }
     std::vector<MeshModelRow> rows;
-    for (const auto &owned : document->objects()) {
-        // Only objects that name a model asset make rows; the cheap test first.
-        auto *object = qobject_cast<SceneObject *>(owned.get());
+    for (SceneObject *object : objectIndex().modelObjects) {
+        // Only objects that name a model asset make rows.
         QString key, ext, part;
         auto *mesh = qobject_cast<SceneObject3D *>(object);
         if (mesh) {
@@ -230,21 +230,16 @@ void Viewport3D::rebuildMeshModels()
     }
 
     QHash<UniqueId, MeshBoxCacheEntry> boxCache;
-    for (const auto &owned : document->objects()) {
-        auto *mesh = qobject_cast<SceneObject3D *>(owned.get());
-        if (!mesh || mesh->meshVerticesAttribute().get().empty() || !mesh->meshAssetIdAttribute().get().isEmpty())
+    const std::vector<SceneObject3D *> &meshes = objectIndex().meshes;
+    for (size_t i = 0; i < meshes.size() && i < meshFacts.size(); ++i) {
+        SceneObject3D *mesh = meshes[i];
+        const Viewport3DMeshFacts &facts = meshFacts[i];
+        if (!facts.boxed)
             continue;
-        DocumentObject *parent = mesh->parentGroupLink().target();
-        UniqueId owner;
-        if (qobject_cast<ComputedGeometryObject *>(parent))
-            owner = parent->id();
-        else if (!parent)
-            owner = mesh->id();
-        else
-            continue;
-        const glm::dmat4 placement = mesh->worldMatrix() * glm::translate(glm::dmat4(1.0), -mesh->pivotOffsetAttribute().get());
-        const quint64 hash = mesh->meshHash();
-        const quint64 count = quint64(mesh->meshVerticesAttribute().get().size());
+        const UniqueId owner = facts.owner->id();
+        const glm::dmat4 &placement = facts.placement;
+        const quint64 hash = facts.hash;
+        const quint64 count = quint64(facts.count);
         MeshBoxCacheEntry entry;
         const auto cached = meshBoxCache.constFind(mesh->id());
         if (cached != meshBoxCache.constEnd() && cached->meshHash == hash && cached->vertexCount == count

@@ -146,24 +146,18 @@ void Viewport3D::bakeVertexMeshPass(RebuildLists &lists)
     if (!document)
         return;
     const Viewport3DBakeSettings settings = bakeSettings();
-    for (const auto &owned : document->objects()) {
+    const std::vector<SceneObject3D *> &meshes = objectIndex().meshes;
+    for (size_t i = 0; i < meshes.size() && i < meshFacts.size(); ++i) {
+        SceneObject3D *mesh = meshes[i];
+        const Viewport3DMeshFacts &facts = meshFacts[i];
         // Meshes drawn by an instance table are not baked one by one.
-        if (!qobject_cast<SceneObject3D *>(owned.get())
-            || (!suppressedMeshes.isEmpty() && suppressedMeshes.contains(owned->id())))
+        if (!facts.plain || (!suppressedMeshes.isEmpty() && suppressedMeshes.contains(mesh->id())))
             continue;
-        SceneObject3D *mesh = plainVertexMesh(owned.get());
-        if (!mesh)
-            continue;
-        const double opacity = categoryFilterOpacity(mesh);
+        const double opacity = facts.opacity;
         if (!(opacity > 0.0))
             continue;
-        const glm::dmat4 matrix = mesh->worldMatrix();
-        bool finite = true;
-        for (int c = 0; c < 4 && finite; ++c) {
-            for (int r = 0; r < 4 && finite; ++r)
-                finite = std::isfinite(matrix[c][r]) && std::abs(matrix[c][r]) <= 1e12;
-        }
-        if (!finite) {
+        const glm::dmat4 &matrix = facts.matrix;
+        if (!facts.finite) {
             if (!warnedObjects.contains(mesh->id())) {
                 warnedObjects.insert(mesh->id());
                 qWarning().noquote() << "[3d] object" << mesh->id().toString()
@@ -171,11 +165,11 @@ void Viewport3D::bakeVertexMeshPass(RebuildLists &lists)
             }
             continue;
         }
-        QColor fill, edge;
-        double edgeWidth = 1.0;
-        objectStyle(mesh, false, &fill, &edge, &edgeWidth);
-        const quint64 hash = mesh->meshHash();
-        const qint64 count = qint64(mesh->meshVerticesAttribute().get().size());
+        const QColor &fill = facts.fill;
+        const QColor &edge = facts.edge;
+        const double edgeWidth = facts.edgeWidth;
+        const quint64 hash = facts.hash;
+        const qint64 count = facts.count;
         Viewport3DMeshEntry &entry = bakeCache->meshEntry(mesh->id());
         const bool same = !entry.entry.isEmpty() && entry.renderMode == renderMode && entry.count == count
             && entry.meshHash == hash && entry.fillRgba == viewport3DMeshRgba(fill)
@@ -217,9 +211,8 @@ void Viewport3D::bakeHiddenLineAssetPass(RebuildLists &lists, int *patches, int 
         return;
     const Viewport3DBakeSettings settings = bakeSettings();
     DocumentStore *store = documentStore;
-    for (const auto &owned : document->objects()) {
-        auto *object = qobject_cast<SceneObject *>(owned.get());
-        if (!object || !object->isVisibleInHierarchy() || isExcluded(object))
+    for (SceneObject *object : objectIndex().modelObjects) {
+        if (!object->isVisibleInHierarchy() || isExcluded(object))
             continue;
         QString assetId, format, part;
         glm::dvec3 pivot(0.0);

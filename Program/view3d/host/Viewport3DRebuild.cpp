@@ -167,27 +167,47 @@ void Viewport3D::scheduleRebuild()
     rebuildTimer->start();
 }
 
-bool Viewport3D::drainTextRasters(int budgetMs)
+bool Viewport3D::drainTextRasters(int budgetMs, const std::vector<UniqueId> *only)
 {
     if (!canvasView)
         return false;
     QElapsedTimer clock;
     clock.start();
     Scene2DRenderer &renderer = canvasView->renderer;
-    for (Renderable2D *r : renderer.zOrder) {
+    std::vector<UniqueId> rastered;
+    const auto drain = [&](Renderable2D *r) {
         if (!r->zoomCallback || !r->isDrawable())
-            continue;
-        if (!r->image.isNull() && r->image.width() >= 3 && r->image.height() >= 3)
-            continue;
-        if (!qobject_cast<TextObject *>(sceneObjectForRenderable(r->id, *r)))
-            continue;
-        if (clock.elapsed() > budgetMs)
             return true;
+        if (!r->image.isNull() && r->image.width() >= 3 && r->image.height() >= 3)
+            return true;
+        if (!qobject_cast<TextObject *>(sceneObjectForRenderable(r->id, *r)))
+            return true;
+        if (clock.elapsed() > budgetMs)
+            return false;
         const double side = std::max(r->bounds.width(), r->bounds.height());
         r->zoomCallback(side > 0.0 ? double(TextAtlas::kMaxSide) / side : 1.0);
-        bakeCache->eraseRenderableEntry(r->id);
+        rastered.push_back(r->id);
+        return true;
+    };
+    bool more = false;
+    if (only) {
+        for (const UniqueId &id : *only) {
+            const auto found = renderer.renderables.find(id);
+            if (found != renderer.renderables.end() && !drain(found->second)) {
+                more = true;
+                break;
+            }
+        }
+    } else {
+        for (Renderable2D *r : renderer.zOrder) {
+            if (!drain(r)) {
+                more = true;
+                break;
+            }
+        }
     }
-    return false;
+    renderer.view3DChangedIds.insert(rastered.begin(), rastered.end());
+    return more;
 }
 
 void Viewport3D::textDrainSlice()
@@ -311,14 +331,68 @@ void Viewport3D::rebuildNow()
     }
 
     Scene2DRenderer &renderer = canvasView->renderer;
-    renderer.buildCpuGeometry(1.0, QRectF(1e15, 1e15, 1.0, 1.0));
-    mark("cpuGeom");
-    if (drainTextRasters(30))
-        textDrainTimer->start();
-    mark("textDrain");
+    // After a few edits of records that keep their places in the stacking,
+    // the pass starts from the last full walk and visits only those records.
+    const KeptRenderablePass &kept = bakeCache->kept;
+    bool fromChanges = kept.valid && !renderer.view3DStructureChanged && !graphLost && kept.renderMode == renderMode
+        && bakeCache->pushedOnce;
+    std::vector<UniqueId> changed;
+    const auto takeChanged = [&renderer, &changed] {
+        changed.assign(renderer.view3DChangedIds.begin(), renderer.view3DChangedIds.end());
+        renderer.view3DChangedIds.clear();
+        renderer.view3DStructureChanged = false;
+    };
+    // catchUpEveryRecord: every record's outline and pending text raster
+    // brought up to date; the records rastered now count as changed.
+    std::vector<UniqueId> rastered;
+    const auto catchUpEveryRecord = [&] {
+        renderer.buildCpuGeometry(1.0, QRectF(1e15, 1e15, 1.0, 1.0));
+        if (drainTextRasters(30))
+            textDrainTimer->start();
+        rastered.assign(renderer.view3DChangedIds.begin(), renderer.view3DChangedIds.end());
+        renderer.view3DChangedIds.clear();
+    };
+    if (fromChanges) {
+        takeChanged();
+        for (const UniqueId &id : changed) {
+            const auto found = renderer.renderables.find(id);
+            if (found != renderer.renderables.end() && found->second->geometryDirty)
+                found->second->tessellate();
+        }
+        mark("cpuGeom");
+        if (drainTextRasters(30, &changed))
+            textDrainTimer->start();
+        renderer.view3DChangedIds.clear();
+        mark("textDrain");
+    } else {
+        catchUpEveryRecord();
+        mark("cpuGeom+textDrain");
+        takeChanged();
+        changed.insert(changed.end(), rastered.begin(), rastered.end());
+    }
 
     bool anyBounds = false;
-    const QRectF bounds = viewport3DRebuildBounds(renderer, document, *bakeCache, renderOrigin, &anyBounds);
+    QRectF bounds;
+    if (fromChanges) {
+        // The kept plan extent grows with the changed records; the full walk
+        // measures it afresh.
+        anyBounds = kept.anyBounds;
+        bounds = kept.bounds;
+        for (const UniqueId &id : changed) {
+            const auto found = renderer.renderables.find(id);
+            if (found == renderer.renderables.end() || !renderableInRange(*found->second))
+                continue;
+            const QRectF b = found->second->bounds;
+            if (b.width() != 0.0 || b.height() != 0.0) {
+                bounds = anyBounds ? bounds.united(b) : b;
+                anyBounds = true;
+            }
+        }
+        bakeCache->kept.bounds = bounds;
+        bakeCache->kept.anyBounds = anyBounds;
+    } else {
+        bounds = viewport3DRebuildBounds(renderer, document, *bakeCache, renderOrigin, &anyBounds);
+    }
     const bool empty = !anyBounds
         || (bounds.width() == 0.0 && bounds.height() == 0.0);
     lastChunksRebuilt = 0;
@@ -328,8 +402,6 @@ void Viewport3D::rebuildNow()
         clearDocumentBuckets();
         bakeCache->clearEntries();
         bakeCache->clearChunks();
-        renderer.view3DChangedIds.clear();
-        renderer.view3DStructureChanged = false;
         if (!textQuadList.isEmpty()) {
             textQuadList.clear();
             rebuildTextPages({}, {});
@@ -347,6 +419,7 @@ void Viewport3D::rebuildNow()
             rigBracesTranslucentValue = false;
             Q_EMIT rigBracesTranslucentChanged();
         }
+        applyObjectDirt();
         rebuildMeshModels();
         std::vector<SceneBox> boxes;
         for (const auto &b : meshModelBoxes) {
@@ -391,18 +464,9 @@ void Viewport3D::rebuildNow()
         rebuildNumberingPreview();
     }
 
-    for (const UniqueId &id : renderer.view3DChangedIds)
-        bakeCache->eraseRenderableEntry(id);
-    renderer.view3DChangedIds.clear();
-    renderer.view3DStructureChanged = false;
-
     RebuildLists lists;
-    const size_t reserve = renderer.renderables.size() / kChunkCount + 8;
-    for (int k = 0; k < kChunkCount; ++k) {
-        lists.members[size_t(k)].reserve(reserve);
-        lists.entries[size_t(k)].reserve(reserve);
-    }
-
+    applyObjectDirt();
+    mark("objectDirt");
     rebuildAssetInstanceGroups();
     mark("instancing");
     rebuildRigBraceInstances();
@@ -410,60 +474,28 @@ void Viewport3D::rebuildNow()
     rebuildMeshModels();
     mark("meshModels");
 
-    const Viewport3DBakeSettings settings = bakeSettings();
-    for (Renderable2D *rec : renderer.zOrder) {
-        if (!rec->isDrawable() || rec->noView3D)
-            continue;
-        if (!rec->ownerId.isNull() && !suppressedActors.isEmpty() && suppressedActors.contains(rec->ownerId))
-            continue;
-        SceneObject *object = sceneObjectForRenderable(rec->id, *rec);
-        if (object && isExcluded(object))
-            continue;
-        if (!renderableInRange(*rec)) {
-            const UniqueId warnId = object ? object->id() : rec->id;
-            if (!warnedObjects.contains(warnId)) {
-                warnedObjects.insert(warnId);
-                qWarning().noquote() << "[3d] object" << warnId.toString()
-                                     << "has coordinates out of range — not drawn in 3D";
-            }
-            continue;
+    ChangedPass pass = ChangedPass::NotTaken;
+    if (fromChanges)
+        pass = renderablePassFromChanges(lists, changed);
+    if (pass != ChangedPass::Done) {
+        if (fromChanges) {
+            // The other records were not caught up yet.
+            catchUpEveryRecord();
+            for (const UniqueId &id : rastered)
+                bakeCache->eraseRenderableEntry(id);
         }
-        Viewport3DBakeEntry *entry = bakeCache->renderableEntry(rec->id, false);
-        if (!entry) {
-            entry = bakeCache->renderableEntry(rec->id, true);
-            bakeRenderable3D(settings, document, rec->id, *rec, *entry);
-            entry->version = bakeCache->newVersion();
-            ++lastRebaked;
-        } else if (entry->isEmpty()) {
-            entry->reset();
-            bakeRenderable3D(settings, document, rec->id, *rec, *entry);
-            if (!entry->isEmpty())
-                entry->version = bakeCache->newVersion();
-            ++lastRebaked;
-        } else {
-            ++lastReused;
+        // Records baked by the changed pass keep their fresh entries.
+        if (pass == ChangedPass::NotTaken) {
+            for (const UniqueId &id : changed)
+                bakeCache->eraseRenderableEntry(id);
         }
-        entry->seen = true;
-        lists.add(rec->id, entry);
-        SceneBox box;
-        for (int k = 0; k < 3; ++k) {
-            box.c[k] = entry->box[k];
-            box.h[k] = entry->box[k + 3];
+        lists = RebuildLists();
+        const size_t reserve = renderer.renderables.size() / kChunkCount + 8;
+        for (int k = 0; k < kChunkCount; ++k) {
+            lists.members[size_t(k)].reserve(reserve);
+            lists.entries[size_t(k)].reserve(reserve);
         }
-        lists.metrics.push_back(box);
-        if (entry->hasTextQuad) {
-            lists.textFaces.push_back(entry);
-            lists.textFaceIsText.push_back(rec->textDocument != nullptr || qobject_cast<TextObject *>(object) != nullptr);
-            lists.textQuads.append(entry->textQuad);
-        }
-    }
-    for (auto it = bakeCache->renderableEntries.begin(); it != bakeCache->renderableEntries.end();) {
-        if (!it->second.seen) {
-            it = bakeCache->renderableEntries.erase(it);
-        } else {
-            it->second.seen = false;
-            ++it;
-        }
+        renderablePassFull(lists, bounds, anyBounds);
     }
     mark("bake+merge");
 
@@ -490,16 +522,14 @@ void Viewport3D::rebuildNow()
 
     // A chunk whose members are the same objects in the same order, each
     // changed one with the counts of its slot (a move), has those members
-    // written over their slots in the chunk's bytes; any other changed chunk
-    // is merged again. Both run in parallel, a chunk to a task; the items get
-    // the new bytes afterwards on this thread.
+    // written over their slots in the chunk's items; any other changed chunk
+    // is merged again.
     struct ChunkWork
     {
         int chunk = 0;
         bool patch = false;
         std::vector<std::pair<const Viewport3DBakeEntry *, const ChunkSlot *>> patches;
         ChunkBytes bytes;
-        unsigned changed = 0;
     };
     std::vector<ChunkWork> work;
     lastPatchedEntries = 0;
@@ -528,27 +558,30 @@ void Viewport3D::rebuildNow()
         chunk.patch = chunk.patch && !chunk.patches.empty();
         work.push_back(std::move(chunk));
     }
-    QtConcurrent::blockingMap(work, [this, &lists](ChunkWork &chunk) {
-        const size_t k = size_t(chunk.chunk);
-        if (chunk.patch) {
-            chunk.changed = patchChunkBytes({geomFillsOpaque[k], geomFillsBlend[k], geomEdges[k], geomEdgeQuads[k]},
-                                            chunk.patches, chunk.bytes);
-        } else {
-            mergeChunkBytes(lists.entries[k], chunk.bytes, bakeCache->chunkSlots[k]);
-            chunk.changed = (1u << kChunkBuckets) - 1u;
-        }
+    // Merges run in parallel, a chunk to a task; patches write straight into
+    // the items' bytes, on this thread.
+    std::vector<ChunkWork *> merges;
+    for (ChunkWork &chunk : work) {
+        if (!chunk.patch)
+            merges.push_back(&chunk);
+    }
+    QtConcurrent::blockingMap(merges, [this, &lists](ChunkWork *chunk) {
+        const size_t k = size_t(chunk->chunk);
+        mergeChunkBytes(lists.entries[k], chunk->bytes, bakeCache->chunkSlots[k]);
     });
     int rebuiltChunks = 0;
     for (ChunkWork &chunk : work) {
         const size_t k = size_t(chunk.chunk);
-        bakeCache->chunkMembers[k] = std::move(lists.members[k]);
-        lastPatchedEntries += int(chunk.patches.size());
-        rebuiltChunks += chunk.patch ? 0 : 1;
         const std::array<SceneGeometry3D *, kChunkBuckets> items = {geomFillsOpaque[k], geomFillsBlend[k],
                                                                     geomEdges[k], geomEdgeQuads[k]};
+        bakeCache->chunkMembers[k] = std::move(lists.members[k]);
+        lastPatchedEntries += int(chunk.patches.size());
+        if (chunk.patch) {
+            patchChunkItems(items, chunk.patches);
+            continue;
+        }
+        ++rebuiltChunks;
         for (int b = 0; b < kChunkBuckets; ++b) {
-            if (!(chunk.changed & (1u << b)))
-                continue;
             if (b == 3)
                 uploadEdgeQuadBytes(items[size_t(b)], chunk.bytes[size_t(b)]);
             else
@@ -579,7 +612,22 @@ void Viewport3D::rebuildNow()
         applyPendingCameraRestore();
     Q_EMIT sceneMetricsChanged();
 
-    if (graphLost || lists.textQuads != textQuadList) {
+    // After a pass from the kept walk only the listed faces can differ; moved
+    // ones are written over their places in the pages.
+    if (!graphLost && lists.textFacesFromKept && lists.textQuads.size() == textQuadList.size()) {
+        std::vector<int> moved;
+        for (int i : lists.changedTextFaces) {
+            if (i < textQuadList.size() && lists.textQuads[i] != textQuadList[i])
+                moved.push_back(i);
+        }
+        if (moved.empty() || patchTextFaces(lists.textFaces, moved)) {
+            if (!moved.empty())
+                Q_EMIT textQuadsChanged();
+            lists.textFacesFromKept = false;
+            lists.textQuads = textQuadList;
+        }
+    }
+    if (graphLost || (lists.textFacesFromKept || lists.textQuads != textQuadList)) {
         textQuadList = lists.textQuads;
         rebuildTextPages(lists.textFaces, lists.textFaceIsText);
         Q_EMIT textQuadsChanged();

@@ -27,6 +27,10 @@ struct Viewport3D::RebuildLists
     // (else an image, which keeps more of its resolution in the atlas).
     std::vector<const Viewport3DBakeEntry *> textFaces;
     std::vector<bool> textFaceIsText;
+    // Set by a pass that started from the kept walk: the faces that changed
+    // (indices into textFaces); the others are those of the last pass.
+    bool textFacesFromKept = false;
+    std::vector<int> changedTextFaces;
 
     void add(const UniqueId &id, Viewport3DBakeEntry *entry)
     {

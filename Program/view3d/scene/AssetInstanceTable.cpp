@@ -11,7 +11,7 @@ AssetInstanceTable::AssetInstanceTable(QQuick3DObject *parent)
 {
 }
 
-void AssetInstanceTable::setInstances(const std::vector<InstancePlacement3D> &placements)
+QByteArray AssetInstanceTable::tableRows(const std::vector<InstancePlacement3D> &placements)
 {
     QByteArray bytes;
     bytes.resize(qsizetype(placements.size() * sizeof(InstanceTableEntry)));
@@ -20,7 +20,17 @@ void AssetInstanceTable::setInstances(const std::vector<InstancePlacement3D> &pl
         const InstancePlacement3D &p = placements[i];
         entries[i] = calculateTableEntry(p.position, p.scale, p.eulerRotation, p.color, QVector4D());
     }
-    setTable(bytes, int(placements.size()));
+    return bytes;
+}
+
+void AssetInstanceTable::setInstances(const std::vector<InstancePlacement3D> &placements)
+{
+    setTable(tableRows(placements), int(placements.size()));
+}
+
+void AssetInstanceTable::setTableRows(const QByteArray &rows)
+{
+    setTable(rows, int(rows.size() / qsizetype(sizeof(InstanceTableEntry))));
 }
 
 void AssetInstanceTable::setInstanceMatrices(const std::vector<QMatrix4x4> &matrices)

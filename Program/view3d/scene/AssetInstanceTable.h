@@ -20,6 +20,10 @@ public:
     explicit AssetInstanceTable(QQuick3DObject *parent = nullptr);
 
     void setInstances(const std::vector<InstancePlacement3D> &placements);
+    // tableRows: the table bytes of the placements, one entry each; tables
+    // put together from parts kept apart join such bytes (setTableRows).
+    [[nodiscard]] static QByteArray tableRows(const std::vector<InstancePlacement3D> &placements);
+    void setTableRows(const QByteArray &rows);
     // setInstanceMatrices: one row per whole transform (any rotation, scale
     // or shear), opaque white.
     void setInstanceMatrices(const std::vector<QMatrix4x4> &matrices);

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QByteArray>
+#include <QVector3D>
+
 namespace Vorn {
 
 namespace {
@@ -114,45 +117,39 @@ bool entryFitsSlot(const Viewport3DBakeEntry &entry, const ChunkSlot &slot)
     return true;
 }
 
-unsigned patchChunkBytes(const std::array<SceneGeometry3D *, kChunkBuckets> &items,
-                         const std::vector<std::pair<const Viewport3DBakeEntry *, const ChunkSlot *>> &patches,
-                         ChunkBytes &bytes)
+void patchChunkItems(const std::array<SceneGeometry3D *, kChunkBuckets> &items,
+                     const std::vector<std::pair<const Viewport3DBakeEntry *, const ChunkSlot *>> &patches)
 {
-    unsigned changed = 0;
+    std::vector<std::uint32_t> rebased;
     for (int b = 0; b < kChunkBuckets; ++b) {
-        MeshUploadBytes &out = bytes[size_t(b)];
-        const SceneGeometry3D *item = items[size_t(b)];
-        out = MeshUploadBytes();
+        SceneGeometry3D *item = items[size_t(b)];
         if (!item || !item->hasData())
             continue;
-        out.vertices = item->vertexBytes();
-        out.indices = item->indexBytes();
-        out.boundsMin = item->boundsMin();
-        out.boundsMax = item->boundsMax();
         for (const auto &[entry, slot] : patches) {
             if (slot->vertexCount[size_t(b)] == 0)
                 continue;
             const ChunkBytesView view = chunkBytesView(*entry, b);
             const std::uint32_t first = slot->firstVertex[size_t(b)];
-            // data() copies the shared bytes once, on the first write.
-            std::memcpy(out.vertices.data() + size_t(first) * size_t(view.floatsPerVertex) * sizeof(float),
-                        view.vertices->data(), view.vertices->size() * sizeof(float));
-            // A moved shape keeps its triangles: its indices are written only
-            // when they differ.
-            const auto *kept = reinterpret_cast<const std::uint32_t *>(out.indices.constData()) + slot->firstIndex[size_t(b)];
-            bool same = true;
-            for (size_t i = 0; same && i < view.indices->size(); ++i)
-                same = kept[i] == (*view.indices)[i] + first;
-            if (!same) {
-                auto *indices = reinterpret_cast<std::uint32_t *>(out.indices.data()) + slot->firstIndex[size_t(b)];
-                for (std::uint32_t i : *view.indices)
-                    *indices++ = i + first;
+            rebased.resize(view.indices->size());
+            for (size_t i = 0; i < rebased.size(); ++i)
+                rebased[i] = (*view.indices)[i] + first;
+            bool same = false;
+            {
+                // A moved shape keeps its triangles. The shared copy of the
+                // indices is let go before anything is written.
+                const QByteArray kept = item->indexBytes();
+                const qsizetype at = qsizetype(slot->firstIndex[size_t(b)]) * qsizetype(sizeof(std::uint32_t));
+                const qsizetype size = qsizetype(rebased.size() * sizeof(std::uint32_t));
+                same = at + size <= kept.size() && std::memcmp(kept.constData() + at, rebased.data(), size_t(size)) == 0;
             }
-            chunkBytesGrow(out.boundsMin, out.boundsMax, view);
-            changed |= 1u << b;
+            const qsizetype vertexSize = qsizetype(view.vertices->size() * sizeof(float));
+            item->patchBytes(qsizetype(first) * view.floatsPerVertex * qsizetype(sizeof(float)), view.vertices->data(),
+                             vertexSize, qsizetype(slot->firstIndex[size_t(b)]) * qsizetype(sizeof(std::uint32_t)),
+                             rebased.data(), same ? 0 : qsizetype(rebased.size() * sizeof(std::uint32_t)),
+                             QVector3D(view.boundsMin[0], view.boundsMin[1], view.boundsMin[2]),
+                             QVector3D(view.boundsMax[0], view.boundsMax[1], view.boundsMax[2]));
         }
     }
-    return changed;
 }
 
 } // namespace Vorn

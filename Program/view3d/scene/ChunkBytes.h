@@ -39,13 +39,11 @@ void mergeChunkBytes(const std::vector<Viewport3DBakeEntry *> &entries, ChunkByt
 // of the slot.
 bool entryFitsSlot(const Viewport3DBakeEntry &entry, const ChunkSlot &slot);
 
-// patchChunkBytes: the chunk's current bytes (taken from its four items) with
-// each listed entry written over its slot, the bounds widened by it; returns
-// the buckets that changed (bit per bucket), whose bytes are then in `bytes`.
-// The bytes are copied once per bucket that changes; the items are not
-// touched (any thread while the GUI thread waits).
-unsigned patchChunkBytes(const std::array<SceneGeometry3D *, kChunkBuckets> &items,
-                         const std::vector<std::pair<const Viewport3DBakeEntry *, const ChunkSlot *>> &patches,
-                         ChunkBytes &bytes);
+// patchChunkItems: each listed entry written over its slot in the chunk's
+// four items, in place (a moved shape's unchanged indices are not written),
+// the bounds widened by it. Only the written bytes are touched, nothing is
+// copied. GUI thread.
+void patchChunkItems(const std::array<SceneGeometry3D *, kChunkBuckets> &items,
+                     const std::vector<std::pair<const Viewport3DBakeEntry *, const ChunkSlot *>> &patches);
 
 } // namespace Vorn

@@ -2,6 +2,8 @@
 
 #include <QVector3D>
 
+#include <algorithm>
+
 namespace Vorn {
 
 SceneGeometry3D::SceneGeometry3D(QQuick3DObject *parent)
@@ -28,8 +30,6 @@ void SceneGeometry3D::setData(const QByteArray &vertexBytes, const QByteArray &i
         return;
     }
     clear();
-    m_vertexBytes = vertexBytes;
-    m_indexBytes = indexBytes;
     m_lines = lines;
     m_stride = 40;
     setVertexData(vertexBytes);
@@ -53,8 +53,6 @@ void SceneGeometry3D::setEdgeQuadData(const QByteArray &vertexBytes, const QByte
         return;
     }
     clear();
-    m_vertexBytes = vertexBytes;
-    m_indexBytes = indexBytes;
     m_lines = false;
     m_stride = 80;
     setVertexData(vertexBytes);
@@ -74,6 +72,22 @@ void SceneGeometry3D::setEdgeQuadData(const QByteArray &vertexBytes, const QByte
     setHasData(true);
 }
 
+void SceneGeometry3D::patchBytes(qsizetype vertexOffset, const void *vertices, qsizetype vertexSize,
+                                 qsizetype indexOffset, const void *indices, qsizetype indexSize,
+                                 const QVector3D &lo, const QVector3D &hi)
+{
+    if (vertexSize > 0)
+        setVertexData(int(vertexOffset), QByteArray::fromRawData(static_cast<const char *>(vertices), vertexSize));
+    if (indexSize > 0)
+        setIndexData(int(indexOffset), QByteArray::fromRawData(static_cast<const char *>(indices), indexSize));
+    const QVector3D min = boundsMin(), max = boundsMax();
+    const QVector3D grownMin(std::min(min.x(), lo.x()), std::min(min.y(), lo.y()), std::min(min.z(), lo.z()));
+    const QVector3D grownMax(std::max(max.x(), hi.x()), std::max(max.y(), hi.y()), std::max(max.z(), hi.z()));
+    if (grownMin != min || grownMax != max)
+        setBounds(grownMin, grownMax);
+    update();
+}
+
 void SceneGeometry3D::copyDataFrom(const SceneGeometry3D &other)
 {
     if (!other.hasData()) {
@@ -90,8 +104,6 @@ void SceneGeometry3D::clearData()
 {
     clear();
     setStride(40);
-    m_vertexBytes.clear();
-    m_indexBytes.clear();
     update();
     setHasData(false);
 }

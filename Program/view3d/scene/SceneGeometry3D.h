@@ -7,7 +7,8 @@ namespace Vorn {
 // SceneGeometry3D: a passive geometry bucket of the 3D scene. The host pushes
 // finished vertex and index bytes into it: 40-byte scene vertices (position,
 // normal, colour) as triangles or lines, or 80-byte hidden-line edge quads.
-// The bytes are shared, never copied or read here. GUI thread only.
+// The bytes are shared, never copied or read here, and may be written over
+// in place. GUI thread only.
 class SceneGeometry3D : public QQuick3DGeometry
 {
     Q_OBJECT
@@ -24,9 +25,15 @@ public:
     void clearData();
     // copyDataFrom: the same bytes (shared), bounds and kind as another item.
     void copyDataFrom(const SceneGeometry3D &other);
-    // The bytes last pushed (for checks and the offscreen copy).
-    [[nodiscard]] const QByteArray &vertexBytes() const { return m_vertexBytes; }
-    [[nodiscard]] const QByteArray &indexBytes() const { return m_indexBytes; }
+    // patchBytes: bytes of the pushed data written over in place, from the
+    // given byte offsets (a size of 0 writes nothing), and the bounds grown
+    // to take in lo..hi. The item holds the only reference to its data, so
+    // nothing is copied but what is written.
+    void patchBytes(qsizetype vertexOffset, const void *vertices, qsizetype vertexSize, qsizetype indexOffset,
+                    const void *indices, qsizetype indexSize, const QVector3D &lo, const QVector3D &hi);
+    // The bytes last pushed (for checks and the offscreen copy); shared.
+    [[nodiscard]] QByteArray vertexBytes() const { return vertexData(); }
+    [[nodiscard]] QByteArray indexBytes() const { return indexData(); }
     [[nodiscard]] bool isLines() const { return m_lines; }
     [[nodiscard]] int stride() const { return m_stride; }
 
@@ -39,8 +46,6 @@ private:
     bool m_hasData = false;
     bool m_lines = false;
     int m_stride = 40;
-    QByteArray m_vertexBytes;
-    QByteArray m_indexBytes;
 };
 
 } // namespace Vorn

@@ -2,6 +2,8 @@
 
 #include <QImage>
 
+#include <algorithm>
+
 namespace Vorn {
 
 TextPageGeometry::TextPageGeometry(QQuick3DObject *parent)
@@ -27,6 +29,20 @@ void TextPageGeometry::setFaces(const QByteArray &vertices, const QByteArray &in
     } else {
         setStride(kStride);
     }
+    update();
+}
+
+void TextPageGeometry::patchFace(int firstVertex, const float *vertices)
+{
+    setVertexData(firstVertex * kStride, QByteArray::fromRawData(reinterpret_cast<const char *>(vertices), 4 * kStride));
+    QVector3D lo = boundsMin(), hi = boundsMax();
+    for (int c = 0; c < 4; ++c) {
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], vertices[c * 9 + k]);
+            hi[k] = std::max(hi[k], vertices[c * 9 + k]);
+        }
+    }
+    setBounds(lo, hi);
     update();
 }
 

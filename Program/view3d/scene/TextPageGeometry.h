@@ -21,6 +21,9 @@ public:
     void setFaces(const QByteArray &vertices, const QByteArray &indices, const QVector3D &boundsMin,
                   const QVector3D &boundsMax);
     [[nodiscard]] int faceCount() const { return int(m_indexCount / 6); }
+    // patchFace: the four vertices of one face written over in place from
+    // its first vertex, the bounds grown to take them in.
+    void patchFace(int firstVertex, const float *vertices);
 
 private:
     qsizetype m_indexCount = 0;

@@ -57,6 +57,7 @@ Viewport3DBakeEntry *Viewport3DBakeCache::renderableEntry(const UniqueId &id, bo
 
 void Viewport3DBakeCache::clearEntries()
 {
+    kept.clear();
     renderableEntries.clear();
     meshEntries.clear();
 }
@@ -68,6 +69,7 @@ void Viewport3DBakeCache::clearChunks()
     for (std::vector<ChunkSlot> &placed : chunkSlots)
         std::vector<ChunkSlot>().swap(placed);
     pushedOnce = false;
+    kept.clear();
 }
 
 bool isSimilarityTransform(const glm::dmat4 &m, double *scale, double *handedness)

@@ -3,7 +3,9 @@
 #include "scene/data/UniqueId.h"
 #include "view3d/scene/ChunkBytes.h"
 #include "view3d/scene/HiddenLineArt.h"
+#include "view3d/scene/KeptRenderablePass.h"
 #include "view3d/scene/MeshBuffer3D.h"
+#include "view3d/scene/SceneBox.h"
 
 #include <QHash>
 #include <QImage>
@@ -96,10 +98,17 @@ public:
     std::array<ChunkMembers, kChunkCount> chunkMembers;
     std::array<std::vector<ChunkSlot>, kChunkCount> chunkSlots;
     bool pushedOnce = false;
+    // The renderable walk of the last full pass; it points into
+    // renderableEntries, so erasing any of them drops it.
+    KeptRenderablePass kept;
 
     int newVersion() { return ++versionCounter; }
     Viewport3DBakeEntry *renderableEntry(const UniqueId &id, bool create);
-    void eraseRenderableEntry(const UniqueId &id) { renderableEntries.erase(id); }
+    void eraseRenderableEntry(const UniqueId &id)
+    {
+        if (renderableEntries.erase(id) > 0)
+            kept.valid = false;
+    }
     Viewport3DMeshEntry &meshEntry(const UniqueId &id) { return meshEntries[id]; }
     SharedArt &sharedArt(const QString &key) { return sharedArts[key]; }
     void clearEntries();
@@ -119,13 +128,6 @@ bool isSimilarityTransform(const glm::dmat4 &m, double *scale, double *handednes
 
 // matricesEqual: all 16 elements equal (a NaN never is).
 bool matricesEqual(const glm::dmat4 &a, const glm::dmat4 &b);
-
-// SceneBox: a render-space box as centre and half extent.
-struct SceneBox
-{
-    float c[3];
-    float h[3];
-};
 
 // computeSceneMetrics: centre and radius of the boxes; with more than eight,
 // boxes far beyond the bulk of the drawing (four times the 90th-percentile
