@@ -37,6 +37,7 @@ class CatalogPickerPopup;
 class ContextStrokeFillBar;
 class DesignWorkbench;
 class DmxPatchPanel;
+class LibraryPanel;
 class DockManager;
 class DockWidget;
 class Document;
@@ -212,6 +213,7 @@ public:
     ToolSelectionPanel *drawingTools() const { return drawingToolsPanel; }
     ToolboxPanel *toolbox() const { return toolboxPanel; }
     DmxPatchPanel *dmxPatch() const { return dmxPatchPanel; }
+    LibraryPanel *library() const { return libraryPanel; }
     DocumentControlsPanel *documentControls() const { return documentControlsPanel; }
     QAction *undoMenuAction() const { return undoAction; }
     QAction *redoMenuAction() const { return redoAction; }
@@ -326,6 +328,7 @@ private:
     void connectCanvasView(Canvas2DView *view);
     // MainWindowDmxPatch.cpp
     void setupDmxPatchPanel();
+    void setupLibraryPanel();
     void showDmxPatchPanel();
     // MainWindowLayout.cpp
     void applyFallbackSplitterSizes();
@@ -435,6 +438,7 @@ private:
     ToolboxPanel *toolboxPanel = nullptr;
     UndoRedoPanel *undoRedoPanel = nullptr;
     DmxPatchPanel *dmxPatchPanel = nullptr;
+    LibraryPanel *libraryPanel = nullptr;
     QByteArray initialDockState;
     bool pendingDefaultLayout = false;
     quint64 toolWarningToken = 0;
