@@ -57,6 +57,8 @@ void MainWindow::setupLibraryPanel()
                     libraryPanel->placeItemAt(sourceId, itemId, world);
                 });
     }
+    // Where the built-in arrangements put it ("dock-library"); without one it
+    // stands on the right.
     dockManagerMember->addDockWidget(DockManager::RightDockWidgetArea, libraryPanel);
 }
 
