@@ -22,7 +22,15 @@ namespace Vorn {
 void MainWindow::setupLibraryPanel()
 {
     libraryPanel = new LibraryPanel(this);
-    libraryPanel->setUserLibraryStore(userLibraryStore && userLibraryStore->isOpen() ? userLibraryStore.get() : nullptr);
+    const bool libraryOpen = userLibraryStore && userLibraryStore->isOpen();
+    libraryPanel->setUserLibraryStore(libraryOpen ? userLibraryStore.get() : nullptr);
+    if (!libraryOpen && userLibraryStore && statusOverlayWidget) {
+        // A damaged or locked library file is left as it is; the dock shows
+        // the other sources.
+        statusOverlayWidget->postWarning(tr("The user library could not be opened (%1); its items are not listed.")
+                                             .arg(userLibraryStore->lastError()),
+                                         20000, -1, QStringLiteral("user-library-unavailable"));
+    }
     // The pickers list what the dock lists: its user-library source takes the
     // place of the one the window made at start-up, followed by the catalog
     // and the folders of project files.

@@ -25,8 +25,11 @@
 #include "store/DocumentStore.h"
 #include "store/LibraryOrganisation.h"
 #include "tools/rigging/PlaceActorTool.h"
+#include "ui/kit/StatusOverlay.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDropEvent>
@@ -37,6 +40,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -525,6 +530,60 @@ TEST(MainWindowLibrary, ItemActionsAreOneStepEachAndPurgeTakesOnlyUnused)
     EXPECT_EQ(VornTest::objectsOf<Vorn::Actor>(document).size(), 1);
     document->undo();
     VORN_ASSERT_SOON(library.tiles().size() == 4);
+}
+
+} // namespace
+
+namespace {
+
+// A user library file that is damaged, or locked by another program, leaves
+// the file as it was: the window says so, and the dock lists the other
+// sources.
+TEST(MainWindowLibrary, ADamagedOrLockedUserLibraryIsToldAndLeftAlone)
+{
+    AppTest::app(); // the program's names, which the library's path is made from
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "locked" : "damaged");
+        const QString path = Vorn::UserLibraryStore::defaultPath();
+        QDir().mkpath(QFileInfo(path).path());
+        QFile::remove(path);
+        sqlite3 *holder = nullptr;
+        if (locked) {
+            Vorn::UserLibraryStore store;
+            ASSERT_TRUE(store.open(path));
+            ASSERT_TRUE(store.exportAsset("kept", "Kept", "[]", {}, "2d-object", {}, {}, {}));
+        } else {
+            ASSERT_TRUE(AppTest::writeFile(path, QByteArray(8192, 'z')));
+        }
+        if (locked) {
+            // Another program holds the file in an exclusive transaction.
+            ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &holder), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        {
+            LibraryDriver library;
+            ASSERT_TRUE(library.start());
+            EXPECT_EQ(library.store(), nullptr);
+            VORN_EXPECT_SOON(library.driver.window->statusOverlay()->shownText().startsWith(
+                QStringLiteral("The user library could not be opened")));
+            libraryTestAsset(library.document(), QStringLiteral("Still Here"));
+            library.open(QStringLiteral("document"));
+            VORN_EXPECT_SOON(library.tiles() == QStringList{QStringLiteral("Still Here")});
+            library.open(QStringLiteral("global"));
+            EXPECT_TRUE(library.tiles().isEmpty());
+        }
+        if (locked) {
+            sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(holder);
+        }
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before) << "the library file is left as it was";
+        file.close();
+    }
 }
 
 } // namespace
