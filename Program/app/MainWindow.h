@@ -214,6 +214,11 @@ public:
     ToolboxPanel *toolbox() const { return toolboxPanel; }
     DmxPatchPanel *dmxPatch() const { return dmxPatchPanel; }
     LibraryPanel *library() const { return libraryPanel; }
+    // Shows the library with the document's item of that id selected.
+    void onFindInLibrary(const QString &itemId);
+    // Copies a document asset into the user library; empty on success, else
+    // the reason.
+    QString exportToUserLibrary(const QString &objectId);
     DocumentControlsPanel *documentControls() const { return documentControlsPanel; }
     QAction *undoMenuAction() const { return undoAction; }
     QAction *redoMenuAction() const { return redoAction; }

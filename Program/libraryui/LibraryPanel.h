@@ -107,6 +107,9 @@ public:
     QTreeWidgetItem *findTreeFolder(const QString &sourceId, const QString &folder) const;
     void selectTreeFolder(const QString &sourceId, const QString &folder);
     void navigateHistory(int delta);
+    // Opens the folder of the item and selects its tile; false when the
+    // source or the item is not there, or the tile is filtered out.
+    bool revealItem(const QString &sourceId, const QString &itemId);
     void mountFolder(const QString &path, bool connectSource);
     void removeLibraryFolder(const QString &sourceId);
 

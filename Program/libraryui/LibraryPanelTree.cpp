@@ -5,6 +5,7 @@
 #include "libraryui/LibraryPanel.h"
 
 #include "library/DocumentSource.h"
+#include "library/LibraryItemRoles.h"
 #include "library/LibrarySource.h"
 #include "library/NewFolderDialog.h"
 #include "library/VornFolderSource.h"
@@ -296,6 +297,40 @@ void LibraryPanel::navigateHistory(int delta)
     m_navigating = false;
     m_backButton->setEnabled(m_historyIndex > 0);
     m_forwardButton->setEnabled(m_historyIndex < m_history.size() - 1);
+}
+
+bool LibraryPanel::revealItem(const QString &sourceId, const QString &itemId)
+{
+    LibrarySource *source = sourceById(sourceId);
+    if (!source)
+        return false;
+    if (m_rebuildPending) {
+        m_rebuildPending = false;
+        rebuildTree();
+    }
+    QString folder;
+    bool found = false;
+    for (const LibraryItem &item : allItemsOf(source)) {
+        if (item.id == itemId) {
+            folder = item.folder;
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        return false;
+    selectTreeFolder(sourceId, folder);
+    for (int i = 0; i < m_grid->count(); ++i) {
+        QListWidgetItem *tile = m_grid->item(i);
+        if (tile->data(FolderTileRole).toBool() || tile->data(ItemIdRole).toString() != itemId)
+            continue;
+        m_grid->clearSelection();
+        tile->setSelected(true);
+        m_grid->setCurrentItem(tile);
+        m_grid->scrollToItem(tile);
+        return true;
+    }
+    return false;
 }
 
 QString LibraryPanel::promptCreateFolder(LibrarySource *source, const QString &parentFolder)

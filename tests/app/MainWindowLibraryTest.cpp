@@ -587,3 +587,36 @@ TEST(MainWindowLibrary, ADamagedOrLockedUserLibraryIsToldAndLeftAlone)
 }
 
 } // namespace
+
+namespace {
+
+// Find in Library opens the dock on the asset behind a placed actor (an id in
+// braces, as the actor links it) and says so when the asset is gone; an
+// asset exported from the dock lands in the user library with a picture.
+TEST(MainWindowLibrary, FindInLibraryAndExportToTheUserLibrary)
+{
+    LibraryDriver library;
+    ASSERT_TRUE(library.start());
+    libraryTestAsset(library.document(), QStringLiteral("Alpha"));
+    Vorn::Asset *wanted = libraryTestAsset(library.document(), QStringLiteral("Beta"));
+    library.panel()->toggleView(false);
+
+    Q_EMIT library.driver.view()->findInLibraryRequested(QLatin1Char('{') + wanted->id().toString() + QLatin1Char('}'));
+    VORN_ASSERT_SOON(library.panel()->grid()->isVisible());
+    EXPECT_EQ(library.panel()->currentSource()->id(), QStringLiteral("document"));
+    ASSERT_NE(library.panel()->grid()->currentItem(), nullptr);
+    EXPECT_EQ(library.panel()->grid()->currentItem()->text(), QStringLiteral("Beta"));
+    EXPECT_EQ(library.panel()->selectedItems().size(), 1);
+
+    Q_EMIT library.driver.view()->findInLibraryRequested(QStringLiteral("{00000000-0000-0000-0000-0000000000aa}"));
+    EXPECT_EQ(library.driver.window->statusOverlay()->shownText(), QStringLiteral("That asset is no longer in the Library."));
+
+    Q_EMIT library.panel()->actorExportToLibraryRequested(wanted);
+    const QString rowId = QLatin1Char('{') + wanted->id().toString() + QLatin1Char('}');
+    EXPECT_TRUE(library.store()->hasAsset(rowId));
+    EXPECT_FALSE(library.store()->thumbnail(rowId).isEmpty());
+    library.open(QStringLiteral("global"));
+    VORN_EXPECT_SOON(library.tiles() == QStringList{QStringLiteral("Beta")});
+}
+
+} // namespace
