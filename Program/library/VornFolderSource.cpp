@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QDateTime>
 #include <QFileSystemWatcher>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -67,12 +66,8 @@ QString VornFolderSource::displayName() const
 
 void VornFolderSource::onDirChanged()
 {
-    // Reading a project file of the folder makes and removes its journal
-    // beside it; only a change of the project files themselves is news.
-    const QString before = m_signature;
     rescan();
-    if (m_signature != before)
-        Q_EMIT structureChanged();
+    Q_EMIT structureChanged();
 }
 
 void VornFolderSource::rescan() const
@@ -80,12 +75,8 @@ void VornFolderSource::rescan() const
     m_folderFiles.clear();
     const QFileInfoList entries =
         QDir(m_folderPath).entryInfoList({QStringLiteral("*.vornlib"), QStringLiteral("*.VORN")}, QDir::Files, QDir::Name);
-    m_signature.clear();
-    for (const QFileInfo &entry : entries) {
+    for (const QFileInfo &entry : entries)
         m_folderFiles.insert(entry.completeBaseName(), entry.absoluteFilePath());
-        m_signature += entry.fileName() + QLatin1Char('|') + QString::number(entry.size()) + QLatin1Char('|')
-                       + QString::number(entry.lastModified().toMSecsSinceEpoch()) + QLatin1Char('\n');
-    }
 }
 
 QString VornFolderSource::makeItemId(const QString &path, const QString &assetId)

@@ -73,8 +73,6 @@ private:
     QString m_displayName;
     QFileSystemWatcher *m_watcher = nullptr;
     mutable QHash<QString, QString> m_folderFiles;
-    // Name, size and modification time of every project file, as last scanned.
-    mutable QString m_signature;
     mutable QHash<QString, CachedDocument> m_documents;
 };
 
