@@ -13,6 +13,7 @@
 
 #include "library/DocumentSource.h"
 #include "library/GlobalLibrarySource.h"
+#include "library/LibraryDeletionDialogs.h"
 #include "library/LibraryAssetJson.h"
 #include "library/LibraryItemRoles.h"
 #include "library/LibraryTypeFilter.h"
@@ -37,6 +38,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -497,10 +499,15 @@ TEST(MainWindowLibrary, ItemActionsAreOneStepEachAndPurgeTakesOnlyUnused)
     // Deleting a used asset asks what becomes of its instances; cancelled, nothing goes.
     library.clickTile(QStringLiteral("Used"));
     QString title;
+    QString question;
     seen = false;
     AppTest::whenModal(
-        [&title](QWidget *modal) {
+        [&title, &question](QWidget *modal) {
             title = modal->windowTitle();
+            if (auto *choice = qobject_cast<Vorn::DeleteAssetDialog *>(modal)) {
+                question = choice->findChild<QLabel *>()->text();
+                EXPECT_TRUE(choice->button(Vorn::DeleteAssetDialog::ConvertToGroups)->isEnabled());
+            }
             qobject_cast<QDialog *>(modal)->reject();
         },
         &seen);
@@ -508,6 +515,7 @@ TEST(MainWindowLibrary, ItemActionsAreOneStepEachAndPurgeTakesOnlyUnused)
     QTest::keyClick(library.panel()->grid(), Qt::Key_Delete);
     EXPECT_TRUE(seen);
     EXPECT_EQ(title, QStringLiteral("Delete Asset"));
+    EXPECT_EQ(question, QStringLiteral("\"Used\" has 1 placed instance in this document."));
     EXPECT_EQ(library.steps(), before);
     EXPECT_EQ(VornTest::objectsOf<Vorn::Actor>(document).size(), 1);
 
