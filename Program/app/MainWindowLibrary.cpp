@@ -18,6 +18,7 @@
 #include "ui/kit/DockManager.h"
 #include "ui/kit/StatusOverlay.h"
 #include "view3d/Canvas2DPanel.h"
+#include "view3d/host/Viewport3D.h"
 
 #include <QBuffer>
 #include <QMessageBox>
@@ -77,6 +78,13 @@ void MainWindow::setupLibraryPanel()
                     libraryPanel->placeItemAt(sourceId, itemId, world);
                 });
         connect(panel->view(), &Canvas2DView::findInLibraryRequested, this, &MainWindow::onFindInLibrary);
+    }
+    // The 3D view hands on the plan point under the drop.
+    if (viewport3D) {
+        connect(viewport3D, &Viewport3D::libraryItemPlaceRequested, libraryPanel,
+                [this](const QString &sourceId, const QString &itemId, const QPointF &world) {
+                    libraryPanel->placeItemAt(sourceId, itemId, world);
+                });
     }
     // Where the built-in arrangements put it ("dock-library"); without one it
     // stands on the right.

@@ -27,6 +27,7 @@
 #include "store/LibraryOrganisation.h"
 #include "tools/rigging/PlaceActorTool.h"
 #include "ui/kit/StatusOverlay.h"
+#include "view3d/host/Viewport3D.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -359,6 +360,15 @@ TEST(MainWindowLibrary, DropsPlaceAtThePointAndDoubleClickArmsThePlacement)
     library.document()->undo();
     EXPECT_TRUE(VornTest::objectsOf<Vorn::Actor>(library.document()).isEmpty());
     EXPECT_TRUE(VornTest::objectsOf<Vorn::Asset>(library.document()).isEmpty());
+
+    // The 3D view hands a drop on with its plan point; the dock places it there.
+    Q_EMIT library.driver.window->mainViewport3D()->libraryItemPlaceRequested(QStringLiteral("global"),
+                                                                             QStringLiteral("riser"), QPointF(-2500, 700));
+    const QList<Vorn::Actor *> placed = VornTest::objectsOf<Vorn::Actor>(library.document());
+    ASSERT_EQ(placed.size(), 1);
+    EXPECT_NEAR(placed.first()->locationAttribute().get().x, -2500.0, 1.0);
+    EXPECT_NEAR(placed.first()->locationAttribute().get().y, 700.0, 1.0);
+    library.document()->undo();
 
     // A document asset: double-clicking its tile arms the placement tool.
     libraryTestAsset(library.document(), QStringLiteral("Lectern"));
