@@ -2,9 +2,10 @@
 
 namespace Vorn {
 
-// registerLibraryModes: attaches the headless modes that write the built-in
-// generic entries into a library database ("--export-generic-truss",
-// "--export-generic-speakers", each followed by the database path).
+// registerLibraryModes: attaches the headless modes that build library
+// databases: "--export-starter-styles", "--export-generic-truss",
+// "--export-generic-speakers" and "--nest-lighting-folders", each followed
+// by the database path.
 void registerLibraryModes();
 
 } // namespace Vorn

@@ -37,6 +37,7 @@ class CatalogPickerPopup;
 class ContextStrokeFillBar;
 class DesignWorkbench;
 class DmxPatchPanel;
+class LibraryPanel;
 class DockManager;
 class DockWidget;
 class Document;
@@ -212,6 +213,12 @@ public:
     ToolSelectionPanel *drawingTools() const { return drawingToolsPanel; }
     ToolboxPanel *toolbox() const { return toolboxPanel; }
     DmxPatchPanel *dmxPatch() const { return dmxPatchPanel; }
+    LibraryPanel *library() const { return libraryPanel; }
+    // Shows the library with the document's item of that id selected.
+    void onFindInLibrary(const QString &itemId);
+    // Copies a document asset into the user library; empty on success, else
+    // the reason.
+    QString exportToUserLibrary(const QString &objectId);
     DocumentControlsPanel *documentControls() const { return documentControlsPanel; }
     QAction *undoMenuAction() const { return undoAction; }
     QAction *redoMenuAction() const { return redoAction; }
@@ -326,6 +333,7 @@ private:
     void connectCanvasView(Canvas2DView *view);
     // MainWindowDmxPatch.cpp
     void setupDmxPatchPanel();
+    void setupLibraryPanel();
     void showDmxPatchPanel();
     // MainWindowLayout.cpp
     void applyFallbackSplitterSizes();
@@ -435,6 +443,7 @@ private:
     ToolboxPanel *toolboxPanel = nullptr;
     UndoRedoPanel *undoRedoPanel = nullptr;
     DmxPatchPanel *dmxPatchPanel = nullptr;
+    LibraryPanel *libraryPanel = nullptr;
     QByteArray initialDockState;
     bool pendingDefaultLayout = false;
     quint64 toolWarningToken = 0;

@@ -167,6 +167,7 @@ void MainWindow::setupDockWidgets()
     undoRedoPanel->setObjectName(QStringLiteral("dock-undo-redo"));
     dockManagerMember->addDockWidget(DockManager::BottomDockWidgetArea, undoRedoPanel, toolboxPanel);
     setupDmxPatchPanel();
+    setupLibraryPanel();
 
     documentControlsPanel->snapControls()->setSettings(designCanvasPanel->snapSettings());
     initialDockState = dockManagerMember->saveState(0);

@@ -10,6 +10,7 @@
 #include "library/GenericLibraryCatalogs.h"
 #include "library/GlobalLibrarySource.h"
 #include "library/UserLibraryStore.h"
+#include "libraryui/LibraryPanel.h"
 #include "render2d/SymbolPainting.h"
 #include "render2d/SceneObject3DViewProvider.h"
 #include "render2d/TextViewProvider.h"
@@ -196,6 +197,8 @@ void MainWindow::setupDebugMenu(QMenuBar *menuBar)
             renderGenericTrussThumbnails(store, 256);
         if (userLibrarySource)
             userLibrarySource->invalidateCache();
+        if (libraryPanel)
+            libraryPanel->invalidateUserLibraryCache();
         statusOverlayWidget->postInfo((truss ? tr("Seeded %1 generic truss library entries.")
                                              : tr("Seeded %1 generic speaker library entries."))
                                           .arg(written),

@@ -2,6 +2,8 @@
 
 #include "store/SqliteStatement.h"
 
+#include <sqlite3.h>
+
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -316,11 +318,30 @@ bool UserLibraryStore::deleteAsset(const QString &id)
     return userLibraryRun(m_database, QStringLiteral("DELETE FROM assets WHERE id = ?"), {id});
 }
 
+QString UserLibraryStore::revision() const
+{
+    // Rows this connection changed, and the counter SQLite raises when another
+    // connection commits: together they change whenever the rows may have.
+    if (!isOpen())
+        return QString();
+    SqliteStatement version(m_database, QStringLiteral("PRAGMA data_version"));
+    const qint64 others = version.step() == SqliteStatement::Row ? version.columnInt64(0) : -1;
+    return QStringLiteral("%1|%2|%3")
+        .arg(m_path)
+        .arg(qint64(sqlite3_total_changes64(m_database.handle())))
+        .arg(others);
+}
+
 QList<UserLibraryStore::AssetRow> UserLibraryStore::listAssets() const
 {
     QList<AssetRow> rows;
     if (!isOpen())
         return rows;
+    // The listing is asked for once per folder while a library is browsed;
+    // it is read again only after the rows may have changed.
+    const QString now = revision();
+    if (!now.isEmpty() && now == m_listedRevision)
+        return m_listedRows;
     SqliteStatement statement(
         m_database, QStringLiteral("SELECT id, name, type, folder_path, colour, tags FROM assets ORDER BY name"));
     while (statement.step() == SqliteStatement::Row) {
@@ -335,6 +356,8 @@ QList<UserLibraryStore::AssetRow> UserLibraryStore::listAssets() const
         row.tags = userLibraryTagsFromText(statement.columnText(5));
         rows.append(row);
     }
+    m_listedRows = rows;
+    m_listedRevision = now;
     return rows;
 }
 

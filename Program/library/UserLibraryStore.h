@@ -86,6 +86,9 @@ public:
     bool deleteAsset(const QString &id);
     // Every row ordered by name.
     QList<AssetRow> listAssets() const;
+    // Changes whenever the rows may have changed (by this connection or by
+    // another one); empty while closed.
+    QString revision() const;
     // The same rows as UserLibraryRows gives them to the thumbnail routines.
     QList<Row> listRows() const override;
 
@@ -122,6 +125,9 @@ private:
 
     mutable SqliteDatabase m_database;
     QString m_path;
+    // The last listing and the revision it was read at.
+    mutable QList<AssetRow> m_listedRows;
+    mutable QString m_listedRevision;
     QString m_lastError;
 };
 

@@ -14,6 +14,7 @@
 #include "DocumentTestSupport.h"
 #include "app/MainWindow.h"
 #include "app/ObjectTypeRegistration.h"
+#include "libraryui/LibraryPanel.h"
 #include "render2d/canvas/Canvas2DView.h"
 #include "render2d/canvas/CanvasRenderWindow.h"
 #include "scene/data/Document.h"
@@ -78,6 +79,11 @@ struct MainWindowDriver
         (void)QTest::qWaitForWindowActive(window.get());
         if (ready.isEmpty() && !ready.wait(5000))
             return false;
+        // The built-in arrangements open the library dock below the drawing;
+        // the tests measure the drawing at the height it has without it (the
+        // library's own tests open it again).
+        if (Vorn::DockWidget *library = window->library())
+            library->toggleView(false);
         settle();
         return true;
     }

@@ -158,7 +158,7 @@ TEST(MainWindowLayout, PanelsListAndMenusOfPresets)
         titles.append(action->text());
     // Panels only, in title order: never the views.
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Basic Tools"), QStringLiteral("DMX Patch"), QStringLiteral("Document Controls"),
-                                   QStringLiteral("Drawing Tools"), QStringLiteral("Toolbox"),
+                                   QStringLiteral("Drawing Tools"), QStringLiteral("Library"), QStringLiteral("Toolbox"),
                                    QStringLiteral("Undo / Redo Stack")}));
 
     QMenu *load = driver.menuItem({QStringLiteral("Panels"), QStringLiteral("Load Panels Preset")})->menu();

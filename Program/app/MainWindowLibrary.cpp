@@ -1,0 +1,133 @@
+// MainWindow: the library dock. The window hands it the user library and
+// the active document with its stores, lends its sources to the placement
+// tools' pickers, and carries out what the dock asks: placing dropped items,
+// arming the placement tool for an asset, telling of failures.
+
+#include "app/MainWindow.h"
+
+#include "library/DocumentSource.h"
+#include "library/GlobalLibrarySource.h"
+#include "library/LibraryAssetJson.h"
+#include "library/LibrarySourceRegistry.h"
+#include "library/UserLibraryStore.h"
+#include "libraryui/LibraryPanel.h"
+#include "render2d/SymbolPainting.h"
+#include "render2d/canvas/Canvas2DView.h"
+#include "scene/data/Document.h"
+#include "store/DocumentStore.h"
+#include "ui/kit/DockManager.h"
+#include "ui/kit/StatusOverlay.h"
+#include "view3d/Canvas2DPanel.h"
+#include "view3d/host/Viewport3D.h"
+
+#include <QBuffer>
+#include <QMessageBox>
+
+namespace Vorn {
+
+void MainWindow::setupLibraryPanel()
+{
+    libraryPanel = new LibraryPanel(this);
+    const bool libraryOpen = userLibraryStore && userLibraryStore->isOpen();
+    libraryPanel->setUserLibraryStore(libraryOpen ? userLibraryStore.get() : nullptr);
+    if (!libraryOpen && userLibraryStore && statusOverlayWidget) {
+        // A damaged or locked library file is left as it is; the dock shows
+        // the other sources.
+        statusOverlayWidget->postWarning(tr("The user library could not be opened (%1); its items are not listed.")
+                                             .arg(userLibraryStore->lastError()),
+                                         20000, -1, QStringLiteral("user-library-unavailable"));
+    }
+    // The pickers list what the dock lists: its user-library source takes the
+    // place of the one the window made at start-up, followed by the catalog
+    // and the folders of project files.
+    if (GlobalLibrarySource *panelSource = libraryPanel->userLibrarySource()) {
+        librarySourceRegistry->removeSource(userLibrarySource);
+        delete userLibrarySource;
+        userLibrarySource = panelSource;
+    }
+    for (LibrarySource *source : libraryPanel->sources()) {
+        if (source != libraryPanel->documentSource())
+            librarySourceRegistry->addSource(source);
+    }
+    libraryPanel->placementPointProvider = [this] {
+        Canvas2DView *view = designCanvasPanel ? designCanvasPanel->view() : nullptr;
+        return view ? view->camera.screenToWorld(QPointF(view->width() / 2.0, view->height() / 2.0)) : QPointF();
+    };
+    connect(this, &MainWindow::documentChanged, libraryPanel, [this](Document *document) {
+        DocumentStore *store = document ? documentStore.get() : nullptr;
+        libraryPanel->setDocument(document);
+        libraryPanel->setAssetStore(store ? &store->assetStore() : nullptr);
+        libraryPanel->setOrganisation(store ? &store->organisation() : nullptr);
+        libraryPanel->refreshDocumentSource();
+    });
+    connect(libraryPanel, &LibraryPanel::actorDoubleClicked, this, &MainWindow::onActorDoubleClicked);
+    connect(libraryPanel, &LibraryPanel::placementFailed, this, [this](const QString &message) {
+        if (statusOverlayWidget)
+            statusOverlayWidget->postError(message, 12000, -1, QStringLiteral("asset-placement-failed"));
+    });
+    connect(libraryPanel, &LibraryPanel::actorExportToLibraryRequested, this, [this](Asset *asset) {
+        if (!asset)
+            return;
+        const QString error = exportToUserLibrary(asset->id().toString());
+        if (!error.isEmpty())
+            QMessageBox::warning(this, tr("Export Failed"), tr("Could not export asset to library:\n%1").arg(error));
+    });
+    for (Canvas2DPanel *panel : {designCanvasPanel, paperCanvasPanel}) {
+        connect(panel->view(), &Canvas2DView::libraryItemPlaceRequested, libraryPanel,
+                [this](const QString &sourceId, const QString &itemId, const QPointF &world) {
+                    libraryPanel->placeItemAt(sourceId, itemId, world);
+                });
+        connect(panel->view(), &Canvas2DView::findInLibraryRequested, this, &MainWindow::onFindInLibrary);
+    }
+    // The 3D view hands on the plan point under the drop.
+    if (viewport3D) {
+        connect(viewport3D, &Viewport3D::libraryItemPlaceRequested, libraryPanel,
+                [this](const QString &sourceId, const QString &itemId, const QPointF &world) {
+                    libraryPanel->placeItemAt(sourceId, itemId, world);
+                });
+    }
+    // Where the built-in arrangements put it ("dock-library"); without one it
+    // stands on the right.
+    dockManagerMember->addDockWidget(DockManager::RightDockWidgetArea, libraryPanel);
+}
+
+void MainWindow::onFindInLibrary(const QString &itemId)
+{
+    if (!libraryPanel || itemId.isEmpty())
+        return;
+    if (libraryPanel->isClosed())
+        showDock(libraryPanel);
+    else
+        libraryPanel->toggleView(true);
+    libraryPanel->raise();
+    // Ids may come in braces (an actor's asset link); the source knows them without.
+    const QString id = UniqueId::fromString(itemId).isNull() ? itemId : UniqueId::fromString(itemId).toString();
+    if (!libraryPanel->revealItem(QStringLiteral("document"), id) && statusOverlayWidget)
+        statusOverlayWidget->postInfo(tr("That asset is no longer in the Library."), 4000);
+}
+
+QString MainWindow::exportToUserLibrary(const QString &objectId)
+{
+    if (!currentDocument)
+        return tr("Not an asset or title block layout.");
+    auto *asset = qobject_cast<Asset *>(currentDocument->findObject(UniqueId::fromString(objectId)));
+    if (!asset)
+        return tr("Not an asset or title block layout.");
+    if (!userLibraryStore || !userLibraryStore->isOpen())
+        return userLibraryStore ? userLibraryStore->lastError() : QString();
+    QByteArray png;
+    const QPixmap thumbnail = renderSymbolThumbnail(asset, 128);
+    if (!thumbnail.isNull()) {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        thumbnail.save(&buffer, "PNG");
+    }
+    if (!userLibraryStore->exportAsset(QLatin1Char('{') + asset->id().toString() + QLatin1Char('}'), asset->name(),
+                                       serializeLibraryAsset(asset), png, assetContentKind(asset), QString(), {}, {}))
+        return userLibraryStore->lastError();
+    if (libraryPanel)
+        libraryPanel->invalidateUserLibraryCache();
+    return QString();
+}
+
+} // namespace Vorn
