@@ -2,6 +2,8 @@
 # Runs every fuzz target of a build-fuzz/ folder for the given seconds, at
 # most four at a time (test.sh --fuzz calls this after building them):
 #   scripts/run-fuzzers.sh build-fuzz 300
+# VORN_FUZZ_TARGETS (names separated by blanks, e.g. "GdtfArchive Zip") runs
+# only those targets.
 # Each target starts from the seeds of fuzz/corpus/<Name>/ and keeps what it
 # learns in <build>/fuzz-corpus/<Name>/ (not in the repository). A crash,
 # timeout, out-of-memory or sanitizer report stops that target and fails the
@@ -14,8 +16,11 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="${VORN_FUZZ_JOBS:-4}"
 
 targets=()
+only=" ${VORN_FUZZ_TARGETS:-} "
 for exe in "$build"/fuzz/fuzz_*; do
-  [[ -f "$exe" && -x "$exe" ]] && targets+=("${exe##*/fuzz_}")
+  [[ -f "$exe" && -x "$exe" ]] || continue
+  name="${exe##*/fuzz_}"
+  [[ -z "${VORN_FUZZ_TARGETS:-}" || "$only" == *" $name "* ]] && targets+=("$name")
 done
 if ((${#targets[@]} == 0)); then
   echo "run-fuzzers: no fuzz targets in $build/fuzz" >&2

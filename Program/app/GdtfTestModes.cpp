@@ -2,6 +2,9 @@
 
 #include "app/HeadlessArguments.h"
 #include "app/HeadlessModes.h"
+#include "devtools/selftests/GdtfLive2DTest.h"
+#include "devtools/selftests/GdtfMeshDeleteTest.h"
+#include "devtools/selftests/GdtfPlaceTransformTest.h"
 #include "io/gdtf/fixture/GdtfArchiveLoader.h"
 #include "io/gdtf/fixture/GdtfFixtureDevice.h"
 #include "app/FixtureImportWiring.h"
@@ -207,6 +210,8 @@ int gdtfBuildVorn(const QStringList &arguments)
         out << "DIAG wrote lens glb for '" << node.name << "' bytes=" << node.meshBytes.size() << "\n";
         break;
     }
+    if (arguments.contains(QStringLiteral("--gdtf-mesh-delete-test")))
+        return runGdtfMeshDeleteTest(&document, &store, fixture, out) ? 0 : 1;
     LightingDevice *device = build.device;
     const bool panJoint = device->panJointLink().target() != nullptr;
     const bool tiltJoint = device->tiltJointLink().target() != nullptr;
@@ -257,6 +262,33 @@ int gdtfBuildVorn(const QStringList &arguments)
         << fixture.panFrom << "," << fixture.panTo << "]deg, tiltRange=[" << fixture.tiltFrom << ","
         << fixture.tiltTo << "]deg, storeAssets=" << storeAssets << ")\n";
     return 0;
+}
+
+int gdtfPlaceTransformTest(const QStringList &arguments)
+{
+    const QString rowId = optionValue(arguments, QStringLiteral("--gdtf-place-transform-test"));
+    if (rowId.isEmpty()) {
+        QTextStream(stdout) << "Usage: MirlowApp --gdtf-place-transform-test <rowId> [--out-db <db>]\n";
+        return 64;
+    }
+    return runGdtfPlaceTransformTest(rowId, optionValueUnlessFlag(arguments, QStringLiteral("--out-db")));
+}
+
+int gdtfLive2DTest(const QStringList &arguments)
+{
+    const qsizetype at = arguments.indexOf(QStringLiteral("--gdtf-live-2d-test"));
+    const QString input = at > 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
+    const QString output = at > 0 && at + 2 < arguments.size() ? arguments.at(at + 2) : QString();
+    if (input.isEmpty() || output.isEmpty()) {
+        QTextStream(stderr) << "Usage: MirlowApp --gdtf-live-2d-test <in.gdtf> <out.png> [--size WxH] [--white]\n";
+        return 64;
+    }
+    QSize size(1000, 700);
+    static const QRegularExpression sizePattern(QStringLiteral("^(\\d+)x(\\d+)$"));
+    const QRegularExpressionMatch match = sizePattern.match(optionValue(arguments, QStringLiteral("--size")));
+    if (match.hasMatch())
+        size = QSize(match.captured(1).toInt(), match.captured(2).toInt());
+    return runGdtfLive2DTest(input, output, size, arguments.contains(QStringLiteral("--white")));
 }
 
 struct GdtfTestCell
@@ -501,7 +533,9 @@ void dumpMeshPartTransforms(QTextStream &out, SceneObject *object)
 void registerGdtfTestModes()
 {
     registerHeadlessMode(QStringLiteral("--gdtf-place-test"), &gdtfPlaceTest);
+    registerHeadlessMode(QStringLiteral("--gdtf-place-transform-test"), &gdtfPlaceTransformTest);
     registerHeadlessMode(QStringLiteral("--gdtf-build-vorn"), &gdtfBuildVorn);
+    registerHeadlessMode(QStringLiteral("--gdtf-live-2d-test"), &gdtfLive2DTest);
     registerHeadlessMode(QStringLiteral("--mesh-topo-diag"), [](const QStringList &arguments) {
         return runMeshTopoDiag(optionValueUnlessFlag(arguments, QStringLiteral("--mesh-topo-diag")),
                                optionValueUnlessFlag(arguments, QStringLiteral("--dump-dir")));

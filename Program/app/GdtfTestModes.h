@@ -13,7 +13,8 @@ namespace Vorn {
 class SceneObject;
 
 // The headless modes that drive the GDTF fixture road and print what it made:
-// "--gdtf-place-test", "--gdtf-build-vorn" and "--mesh-topo-diag".
+// "--gdtf-place-test", "--gdtf-place-transform-test", "--gdtf-build-vorn",
+// "--gdtf-live-2d-test" and "--mesh-topo-diag".
 void registerGdtfTestModes();
 
 // runMeshTopoDiag: the mesh-topology report of every model of a fixture file,
