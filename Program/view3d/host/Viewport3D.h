@@ -54,7 +54,10 @@ class Document;
 class DocumentObject;
 class DocumentStore;
 class MeshModelList;
+class EdgeQuadAccum;
+class MeshBuffer3D;
 class Renderable2D;
+class SceneGroup;
 class SceneGeometry3D;
 class SceneObject;
 class SceneObject2D;
@@ -295,6 +298,9 @@ public:
 
     // ---- Selection and interaction (Viewport3DSelection.cpp)
     void rebuildSelection();
+    // groupHas3DGeometry: whether a mesh (with points or a model row) stands
+    // for the group, looked for down to 16 levels.
+    [[nodiscard]] bool groupHas3DGeometry(const SceneGroup *group, int depth) const;
     [[nodiscard]] QRect selectionScreenRect();
     void forwardHoverFromGlobal(const QPoint &global);
     void cancelInteractiveEdits();
@@ -566,6 +572,12 @@ private:
     // rebuildNumberingPreview: bakes the canvas view's numbering route (its
     // ordered ids) into "geomNumberingPreview" (Viewport3DNumbering.cpp).
     void rebuildNumberingPreview();
+
+    // ---- Selection mask and outline (Viewport3DSelectionMask.cpp,
+    // Viewport3DSelection.cpp): the selected geometry as white triangles and
+    // lines for the mask, and as wide edge quads for the drawn outline.
+    void bakeSelectionMask(const QSet<UniqueId> &selectedIds, MeshBuffer3D &fill, MeshBuffer3D &lines) const;
+    void bakeSelectionOutline(const QSet<UniqueId> &selectedIds, EdgeQuadAccum &outline);
 
     // ---- Rebuild parts (Viewport3DRebuild.cpp)
     void clearDocumentBuckets();

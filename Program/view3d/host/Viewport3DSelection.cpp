@@ -113,80 +113,86 @@ void Viewport3D::rebuildSelection()
 {
     // The grips follow the selection and the objects as they move.
     rebuildReshapeHandles();
+    if (!canvasView || !geomSelMaskFill || !geomSelMaskLine)
+        return;
+    if (!isVisible()) {
+        // Brought up to date by the rebuild that runs when the view shows.
+        rebuildPending = true;
+        return;
+    }
+    const bool previous = hasSelection;
     QSet<UniqueId> selectedIds;
-    if (canvasView) {
-        for (DocumentObject *object : canvasView->selectedObjects())
-            viewport3DSelectionCollect(object, selectedIds, 0);
-    }
+    for (DocumentObject *object : canvasView->selectedObjects())
+        viewport3DSelectionCollect(object, selectedIds, 0);
     hasSelection = !selectedIds.isEmpty();
-    MeshBuffer3D fills, lines;
-    EdgeQuadAccum outline;
-    const Viewport3DBakeSettings settings = bakeSettings();
-    if (hasSelection && canvasView) {
-        const Scene2DRenderer &renderer = canvasView->renderer;
-        for (const auto &[id, r] : renderer.renderables) {
-            const bool mine = selectedIds.contains(id) || (!r->ownerId.isNull() && selectedIds.contains(r->ownerId));
-            if (!mine || !r->isDrawable() || r->noView3D)
-                continue;
-            const auto found = bakeCache->renderableEntries.find(id);
-            Viewport3DBakeEntry scratch;
-            const Viewport3DBakeEntry *entry = nullptr;
-            if (found != bakeCache->renderableEntries.end()) {
-                entry = &found->second;
-            } else if (renderableInRange(*r)) {
-                bakeRenderable3D(settings, document, id, *r, scratch);
-                entry = &scratch;
-            }
-            if (!entry)
-                continue;
-            fills.append(entry->fillsOpaque);
-            fills.append(entry->fillsBlend);
-            lines.append(entry->edges);
-            viewport3DSelectionOutline(*entry, settings, outline);
-        }
-        const auto chosen = [this, &selectedIds](const UniqueId &id) {
-            if (selectedIds.contains(id))
-                return true;
-            auto *scene = qobject_cast<SceneObject *>(document ? document->findObject(id) : nullptr);
-            for (int i = 0; scene && i < 64; ++i) {
-                scene = qobject_cast<SceneObject *>(scene->parentGroupLink().target());
-                if (scene && selectedIds.contains(scene->id()))
-                    return true;
-            }
-            return false;
-        };
-        const auto add = [&](const Viewport3DBakeEntry &entry) {
-            fills.append(entry.fillsOpaque);
-            fills.append(entry.fillsBlend);
-            lines.append(entry.edges);
-            viewport3DSelectionOutline(entry, settings, outline);
-        };
-        for (const auto &[id, meshEntry] : bakeCache->meshEntries) {
-            if (chosen(id))
-                add(meshEntry.entry);
-        }
-        // Meshes drawn by an instance table have no entry of their own: the
-        // selected ones are baked for the outline alone.
-        for (const UniqueId &id : std::as_const(suppressedMeshes)) {
-            auto *mesh = qobject_cast<SceneObject3D *>(document ? document->findObject(id) : nullptr);
-            if (!mesh || !chosen(id))
-                continue;
-            QColor fill, edge;
-            double edgeWidth = 1.0;
-            objectStyle(mesh, false, &fill, &edge, &edgeWidth);
-            Viewport3DBakeEntry scratch;
-            bakeSceneMesh3D(settings, mesh, fill, edge, edgeWidth, categoryFilterOpacity(mesh), scratch, 0.0);
-            add(scratch);
-        }
-    }
-    uploadMeshBuffer3D(geomSelMaskFill, fills, false);
-    uploadMeshBuffer3D(geomSelMaskLine, lines, true);
-    uploadEdgeQuads(geomSelection, outline);
     QSet<QString> selectedText;
     for (const UniqueId &id : std::as_const(selectedIds))
         selectedText.insert(id.toString());
-    meshModels->setSelectedIds(selectedText);
-    Q_EMIT selectionMaskChanged();
+    if (meshModels)
+        meshModels->setSelectedIds(selectedText);
+    MeshBuffer3D fills, lines;
+    EdgeQuadAccum outline;
+    if (hasSelection) {
+        bakeSelectionMask(selectedIds, fills, lines);
+        bakeSelectionOutline(selectedIds, outline);
+    }
+    uploadMeshBuffer3D(geomSelMaskFill, fills, false);
+    uploadMeshBuffer3D(geomSelMaskLine, lines, true);
+    // The outline effect cannot read the mask view's texture in this Qt, so
+    // the outline is drawn as edge quads of its own.
+    uploadEdgeQuads(geomSelection, outline);
+    if (hasSelection != previous)
+        Q_EMIT selectionMaskChanged();
+}
+
+void Viewport3D::bakeSelectionOutline(const QSet<UniqueId> &selectedIds, EdgeQuadAccum &outline)
+{
+    const Viewport3DBakeSettings settings = bakeSettings();
+    const Scene2DRenderer &renderer = canvasView->renderer;
+    for (const auto &[id, r] : renderer.renderables) {
+        const bool mine = selectedIds.contains(id) || (!r->ownerId.isNull() && selectedIds.contains(r->ownerId));
+        if (!mine || !r->isDrawable() || r->noView3D)
+            continue;
+        const auto found = bakeCache->renderableEntries.find(id);
+        Viewport3DBakeEntry scratch;
+        const Viewport3DBakeEntry *entry = nullptr;
+        if (found != bakeCache->renderableEntries.end()) {
+            entry = &found->second;
+        } else if (renderableInRange(*r)) {
+            bakeRenderable3D(settings, document, id, *r, scratch);
+            entry = &scratch;
+        }
+        if (entry)
+            viewport3DSelectionOutline(*entry, settings, outline);
+    }
+    const auto chosen = [this, &selectedIds](const UniqueId &id) {
+        if (selectedIds.contains(id))
+            return true;
+        auto *scene = qobject_cast<SceneObject *>(document ? document->findObject(id) : nullptr);
+        for (int i = 0; scene && i < 64; ++i) {
+            scene = qobject_cast<SceneObject *>(scene->parentGroupLink().target());
+            if (scene && selectedIds.contains(scene->id()))
+                return true;
+        }
+        return false;
+    };
+    for (const auto &[id, meshEntry] : bakeCache->meshEntries) {
+        if (chosen(id))
+            viewport3DSelectionOutline(meshEntry.entry, settings, outline);
+    }
+    // Meshes drawn by an instance table have no entry of their own: the
+    // selected ones are baked for the outline alone.
+    for (const UniqueId &id : std::as_const(suppressedMeshes)) {
+        auto *mesh = qobject_cast<SceneObject3D *>(document ? document->findObject(id) : nullptr);
+        if (!mesh || !chosen(id))
+            continue;
+        QColor fill, edge;
+        double edgeWidth = 1.0;
+        objectStyle(mesh, false, &fill, &edge, &edgeWidth);
+        Viewport3DBakeEntry scratch;
+        bakeSceneMesh3D(settings, mesh, fill, edge, edgeWidth, categoryFilterOpacity(mesh), scratch, 0.0);
+        viewport3DSelectionOutline(scratch, settings, outline);
+    }
 }
 
 DocumentObject *Viewport3D::pickTargetAlongRay(bool hit, const QVector3D &scenePos, const QVector3D &rayOrigin,
