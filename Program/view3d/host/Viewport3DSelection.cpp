@@ -253,51 +253,6 @@ void Viewport3D::pickSelect(bool hit, const QVector3D &scenePos, const QVector3D
     publishInputHints();
 }
 
-void Viewport3D::marqueeSelect(const QVector3D &o0, const QVector3D &d0, const QVector3D &o1, const QVector3D &d1,
-                               const QVector3D &o2, const QVector3D &d2, const QVector3D &o3, const QVector3D &d3,
-                               bool crossing, int modifiers)
-{
-    if (!canvasView || !document)
-        return;
-    // Each corner ray meets the ground plane; the plan polygon they make
-    // selects by containment (window) or by touch (crossing).
-    QPolygonF polygon;
-    for (const auto &[o, d] : {std::pair{o0, d0}, std::pair{o1, d1}, std::pair{o2, d2}, std::pair{o3, d3}}) {
-        const glm::dvec3 origin = toWorld(o);
-        const glm::dvec3 direction = dirToWorld(d);
-        if (std::abs(direction.z) < 1e-12)
-            return;
-        const double t = -origin.z / direction.z;
-        const glm::dvec3 p = origin + direction * std::max(t, 0.0);
-        polygon.append(QPointF(p.x, p.y));
-    }
-    QPainterPath area;
-    area.addPolygon(polygon);
-    area.closeSubpath();
-    const bool add = inputBindings.matchesHeldModifiers(ActionAddToSelection, modifiers);
-    const bool remove = !add && inputBindings.matchesHeldModifiers(ActionRemoveFromSelection, modifiers);
-    QList<DocumentObject *> selection = (add || remove) ? canvasView->selectedObjects() : QList<DocumentObject *>();
-    QSet<DocumentObject *> hits;
-    for (const auto &[id, r] : canvasView->renderer.renderables) {
-        if (!r->isDrawable() || r->noView3D || r->noPick)
-            continue;
-        SceneObject *object = Vorn::sceneObjectForRenderable(document, id, *r);
-        DocumentObject *target = object ? canvasView->pickTarget(object) : nullptr;
-        if (!target)
-            continue;
-        const bool take = crossing ? area.intersects(r->bounds) : area.contains(r->bounds);
-        if (take)
-            hits.insert(target);
-    }
-    for (DocumentObject *hit : std::as_const(hits)) {
-        if (remove)
-            selection.removeAll(hit);
-        else if (!selection.contains(hit))
-            selection.append(hit);
-    }
-    canvasView->setSelectedObjects(selection);
-}
-
 bool Viewport3D::movePress(bool hit, const QVector3D &scenePos, const QVector3D &rayOrigin, const QVector3D &rayDir, double wpp,
                            const QVector3D &viewDirBaked, int modifiers, const QString &meshObjectId, double screenX,
                            double screenY)
