@@ -525,6 +525,9 @@ public:
     Q_INVOKABLE void popContainerLevel();
     Q_INVOKABLE QVector3D clampOrbitPivot(const QVector3D &bakedPivot) const;
     Q_INVOKABLE QVariant orbitPivotFallback(const QVector3D &rayOrigin, const QVector3D &rayDir) const;
+    // clampPivotToNearestObject: a world pivot farther than 20 m from every
+    // object is pulled towards the nearest one until it is 20 m from it.
+    [[nodiscard]] glm::dvec3 clampPivotToNearestObject(const glm::dvec3 &pivot) const;
     Q_INVOKABLE void setFlyActive(bool on, double dist);
     Q_INVOKABLE void adjustFlySpeed(double steps);
     Q_INVOKABLE void requestExitTo2D();

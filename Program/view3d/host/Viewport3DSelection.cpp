@@ -292,53 +292,6 @@ void Viewport3D::moveDrag(double rayOx, double rayOy, double rayOz, double rayDx
     gizmoDrag(rayOx, rayOy, rayOz, rayDx, rayDy, rayDz, wpp, screenX, screenY);
 }
 
-QVariant Viewport3D::orbitPivotFallback(const QVector3D &rayOrigin, const QVector3D &rayDir) const
-{
-    if (!document || meshObjectBoxes.empty())
-        return {};
-    const glm::dvec3 d = dirToWorld(rayDir);
-    const double length = glm::length(d);
-    if (!(length > 0.0))
-        return {};
-    const glm::dvec3 o = toWorld(rayOrigin);
-    double best = std::numeric_limits<double>::max();
-    for (const MeshObjectBox &box : meshObjectBoxes) {
-        double t = -1.0;
-        if (!rayBoxEntry(o, d / length, QRectF(QPointF(box.min.x, box.min.y), QPointF(box.max.x, box.max.y)), box.min.z,
-                         box.max.z, &t))
-            continue;
-        if (t < best)
-            best = t;
-    }
-    if (best == std::numeric_limits<double>::max())
-        return {};
-    return QVariant::fromValue(toRender(o + d / length * best));
-}
-
-QVector3D Viewport3D::clampOrbitPivot(const QVector3D &bakedPivot) const
-{
-    if (!canvasView || !document || !renderOriginSet)
-        return bakedPivot;
-    const glm::dvec3 pivot = toWorld(bakedPivot);
-    double nearest = std::numeric_limits<double>::max();
-    glm::dvec3 towards = pivot;
-    for (const auto &[id, r] : canvasView->renderer.renderables) {
-        if (!r->isDrawable() || !renderableInRange(*r))
-            continue;
-        const QPointF c = r->bounds.center();
-        const glm::dvec3 p(c.x(), c.y(), 0.0);
-        const double distance = glm::length(p - pivot);
-        if (distance < nearest) {
-            nearest = distance;
-            towards = p;
-        }
-    }
-    if (!(nearest > 200000.0) || nearest == std::numeric_limits<double>::max())
-        return bakedPivot;
-    const glm::dvec3 pulled = towards + (pivot - towards) * (200000.0 / nearest);
-    return toRender(pulled);
-}
-
 QRect Viewport3D::selectionScreenRect()
 {
     QObject *root = sceneRoot();
