@@ -145,12 +145,7 @@ void MainWindow::restoreSplitLayout()
 {
     if (!splitHost || !currentDocument)
         return;
-    // Only a document whose frames were stored brings a split back; a new
-    // one opens in a single frame, so that extra 3D frames are made only
-    // when the user asks for them.
-    int stored = currentDocument->splitLayout;
-    if (!currentDocument->viewState(1).valid)
-        stored = 0;
+    const int stored = currentDocument->splitLayout;
     splitHost->setSplitMode(stored >= 1 && stored <= 3 ? ViewportSplitHost::Layout(stored)
                                                        : ViewportSplitHost::Layout::Single);
     if (documentControlsPanel)

@@ -133,10 +133,11 @@ void dmxPanelType(QSpinBox *box, const QString &text)
     QTest::keyClick(box, Qt::Key_Return);
 }
 
-// The route's ink: the canvas draws it in a strong pink.
+// The route's ink: the canvas draws it in a strong pink; a thin line that
+// falls between two pixel rows shows paler on both, still far from grey.
 bool dmxPanelRouteInk(const QColor &c)
 {
-    return c.red() > 180 && c.green() < 150 && c.blue() > 140 && c.red() - c.green() > 80;
+    return c.red() > 180 && c.blue() > 140 && c.red() - c.green() > 60 && c.blue() - c.green() > 40;
 }
 
 // Route ink across the segment between two fixtures, a quarter and three

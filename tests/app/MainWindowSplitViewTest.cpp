@@ -55,11 +55,9 @@ TEST(MainWindowSplitView, FramesSplitTakeF4WhenActiveAndComeBackWithTheFile)
     ASSERT_TRUE(driver.startWithNewDocument());
     Vorn::ViewportSplitHost *host = driver.window->viewSplitHost();
     ASSERT_TRUE(host);
-    EXPECT_EQ(host->splitMode(), Layout::Single);
-    EXPECT_EQ(host->frames().size(), 1);
-    // Side by side: the plan beside a 3D front view.
-    QTest::mouseClick(driver.window->documentControls()->splitButton(2), Qt::LeftButton);
+    // A new drawing opens side by side: the plan beside a 3D front view.
     EXPECT_EQ(host->splitMode(), Layout::TwoH);
+    EXPECT_EQ(host->frames().size(), 2);
     EXPECT_EQ(splitViewModes(host), QList<Mode>({Mode::View2D, Mode::View3D}));
     EXPECT_EQ(host->activeFrame(), driver.window->designViewFrame());
 

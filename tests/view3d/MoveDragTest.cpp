@@ -3,7 +3,8 @@
 // world distance under the pointer (seen from above, in the ground plane) as
 // one undo step "Move"; pressing on one of several selected objects moves
 // them all; typed values move by exact lengths on Enter; Escape rolls back
-// and leaves no step; values that are not numbers move nothing.
+// and leaves no step; values that are not numbers move nothing; an undo in
+// the middle of a drag takes back what the drag did and ends it.
 
 #include "Viewport3DTestSupport.h"
 
@@ -126,6 +127,42 @@ TEST_F(MoveDrag, NotNumbersAndEmptySpaceMoveNothing)
     const glm::dvec3 now = near->locationAttribute().get();
     EXPECT_TRUE(std::isfinite(now.x) && std::isfinite(now.y) && std::isfinite(now.z));
     EXPECT_LE(steps(), before + 1);
+}
+
+} // namespace
+
+namespace {
+
+// An undo that arrives while a drag is running (from the menu or a shortcut
+// of the window) ends the drag where the document stands: the move so far is
+// taken back with it, a second undo removes the dragged object itself, and
+// the rest of the gesture moves nothing and leaves no step.
+TEST_F(MoveDrag, UndoMidDragEndsTheDragAndTakesBackItsWork)
+{
+    const glm::dvec3 start = far->locationAttribute().get();
+    const UniqueId id = far->id();
+    const int before = steps();
+    const QPoint press = camera.project({23000, 2000, 5000}).toPoint();
+    QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, press);
+    for (int i = 1; i <= 5; ++i)
+        QTest::mouseMove(window(), press + QPoint(8 * i, 0));
+    ASSERT_GT(far->locationAttribute().get().x, start.x) << "the drag is moving it";
+
+    document->undo();
+    EXPECT_EQ(far->locationAttribute().get(), start) << "the move so far is taken back";
+    EXPECT_EQ(steps(), before);
+    document->undo();
+    ASSERT_EQ(document->findObject(id), nullptr) << "the box itself is undone";
+    for (int i = 6; i <= 10; ++i)
+        QTest::mouseMove(window(), press + QPoint(8 * i, 0));
+    QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, press + QPoint(80, 0));
+    EXPECT_EQ(steps(), before - 1) << "no step from the rest of the gesture";
+    EXPECT_FALSE(document->hasOpenTransaction());
+    EXPECT_EQ(near->locationAttribute().get(), glm::dvec3(-20000, 0, 2500));
+    document->redo();
+    ASSERT_NE(document->findObject(id), nullptr);
+    EXPECT_EQ(qobject_cast<SceneObject3D *>(document->findObject(id))->locationAttribute().get(), start);
+    EXPECT_FALSE(grab().isNull());
 }
 
 } // namespace

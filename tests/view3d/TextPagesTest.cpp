@@ -56,6 +56,51 @@ TEST_F(TextPages, ManyTextsDrawFromFewPages)
     EXPECT_EQ(faces(), 0);
 }
 
+// A text whose pages went away with it comes back drawn on undo: the page's
+// pixels reach the scene again through a model made anew for it, while the
+// view keeps rendering between the steps.
+TEST_F(TextPages, TextBackOnUndoIsDrawnAgain)
+{
+    setCamera(0.0, -89.99, 60000.0, {0, 0, 0}, true);
+    text(QPointF(-20000, 8000), QStringLiteral("<p style=\"font-size:40pt\">WWWW</p>"), 4000.0);
+    rebuild();
+    // Grey ink where the text lies (the grid and the axes are paler or coloured).
+    const auto inked = [&] {
+        const QImage g = grab().convertToFormat(QImage::Format_RGB32);
+        int n = 0;
+        for (int y = 150; y < 300; ++y)
+            for (int x = 100; x < 540; ++x) {
+                const QColor c = g.pixelColor(x, y);
+                n += c.red() < 170 && std::abs(c.red() - c.green()) < 12 && std::abs(c.red() - c.blue()) < 12;
+            }
+        return n > 200;
+    };
+    ASSERT_TRUE(inked()) << "the text is drawn";
+    const int steps = int(document->undoTexts().size());
+
+    for (int round = 0; round < 2; ++round) {
+        const TextObject *shown = nullptr;
+        for (const auto &o : document->objects())
+            if (auto *t = dynamic_cast<TextObject *>(o.get()))
+                shown = t;
+        ASSERT_TRUE(shown);
+        document->openTransaction(QStringLiteral("Remove"));
+        document->removeObject(shown->id());
+        document->commitTransaction();
+        QCoreApplication::processEvents();
+        rebuild();
+        EXPECT_EQ(faces(), 0);
+        EXPECT_FALSE(inked()) << "round " << round << ": the text is gone";
+
+        document->undo();
+        QCoreApplication::processEvents();
+        rebuild();
+        EXPECT_EQ(faces(), 1);
+        EXPECT_TRUE(inked()) << "round " << round << ": the text is back";
+        EXPECT_EQ(int(document->undoTexts().size()), steps);
+    }
+}
+
 TEST(TextAtlas, KeptFacesAreCopiedIntoFreshPagesWhenMostAreGone)
 {
     TextAtlas atlas;

@@ -328,6 +328,14 @@ void Viewport3D::setDocument(Document *newDocument)
         documentConnections.append(connect(document, &Document::objectRemoved, this, &Viewport3D::queueRebuild));
         documentConnections.append(
             connect(document, &Document::transactionCommitted, this, &Viewport3D::scheduleRebuild));
+        // An undo during a drag closes the drag's open step and takes it back
+        // whole; the drag then ends where the document stands, its tool
+        // holding nothing of the objects it moved (they may go with the next
+        // undo).
+        documentConnections.append(connect(document, &Document::undone, this, [this] {
+            if (gizmoDragState.active() && !document->hasOpenTransaction())
+                finishGizmoDrag();
+        }));
         documentConnections.append(connect(document, &Document::undone, this, &Viewport3D::scheduleRebuild));
         documentConnections.append(connect(document, &Document::redone, this, &Viewport3D::scheduleRebuild));
         const SavedCamera3D &saved = document->savedCamera3D;

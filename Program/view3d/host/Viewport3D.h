@@ -57,7 +57,10 @@ class Document;
 class DocumentObject;
 class DocumentStore;
 class MeshModelList;
+class EdgeQuadAccum;
+class MeshBuffer3D;
 class Renderable2D;
+class SceneGroup;
 class SceneGeometry3D;
 class SceneObject;
 class SceneObject2D;
@@ -299,6 +302,9 @@ public:
 
     // ---- Selection and interaction (Viewport3DSelection.cpp)
     void rebuildSelection();
+    // groupHas3DGeometry: whether a mesh (with points or a model row) stands
+    // for the group, looked for down to 16 levels.
+    [[nodiscard]] bool groupHas3DGeometry(const SceneGroup *group, int depth) const;
     [[nodiscard]] QRect selectionScreenRect();
     void forwardHoverFromGlobal(const QPoint &global);
     void cancelInteractiveEdits();
@@ -526,6 +532,9 @@ public:
     Q_INVOKABLE void popContainerLevel();
     Q_INVOKABLE QVector3D clampOrbitPivot(const QVector3D &bakedPivot) const;
     Q_INVOKABLE QVariant orbitPivotFallback(const QVector3D &rayOrigin, const QVector3D &rayDir) const;
+    // clampPivotToNearestObject: a world pivot farther than 20 m from every
+    // object is pulled towards the nearest one until it is 20 m from it.
+    [[nodiscard]] glm::dvec3 clampPivotToNearestObject(const glm::dvec3 &pivot) const;
     Q_INVOKABLE void setFlyActive(bool on, double dist);
     Q_INVOKABLE void adjustFlySpeed(double steps);
     Q_INVOKABLE void requestExitTo2D();
@@ -573,6 +582,12 @@ private:
     // rebuildNumberingPreview: bakes the canvas view's numbering route (its
     // ordered ids) into "geomNumberingPreview" (Viewport3DNumbering.cpp).
     void rebuildNumberingPreview();
+
+    // ---- Selection mask and outline (Viewport3DSelectionMask.cpp,
+    // Viewport3DSelection.cpp): the selected geometry as white triangles and
+    // lines for the mask, and as wide edge quads for the drawn outline.
+    void bakeSelectionMask(const QSet<UniqueId> &selectedIds, MeshBuffer3D &fill, MeshBuffer3D &lines) const;
+    void bakeSelectionOutline(const QSet<UniqueId> &selectedIds, EdgeQuadAccum &outline);
 
     // ---- Rebuild parts (Viewport3DRebuild.cpp)
     void clearDocumentBuckets();

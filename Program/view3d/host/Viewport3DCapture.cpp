@@ -81,10 +81,7 @@ QImage Viewport3D::grabHeadless(const QSize &size, const CaptureCamera *camera)
         texture->setParent(headlessTextPages);
         geometry->setFaces(slot.geometry->vertexData(), slot.geometry->indexData(), slot.geometry->boundsMin(),
                            slot.geometry->boundsMax());
-        texture->setSize(slot.texture->size());
-        texture->setFormat(slot.texture->format());
-        texture->setHasTransparency(true);
-        texture->setTextureData(slot.texture->textureData());
+        texture->copyPage(*slot.texture);
         QVariantMap map;
         map.insert(QStringLiteral("geometry"), QVariant::fromValue<QObject *>(geometry));
         map.insert(QStringLiteral("texture"), QVariant::fromValue<QObject *>(texture));

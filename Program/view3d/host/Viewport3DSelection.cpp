@@ -113,80 +113,86 @@ void Viewport3D::rebuildSelection()
 {
     // The grips follow the selection and the objects as they move.
     rebuildReshapeHandles();
+    if (!canvasView || !geomSelMaskFill || !geomSelMaskLine)
+        return;
+    if (!isVisible()) {
+        // Brought up to date by the rebuild that runs when the view shows.
+        rebuildPending = true;
+        return;
+    }
+    const bool previous = hasSelection;
     QSet<UniqueId> selectedIds;
-    if (canvasView) {
-        for (DocumentObject *object : canvasView->selectedObjects())
-            viewport3DSelectionCollect(object, selectedIds, 0);
-    }
+    for (DocumentObject *object : canvasView->selectedObjects())
+        viewport3DSelectionCollect(object, selectedIds, 0);
     hasSelection = !selectedIds.isEmpty();
-    MeshBuffer3D fills, lines;
-    EdgeQuadAccum outline;
-    const Viewport3DBakeSettings settings = bakeSettings();
-    if (hasSelection && canvasView) {
-        const Scene2DRenderer &renderer = canvasView->renderer;
-        for (const auto &[id, r] : renderer.renderables) {
-            const bool mine = selectedIds.contains(id) || (!r->ownerId.isNull() && selectedIds.contains(r->ownerId));
-            if (!mine || !r->isDrawable() || r->noView3D)
-                continue;
-            const auto found = bakeCache->renderableEntries.find(id);
-            Viewport3DBakeEntry scratch;
-            const Viewport3DBakeEntry *entry = nullptr;
-            if (found != bakeCache->renderableEntries.end()) {
-                entry = &found->second;
-            } else if (renderableInRange(*r)) {
-                bakeRenderable3D(settings, document, id, *r, scratch);
-                entry = &scratch;
-            }
-            if (!entry)
-                continue;
-            fills.append(entry->fillsOpaque);
-            fills.append(entry->fillsBlend);
-            lines.append(entry->edges);
-            viewport3DSelectionOutline(*entry, settings, outline);
-        }
-        const auto chosen = [this, &selectedIds](const UniqueId &id) {
-            if (selectedIds.contains(id))
-                return true;
-            auto *scene = qobject_cast<SceneObject *>(document ? document->findObject(id) : nullptr);
-            for (int i = 0; scene && i < 64; ++i) {
-                scene = qobject_cast<SceneObject *>(scene->parentGroupLink().target());
-                if (scene && selectedIds.contains(scene->id()))
-                    return true;
-            }
-            return false;
-        };
-        const auto add = [&](const Viewport3DBakeEntry &entry) {
-            fills.append(entry.fillsOpaque);
-            fills.append(entry.fillsBlend);
-            lines.append(entry.edges);
-            viewport3DSelectionOutline(entry, settings, outline);
-        };
-        for (const auto &[id, meshEntry] : bakeCache->meshEntries) {
-            if (chosen(id))
-                add(meshEntry.entry);
-        }
-        // Meshes drawn by an instance table have no entry of their own: the
-        // selected ones are baked for the outline alone.
-        for (const UniqueId &id : std::as_const(suppressedMeshes)) {
-            auto *mesh = qobject_cast<SceneObject3D *>(document ? document->findObject(id) : nullptr);
-            if (!mesh || !chosen(id))
-                continue;
-            QColor fill, edge;
-            double edgeWidth = 1.0;
-            objectStyle(mesh, false, &fill, &edge, &edgeWidth);
-            Viewport3DBakeEntry scratch;
-            bakeSceneMesh3D(settings, mesh, fill, edge, edgeWidth, categoryFilterOpacity(mesh), scratch, 0.0);
-            add(scratch);
-        }
-    }
-    uploadMeshBuffer3D(geomSelMaskFill, fills, false);
-    uploadMeshBuffer3D(geomSelMaskLine, lines, true);
-    uploadEdgeQuads(geomSelection, outline);
     QSet<QString> selectedText;
     for (const UniqueId &id : std::as_const(selectedIds))
         selectedText.insert(id.toString());
-    meshModels->setSelectedIds(selectedText);
-    Q_EMIT selectionMaskChanged();
+    if (meshModels)
+        meshModels->setSelectedIds(selectedText);
+    MeshBuffer3D fills, lines;
+    EdgeQuadAccum outline;
+    if (hasSelection) {
+        bakeSelectionMask(selectedIds, fills, lines);
+        bakeSelectionOutline(selectedIds, outline);
+    }
+    uploadMeshBuffer3D(geomSelMaskFill, fills, false);
+    uploadMeshBuffer3D(geomSelMaskLine, lines, true);
+    // The outline effect cannot read the mask view's texture in this Qt, so
+    // the outline is drawn as edge quads of its own.
+    uploadEdgeQuads(geomSelection, outline);
+    if (hasSelection != previous)
+        Q_EMIT selectionMaskChanged();
+}
+
+void Viewport3D::bakeSelectionOutline(const QSet<UniqueId> &selectedIds, EdgeQuadAccum &outline)
+{
+    const Viewport3DBakeSettings settings = bakeSettings();
+    const Scene2DRenderer &renderer = canvasView->renderer;
+    for (const auto &[id, r] : renderer.renderables) {
+        const bool mine = selectedIds.contains(id) || (!r->ownerId.isNull() && selectedIds.contains(r->ownerId));
+        if (!mine || !r->isDrawable() || r->noView3D)
+            continue;
+        const auto found = bakeCache->renderableEntries.find(id);
+        Viewport3DBakeEntry scratch;
+        const Viewport3DBakeEntry *entry = nullptr;
+        if (found != bakeCache->renderableEntries.end()) {
+            entry = &found->second;
+        } else if (renderableInRange(*r)) {
+            bakeRenderable3D(settings, document, id, *r, scratch);
+            entry = &scratch;
+        }
+        if (entry)
+            viewport3DSelectionOutline(*entry, settings, outline);
+    }
+    const auto chosen = [this, &selectedIds](const UniqueId &id) {
+        if (selectedIds.contains(id))
+            return true;
+        auto *scene = qobject_cast<SceneObject *>(document ? document->findObject(id) : nullptr);
+        for (int i = 0; scene && i < 64; ++i) {
+            scene = qobject_cast<SceneObject *>(scene->parentGroupLink().target());
+            if (scene && selectedIds.contains(scene->id()))
+                return true;
+        }
+        return false;
+    };
+    for (const auto &[id, meshEntry] : bakeCache->meshEntries) {
+        if (chosen(id))
+            viewport3DSelectionOutline(meshEntry.entry, settings, outline);
+    }
+    // Meshes drawn by an instance table have no entry of their own: the
+    // selected ones are baked for the outline alone.
+    for (const UniqueId &id : std::as_const(suppressedMeshes)) {
+        auto *mesh = qobject_cast<SceneObject3D *>(document ? document->findObject(id) : nullptr);
+        if (!mesh || !chosen(id))
+            continue;
+        QColor fill, edge;
+        double edgeWidth = 1.0;
+        objectStyle(mesh, false, &fill, &edge, &edgeWidth);
+        Viewport3DBakeEntry scratch;
+        bakeSceneMesh3D(settings, mesh, fill, edge, edgeWidth, categoryFilterOpacity(mesh), scratch, 0.0);
+        viewport3DSelectionOutline(scratch, settings, outline);
+    }
 }
 
 DocumentObject *Viewport3D::pickTargetAlongRay(bool hit, const QVector3D &scenePos, const QVector3D &rayOrigin,
@@ -247,51 +253,6 @@ void Viewport3D::pickSelect(bool hit, const QVector3D &scenePos, const QVector3D
     publishInputHints();
 }
 
-void Viewport3D::marqueeSelect(const QVector3D &o0, const QVector3D &d0, const QVector3D &o1, const QVector3D &d1,
-                               const QVector3D &o2, const QVector3D &d2, const QVector3D &o3, const QVector3D &d3,
-                               bool crossing, int modifiers)
-{
-    if (!canvasView || !document)
-        return;
-    // Each corner ray meets the ground plane; the plan polygon they make
-    // selects by containment (window) or by touch (crossing).
-    QPolygonF polygon;
-    for (const auto &[o, d] : {std::pair{o0, d0}, std::pair{o1, d1}, std::pair{o2, d2}, std::pair{o3, d3}}) {
-        const glm::dvec3 origin = toWorld(o);
-        const glm::dvec3 direction = dirToWorld(d);
-        if (std::abs(direction.z) < 1e-12)
-            return;
-        const double t = -origin.z / direction.z;
-        const glm::dvec3 p = origin + direction * std::max(t, 0.0);
-        polygon.append(QPointF(p.x, p.y));
-    }
-    QPainterPath area;
-    area.addPolygon(polygon);
-    area.closeSubpath();
-    const bool add = inputBindings.matchesHeldModifiers(ActionAddToSelection, modifiers);
-    const bool remove = !add && inputBindings.matchesHeldModifiers(ActionRemoveFromSelection, modifiers);
-    QList<DocumentObject *> selection = (add || remove) ? canvasView->selectedObjects() : QList<DocumentObject *>();
-    QSet<DocumentObject *> hits;
-    for (const auto &[id, r] : canvasView->renderer.renderables) {
-        if (!r->isDrawable() || r->noView3D || r->noPick)
-            continue;
-        SceneObject *object = Vorn::sceneObjectForRenderable(document, id, *r);
-        DocumentObject *target = object ? canvasView->pickTarget(object) : nullptr;
-        if (!target)
-            continue;
-        const bool take = crossing ? area.intersects(r->bounds) : area.contains(r->bounds);
-        if (take)
-            hits.insert(target);
-    }
-    for (DocumentObject *hit : std::as_const(hits)) {
-        if (remove)
-            selection.removeAll(hit);
-        else if (!selection.contains(hit))
-            selection.append(hit);
-    }
-    canvasView->setSelectedObjects(selection);
-}
-
 bool Viewport3D::movePress(bool hit, const QVector3D &scenePos, const QVector3D &rayOrigin, const QVector3D &rayDir, double wpp,
                            const QVector3D &viewDirBaked, int modifiers, const QString &meshObjectId, double screenX,
                            double screenY)
@@ -329,53 +290,6 @@ void Viewport3D::moveDrag(double rayOx, double rayOy, double rayOz, double rayDx
                           double wpp, double screenX, double screenY)
 {
     gizmoDrag(rayOx, rayOy, rayOz, rayDx, rayDy, rayDz, wpp, screenX, screenY);
-}
-
-QVariant Viewport3D::orbitPivotFallback(const QVector3D &rayOrigin, const QVector3D &rayDir) const
-{
-    if (!document || meshObjectBoxes.empty())
-        return {};
-    const glm::dvec3 d = dirToWorld(rayDir);
-    const double length = glm::length(d);
-    if (!(length > 0.0))
-        return {};
-    const glm::dvec3 o = toWorld(rayOrigin);
-    double best = std::numeric_limits<double>::max();
-    for (const MeshObjectBox &box : meshObjectBoxes) {
-        double t = -1.0;
-        if (!rayBoxEntry(o, d / length, QRectF(QPointF(box.min.x, box.min.y), QPointF(box.max.x, box.max.y)), box.min.z,
-                         box.max.z, &t))
-            continue;
-        if (t < best)
-            best = t;
-    }
-    if (best == std::numeric_limits<double>::max())
-        return {};
-    return QVariant::fromValue(toRender(o + d / length * best));
-}
-
-QVector3D Viewport3D::clampOrbitPivot(const QVector3D &bakedPivot) const
-{
-    if (!canvasView || !document || !renderOriginSet)
-        return bakedPivot;
-    const glm::dvec3 pivot = toWorld(bakedPivot);
-    double nearest = std::numeric_limits<double>::max();
-    glm::dvec3 towards = pivot;
-    for (const auto &[id, r] : canvasView->renderer.renderables) {
-        if (!r->isDrawable() || !renderableInRange(*r))
-            continue;
-        const QPointF c = r->bounds.center();
-        const glm::dvec3 p(c.x(), c.y(), 0.0);
-        const double distance = glm::length(p - pivot);
-        if (distance < nearest) {
-            nearest = distance;
-            towards = p;
-        }
-    }
-    if (!(nearest > 200000.0) || nearest == std::numeric_limits<double>::max())
-        return bakedPivot;
-    const glm::dvec3 pulled = towards + (pivot - towards) * (200000.0 / nearest);
-    return toRender(pulled);
 }
 
 QRect Viewport3D::selectionScreenRect()

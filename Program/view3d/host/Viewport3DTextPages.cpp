@@ -109,18 +109,28 @@ void Viewport3D::rebuildTextPages(const std::vector<const Viewport3DBakeEntry *>
         indices[page].insert(indices[page].end(), {base, base + 2, base + 1, base + 1, base + 2, base + 3});
     }
 
+    // Each time the list of pages is published anew, the scene makes a new
+    // model and texture for every page and drops the old ones. A texture of
+    // the scene that goes away leaves a direct callback to itself on the page
+    // pixels it showed, which runs on the render thread the next time those
+    // pixels get a render node. So published pixels are never handed to a
+    // second texture: a new list carries new pixel objects (sharing the
+    // bytes), and the old ones are let go.
+    const bool republish = textPageList.size() != pages;
     while (textPageSlots.size() < pages) {
         TextPageSlot slot;
         slot.geometry = new TextPageGeometry;
-        slot.texture = new TextPageTexture;
         slot.geometry->setParent(this);
-        slot.texture->setParent(this);
         textPageSlots.append(slot);
     }
     for (int p = 0; p < textPageSlots.size(); ++p) {
-        const TextPageSlot &slot = textPageSlots[p];
+        TextPageSlot &slot = textPageSlots[p];
         if (p >= pages) {
             slot.geometry->setFaces({}, {}, {}, {});
+            if (republish && slot.texture) {
+                slot.texture->deleteLater();
+                slot.texture = nullptr;
+            }
             continue;
         }
         const std::vector<float> &v = vertices[size_t(p)];
@@ -128,10 +138,22 @@ void Viewport3D::rebuildTextPages(const std::vector<const Viewport3DBakeEntry *>
         slot.geometry->setFaces(QByteArray(reinterpret_cast<const char *>(v.data()), qsizetype(v.size() * sizeof(float))),
                                 QByteArray(reinterpret_cast<const char *>(i.data()), qsizetype(i.size() * sizeof(quint32))),
                                 bounds[size_t(p)][0], bounds[size_t(p)][1]);
-        if (atlas.takePageChanged(p))
+        const bool changed = atlas.takePageChanged(p);
+        TextPageTexture *old = slot.texture;
+        if (republish || !old) {
+            slot.texture = new TextPageTexture;
+            slot.texture->setParent(this);
+            if (old && !changed)
+                slot.texture->copyPage(*old);
+            else
+                slot.texture->setPage(atlas.pageImage(p));
+            if (old)
+                old->deleteLater();
+        } else if (changed) {
             slot.texture->setPage(atlas.pageImage(p));
+        }
     }
-    if (textPageList.size() != pages) {
+    if (republish) {
         QVariantList list;
         for (int p = 0; p < pages; ++p) {
             QVariantMap map;

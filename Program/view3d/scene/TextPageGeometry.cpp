@@ -62,4 +62,12 @@ void TextPageTexture::setPage(const QImage &image)
     setTextureData(QByteArray(reinterpret_cast<const char *>(rgba.constBits()), qsizetype(rgba.sizeInBytes())));
 }
 
+void TextPageTexture::copyPage(const TextPageTexture &other)
+{
+    setSize(other.size());
+    setFormat(other.format());
+    setHasTransparency(other.hasTransparency());
+    setTextureData(other.textureData());
+}
+
 } // namespace Vorn

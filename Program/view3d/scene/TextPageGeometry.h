@@ -37,6 +37,8 @@ class TextPageTexture : public QQuick3DTextureData
 public:
     explicit TextPageTexture(QQuick3DObject *parent = nullptr);
     void setPage(const QImage &image);
+    // copyPage: the pixels of another page object (the bytes are shared).
+    void copyPage(const TextPageTexture &other);
 };
 
 } // namespace Vorn
