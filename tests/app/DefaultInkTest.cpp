@@ -108,7 +108,10 @@ void defaultInkExpectShown(AppTest::MainWindowDriver &driver, const DefaultInkDr
                 ++textInk;
         }
     }
-    EXPECT_GT(textInk, 20) << "text";
+    // At a new drawing's zoom in one of two side-by-side frames the word is
+    // about six pixels tall; its four letters still leave a dozen or more
+    // pixels of full-contrast ink, and a missing or washed-out text none.
+    EXPECT_GE(textInk, 12) << "text";
     EXPECT_TRUE(driver.inkAlong(shot, driver.pixel(d.pipe.p1()), driver.pixel(d.pipe.p2()), paper)) << "pipe";
     EXPECT_TRUE(driver.inkAlong(shot, driver.pixel(d.trussChord.p1()), driver.pixel(d.trussChord.p2()), paper))
         << "truss chord";
