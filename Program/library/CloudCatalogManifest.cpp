@@ -120,4 +120,16 @@ CatalogPayload decodeCatalogPayload(const QByteArray &bytes)
     return payload;
 }
 
+bool storeCatalogPayload(UserLibraryStore &store, const QString &id, const CatalogPayload &payload,
+                         const QByteArray &thumbnail)
+{
+    if (!payload.valid
+        || !store.exportAsset(id, payload.name, payload.geometry, thumbnail, payload.type, payload.folder,
+                              payload.model, payload.modelFormat))
+        return false;
+    for (auto it = payload.balsam.cbegin(); it != payload.balsam.cend(); ++it)
+        (void)store.putBalsamMesh(id, it.key(), it.value());
+    return true;
+}
+
 } // namespace Vorn
