@@ -99,9 +99,11 @@ bool gltfAccessorCheckFail(QString *why, const QString &reason)
 
 bool checkGltfAccessors(const QByteArray &bytes, QString *why)
 {
+    // The importer's own parser takes texts that are not strict JSON (bytes
+    // that are not UTF-8, say), which this check could not see into.
     const QJsonDocument document = QJsonDocument::fromJson(bytes);
     if (!document.isObject())
-        return true;
+        return gltfAccessorCheckFail(why, QStringLiteral("a glTF text is not a JSON object in UTF-8"));
     const QJsonObject root = document.object();
     const QJsonValue buffers = root.value(QLatin1String("buffers"));
     const QJsonValue views = root.value(QLatin1String("bufferViews"));

@@ -9,8 +9,8 @@ namespace Vorn {
 // the model importer. The importer asserts, ending the process, when an
 // accessor reaches past its buffer view, so every accessor must lie inside
 // its view, every view inside its buffer, and an embedded buffer (a data URI)
-// must hold the bytes it declares. A text that is not a JSON object is left
-// to the importer, which refuses it. False with a reason otherwise.
+// must hold the bytes it declares; the text must be a JSON object in UTF-8,
+// as glTF requires. False with a reason otherwise.
 [[nodiscard]] bool checkGltfAccessors(const QByteArray &bytes, QString *why);
 
 // checkModelBeforeImporter: the check of the format the extension names (any

@@ -1,10 +1,11 @@
 // A glTF text is checked before the model importer sees it: the importer
 // asserts, ending the whole program, when an accessor reaches past its buffer
 // view. Invariants: real glTF files (version 1 and 2, buffers embedded or
-// outside) pass and convert; a view without its length, an accessor past its
-// view, a view past its buffer and an embedded buffer shorter than it
-// declares are refused with a warning, by the conversion to GLB and by the
-// conversion to Qt Quick 3D alike, and the program lives on.
+// outside) pass and convert; a text that is not strict JSON, a view without
+// its length, an accessor past its view, a view past its buffer and an
+// embedded buffer shorter than it declares are refused with a warning, by
+// the conversion to GLB and by the conversion to Qt Quick 3D alike, and the
+// program lives on.
 
 #include "view3d/assets/BalsamRunner.h"
 #include "view3d/assets/GlbReader.h"
@@ -89,6 +90,9 @@ TEST(ModelImporterCheck, RealGltfPassesAndDamagedAccessorsAreRefusedBeforeTheImp
         {"a version 1 view without its length (found by fuzzing)",
          importerCheckRead(QStringLiteral(VORN_MODEL_FUZZ_CORPUS "/ModelGltf/regression-accessor-past-view.gltf")),
          "view reaches past its buffer"},
+        {"a version 1 text with a byte that is not UTF-8 (found by fuzzing)",
+         importerCheckRead(QStringLiteral(VORN_MODEL_FUZZ_CORPUS "/ModelGltf/regression-not-utf8.gltf")),
+         "not a JSON object in UTF-8"},
         {"an accessor counting past its view", patchFirst("accessors", "count", 100000),
          "accessor reaches past its buffer view"},
         {"an accessor starting past its view", patchFirst("accessors", "byteOffset", 4096),
