@@ -1,8 +1,8 @@
 #pragma once
 
 // The model targets' shared step: the model bytes read as a user's model file
-// is read: its box scanned from the file itself, a GLB read by the program's
-// own reader, and anything else converted to GLB through the model importer
+// is read: its box scanned from the file itself, a GLB (or glTF text) read by
+// the program's own reader, and anything but GLB converted to GLB through the model importer
 // library (after the checks that guard it) and read back. What reads must be
 // usable: a valid box is ordered, and a mesh is whole triangles of finite
 // points whose indices lie inside it.
@@ -44,9 +44,10 @@ inline void readModelChecked(const uint8_t *data, size_t size, const QString &ex
         if (!(bounds.min[k] <= bounds.max[k]))
             __builtin_trap();
     }
-    if (extension == QLatin1String("glb"))
+    // glTF text goes to the GLB reader first, as the 3D view sends it.
+    if (extension == QLatin1String("glb") || extension == QLatin1String("gltf"))
         checkGlbMesh(Vorn::parseGlbMesh(bytes));
-    else
+    if (extension != QLatin1String("glb"))
         checkGlbMesh(Vorn::parseGlbMesh(Vorn::convertModelToGlb(bytes, extension, 1.0)));
 }
 

@@ -15,6 +15,26 @@ _vorn_sanitizer_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # below) into a report with its stack.
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1:handle_abort=1:strip_path_prefix=$_vorn_sanitizer_root/${VORN_SANITIZER_LOG:+:log_path=$VORN_SANITIZER_LOG:log_exe_name=1}"
 
+# Mesa's software GL driver (swrast_dri.so, with the libraries it needs) is
+# loaded when a window first draws with GL and unloaded again when the last
+# context goes, before the leak check at exit. What the driver keeps in its
+# own globals until then is reachable while it is loaded; once it is gone
+# that memory looks leaked, from a module that no longer exists, so no
+# suppression could name it. Preloading the driver keeps it loaded to the end,
+# as a run without the sanitizer would see it; this hides nothing of ours, and
+# a real leak inside the driver would still be reported under its name.
+# verify_asan_link_order=0 lets a preloaded library come before the sanitizer
+# runtime in the list of loaded libraries (the runtime still intercepts every
+# allocation: each executable names it before anything else it needs).
+for _vorn_gl_driver in /usr/lib/*/dri/swrast_dri.so; do
+  if [[ -f "$_vorn_gl_driver" && ":${LD_PRELOAD:-}:" != *":$_vorn_gl_driver:"* ]]; then
+    export LD_PRELOAD="${LD_PRELOAD:+$LD_PRELOAD:}$_vorn_gl_driver"
+    ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0"
+  fi
+  break
+done
+unset _vorn_gl_driver
+
 # Leaks are checked at exit. The suppressions file lists what uninstrumented
 # third-party libraries keep until exit, each with its reason; the tally of
 # suppressed leaks is not printed, since any text in a report file fails the

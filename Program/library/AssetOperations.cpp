@@ -1,6 +1,7 @@
 #include "library/AssetOperations.h"
 
 #include "library/DataTagStylePropagation.h"
+#include "library/LibraryJsonNumber.h"
 #include "library/UserLibraryStore.h"
 #include "ops/ObjectJson.h"
 #include "ops/OperationStep.h"
@@ -156,8 +157,7 @@ AssetOrigin assetOrigin(const Asset *asset)
     origin.kind = object.value(QStringLiteral("kind")).toString();
     origin.path = object.value(QStringLiteral("path")).toString();
     origin.itemId = object.value(QStringLiteral("itemId")).toString();
-    const QJsonValue mtime = object.value(QStringLiteral("mtime"));
-    origin.mtime = mtime.isDouble() ? qint64(mtime.toDouble()) : 0;
+    origin.mtime = libraryJsonInt64(object.value(QStringLiteral("mtime")));
     origin.valid = !origin.kind.isEmpty() && !origin.itemId.isEmpty();
     return origin;
 }

@@ -1,5 +1,8 @@
 #include "library/CloudCatalogManifest.h"
 
+#include "library/LibraryJsonNumber.h"
+#include "library/UserLibraryStore.h"
+
 #include <QCborMap>
 #include <QCborValue>
 #include <QCryptographicHash>
@@ -36,9 +39,9 @@ bool parseCatalogManifest(const QByteArray &json, CatalogManifest *out)
         entry.type = object.value(QStringLiteral("type")).toString();
         entry.folder = object.value(QStringLiteral("folder")).toString();
         entry.geometry = object.value(QStringLiteral("geometry")).toString();
-        entry.modifiedAt = qint64(object.value(QStringLiteral("modifiedAt")).toDouble());
+        entry.modifiedAt = libraryJsonInt64(object.value(QStringLiteral("modifiedAt")));
         const QJsonObject payload = object.value(QStringLiteral("payload")).toObject();
-        entry.payloadSize = qint64(payload.value(QStringLiteral("size")).toDouble());
+        entry.payloadSize = libraryJsonInt64(payload.value(QStringLiteral("size")));
         const QString sha = payload.value(QStringLiteral("sha256")).toString();
         if (sha.isEmpty() || isPlainCatalogComponent(sha)) {
             entry.payloadSha256 = sha;
@@ -115,6 +118,18 @@ CatalogPayload decodeCatalogPayload(const QByteArray &bytes)
     }
     payload.valid = true;
     return payload;
+}
+
+bool storeCatalogPayload(UserLibraryStore &store, const QString &id, const CatalogPayload &payload,
+                         const QByteArray &thumbnail)
+{
+    if (!payload.valid
+        || !store.exportAsset(id, payload.name, payload.geometry, thumbnail, payload.type, payload.folder,
+                              payload.model, payload.modelFormat))
+        return false;
+    for (auto it = payload.balsam.cbegin(); it != payload.balsam.cend(); ++it)
+        (void)store.putBalsamMesh(id, it.key(), it.value());
+    return true;
 }
 
 } // namespace Vorn

@@ -72,4 +72,13 @@ struct CatalogPayload
 
 CatalogPayload decodeCatalogPayload(const QByteArray &bytes);
 
+class UserLibraryStore;
+
+// storeCatalogPayload: writes a valid payload into the store as the row `id`
+// (replacing it), with the given thumbnail, and its converted meshes (a mesh
+// the store refuses is left out). False when the payload is not valid or the
+// row could not be written.
+bool storeCatalogPayload(UserLibraryStore &store, const QString &id, const CatalogPayload &payload,
+                         const QByteArray &thumbnail);
+
 } // namespace Vorn

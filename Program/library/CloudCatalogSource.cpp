@@ -210,12 +210,9 @@ bool CloudCatalogSource::materializeItem(const QString &id)
     QByteArray thumb = payload.thumb;
     if (thumb.isEmpty() && !entry.thumbHash.isEmpty())
         thumb = cloudCatalogReadFile(thumbnailPath(entry));
-    if (!m_store.exportAsset(entry.id, payload.name, payload.geometry, thumb, payload.type, payload.folder,
-                             payload.model, payload.modelFormat))
+    if (!storeCatalogPayload(m_store, entry.id, payload, thumb))
         return false;
     libraryModelServices().notifyUserLibraryRowsChanged();
-    for (auto it = payload.balsam.cbegin(); it != payload.balsam.cend(); ++it)
-        (void)m_store.putBalsamMesh(entry.id, it.key(), it.value());
     m_materialised.insert(entry.id);
     return true;
 }

@@ -172,12 +172,13 @@ TEST_F(AssetDeletionTest, MeshRemovalCountsOwnersNotesFixtureKeysAndComesBackOnU
     EXPECT_TRUE(source.hasMeshUses(mesh));
 
     // The key already noted is not noted twice and the text is not rewritten.
+    const Vorn::UniqueId firstPart = parts[0]->id();
     EXPECT_EQ(Ops::deleteMeshAsset(&document, &store, mesh), 2);
     EXPECT_EQ(document.undoText(), "Delete 3D Mesh Asset");
     EXPECT_EQ(gdtf->gdtfDeletedMeshesAttribute().get(), "[\"body\"]");
     EXPECT_TRUE(alive(fixture));
     EXPECT_TRUE(alive(parts[2]));
-    EXPECT_EQ(document.findObject(parts[0]->id()), nullptr);
+    EXPECT_EQ(document.findObject(firstPart), nullptr);
     EXPECT_FALSE(store.hasBlob(mesh));
     EXPECT_TRUE(store.hasAssetEntry(mesh));
 

@@ -118,9 +118,10 @@ TEST_F(AssetOperationsTest, DuplicateCopiesOnlyTheNameAndTheDrawnObjects)
     EXPECT_EQ(qobject_cast<Vorn::SceneObject *>(children[2])->parentAssetLink().target(), nullptr);
     EXPECT_NE(children[0], source->childObjectsAttribute().targets()[0]);
 
+    const Vorn::UniqueId copyId = copy->id();
     document.undo();
     EXPECT_EQ(document.objects().size(), before);
-    EXPECT_EQ(document.findObject(copy->id()), nullptr);
+    EXPECT_EQ(document.findObject(copyId), nullptr);
 }
 
 TEST_F(AssetOperationsTest, ExportCollectsAssetsInOneProjectFile)

@@ -9,6 +9,7 @@
 
 #include "CatalogTestServer.h"
 #include "LibraryTestSupport.h"
+#include "library/AssetOperations.h"
 #include "library/CloudCatalogSource.h"
 #include "library/LibraryAssetJson.h"
 #include "library/UserLibraryStore.h"
@@ -336,6 +337,38 @@ TEST_F(CloudCatalogTest, LocalEditModeEditsTheCacheAndTheLocalCopyCanGo)
     EXPECT_TRUE(source->cacheStore().listAssets().isEmpty());
     EXPECT_FALSE(QDir(dir.filePath("cache/assets")).exists());
     EXPECT_EQ(source->items(QStringLiteral("Stage")).size(), 6);
+}
+
+// Numbers from a manifest or a stored origin are doubles from outside: only
+// those inside qint64's range convert (cut toward zero); any other reads as 0.
+TEST(CatalogNumbers, ManifestAndOriginNumbersOutsideTheRangeReadAsZero)
+{
+    setUpLibraryTest();
+    const struct
+    {
+        QJsonValue number;
+        qint64 expected;
+    } cases[] = {
+        {1700000000.9, 1700000000},      {-2.5, -2},         {1e300, 0}, {-1e300, 0},
+        {9223372036854775808.0, 0},      {QJsonValue("12"), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QJsonDocument(QJsonArray{c.number}).toJson(QJsonDocument::Compact).toStdString());
+        QJsonObject entry = catalogEntry("chair", "abc", "assets/chair/abc.bin");
+        entry.insert("modifiedAt", c.number);
+        entry.insert("payload", QJsonObject{{"sha256", "abc"}, {"size", c.number}, {"url", "u"}});
+        Vorn::CatalogManifest manifest;
+        ASSERT_TRUE(Vorn::parseCatalogManifest(catalogManifest(QJsonArray{entry}), &manifest));
+        ASSERT_EQ(manifest.entries.size(), 1);
+        EXPECT_EQ(manifest.entries[0].modifiedAt, c.expected);
+        EXPECT_EQ(manifest.entries[0].payloadSize, c.expected);
+
+        Vorn::Document document;
+        Vorn::Asset *asset = addAsset(document, QStringLiteral("Chair"));
+        const QJsonObject origin{{"kind", "userlib"}, {"itemId", "chair"}, {"mtime", c.number}};
+        asset->originRefAttribute().set(QString::fromUtf8(QJsonDocument(origin).toJson(QJsonDocument::Compact)));
+        EXPECT_EQ(Vorn::Ops::assetOrigin(asset).mtime, c.expected);
+    }
 }
 
 } // namespace

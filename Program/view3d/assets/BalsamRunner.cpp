@@ -1,6 +1,6 @@
 #include "view3d/assets/BalsamRunner.h"
 
-#include "view3d/assets/Model3dsCheck.h"
+#include "view3d/assets/ModelImporterCheck.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -69,7 +69,7 @@ QString balsamRunnerPrepare(const QByteArray &bytes, const QString &extension, c
         return {};
     }
     // What the importer would trust unchecked is checked first.
-    if (QString why; extension.compare(QLatin1String("3ds"), Qt::CaseInsensitive) == 0 && !check3dsChunks(bytes, &why)) {
+    if (QString why; !checkModelBeforeImporter(bytes, extension, &why)) {
         result.error = why;
         qWarning() << "[import3d]" << why << "- the model is not converted";
         return {};

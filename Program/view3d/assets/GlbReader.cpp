@@ -203,13 +203,22 @@ void GlbReader::appendMesh(qint64 mesh, const QMatrix4x4 &world)
         if (qint64(m_out.indices.size() / 3 + indices.size() / 3) > kGlbMaxTriangles)
             return;
 
-        const uint32_t base = uint32_t(m_out.positions.size() / 3);
-        m_out.positions.reserve(m_out.positions.size() + positions.size());
-        for (qint64 v = 0; v < count; ++v) {
+        // A point that is not finite in model space (stored so, or carried
+        // there by a node's transform) would poison every box and camera fit
+        // made from the mesh: the primitive is bad and is skipped.
+        bool finite = true;
+        for (qint64 v = 0; v < count && finite; ++v) {
             const QVector3D p = world.map(QVector3D(positions[size_t(3 * v)], positions[size_t(3 * v + 1)],
                                                     positions[size_t(3 * v + 2)]));
-            m_out.positions.insert(m_out.positions.end(), {p.x(), p.y(), p.z()});
+            positions[size_t(3 * v)] = p.x();
+            positions[size_t(3 * v + 1)] = p.y();
+            positions[size_t(3 * v + 2)] = p.z();
+            finite = std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z());
         }
+        if (!finite)
+            continue;
+        const uint32_t base = uint32_t(m_out.positions.size() / 3);
+        m_out.positions.insert(m_out.positions.end(), positions.begin(), positions.end());
         m_out.indices.reserve(m_out.indices.size() + indices.size());
         for (uint32_t index : indices)
             m_out.indices.push_back(base + index);

@@ -9,6 +9,7 @@
 #include <QMatrix4x4>
 #include <QtEndian>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -175,6 +176,11 @@ QByteArray modelBoundsJsonText(const QByteArray &bytes)
 
 void ModelBoundsAccumulator::add(float x, float y, float z)
 {
+    // A point that is not finite (stored so, or a number past a float's
+    // range) says nothing about where the model is; alone it would leave an
+    // inverted or infinite box marked valid.
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
+        return;
     const float p[3] = {x, y, z};
     for (int k = 0; k < 3; ++k) {
         min[k] = std::min(min[k], p[k]);

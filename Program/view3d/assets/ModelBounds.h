@@ -16,7 +16,8 @@ struct ModelBounds
     QVector3D max;
 };
 
-// ModelBoundsAccumulator: the box being grown by the bounds readers.
+// ModelBoundsAccumulator: the box being grown by the bounds readers; a point
+// with a coordinate that is not finite is left out.
 struct ModelBoundsAccumulator
 {
     float min[3] = {3.4028235e38f, 3.4028235e38f, 3.4028235e38f};

@@ -1,6 +1,6 @@
 #include "view3d/assets/ModelToGlb.h"
 
-#include "view3d/assets/Model3dsCheck.h"
+#include "view3d/assets/ModelImporterCheck.h"
 
 #include "store/DocumentAssetStore.h"
 
@@ -58,7 +58,7 @@ QByteArray convertModelToGlb(const QByteArray &bytes, const QString &extension, 
     if (bytes.isEmpty())
         return {};
     // What the importer would trust unchecked is checked first.
-    if (QString why; extension.compare(QLatin1String("3ds"), Qt::CaseInsensitive) == 0 && !check3dsChunks(bytes, &why)) {
+    if (QString why; !checkModelBeforeImporter(bytes, extension, &why)) {
         qWarning("Model conversion: %s; the model is not converted", qPrintable(why));
         return {};
     }

@@ -101,6 +101,22 @@ TEST(GlbReaderTest, CasesGiveTheirTrianglesOrTheirMessage)
         {"view past the BIN chunk", patchView("byteLength", 4000), false, "GLB contains no readable triangle mesh.", 0},
         {"stride 8", patchView("byteStride", 8), false, "GLB contains no readable triangle mesh.", 0},
         {"stride 0 reads as 12", patchView("byteStride", 0), true, "", 1},
+        {"a point that is not a number",
+         [] {
+             return modelAssetsTriangleGlb(
+                 [](QJsonObject &, QByteArray &bin) { qToLittleEndian<quint32>(0x7fc00000u, bin.data() + 4); });
+         },
+         false, "GLB contains no readable triangle mesh.", 0},
+        {"a node scale that carries points to infinity",
+         [] {
+             return modelAssetsTriangleGlb([](QJsonObject &root, QByteArray &) {
+                 root.insert(QStringLiteral("nodes"),
+                             QJsonArray{QJsonObject{{QStringLiteral("mesh"), 0},
+                                                    {QStringLiteral("scale"), QJsonArray{3e38, 3e38, 3e38}},
+                                                    {QStringLiteral("translation"), QJsonArray{3e38, 0, 0}}}});
+             });
+         },
+         false, "GLB contains no readable triangle mesh.", 0},
         {"chain of 65 nodes is read", [] { return glbReaderTestChain(65); }, true, "", 1},
         {"chain of 66 nodes is too deep", [] { return glbReaderTestChain(66); }, false,
          "GLB contains no readable triangle mesh.", 0},
