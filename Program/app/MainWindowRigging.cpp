@@ -7,6 +7,7 @@
 #include "app/MainWindow.h"
 
 #include "io/gdtf/fixture/GdtfFixtureDevice.h"
+#include "app/DrawingImportWiring.h"
 #include "app/FixtureImportWiring.h"
 #include "library/AssetFromSelection.h"
 #include "library/CatalogPickerPopup.h"
@@ -88,6 +89,8 @@ void MainWindow::setupRiggingServices()
     // devices through the fixture builder; parsed fixtures of the user
     // library are dropped whenever its rows may have changed.
     installFixtureServices();
+    // Drawings: File > Import offers DWG and DXF once their apply is joined.
+    installDrawingImportServices();
     canvasCommandServices().placeFixtureFromResource = [](Document *document, Asset *asset, const QPointF &point,
                                                           DocumentAssetStore *store) -> DocumentObject * {
         return placeFixtureFromResource(document, asset, glm::dvec3(point.x(), point.y(), 0.0), store, nullptr,

@@ -7,6 +7,9 @@
 
 namespace Vorn {
 
+class Document;
+class DocumentAssetStore;
+
 // DwgImporter: drives the DWG and DXF import through the import worker
 // (dwg_import_worker.exe beside the application), which reads the drawing
 // and prints one JSON envelope. runWorker runs on the import thread and only
@@ -53,6 +56,15 @@ public:
     [[nodiscard]] WorkerResult runWorker(const QString &inputPath, const QString &workerPath);
     // The same with other waits (callers that must give up sooner).
     [[nodiscard]] WorkerResult runWorker(const QString &inputPath, const QString &workerPath, const WorkerLimits &limits);
+
+    // apply: on the GUI thread, turns a successful run's drawing into the
+    // document in one undo step "Import DWG": layers become object types,
+    // block records assets, model-space entities scene objects on the design
+    // layer named after the file, at `scale` scene units per drawing unit.
+    // Returns notes for the user (inserts refused because their block would
+    // contain itself).
+    QStringList apply(const WorkerResult &drawing, Document *document, double scale, DocumentAssetStore *assetStore,
+                      bool compress);
 };
 
 } // namespace Vorn

@@ -220,15 +220,16 @@ TEST(MainWindowImport, FailedAndEmptyReadsAreReportedWithoutReview)
     Vorn::Document *doc = driver.document();
     const QStringList undoBefore = doc->undoTexts();
     Vorn::StatusOverlay *overlay = driver.window->statusOverlay();
-    // Only the formats with an importer are offered: drawings wait for the
-    // drawing exchange, rigs for the MVR import.
+    // Only the formats with an importer are offered: rigs wait for the MVR
+    // import.
     ASSERT_NE(driver.menuItem({QStringLiteral("File"), QStringLiteral("Import")}), nullptr);
     QStringList importItems;
     for (QAction *item : driver.menuItem({QStringLiteral("File"), QStringLiteral("Import")})->menu()->actions()) {
         if (!item->isSeparator())
             importItems.append(AppTest::plainText(item->text()));
     }
-    EXPECT_EQ(importItems, (QStringList{QStringLiteral("Import File"), QStringLiteral("Image"), QStringLiteral("PDF"),
+    EXPECT_EQ(importItems, (QStringList{QStringLiteral("Import File"), QStringLiteral("Image"),
+                                        QStringLiteral("DWG / DXF"), QStringLiteral("PDF"),
                                         QStringLiteral("SVG"), QStringLiteral("GDTF Fixture"),
                                         QStringLiteral("3D Model")}));
 
