@@ -3,6 +3,7 @@
 #include "io/mvr/MvrIdentifiers.h"
 
 #include <QLocale>
+#include <QScopeGuard>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -448,9 +449,25 @@ bool readMvrGeometryRef(MvrReaderContext &ctx, MvrGeometryRef &ref)
     return ref.kind == 0 ? !ref.fileName.isEmpty() : !ref.symdef.isEmpty();
 }
 
+// Real scenes nest groups a few levels deep; a file nesting thousands of
+// them would only exhaust the stack of the reader and of everything that
+// walks the records after it.
+constexpr int kMvrSceneReaderMaxDepth = 256;
+
 void readMvrObject(MvrReaderContext &ctx, std::vector<MvrObject> &list)
 {
     QXmlStreamReader &xml = *ctx.xml;
+    if (ctx.depth >= kMvrSceneReaderMaxDepth) {
+        xml.skipCurrentElement();
+        if (!ctx.warnedDepth && ctx.warnings) {
+            ctx.warnedDepth = true;
+            ctx.warnings->append(QStringLiteral("Objects nested more than %1 levels deep were left out.")
+                                     .arg(kMvrSceneReaderMaxDepth));
+        }
+        return;
+    }
+    ++ctx.depth;
+    const auto leave = qScopeGuard([&ctx] { --ctx.depth; });
     while (xml.readNextStartElement()) {
         int kind = -1;
         for (int k = 0; k < MvrObject::kindCount && kind < 0; ++k)

@@ -16,6 +16,8 @@ struct MvrReaderContext
     MvrScene *scene = nullptr;
     QStringList *warnings = nullptr;
     int droppedLayerMatrices = 0;
+    int depth = 0; // object lists open around the one being read
+    bool warnedDepth = false;
 };
 
 // Reads "GeneralSceneDescription.xml" into records; lenient: fails only on

@@ -56,7 +56,16 @@ TEST(MvrSceneReader, BadInputGivesAMessageNotACrash)
                                    "</Fixture></ChildList>"),
          true, ""},
     };
-    for (const BadScene &c : cases) {
+    QByteArray deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<GroupObject><ChildList>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "</ChildList></GroupObject>";
+    const BadScene nested = {"groups nested 100,000 deep", sceneWith("<ChildList>" + deep + "</ChildList>"), true,
+                             "Objects nested more than 256 levels deep were left out."};
+    std::vector<BadScene> all(std::begin(cases), std::end(cases));
+    all.push_back(nested);
+    for (const BadScene &c : all) {
         Vorn::MvrScene scene;
         QStringList warnings;
         QString error;
