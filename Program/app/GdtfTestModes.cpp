@@ -300,13 +300,18 @@ struct GdtfTestCellHash
 {
     std::size_t operator()(const GdtfTestCell &c) const
     {
-        return std::hash<long long>()(c.x * 73856093LL ^ c.y * 19349663LL ^ c.z * 83492791LL);
+        // Unsigned, so that far-away cells wrap instead of overflowing.
+        const auto u = [](long long v) { return static_cast<unsigned long long>(v); };
+        return std::hash<unsigned long long>()(u(c.x) * 73856093ULL ^ u(c.y) * 19349663ULL ^ u(c.z) * 83492791ULL);
     }
 };
 
 long long gdtfTestCellIndex(double value, double cell)
 {
-    return std::isfinite(value) ? std::llround(value / cell) : 0;
+    // Cells past ±1e15 (nonsense coordinates in a damaged mesh) share the
+    // outermost cell; rounding them would not fit in the index.
+    const double index = value / cell;
+    return std::isfinite(index) ? std::llround(std::clamp(index, -1e15, 1e15)) : 0;
 }
 
 } // namespace
