@@ -10,7 +10,6 @@
 #include "library/GenericLibraryCatalogs.h"
 #include "library/GlobalLibrarySource.h"
 #include "library/UserLibraryStore.h"
-#include "libraryui/LibraryPanel.h"
 #include "render2d/SymbolPainting.h"
 #include "render2d/SceneObject3DViewProvider.h"
 #include "render2d/TextViewProvider.h"
@@ -181,7 +180,8 @@ void MainWindow::setupDebugMenu(QMenuBar *menuBar)
 {
     QMenu *debug = menuBar->addMenu(tr("&Debug"));
     // Seeding writes the built-in generic entries into the user library; the
-    // pickers then have to read the rows and thumbnails anew.
+    // pickers and the library dock (one user-library source) then have to
+    // read the rows and thumbnails anew.
     const auto seed = [this](bool truss) {
         UserLibraryStore *store = userLibraryStore.get();
         const int written = truss ? installGenericTrussCatalog(store) : installGenericSpeakerCatalog(store);
@@ -197,8 +197,6 @@ void MainWindow::setupDebugMenu(QMenuBar *menuBar)
             renderGenericTrussThumbnails(store, 256);
         if (userLibrarySource)
             userLibrarySource->invalidateCache();
-        if (libraryPanel)
-            libraryPanel->invalidateUserLibraryCache();
         statusOverlayWidget->postInfo((truss ? tr("Seeded %1 generic truss library entries.")
                                              : tr("Seeded %1 generic speaker library entries."))
                                           .arg(written),
