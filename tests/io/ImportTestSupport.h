@@ -27,7 +27,10 @@ inline void ensureGuiApplication()
     static int argc = 1;
     static char name[] = "test_io";
     static char *argv[] = {name, nullptr};
-    static QGuiApplication application(argc, argv);
+    // Lives until the process ends, as in the other test areas: a static
+    // application would be destroyed after Qt's own font cache storage, which
+    // then can no longer free the main thread's font engines.
+    new QGuiApplication(argc, argv);
 }
 
 inline bool writeFile(const QString &path, const QByteArray &bytes)
