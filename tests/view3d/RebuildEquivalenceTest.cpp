@@ -5,22 +5,62 @@
 // geometry pushed into every scene item, the text faces, the instance
 // tables, the text faces as the atlas pages draw them, the mesh model rows
 // and the world boxes of the mesh objects. The
-// incremental viewport re-bakes only what an edit touched.
+// incremental viewport re-bakes only what an edit touched. A text moved, or
+// given new content, is drawn from its page exactly as a fresh bake draws
+// it: the same corners and opacity, over the same pixels of its raster (a
+// moved face is written straight over its old place in its page).
 
 #include "Viewport3DTestSupport.h"
 
 #include "view3d/scene/AssetInstanceTable.h"
 #include "view3d/scene/MeshModelList.h"
 #include "view3d/scene/SceneGeometry3D.h"
+#include "view3d/scene/TextAtlas.h"
 #include "view3d/scene/TextPageGeometry.h"
 #include "view3d/scene/Viewport3DBakeCache.h"
 
 #include <QRandomGenerator>
 
+#include <functional>
+
 namespace {
 
 using namespace Vorn;
 using namespace Vorn::View3DTesting;
+
+// A text face as its page draws it: the corners and the opacity of its
+// four vertices, and the pixels of the page under its atlas coordinates.
+using DrawnTextFace = std::pair<std::vector<float>, QByteArray>;
+
+// Every face of the view's text pages, sorted (two atlases may pack the same
+// rasters on other pages and places).
+std::vector<DrawnTextFace> rebuildEquivalenceTextFaces(const Viewport3D &view)
+{
+    std::vector<DrawnTextFace> out;
+    const int pages = view.textAtlas ? view.textAtlas->pageCount() : 0;
+    constexpr int kFloats = 4 * 9; // four vertices of nine floats a face
+    for (int p = 0; p < pages && p < view.textPageSlots.size(); ++p) {
+        const QImage page = view.textAtlas->pageImage(p).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        const QByteArray bytes = view.textPageSlots[p].geometry->vertexData();
+        const auto *v = reinterpret_cast<const float *>(bytes.constData());
+        for (qsizetype f = 0; (f + 1) * kFloats * qsizetype(sizeof(float)) <= bytes.size(); ++f) {
+            const float *face = v + f * kFloats;
+            DrawnTextFace drawn;
+            for (int c = 0; c < 4; ++c)
+                drawn.first.insert(drawn.first.end(), {face[c * 9], face[c * 9 + 1], face[c * 9 + 2], face[c * 9 + 8]});
+            // Top left (u0, v1), top right (u1, v1), bottom left (u0, v0).
+            const double k = TextAtlas::kPageSize;
+            const QPoint from(qRound(face[0 * 9 + 3] * k), qRound(face[2 * 9 + 4] * k));
+            const QPoint to(qRound(face[1 * 9 + 3] * k), qRound(face[0 * 9 + 4] * k));
+            const QImage raster = page.copy(QRect(from, to - QPoint(1, 1)));
+            drawn.second = QByteArray(reinterpret_cast<const char *>(raster.constBits()), raster.sizeInBytes());
+            drawn.second.prepend(QByteArray::number(raster.width()) + 'x' + QByteArray::number(raster.height()));
+            out.push_back(std::move(drawn));
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
 
 class RebuildEquivalence : public Viewport3DFixture
 {
@@ -44,16 +84,18 @@ protected:
     }
 
     // bothRebuilt: the live view rebuilds incrementally; the fresh one forgets
-    // everything and bakes again around the same render origin.
+    // everything and bakes again around the same render origin. Both first
+    // raster every text still waiting (a shown view does so over its next
+    // frames), so that a slow machine cannot leave a face out of one.
     void bothRebuilt()
     {
         QCoreApplication::processEvents();
-        viewport->rebuildNow();
+        viewport->forceRebuildNow();
         fresh->invalidateBakeCache();
         fresh->bakeCache->clearChunks();
         fresh->renderOrigin = viewport->renderOrigin;
         fresh->renderOriginSet = viewport->renderOriginSet;
-        fresh->rebuildNow();
+        fresh->forceRebuildNow();
     }
 
     void expectSameScene(const QString &step)
@@ -276,4 +318,67 @@ TEST_F(RebuildEquivalence, OneEditRebakesOnlyWhatItTouched)
     EXPECT_EQ(chunks, 1);
 }
 
+TEST_F(RebuildEquivalence, EditedTextsAreDrawnFromTheirPagesAsAFreshBakeDrawsThem)
+{
+    TextObject *first = text(QPointF(-30000.0, 20000.0), QStringLiteral("<p>First</p>"), 10.0);
+    TextObject *second = text(QPointF(10000.0, -15000.0), QStringLiteral("<p>Second text</p>"), 10.0);
+    TextObject *third = text(QPointF(-5000.0, -30000.0), QStringLiteral("<p>Third</p>"), 10.0);
+    bothRebuilt();
+    const std::vector<DrawnTextFace> start = rebuildEquivalenceTextFaces(*viewport);
+    ASSERT_EQ(start.size(), 3u);
+    ASSERT_TRUE(start == rebuildEquivalenceTextFaces(*fresh));
+
+    // As the move tool ends a drag: the model moved while the canvas holds
+    // its drawing still, then the canvas's drawings moved by the same amount,
+    // rasters kept; the 3D view then writes the moved faces over their
+    // places in the pages.
+    const auto drag = [this](const QList<TextObject *> &texts, double dx, double dy) {
+        document->openTransaction(QStringLiteral("Move"));
+        canvas->onBulkRenderSuppress(true);
+        QList<UniqueId> ids;
+        for (TextObject *t : texts) {
+            const glm::dvec3 at = t->topLeftAttribute().get();
+            t->topLeftAttribute().set(at.x + dx, at.y + dy, at.z);
+            ids.append(t->id());
+        }
+        canvas->onBulkRenderSuppress(false);
+        canvas->onBulkRenderTransform(QTransform::fromTranslate(dx, dy), ids);
+        document->commitTransaction();
+    };
+    // As a typed value or a script writes it: the canvas draws the text anew.
+    const auto set = [this](const std::function<void()> &change) {
+        document->openTransaction(QStringLiteral("Edit"));
+        change();
+        document->commitTransaction();
+    };
+    const struct
+    {
+        const char *step;
+        std::function<void()> run;
+    } steps[] = {
+        {"drag one", [&] { drag({first}, 7000.0, -3000.0); }},
+        {"drag another", [&] { drag({second}, -12000.0, 9000.0); }},
+        {"drag two at once", [&] { drag({first, third}, 4000.0, 4000.0); }},
+        {"move by value", [&] { set([&] { second->topLeftAttribute().set(20000.0, 0.0, 0.0); }); }},
+        {"new content", [&] { set([&] { third->richTextAttribute().set(QStringLiteral("<p>Longer third</p>")); }); }},
+        {"drag the new content", [&] { drag({third}, 1000.0, -6000.0); }},
+        {"undo the drag", [&] { document->undo(); }},
+        {"undo the content", [&] { document->undo(); }},
+        {"redo", [&] { document->redo(); }},
+    };
+    std::vector<DrawnTextFace> last = start;
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.step);
+        step.run();
+        bothRebuilt();
+        const std::vector<DrawnTextFace> live = rebuildEquivalenceTextFaces(*viewport);
+        EXPECT_TRUE(live != last) << "the step changed what is drawn";
+        EXPECT_EQ(live.size(), 3u);
+        EXPECT_TRUE(live == rebuildEquivalenceTextFaces(*fresh)) << "drawn as a fresh bake draws it";
+        last = live;
+    }
+}
+
 } // namespace
+
+

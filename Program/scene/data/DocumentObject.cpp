@@ -2,6 +2,7 @@
 
 #include "scene/data/EditableAttribute.h"
 #include "scene/data/LinkAttributes.h"
+#include "scene/data/SharedSchema.h"
 
 #include <QDateTime>
 #include <QThread>
@@ -17,6 +18,14 @@ bool &documentObjectIdKnown()
 {
     static thread_local bool known = false;
     return known;
+}
+
+// The shared schema whose definitions applySchema is applying on this thread
+// through applySharedSchema, so that it takes their text instead of making it.
+const SharedSchema *&documentObjectSharedSchema()
+{
+    static thread_local const SharedSchema *schema = nullptr;
+    return schema;
 }
 } // namespace
 
@@ -146,7 +155,17 @@ void DocumentObject::applySchema(const std::vector<AttributeDefinition> &definit
     registerSchemaText();
     addDynamicLeaves(definitions, true);
     m_instanceDefinitions = definitions;
-    m_schemaText.set(definitionsToJson(definitions));
+    const SharedSchema *shared = documentObjectSharedSchema();
+    m_schemaText.set(shared && &shared->definitions == &definitions ? shared->json : definitionsToJson(definitions));
+}
+
+void applySharedSchema(DocumentObject *object, const SharedSchema &schema)
+{
+    if (!object)
+        return;
+    const SharedSchema *previous = std::exchange(documentObjectSharedSchema(), &schema);
+    object->applySchema(schema.definitions);
+    documentObjectSharedSchema() = previous;
 }
 
 void DocumentObject::materializeDynamicAttributes(const QVariantMap &stored)

@@ -3,6 +3,7 @@
 #include "scene/data/EquipmentFootprint.h"
 #include "scene/data/ObjectType.h"
 #include "scene/data/PlanBounds.h"
+#include "scene/data/SharedSchema.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -110,7 +111,7 @@ QList<QPointF> EquipmentObject::footprintPoints() const
 void applyTypeSchema(DocumentObject *object, ObjectType *type)
 {
     if (object && type)
-        object->applySchema(type->attributeSchema());
+        applySharedSchema(object, *type->sharedSchema());
 }
 
 void applyTypeSchemaToDevice(DocumentObject *object, ObjectType *type)

@@ -1,6 +1,7 @@
 #include "scene/data/ObjectType.h"
 
 #include "scene/data/Document.h"
+#include "scene/data/SharedSchema.h"
 
 #include <QHash>
 #include <QSet>
@@ -121,7 +122,20 @@ QList<ObjectType *> ObjectType::childTypes() const
 
 std::vector<AttributeDefinition> ObjectType::attributeSchema() const
 {
-    return definitionsFromJson(m_attributeSchema.get());
+    return sharedSchema()->definitions;
+}
+
+std::shared_ptr<const SharedSchema> ObjectType::sharedSchema() const
+{
+    // Kept by the text rather than dropped on a change signal: undo, redo and
+    // loads write attributes without one, and comparing the text costs little
+    // next to parsing it.
+    const QString &text = m_attributeSchema.get();
+    if (!m_sharedSchema || text != m_sharedSchemaSource) {
+        m_sharedSchema = SharedSchema::make(definitionsFromJson(text));
+        m_sharedSchemaSource = text;
+    }
+    return m_sharedSchema;
 }
 
 void ObjectType::setAttributeSchema(const std::vector<AttributeDefinition> &definitions)

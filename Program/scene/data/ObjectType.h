@@ -7,9 +7,12 @@
 
 #include <QList>
 
+#include <memory>
 #include <vector>
 
 namespace Vorn {
+
+struct SharedSchema;
 
 // ObjectType: a named category of scene objects ("class" in scripts), arranged in
 // a tree through its "Parent" link. Carries the stroke and fill group, the class
@@ -44,6 +47,12 @@ public:
     // The types whose parent is this type, found through the link index.
     QList<ObjectType *> childTypes() const;
     std::vector<AttributeDefinition> attributeSchema() const;
+    // The schema parsed, with its text, once per value of "AttributeSchema":
+    // the next call after that text changed in any way (the setter, undo and
+    // redo, a load) parses it again. Objects of the type apply it without
+    // parsing or serialising it each time. Never null. On the document's
+    // thread only, as every read of the type.
+    std::shared_ptr<const SharedSchema> sharedSchema() const;
     // Recording write of the schema text.
     void setAttributeSchema(const std::vector<AttributeDefinition> &definitions);
 
@@ -79,6 +88,9 @@ private:
     AttributeInt m_strokeColour; // ARGB
     AttributeInt m_fillColour;   // ARGB
     AttributeString m_attributeSchema;
+    // sharedSchema's cache and the "AttributeSchema" text it was made from.
+    mutable std::shared_ptr<const SharedSchema> m_sharedSchema;
+    mutable QString m_sharedSchemaSource;
 };
 
 } // namespace Vorn

@@ -13,7 +13,7 @@ Row {
 
     readonly property color navAccent: "#3b82c4"
     readonly property bool lightBg: scene ? scene.lightBg : false
-    readonly property color navInk: lightBg ? Qt.rgba(0.13, 0.15, 0.18, 1) : Qt.rgba(226 / 255, 232 / 255, 240 / 255, 1)
+    readonly property color navInk: scene ? scene.hudInk : Qt.rgba(226 / 255, 232 / 255, 240 / 255, 1)
     readonly property real navInkGain: lightBg ? 1.5 : 1.0
     property string cubeHover: ""
     property string navMenu: ""

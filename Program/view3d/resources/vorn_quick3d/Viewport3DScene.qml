@@ -40,6 +40,10 @@ Item {
 
     readonly property color bgColor: viewport ? viewport.backgroundColor : "#2b2b2b"
     readonly property bool lightBg: (0.2126 * bgColor.r + 0.7152 * bgColor.g + 0.0722 * bgColor.b) > 0.5
+    // The ink of the overlays drawn straight over the scene (the navigation
+    // cube, the scale bar): dark on the light theme's background, light on
+    // the dark one's, so that they read in both.
+    readonly property color hudInk: lightBg ? Qt.rgba(0.13, 0.15, 0.18, 1) : Qt.rgba(226 / 255, 232 / 255, 240 / 255, 1)
     readonly property real wpp: 0.828 * dist / Math.max(view3d.height, 1)
     readonly property real camNear: ortho ? -Math.max(dist * 50, 100000) : Math.max(dist * 0.001, 0.1)
     readonly property real camFar: Math.max(dist * 50, 100000)
@@ -1247,6 +1251,7 @@ Item {
 
     Item {
         id: scaleBar
+        objectName: "scaleBar"
         visible: !root.captureMode
         anchors.left: parent.left
         anchors.bottom: parent.bottom
@@ -1262,18 +1267,21 @@ Item {
         readonly property real barWidth: Math.max(1, niceLength / (root.wpp * 0.0001))
         readonly property string label: niceLength >= 1 ? (niceLength < 10 ? niceLength.toFixed(1) : niceLength.toFixed(0)) + " m"
                                                         : (niceLength * 1000).toFixed(0) + " mm"
+        // In the HUD's ink, with a halo of the background's colour that keeps
+        // the label clear where it crosses the model.
         Text {
+            objectName: "scaleBarLabel"
             text: scaleBar.label
-            color: "#e8e8e8"
+            color: root.hudInk
             font.pixelSize: 10
             style: Text.Outline
-            styleColor: "#000000"
+            styleColor: root.bgColor
             anchors.bottom: bar.top
             anchors.bottomMargin: 3
         }
-        Rectangle { id: bar; anchors.bottom: parent.bottom; width: scaleBar.barWidth; height: 3; color: "#e8e8e8" }
-        Rectangle { anchors.bottom: parent.bottom; width: 1; height: 9; color: "#e8e8e8" }
-        Rectangle { anchors.bottom: parent.bottom; x: scaleBar.barWidth - 1; width: 1; height: 9; color: "#e8e8e8" }
+        Rectangle { id: bar; anchors.bottom: parent.bottom; width: scaleBar.barWidth; height: 3; color: root.hudInk }
+        Rectangle { anchors.bottom: parent.bottom; width: 1; height: 9; color: root.hudInk }
+        Rectangle { anchors.bottom: parent.bottom; x: scaleBar.barWidth - 1; width: 1; height: 9; color: root.hudInk }
     }
 
     // ---- Reshape grips: camera-facing squares (diamonds for edges and
