@@ -235,8 +235,10 @@ void Builder::prepareResources()
         m_fixtureTypeAssets = registerMvrFixtureTypes(
             m_document, m_context.assetStore, scan.fixtureTypes, [this](int done, int total) {
                 if (m_context.progress && total > 0)
-                    m_context.progress(QStringLiteral("Reading fixture types (%1 of %2)\u2026").arg(done).arg(total),
-                                       0.1 * done / total, false);
+                    m_context.progress(QStringLiteral("Reading fixture types (%1 of %2)\u2026")
+                                           .arg(std::min(total, done + 1))
+                                           .arg(total),
+                                       std::clamp(done * 0.1 / total, 0.0, 1.0), false);
             });
     }
 }
@@ -370,10 +372,7 @@ void Builder::placeObjects(const std::vector<MvrObject> &objects, const MvrMatri
             extendBounds(world);
             placed.append(object);
         }
-        ++m_placedSoFar;
-        if (m_context.progress && m_objectsInFile > 0 && (m_placedSoFar % 64 == 0 || m_placedSoFar == m_objectsInFile))
-            m_context.progress(QStringLiteral("Placing objects (%1 of %2)\u2026").arg(m_placedSoFar).arg(m_objectsInFile),
-                               0.1 + 0.85 * m_placedSoFar / m_objectsInFile, false);
+        reportPlacing(o.kind == MvrObject::Fixture);
         if (!o.children.empty()) {
             PlaceCtx inner = context;
             inner.parentUuid = o.uuid;
@@ -626,7 +625,7 @@ SceneObject *Builder::buildGroup(const MvrObject &o, const MvrMatrix &world, con
         queueUpdate(group, o, world, context);
     }
     extendBounds(world);
-    ++m_placedSoFar;
+    reportPlacing(false);
     PlaceCtx inner = context;
     inner.inGroup = true;
     inner.groupObject = group;
@@ -659,10 +658,28 @@ void Builder::queueUpdate(SceneObject *existing, const MvrObject &object, const 
     });
 }
 
+void Builder::reportPlacing(bool isFixture)
+{
+    ++(isFixture ? m_fixturesPlaced : m_othersPlaced);
+    if (!m_context.progress)
+        return;
+    const double x = (m_fixturesPlaced + m_othersPlaced) * 0.65 / std::max(1, m_objectsInFile) + 0.3;
+    const int percent = int(100 * x);
+    if (percent == m_lastPercent && isFixture == m_lastKindFixture)
+        return;
+    m_lastPercent = percent;
+    m_lastKindFixture = isFixture;
+    m_context.progress(isFixture ? QStringLiteral("Placing fixtures (%1 of %2)\u2026").arg(m_fixturesPlaced).arg(m_fixturesInFile)
+                                 : QStringLiteral("Placing trusses and scenery\u2026"),
+                       std::clamp(x, 0.0, 1.0), true);
+}
+
 void Builder::extendBounds(const MvrMatrix &world)
 {
     const double x = world.o[0] * 10.0;
     const double y = -world.o[1] * 10.0;
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return;
     if (!m_hasExtent) {
         m_minX = m_maxX = x;
         m_minY = m_maxY = y;
@@ -686,45 +703,94 @@ void Builder::detail(const QString &line)
 
 void Builder::reportSummary()
 {
-    QStringList parts;
-    int created = 0;
-    int updated = 0;
-    for (const MvrKindLabel &label : mvrKindLabels()) {
-        const int n = m_created[size_t(label.kind)] + m_updated[size_t(label.kind)];
-        created += m_created[size_t(label.kind)];
-        updated += m_updated[size_t(label.kind)];
-        if (n > 0)
-            parts.append(QStringLiteral("%1 %2").arg(n).arg(QString::fromLatin1(label.lower)));
-    }
     m_result.ok = true;
     m_result.refreshLibrary = true;
-    m_result.summary = QStringLiteral("Imported %1: %2").arg(m_options.fileName,
-                                                             parts.isEmpty() ? QStringLiteral("nothing")
-                                                                             : parts.join(QStringLiteral(", ")));
-    m_result.message = QStringLiteral("%1 created, %2 updated.").arg(created).arg(updated);
-    if (m_placeholders > 0)
-        m_result.notes.append(QStringLiteral("%1 came in as placeholders (no fixture type).")
-                                  .arg(countedNoun(m_placeholders, QStringLiteral("fixture"), QStringLiteral("fixtures"))));
-    if (m_fixturesLeftOut > 0)
-        m_result.notes.append(QStringLiteral("%1 left out (no fixture type).")
-                                  .arg(countedNoun(m_fixturesLeftOut, QStringLiteral("fixture was"),
-                                                   QStringLiteral("fixtures were"))));
-    if (m_sceneryLeftOut > 0)
-        m_result.notes.append(QStringLiteral("%1 left out (3D scenery is off).")
-                                  .arg(countedNoun(m_sceneryLeftOut, QStringLiteral("scene object"),
-                                                   QStringLiteral("scene objects"))));
-    if (!m_keptAsIs.isEmpty())
-        m_result.notes.append(QStringLiteral("Kept as they are in the drawing: %1.").arg(nameListText(m_keptAsIs)));
+    m_result.zoomToResult = !m_result.objects.isEmpty();
+    if (m_hasExtent && !m_result.objects.isEmpty()) {
+        // A margin of one metre on every side.
+        const double x = m_minX - 10000.0;
+        const double y = m_minY - 10000.0;
+        m_result.bounds = QRectF(x, y, m_maxX + 10000.0 - x, m_maxY + 10000.0 - y);
+    }
+    static const std::pair<MvrObject::Kind, std::pair<const char *, const char *>> nouns[] = {
+        {MvrObject::Fixture, {"fixture", "fixtures"}},          {MvrObject::Truss, {"truss", "trusses"}},
+        {MvrObject::Support, {"hoist", "hoists"}},               {MvrObject::SceneObject, {"scene object", "scene objects"}},
+        {MvrObject::VideoScreen, {"video screen", "video screens"}}, {MvrObject::Projector, {"projector", "projectors"}},
+        {MvrObject::FocusPoint, {"focus point", "focus points"}},
+    };
+    int updated = 0;
+    int created = 0;
+    for (int kind = 0; kind < MvrObject::kindCount; ++kind) {
+        updated += m_updated[size_t(kind)];
+        created += m_created[size_t(kind)];
+    }
+    QString line;
+    if (updated > 0 && m_options.update) {
+        const int fixturesUpdated = m_updated[MvrObject::Fixture];
+        line = fixturesUpdated > 0
+                   ? QStringLiteral("Updated %1 and added %2 from %3.")
+                         .arg(fixturesUpdated)
+                         .arg(countedNoun(m_created[MvrObject::Fixture], QStringLiteral("fixture"),
+                                          QStringLiteral("fixtures")),
+                              m_options.fileName)
+                   : QStringLiteral("Updated %1 and added %2 from %3.")
+                         .arg(updated)
+                         .arg(countedNoun(created, QStringLiteral("object"), QStringLiteral("objects")),
+                              m_options.fileName);
+    } else {
+        QStringList listed;
+        for (const auto &[kind, noun] : nouns) {
+            if (m_created[size_t(kind)] > 0)
+                listed.append(countedNoun(m_created[size_t(kind)], QString::fromLatin1(noun.first),
+                                          QString::fromLatin1(noun.second)));
+        }
+        line = listed.isEmpty() ? QStringLiteral("Imported %1: nothing to bring in.").arg(m_options.fileName)
+                                : QStringLiteral("Imported %1: %2.").arg(m_options.fileName, listed.join(QStringLiteral(", ")));
+    }
+    if (m_options.update) {
+        int kept = 0;
+        for (SceneObject *object : std::as_const(m_existingByUuid))
+            kept += ownedMvrUuid(object).isEmpty() ? 0 : 1;
+        if (kept > 0)
+            line += QStringLiteral(" %1 not in this file %2 kept.")
+                        .arg(countedNoun(kept, QStringLiteral("object"), QStringLiteral("objects")),
+                             kept == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+    }
+    m_result.summary = line;
+    m_result.message = line;
+
+    if (!m_options.placeholders) {
+        int missing = 0;
+        for (int n : std::as_const(m_missingFixtureTypes))
+            missing += n;
+        missing += m_fixturesLeftOut > missing ? m_fixturesLeftOut - missing : 0;
+        if (missing >= 1)
+            m_result.notes.append(QStringLiteral("%1 without a fixture type %2 left out.")
+                                      .arg(countedNoun(missing, QStringLiteral("fixture"), QStringLiteral("fixtures")),
+                                           missing == 1 ? QStringLiteral("was") : QStringLiteral("were")));
+    }
     if (!m_missingModelFiles.isEmpty())
-        m_result.notes.append(QStringLiteral("3D models that gave no shape: %1.").arg(nameListText(m_missingModelFiles)));
+        m_result.notes.append(QStringLiteral("%1 couldn't be loaded (%2). Those scene objects were left out.")
+                                  .arg(countedNoun(int(m_missingModelFiles.size()), QStringLiteral("3D model"),
+                                                   QStringLiteral("3D models")),
+                                       nameListText(m_missingModelFiles)));
     if (m_scaleDropped > 0)
-        m_result.notes.append(QStringLiteral("%1 scaled in the file; the scale was not kept.")
-                                  .arg(countedNoun(m_scaleDropped, QStringLiteral("object was"),
-                                                   QStringLiteral("objects were"))));
+        m_result.notes.append(QStringLiteral("%1 had a scale in the file that Vorn Mirlow can't apply to that kind of "
+                                             "object. They came in at their normal size.")
+                                  .arg(countedNoun(m_scaleDropped, QStringLiteral("object"), QStringLiteral("objects"))));
+    if (const int n = int(m_keptAsIs.size()); n > 0)
+        m_result.notes.append(QStringLiteral("%1 in this drawing %2 a different kind of object in the file (%3). %4 kept "
+                                             "as %5; only position, name, layer and class were updated.")
+                                  .arg(countedNoun(n, QStringLiteral("object"), QStringLiteral("objects")),
+                                       n == 1 ? QStringLiteral("is") : QStringLiteral("are"), nameListText(m_keptAsIs),
+                                       n == 1 ? QStringLiteral("It was") : QStringLiteral("They were"),
+                                       n == 1 ? QStringLiteral("it is") : QStringLiteral("they are")));
     if (m_notesOverflow > 0)
         m_result.details.append(QStringLiteral("\u2026 and %1 more").arg(m_notesOverflow));
-    if (m_hasExtent && m_maxX - m_minX > 0 && m_maxY - m_minY > 0)
-        m_result.bounds = QRectF(QPointF(m_minX, m_minY), QPointF(m_maxX, m_maxY));
+    if (m_sceneryLeftOut > 0)
+        m_result.details.append(QStringLiteral("%1 left out (3D scenery turned off).")
+                                    .arg(countedNoun(m_sceneryLeftOut, QStringLiteral("scene object"),
+                                                     QStringLiteral("scene objects"))));
 }
 
 } // namespace Vorn

@@ -82,6 +82,7 @@ private:
                       bool isNew);
     void applyPlacement(SceneObject *target, const MvrMatrix &local, bool withScale);
     void applyFixtureFields(DocumentObject *target, const MvrObject &object);
+    void reportPlacing(bool isFixture);
     void extendBounds(const MvrMatrix &world);
     void detail(const QString &line);
     void reportSummary();
@@ -124,8 +125,11 @@ private:
     int m_scaleDropped = 0;
     int m_notesOverflow = 0;
     int m_fixturesInFile = 0;
-    int m_objectsInFile = 0;
-    int m_placedSoFar = 0;
+    int m_objectsInFile = 0; // every object of the file, groups included
+    int m_fixturesPlaced = 0;
+    int m_othersPlaced = 0;
+    int m_lastPercent = -1;
+    bool m_lastKindFixture = false;
     QStringList m_keptAsIs;
     QStringList m_missingModelFiles;
     bool m_hasExtent = false;

@@ -42,6 +42,7 @@ public:
         ImportContext context;
         context.document = &m_document;
         context.assetStore = &m_store.assetStore();
+        context.progress = progress;
         return context;
     }
 
@@ -65,6 +66,9 @@ public:
             chosen.insert(it.key(), it.value());
         return importer.apply(report, chosen, context());
     }
+
+    // Progress of the apply, when a test listens.
+    std::function<void(const QString &caption, double fraction, bool force)> progress;
 
     QHash<QString, SceneObject *> byMvrId() const { return matchExistingMvrObjects(&m_document); }
 
