@@ -8,6 +8,7 @@
 
 #include "io/gdtf/fixture/GdtfFixtureDevice.h"
 #include "app/DrawingImportWiring.h"
+#include "app/MvrImportWiring.h"
 #include "app/FixtureImportWiring.h"
 #include "library/AssetFromSelection.h"
 #include "library/CatalogPickerPopup.h"
@@ -91,6 +92,8 @@ void MainWindow::setupRiggingServices()
     installFixtureServices();
     // Drawings: File > Import offers DWG and DXF once their apply is joined.
     installDrawingImportServices();
+    // MVR scenes: File > Import and drops of .mvr files.
+    installMvrImportServices();
     canvasCommandServices().placeFixtureFromResource = [](Document *document, Asset *asset, const QPointF &point,
                                                           DocumentAssetStore *store) -> DocumentObject * {
         return placeFixtureFromResource(document, asset, glm::dvec3(point.x(), point.y(), 0.0), store, nullptr,

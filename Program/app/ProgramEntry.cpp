@@ -11,6 +11,7 @@
 #include "app/StartupPlan.h"
 #include "app/GdtfLibraryModes.h"
 #include "app/GdtfTestModes.h"
+#include "app/MvrTestModes.h"
 #include "app/LibraryModes.h"
 #include "app/SvgBuildMode.h"
 #include "app/SceneSelfTestModes.h"
@@ -58,6 +59,7 @@ void programRegisterModes()
     registerLibraryModes();
     registerGdtfLibraryModes();
     registerGdtfTestModes();
+    registerMvrTestModes();
     registerSvgBuildMode();
 }
 

@@ -11,11 +11,7 @@ namespace Vorn {
 
 namespace {
 
-using ImporterFactoryMaker = std::unique_ptr<Importer> (*)(bool compressDefault);
-
-// The MVR import plugs in here when it is written; until then "mvr" has no
-// importer and its command stays hidden.
-ImporterFactoryMaker importerFactoryMvr = nullptr;
+MvrImporterMaker importerFactoryMvr = nullptr;
 
 } // namespace
 
@@ -35,7 +31,7 @@ std::unique_ptr<Importer> createImporter(const QString &extension, bool compress
     if (suffix == QLatin1String("gdtf"))
         return std::make_unique<GdtfImportSource>();
     if (suffix == QLatin1String("mvr"))
-        return importerFactoryMvr ? importerFactoryMvr(compressDefault) : nullptr;
+        return importerFactoryMvr ? importerFactoryMvr() : nullptr;
     static const QLatin1String models[] = {QLatin1String("glb"), QLatin1String("gltf"), QLatin1String("obj"),
                                            QLatin1String("stl"), QLatin1String("fbx"),  QLatin1String("dae"),
                                            QLatin1String("ply"), QLatin1String("3ds")};
@@ -49,9 +45,14 @@ std::unique_ptr<Importer> createImporter(const QString &extension, bool compress
 QList<QString> importableExtensions()
 {
     return {QStringLiteral("dwg"), QStringLiteral("dxf"), QStringLiteral("pdf"), QStringLiteral("svg"),
-            QStringLiteral("gdtf"), QStringLiteral("glb"), QStringLiteral("gltf"), QStringLiteral("obj"),
-            QStringLiteral("stl"), QStringLiteral("fbx"), QStringLiteral("dae"), QStringLiteral("ply"),
-            QStringLiteral("3ds")};
+            QStringLiteral("gdtf"), QStringLiteral("mvr"), QStringLiteral("glb"), QStringLiteral("gltf"),
+            QStringLiteral("obj"), QStringLiteral("stl"), QStringLiteral("fbx"), QStringLiteral("dae"),
+            QStringLiteral("ply"), QStringLiteral("3ds")};
+}
+
+void installMvrImporter(MvrImporterMaker maker)
+{
+    importerFactoryMvr = maker;
 }
 
 } // namespace Vorn

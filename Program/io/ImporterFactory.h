@@ -16,7 +16,13 @@ class Importer;
 std::unique_ptr<Importer> createImporter(const QString &extension, bool compressDefault);
 
 // importableExtensions: the suffixes of the import drop route, lower case, in
-// a fixed order ("mvr" is not among them: MVR files have their own road).
+// a fixed order.
 QList<QString> importableExtensions();
+
+// installMvrImporter: how the factory makes the MVR importer, which sits
+// above the import framework in the build; until it is installed "mvr" has
+// no importer and its command stays hidden.
+using MvrImporterMaker = std::unique_ptr<Importer> (*)();
+void installMvrImporter(MvrImporterMaker maker);
 
 } // namespace Vorn

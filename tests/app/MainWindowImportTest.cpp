@@ -220,8 +220,7 @@ TEST(MainWindowImport, FailedAndEmptyReadsAreReportedWithoutReview)
     Vorn::Document *doc = driver.document();
     const QStringList undoBefore = doc->undoTexts();
     Vorn::StatusOverlay *overlay = driver.window->statusOverlay();
-    // Only the formats with an importer are offered: rigs wait for the MVR
-    // import.
+    // Every format with an importer is offered, MVR scenes among them.
     ASSERT_NE(driver.menuItem({QStringLiteral("File"), QStringLiteral("Import")}), nullptr);
     QStringList importItems;
     for (QAction *item : driver.menuItem({QStringLiteral("File"), QStringLiteral("Import")})->menu()->actions()) {
@@ -231,7 +230,7 @@ TEST(MainWindowImport, FailedAndEmptyReadsAreReportedWithoutReview)
     EXPECT_EQ(importItems, (QStringList{QStringLiteral("Import File"), QStringLiteral("Image"),
                                         QStringLiteral("DWG / DXF"), QStringLiteral("PDF"),
                                         QStringLiteral("SVG"), QStringLiteral("GDTF Fixture"),
-                                        QStringLiteral("3D Model")}));
+                                        QStringLiteral("MVR Scene"), QStringLiteral("3D Model")}));
 
     struct Case
     {

@@ -66,7 +66,7 @@ TEST(ImporterFactory, OneImporterPerSuffix)
     EXPECT_EQ((QList<bool>{svg->needsSavedDocument(), pdf->needsSavedDocument(), model->needsSavedDocument(),
                            gdtf->needsSavedDocument()}),
               (QList<bool>{false, true, true, false}));
-    EXPECT_EQ(Vorn::importableExtensions().size(), 13);
+    EXPECT_EQ(Vorn::importableExtensions().size(), 14);
 }
 
 TEST(ImportUnits, NearestUnitOnALogScale)

@@ -50,7 +50,7 @@ def address(text):
     return int(float(text)) if text else 0
 
 
-def objects(list_node, out, layer):
+def objects(list_node, out, layer, depth=0):
     for node in list_node:
         name = local(node.tag)
         if name not in KINDS:
@@ -66,17 +66,25 @@ def objects(list_node, out, layer):
             "kind": KINDS.index(name), "uuid": uuid(attr(node, "uuid")), "name": attr(node, "name"),
             "layer": layer, "origin": origin(node), "fixtureId": text("fixtureid"),
             "mode": text("gdtfmode"), "spec": text("gdtfspec"), "addresses": addresses,
+            "nested": depth > 0,
         })
         sub = child(node, "childlist")
         if sub is not None:
-            objects(sub, out, layer)
+            objects(sub, out, layer, depth + 1)
 
 
 def main():
     with zipfile.ZipFile(sys.argv[1]) as z:
-        name = next(n for n in z.namelist() if n.lower() == "generalscenedescription.xml")
+        names = z.namelist()
+        name = next(n for n in names if n.lower() == "generalscenedescription.xml")
         root = ET.fromstring(z.read(name))
     result = {"layers": [], "classes": [], "objects": []}
+    # The archive entries that the scene's Geometry3D elements name, each once
+    # (file names compared ignoring case, as MVR readers do).
+    lower = {n.lower(): n for n in names}
+    result["modelEntries"] = sorted({lower[attr(g, "filename").strip().lower()] for g in root.iter()
+                                     if local(g.tag) == "geometry3d"
+                                     and attr(g, "filename").strip().lower() in lower})
     for scene in root:
         if local(scene.tag) != "scene":
             continue
