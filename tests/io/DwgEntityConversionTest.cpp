@@ -479,12 +479,13 @@ TEST(DwgEntityConversion, EveryKindUndoesAsOneStep)
     importer.apply(drawing, &document, 10.0, nullptr, false);
     const size_t after = document.objects().size();
     EXPECT_EQ(all<Vorn::DimensionLinearObject>(document).size(), 1);
-    EXPECT_EQ(all<Vorn::LeaderObject>(document).size(), 1);
+    ASSERT_EQ(all<Vorn::LeaderObject>(document).size(), 1);
     EXPECT_EQ(document.undoTexts(), QStringList{QStringLiteral("Import DWG")});
     document.undo();
     EXPECT_EQ(document.objects().size(), before);
     document.redo();
     EXPECT_EQ(document.objects().size(), after);
+    ASSERT_EQ(all<Vorn::LeaderObject>(document).size(), 1);
     EXPECT_EQ(all<Vorn::LeaderObject>(document).first()->childrenLinks().targets().size(), 2);
 }
 
