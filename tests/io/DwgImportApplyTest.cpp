@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -232,37 +233,83 @@ TEST(DwgImportApply, BadDrawingsGiveAMessageAndNoHalfDrawing)
     }
 }
 
-TEST(DwgImportApply, RealDrawingsGoThrough)
+// How many top-level objects a record makes under the conversion rules: one
+// for every kind that converts, none for records too thin to draw.
+int dwgApplyTopLevelObjects(const QJsonObject &record, double scale)
+{
+    static const QStringList kAlwaysOne = {
+        QStringLiteral("LINE"), QStringLiteral("POINT"), QStringLiteral("RAY"), QStringLiteral("XLINE"),
+        QStringLiteral("CIRCLE"), QStringLiteral("ARC"), QStringLiteral("ELLIPSE"), QStringLiteral("LWPOLYLINE"),
+        QStringLiteral("POLYLINE_2D"), QStringLiteral("POLYLINE_3D"), QStringLiteral("SPLINE"),
+        QStringLiteral("TEXT"), QStringLiteral("MTEXT"), QStringLiteral("DYNTEXT"), QStringLiteral("INSERT"),
+        QStringLiteral("DIMENSION_LINEAR"), QStringLiteral("DIMENSION_ALIGNED"), QStringLiteral("DIMENSION_RADIUS")};
+    const QString type = record.value(QLatin1String("type")).toString();
+    if (kAlwaysOne.contains(type))
+        return 1;
+    const auto count = [&record](const char *key) { return record.value(QLatin1String(key)).toArray().size(); };
+    const auto anyLonger = [&record](const char *key, qsizetype least) {
+        for (const QJsonValue &inner : record.value(QLatin1String(key)).toArray())
+            if (inner.toArray().size() >= least)
+                return 1;
+        return 0;
+    };
+    if (type == QLatin1String("LEADER"))
+        return count("points") >= 2 ? 1 : 0;
+    if (type == QLatin1String("MULTILEADER"))
+        return anyLonger("lines", 4);
+    if (type == QLatin1String("SOLID"))
+        return count("pts") >= 3 ? 1 : 0;
+    if (type == QLatin1String("WIPEOUT"))
+        return count("verts") > 0 ? 1 : 0;
+    if (type == QLatin1String("HATCH"))
+        return anyLonger("loops", 6);
+    if (type == QLatin1String("IMAGE")) {
+        const auto n = [&record](const char *key) { return record.value(QLatin1String(key)).toDouble(); };
+        const double w = std::hypot(n("ux"), n("uy")) * n("sw") * scale;
+        const double h = std::hypot(n("vx"), n("vy")) * n("sh") * scale;
+        return w >= 1e-9 && h >= 1e-9 ? 1 : 0;
+    }
+    return 0;
+}
+
+// Every drawing of LibreCAD's part library goes through the worker and the
+// apply step: one undo step, and every model-space record that converts is
+// one object outside the blocks (dimensions and leaders hold their parts). A
+// dimension inside a block is not placed in the block, so it counts too.
+TEST(DwgImportApply, EveryLibreCadDrawingAppliesInOneStep)
 {
     VornImportTest::ensureGuiApplication();
-    const QStringList files = {QStringLiteral("/usr/share/librecad/library/algoritm/alg1.dxf"),
-                               QStringLiteral("/usr/share/librecad/library/algoritm/alg10.dxf")};
+    const QString root = QStringLiteral("/usr/share/librecad");
+    if (!QFileInfo::exists(root))
+        GTEST_SKIP() << "librecad-data is not installed";
+    QStringList files;
+    QDirIterator it(root, {QStringLiteral("*.dxf"), QStringLiteral("*.DXF")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(it.next());
+    files.sort();
+    ASSERT_GT(files.size(), 1000);
     for (const QString &path : files) {
-        if (!QFileInfo::exists(path))
-            GTEST_SKIP() << "librecad-data is not installed";
         SCOPED_TRACE(qPrintable(path));
         Vorn::DwgImporter importer;
         const Vorn::DwgImporter::WorkerResult drawing = importer.runWorker(path, QStringLiteral(VORN_IMPORT_WORKER));
         ASSERT_TRUE(drawing.ok) << qPrintable(drawing.error);
+        const double scale = Vorn::insunitsScale(drawing.insunits);
         Vorn::Document document;
-        importer.apply(drawing, &document, Vorn::insunitsScale(drawing.insunits), nullptr, false);
-        // Every model-space record of a kind the import converts is one
-        // object outside the blocks; dimensions and leaders hold their parts.
-        const QStringList converted = {
-            QStringLiteral("LINE"), QStringLiteral("POINT"), QStringLiteral("RAY"), QStringLiteral("XLINE"),
-            QStringLiteral("CIRCLE"), QStringLiteral("ARC"), QStringLiteral("ELLIPSE"), QStringLiteral("LWPOLYLINE"),
-            QStringLiteral("POLYLINE_2D"), QStringLiteral("POLYLINE_3D"), QStringLiteral("SPLINE"),
-            QStringLiteral("TEXT"), QStringLiteral("MTEXT"), QStringLiteral("DYNTEXT"), QStringLiteral("INSERT"),
-            QStringLiteral("DIMENSION_LINEAR"), QStringLiteral("DIMENSION_ALIGNED"),
-            QStringLiteral("DIMENSION_RADIUS"), QStringLiteral("LEADER"), QStringLiteral("SOLID"),
-            QStringLiteral("WIPEOUT")};
+        importer.apply(drawing, &document, scale, nullptr, false);
+        const QJsonObject root = QJsonDocument::fromJson(drawing.json).object();
         int expected = 0;
-        for (const QJsonValue &entity : QJsonDocument::fromJson(drawing.json).object().value(QLatin1String("entities")).toArray())
-            expected += converted.contains(entity.toObject().value(QLatin1String("type")).toString()) ? 1 : 0;
+        for (const QJsonValue &entity : root.value(QLatin1String("entities")).toArray())
+            expected += dwgApplyTopLevelObjects(entity.toObject(), scale);
+        for (const QJsonValue &block : root.value(QLatin1String("assets")).toArray()) {
+            for (const QJsonValue &entity : block.toObject().value(QLatin1String("entities")).toArray())
+                expected += entity.toObject().value(QLatin1String("type")).toString().startsWith(
+                                QLatin1String("DIMENSION_"))
+                                ? 1
+                                : 0;
+        }
         int placed = 0;
         for (Vorn::SceneObject *object : DwgApplyTest::all<Vorn::SceneObject>(document))
             placed += object->parentAssetLink().target() || object->parentGroupLink().target() ? 0 : 1;
-        EXPECT_GT(expected, 0);
         EXPECT_EQ(placed, expected);
         EXPECT_EQ(document.undoTexts(), QStringList{QStringLiteral("Import DWG")});
     }
