@@ -2,6 +2,7 @@
 
 #include "app/DisclaimerDialog.h"
 #include "app/DmxPatchTestMode.h"
+#include "app/DwgExportMode.h"
 #include "app/FileStatisticsCache.h"
 #include "app/HeadlessModes.h"
 #include "app/MainWindow.h"
@@ -59,6 +60,7 @@ void programRegisterModes()
     registerGdtfLibraryModes();
     registerGdtfTestModes();
     registerSvgBuildMode();
+    registerDwgExportModes();
 }
 
 QString programHelpText()
