@@ -120,7 +120,8 @@ quint64 dwgCompressCellKey(qint32 x, qint32 y)
 
 qint32 dwgCompressCell(double value)
 {
-    return qint32(std::clamp(std::floor(value / kDwgCompressCell), -2147483648.0, 2147483647.0));
+    const double cell = std::floor(value / kDwgCompressCell);
+    return std::isfinite(cell) ? qint32(std::clamp(cell, -2147483648.0, 2147483647.0)) : 0;
 }
 
 struct DwgCompressEntry

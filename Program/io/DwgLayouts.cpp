@@ -264,7 +264,7 @@ void importLayouts(const QJsonArray &layouts, const QJsonArray &blockRecords, co
                 if (!importViewport(entity, target.scale, sheet, viewports + 1, &twisted))
                     continue;
                 ++viewports;
-                if (qint64(dwgLayoutsNumber(entity, "status")) & kDwgLayoutsViewportOff)
+                if (dwgStatusFlags(dwgLayoutsNumber(entity, "status")) & kDwgLayoutsViewportOff)
                     ++off;
             } else if (type == QLatin1String("INSERT")) {
                 inserts.expandPaperSpaceInsert(entity, 0);

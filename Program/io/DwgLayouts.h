@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include <cmath>
+
 namespace Vorn {
 
 class SceneGroup;
@@ -29,6 +31,13 @@ void importLayouts(const QJsonArray &layouts, const QJsonArray &blockRecords, co
 // untwisted and counted in *twistedCount.
 Viewport *importViewport(const QJsonObject &record, double unitScale, const DwgEntityTarget &sheet, int number,
                          int *twistedCount);
+
+// dwgStatusFlags: a viewport's "status" number as its flag bits; a value
+// no integer can hold has none.
+inline qint64 dwgStatusFlags(double status)
+{
+    return std::isfinite(status) && std::abs(status) < 9.0e18 ? qint64(status) : 0;
+}
 
 // DwgPaperInserts: expands the block inserts of one layout. Every insert
 // converts its block's entities again, about the block's base point, into a

@@ -18,6 +18,8 @@ namespace Vorn {
 
 namespace {
 
+constexpr double kDwgTextEntitiesMaxPixels = 100000.0;
+
 // The HTML with every tag left out; entities stay as written.
 QString dwgTextEntitiesPlain(const QString &html)
 {
@@ -45,7 +47,9 @@ std::optional<QFontMetricsF> dwgTextEntitiesMetrics(const TextObject &text)
     const QString family = text.fontFamilyAttribute().get();
     if (!family.isEmpty())
         font.setFamily(family);
-    font.setPixelSize(std::max(1, int(text.fontSizeAttribute().get() * 254.0)));
+    // Drawings can claim any height; the font engine gets a sane pixel size.
+    const double pixels = text.fontSizeAttribute().get() * 254.0;
+    font.setPixelSize(pixels >= 1.0 ? int(std::min(pixels, kDwgTextEntitiesMaxPixels)) : 1);
     return QFontMetricsF(font);
 }
 

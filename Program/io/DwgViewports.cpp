@@ -116,7 +116,7 @@ Viewport *importViewport(const QJsonObject &record, double unitScale, const DwgE
     } else {
         const double pitch = std::asin(std::max(-1.0, nz));
         const double yaw = std::atan2(dx / length, -dy / length);
-        const bool perspective = (qint64(dwgViewportsNumber(record, "status")) & 1) != 0;
+        const bool perspective = (dwgStatusFlags(dwgViewportsNumber(record, "status")) & 1) != 0;
         viewport->sourceKindAttribute().set(QStringLiteral("3d"));
         viewport->cameraTargetAttribute().set(
             m * (tx + vx * std::cos(yaw) - vy * std::sin(yaw) * std::sin(pitch)),

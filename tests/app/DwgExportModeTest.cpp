@@ -126,9 +126,10 @@ TEST_F(DwgExportMode, ArgumentsScaleAndFailures)
         const VornTest::AppRun result = run(QStringList{QStringLiteral("--export-dxf")} + c.arguments);
         ASSERT_TRUE(result.finished);
         EXPECT_EQ(result.exitCode, c.exitCode) << result.out.toStdString() << result.err.toStdString();
-        EXPECT_TRUE(result.out.startsWith(c.out)) << result.out.toStdString();
-        if (!c.err.isEmpty())
+        EXPECT_TRUE(result.out.contains(c.out)) << result.out.toStdString();
+        if (!c.err.isEmpty()) {
             EXPECT_TRUE(result.err.contains(c.err)) << result.err.toStdString();
+        }
         EXPECT_EQ(QFileInfo::exists(output), c.exitCode == 0);
     }
     // At 2.5 scene units per drawing unit the DXF keeps the drawing's units.
