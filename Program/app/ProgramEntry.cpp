@@ -2,6 +2,7 @@
 
 #include "app/DisclaimerDialog.h"
 #include "app/DmxPatchTestMode.h"
+#include "app/DwgExportMode.h"
 #include "app/FileStatisticsCache.h"
 #include "app/HeadlessModes.h"
 #include "app/MainWindow.h"
@@ -61,6 +62,7 @@ void programRegisterModes()
     registerGdtfTestModes();
     registerMvrTestModes();
     registerSvgBuildMode();
+    registerDwgExportModes();
 }
 
 QString programHelpText()

@@ -1,17 +1,19 @@
 #include "io/DwgEntities.h"
 
 #include "io/DwgColour.h"
+#include "io/DwgEntityContext.h"
 #include "scene/data/ArcObject.h"
 #include "scene/data/Asset.h"
 #include "scene/data/DesignLayer.h"
 #include "scene/data/CircleObject.h"
+#include "scene/data/ConstructionLineObject.h"
 #include "scene/data/Document.h"
 #include "scene/data/EllipseObject.h"
 #include "scene/data/LineObject.h"
 #include "scene/data/ObjectType.h"
+#include "scene/data/PointObject.h"
 #include "scene/data/PolylineObject.h"
 #include "scene/data/SplineObject.h"
-#include "scene/data/TextObject.h"
 
 #include <QJsonArray>
 
@@ -26,56 +28,10 @@ namespace {
 
 constexpr double kDwgEntitiesTurn = 2.0 * std::numbers::pi;
 
-struct DwgEntitiesContext
-{
-    const QJsonObject &entity;
-    const DwgEntityTarget &target;
-    ObjectType *type;
-
-    double k() const { return target.scale; }
-    double number(const char *key, double fallback = 0.0) const
-    {
-        const QJsonValue value = entity.value(QLatin1String(key));
-        return value.isDouble() ? value.toDouble() : fallback;
-    }
-    glm::dvec3 point(double x, double y, double z = 0.0) const { return {x * k(), -y * k(), z * k()}; }
-    template <typename T>
-    T *create() const
-    {
-        return target.document->createObject<T>(target.importLayer, type);
-    }
-};
-
-glm::dvec3 dwgEntitiesArrayPoint(const QJsonValue &value, const DwgEntitiesContext &c)
-{
-    const QJsonArray a = value.toArray();
-    return c.point(a.at(0).toDouble(), a.at(1).toDouble(), a.at(2).toDouble());
-}
-
-// The centre of the points' XY bounds; the points become relative to it.
-glm::dvec3 dwgEntitiesCentre(std::vector<glm::dvec3> &points)
-{
-    if (points.empty())
-        return {};
-    double x0 = points.front().x, x1 = x0, y0 = points.front().y, y1 = y0;
-    for (const glm::dvec3 &p : points) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    const glm::dvec3 centre((x0 + x1) / 2.0, (y0 + y1) / 2.0, 0.0);
-    for (glm::dvec3 &p : points) {
-        p.x -= centre.x;
-        p.y -= centre.y;
-    }
-    return centre;
-}
-
-PolylineObject *dwgEntitiesPolyline(const DwgEntitiesContext &c, std::vector<glm::dvec3> points, bool closed)
+PolylineObject *dwgEntitiesPolyline(const DwgEntityContext &c, std::vector<glm::dvec3> points, bool closed)
 {
     auto *polyline = c.create<PolylineObject>();
-    const glm::dvec3 centre = dwgEntitiesCentre(points);
+    const glm::dvec3 centre = dwgBoundsCentre(points);
     polyline->locationAttribute().set(centre.x, centre.y, centre.z);
     polyline->pointsAttribute().set(points);
     polyline->strokeFill().isClosed.set(closed);
@@ -91,7 +47,33 @@ double dwgEntitiesTurnAngle(double angle)
     return a;
 }
 
-SceneObject2D *dwgEntitiesLineWork(const QString &type, const DwgEntitiesContext &c)
+// Kinds with a single defining point: it becomes the object's location.
+SceneObject2D *dwgEntitiesPlaced(const QString &type, const DwgEntityContext &c)
+{
+    if (type == QLatin1String("POINT")) {
+        auto *point = c.create<PointObject>();
+        const glm::dvec3 at = c.point(c.number("x"), c.number("y"));
+        point->locationAttribute().set(at.x, at.y, 0.0);
+        return point;
+    }
+    if (type == QLatin1String("RAY") || type == QLatin1String("XLINE")) {
+        auto *guide = c.create<ConstructionLineObject>();
+        const glm::dvec3 at = c.point(c.number("x"), c.number("y"));
+        guide->locationAttribute().set(at.x, at.y, 0.0);
+        const double dx = c.number("dx"), dy = c.number("dy");
+        const double length = std::hypot(dx, dy);
+        // A direction only: not scaled, Y flipped.
+        if (length > 1e-12)
+            guide->directionAttribute().set(dx / length, -dy / length, 0.0);
+        else
+            guide->directionAttribute().set(1.0, 0.0, 0.0);
+        guide->infiniteAttribute().set(type == QLatin1String("XLINE"));
+        return guide;
+    }
+    return nullptr;
+}
+
+SceneObject2D *dwgEntitiesLineWork(const QString &type, const DwgEntityContext &c)
 {
     if (type == QLatin1String("LINE")) {
         const glm::dvec3 s = c.point(c.number("startX"), c.number("startY"));
@@ -164,7 +146,7 @@ SceneObject2D *dwgEntitiesLineWork(const QString &type, const DwgEntitiesContext
         const QJsonArray vertices = c.entity.value(QLatin1String("points")).toArray();
         points.reserve(size_t(vertices.size()));
         for (const QJsonValue &vertex : vertices)
-            points.push_back(dwgEntitiesArrayPoint(vertex, c));
+            points.push_back(c.arrayPoint(vertex));
         PolylineObject *polyline =
             dwgEntitiesPolyline(c, std::move(points), c.entity.value(QLatin1String("closed")).toBool());
         const QJsonArray bulges = c.entity.value(QLatin1String("bulges")).toArray();
@@ -180,47 +162,23 @@ SceneObject2D *dwgEntitiesLineWork(const QString &type, const DwgEntitiesContext
     if (type == QLatin1String("SPLINE")) {
         std::vector<glm::dvec3> points;
         for (const QJsonValue &fit : c.entity.value(QLatin1String("fit_pts")).toArray())
-            points.push_back(dwgEntitiesArrayPoint(fit, c));
+            points.push_back(c.arrayPoint(fit));
         auto *spline = c.create<SplineObject>();
-        const glm::dvec3 centre = dwgEntitiesCentre(points);
+        const glm::dvec3 centre = dwgBoundsCentre(points);
         spline->locationAttribute().set(centre.x, centre.y, 0.0);
         spline->fitPointsAttribute().set(points);
         spline->strokeFill().isClosed.set(c.entity.value(QLatin1String("closed")).toBool());
         if (c.entity.contains(QLatin1String("beg_tan"))) {
-            const glm::dvec3 t = dwgEntitiesArrayPoint(c.entity.value(QLatin1String("beg_tan")), c);
+            const glm::dvec3 t = c.arrayPoint(c.entity.value(QLatin1String("beg_tan")));
             spline->beginTangentAttribute().set(t.x, t.y, 0.0);
         }
         if (c.entity.contains(QLatin1String("end_tan"))) {
-            const glm::dvec3 t = dwgEntitiesArrayPoint(c.entity.value(QLatin1String("end_tan")), c);
+            const glm::dvec3 t = c.arrayPoint(c.entity.value(QLatin1String("end_tan")));
             spline->endTangentAttribute().set(t.x, t.y, 0.0);
         }
         return spline;
     }
     return nullptr;
-}
-
-// A single-line or paragraph text at its insertion point, height as the font
-// size, turned by the drawing's rotation with the Y flip.
-SceneObject *dwgEntitiesText(const DwgEntitiesContext &c)
-{
-    auto *text = c.create<TextObject>();
-    const glm::dvec3 at = c.point(c.number("x"), c.number("y"));
-    text->locationAttribute().set(at.x, at.y, 0.0);
-    const double rotation = c.number("rotationRad");
-    if (rotation != 0.0)
-        text->rotationAttribute().set(0.0, 0.0, -rotation);
-    text->richTextAttribute().set(c.entity.value(QLatin1String("html")).toString());
-    text->fontSizeAttribute().set(c.number("height") * c.k() / 254.0);
-    const QString family = c.entity.value(QLatin1String("fontFamily")).toString();
-    if (!family.isEmpty())
-        text->fontFamilyAttribute().set(family);
-    const QString layer = c.entity.value(QLatin1String("layer")).toString();
-    QColor colour = readDwgColour(c.entity.value(QLatin1String("color")), layer, c.target.tables->colours);
-    colour.setAlphaF(float(dwgEntityAlpha(c.entity.value(QLatin1String("color")), layer, *c.target.tables)));
-    text->textColorAttribute().set(static_cast<qint32>(colour.rgba()));
-    text->strokeFill().fillOpacity.set(0.0);
-    text->strokeFill().strokeWidth.set(0.0);
-    return text;
 }
 
 } // namespace
@@ -258,21 +216,55 @@ void applyDwgStroke(SceneObject2D *object, const QJsonObject &entity, const DwgL
                                                        : tables.lineWeights.value(layer, 1.0));
 }
 
+glm::dvec3 dwgBoundsCentre(std::vector<glm::dvec3> &points)
+{
+    if (points.empty())
+        return {};
+    double x0 = points.front().x, x1 = x0, y0 = points.front().y, y1 = y0;
+    for (const glm::dvec3 &p : points) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    const glm::dvec3 centre((x0 + x1) / 2.0, (y0 + y1) / 2.0, 0.0);
+    for (glm::dvec3 &p : points) {
+        p.x -= centre.x;
+        p.y -= centre.y;
+    }
+    return centre;
+}
+
 SceneObject *importEntities(const QJsonObject &entity, const DwgEntityTarget &target, Asset *ownerAsset)
 {
     const QString type = entity.value(QLatin1String("type")).toString();
     const QString layer = entity.value(QLatin1String("layer")).toString();
-    const DwgEntitiesContext context{entity, target, target.tables->typeOf(layer)};
-    SceneObject *made = nullptr;
-    if (type == QLatin1String("TEXT") || type == QLatin1String("MTEXT")) {
-        made = dwgEntitiesText(context);
-    } else if (SceneObject2D *lineWork = dwgEntitiesLineWork(type, context)) {
-        applyDwgStroke(lineWork, entity, *target.tables);
-        made = lineWork;
-    }
-    if (made && ownerAsset)
-        made->parentAssetLink().set(ownerAsset);
-    return made;
+    const DwgEntityContext context{entity, target, target.tables->typeOf(layer), ownerAsset};
+    // The kinds converted in files of their own set their owner link themselves.
+    if (type == QLatin1String("TEXT") || type == QLatin1String("MTEXT"))
+        return importDwgText(context, type == QLatin1String("MTEXT"));
+    if (type == QLatin1String("DYNTEXT"))
+        return importDwgDynamicText(context);
+    if (type == QLatin1String("DIMENSION_LINEAR") || type == QLatin1String("DIMENSION_ALIGNED")
+        || type == QLatin1String("DIMENSION_RADIUS"))
+        return importDwgDimension(context, type);
+    if (type == QLatin1String("LEADER") || type == QLatin1String("MULTILEADER"))
+        return importDwgLeader(context, type == QLatin1String("MULTILEADER"));
+    if (type == QLatin1String("WIPEOUT") || type == QLatin1String("SOLID") || type == QLatin1String("HATCH"))
+        return importDwgArea(context, type);
+    if (type == QLatin1String("IMAGE"))
+        return importDwgImage(context);
+    if (type == QLatin1String("PDFUNDERLAY"))
+        return importDwgPdfUnderlay(context);
+    SceneObject2D *lineWork = dwgEntitiesPlaced(type, context);
+    if (!lineWork)
+        lineWork = dwgEntitiesLineWork(type, context);
+    if (!lineWork)
+        return nullptr;
+    applyDwgStroke(lineWork, entity, *target.tables);
+    if (ownerAsset)
+        lineWork->parentAssetLink().set(ownerAsset);
+    return lineWork;
 }
 
 } // namespace Vorn

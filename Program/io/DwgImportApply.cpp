@@ -1,7 +1,9 @@
 #include "io/DwgImporter.h"
 
 #include "io/DwgColour.h"
+#include "io/DwgCompressImport.h"
 #include "io/DwgEntities.h"
+#include "io/DwgLayouts.h"
 #include "scene/data/Actor.h"
 #include "scene/data/Asset.h"
 #include "scene/data/DesignLayer.h"
@@ -11,6 +13,7 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -65,6 +68,50 @@ bool dwgImportApplyReaches(const QHash<QString, QStringList> &inserts, const QSt
         pending.append(inserts.value(name));
     }
     return false;
+}
+
+// The times of one apply, for the debug side file (milliseconds since the
+// apply began, the compressed import's own duration excepted).
+struct DwgImportApplyTimings
+{
+    qint64 jsonParseMs = 0;
+    qint64 pass1LayersMs = 0;
+    qint64 pass2AssetsMs = 0;
+    qint64 pass3EntitiesMs = 0;
+    qint64 vpFlushMs = 0;
+    qint64 applyTotalMs = 0;
+    bool compressMode = false;
+    int compressWipeoutCount = 0;
+    int compressMergedCount = -1;
+    qint64 compressMs = 0;
+};
+
+// Adds the apply's times to the worker's debug side file as the member
+// "importer" of its "timings"; a file that does not open is left alone.
+void dwgImportApplyWriteTimings(const QString &path, const DwgImportApplyTimings &t)
+{
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    QJsonObject timings = root.value(QLatin1String("timings")).toObject();
+    timings.insert(QLatin1String("importer"),
+                   QJsonObject{{QLatin1String("jsonParseMs"), t.jsonParseMs},
+                               {QLatin1String("pass1LayersMs"), t.pass1LayersMs},
+                               {QLatin1String("pass2AssetsMs"), t.pass2AssetsMs},
+                               {QLatin1String("pass3EntitiesMs"), t.pass3EntitiesMs},
+                               {QLatin1String("vpFlushMs"), t.vpFlushMs},
+                               {QLatin1String("applyTotalMs"), t.applyTotalMs},
+                               {QLatin1String("compressMode"), t.compressMode},
+                               {QLatin1String("compressWipeoutCount"), t.compressWipeoutCount},
+                               {QLatin1String("compressMergedCount"), t.compressMergedCount},
+                               {QLatin1String("compressMs"), t.compressMs}});
+    root.insert(QLatin1String("timings"), timings);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
 }
 
 struct DwgImportApplyPass
@@ -129,11 +176,12 @@ void dwgImportApplyLayers(const QJsonArray &layers, Document *document, DwgLayer
 QStringList DwgImporter::apply(const WorkerResult &drawing, Document *document, double scale,
                                DocumentAssetStore *assetStore, bool compress)
 {
-    Q_UNUSED(compress);
     QElapsedTimer clock;
     clock.start();
+    DwgImportApplyTimings timings;
     const QJsonObject root = QJsonDocument::fromJson(drawing.json).object();
-    qDebug() << "[DwgImporter] apply() JSON parse:" << clock.elapsed() << "ms";
+    timings.jsonParseMs = clock.elapsed();
+    qDebug() << "[DwgImporter] apply() JSON parse:" << timings.jsonParseMs << "ms";
     QStringList notes;
 
     document->openTransaction(QStringLiteral("Import DWG"));
@@ -158,7 +206,8 @@ QStringList DwgImporter::apply(const WorkerResult &drawing, Document *document, 
     pass.target.sourceFolder = drawing.directory;
 
     dwgImportApplyLayers(dwgImportApplyArray(root, "layers"), document, tables);
-    qDebug() << "[DwgImporter] Pass 1 (layers\u2192classes):" << clock.elapsed() << "ms";
+    timings.pass1LayersMs = clock.elapsed();
+    qDebug() << "[DwgImporter] Pass 1 (layers\u2192classes):" << timings.pass1LayersMs << "ms";
 
     const QJsonArray blocks = dwgImportApplyArray(root, "assets");
     for (const QJsonValue &value : blocks) {
@@ -200,22 +249,46 @@ QStringList DwgImporter::apply(const WorkerResult &drawing, Document *document, 
             asset->childObjectsAttribute().append(made);
         }
     }
-    qDebug() << "[DwgImporter] Pass 2 (assets):" << clock.elapsed() << "ms";
+    timings.pass2AssetsMs = clock.elapsed();
+    qDebug() << "[DwgImporter] Pass 2 (assets):" << timings.pass2AssetsMs << "ms";
 
+    QList<SceneObject *> wipeouts;
+    QList<SceneObject *> others;
     for (const QJsonValue &value : dwgImportApplyArray(root, "entities")) {
         const QJsonObject entity = value.toObject();
-        if (entity.value(QLatin1String("type")).toString() == QLatin1String("INSERT"))
+        const QString type = entity.value(QLatin1String("type")).toString();
+        if (type == QLatin1String("INSERT")) {
             dwgImportApplyInsert(entity, pass);
-        else
-            importEntities(entity, pass.target, nullptr);
+            continue;
+        }
+        SceneObject *made = importEntities(entity, pass.target, nullptr);
+        if (compress && made)
+            (type == QLatin1String("WIPEOUT") ? wipeouts : others).append(made);
     }
-    qDebug() << "[DwgImporter] Pass 3 (entities):" << clock.elapsed() << "ms";
+    timings.pass3EntitiesMs = clock.elapsed();
+    qDebug() << "[DwgImporter] Pass 3 (entities):" << timings.pass3EntitiesMs << "ms";
 
+    if (compress) {
+        timings.compressMergedCount = compressDwgImport(document, wipeouts, others);
+        timings.compressWipeoutCount = int(wipeouts.size());
+        timings.compressMs = clock.elapsed() - timings.pass3EntitiesMs;
+        qDebug() << "[DwgImporter] Compressed import: merged" << timings.compressMergedCount << "of"
+                 << wipeouts.size() << "wipeouts into edges in" << timings.compressMs << "ms";
+    }
+
+    const qint64 layoutsStart = clock.elapsed();
+    importLayouts(dwgImportApplyArray(root, "layouts"), blocks, pass.target, notes);
     document->setActiveContainer(previousContainer);
+    qDebug() << "[DwgImporter] Pass 4 (layouts):" << clock.elapsed() - layoutsStart << "ms";
+
     document->endBulkAdd();
-    qDebug() << "[DwgImporter] VP flush (bulk signal):" << clock.elapsed() << "ms";
+    timings.vpFlushMs = clock.elapsed();
+    qDebug() << "[DwgImporter] VP flush (bulk signal):" << timings.vpFlushMs << "ms";
     document->commitTransaction();
-    qDebug() << "[DwgImporter] apply() total:" << clock.elapsed() << "ms";
+    timings.applyTotalMs = clock.elapsed();
+    qDebug() << "[DwgImporter] apply() total:" << timings.applyTotalMs << "ms";
+    timings.compressMode = compress;
+    dwgImportApplyWriteTimings(drawing.debugJsonPath, timings);
     return notes;
 }
 

@@ -60,9 +60,12 @@ public:
     // apply: on the GUI thread, turns a successful run's drawing into the
     // document in one undo step "Import DWG": layers become object types,
     // block records assets, model-space entities scene objects on the design
-    // layer named after the file, at `scale` scene units per drawing unit.
+    // layer named after the file, at `scale` scene units per drawing unit,
+    // and paper-space layouts sheets with their viewports. With `compress`
+    // the fills of wipeouts lying over outlines are folded onto them. In
+    // debug mode the apply's times join the worker's in the side file.
     // Returns notes for the user (inserts refused because their block would
-    // contain itself).
+    // contain itself, viewports the sheets show otherwise than drawn).
     QStringList apply(const WorkerResult &drawing, Document *document, double scale, DocumentAssetStore *assetStore,
                       bool compress);
 };

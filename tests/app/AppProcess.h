@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -89,6 +90,17 @@ inline AppRun runApp(const QStringList &arguments, const QProcessEnvironment &en
     run.out += QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+// writeInputFile: `bytes` as the file `name` in `folder`; its path (empty
+// when it could not be written).
+inline QString writeInputFile(const QDir &folder, const QString &name, const QByteArray &bytes)
+{
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
 }
 
 } // namespace VornTest

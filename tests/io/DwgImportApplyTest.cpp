@@ -4,6 +4,7 @@
 // points kept about the centre of their bounds; the whole import is one undo
 // step; a block that places itself is left out with a note.
 
+#include "DwgApplyTestSupport.h"
 #include "ImportTestSupport.h"
 #include "io/DwgImporter.h"
 #include "io/DwgUnits.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -35,49 +37,6 @@
 #ifdef VORN_IMPORT_WORKER
 
 namespace {
-
-// One DXF file: a header with the unit code, then blocks and entities as
-// group-code/value lines.
-QByteArray dwgApplyDxf(int insunits, const QString &blocks, const QString &entities)
-{
-    QString text = QStringLiteral("0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n%1\n0\nENDSEC\n"
-                                  "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n"
-                                  "0\nLAYER\n2\nA-WALL\n70\n0\n62\n1\n6\nCONTINUOUS\n0\nENDTAB\n0\nENDSEC\n")
-                       .arg(insunits);
-    if (!blocks.isEmpty())
-        text += QStringLiteral("0\nSECTION\n2\nBLOCKS\n") + blocks + QStringLiteral("0\nENDSEC\n");
-    text += QStringLiteral("0\nSECTION\n2\nENTITIES\n") + entities + QStringLiteral("0\nENDSEC\n0\nEOF\n");
-    return text.toUtf8();
-}
-
-Vorn::DwgImporter::WorkerResult dwgApplyRead(const QTemporaryDir &dir, const QString &name, const QByteArray &dxf)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(dxf);
-    file.close();
-    Vorn::DwgImporter importer;
-    return importer.runWorker(path, QStringLiteral(VORN_IMPORT_WORKER));
-}
-
-template <typename T>
-QList<T *> dwgApplyAll(const Vorn::Document &document)
-{
-    QList<T *> found;
-    for (const auto &object : document.objects()) {
-        if (auto *typed = qobject_cast<T *>(object.get()))
-            found.append(typed);
-    }
-    return found;
-}
-
-void dwgApplyNear(const glm::dvec3 &actual, double x, double y, double z = 0.0)
-{
-    EXPECT_NEAR(actual.x, x, 1e-6);
-    EXPECT_NEAR(actual.y, y, 1e-6);
-    EXPECT_NEAR(actual.z, z, 1e-6);
-}
 
 struct DwgApplyCase
 {
@@ -95,27 +54,27 @@ TEST(DwgImportApply, EntityKindsLandAtTheirSceneGeometry)
     const QList<DwgApplyCase> cases = {
         {"line in millimetres", 4, {}, QStringLiteral("0\nLINE\n8\nA-WALL\n10\n0\n20\n0\n11\n10\n21\n20\n"),
          [](Vorn::Document &document) {
-             const auto lines = dwgApplyAll<Vorn::LineObject>(document);
+             const auto lines = DwgApplyTest::all<Vorn::LineObject>(document);
              ASSERT_EQ(lines.size(), 1);
-             dwgApplyNear(lines.first()->locationAttribute().get(), 50, -100);
-             dwgApplyNear(lines.first()->startPointAttribute().get(), -50, 100);
-             dwgApplyNear(lines.first()->endPointAttribute().get(), 50, -100);
+             DwgApplyTest::near(lines.first()->locationAttribute().get(), 50, -100);
+             DwgApplyTest::near(lines.first()->startPointAttribute().get(), -50, 100);
+             DwgApplyTest::near(lines.first()->endPointAttribute().get(), 50, -100);
              auto *type = qobject_cast<Vorn::ObjectType *>(lines.first()->objectTypeLink().target());
              ASSERT_NE(type, nullptr);
              EXPECT_EQ(type->path(), QStringLiteral("A-WALL"));
          }},
         {"circle in inches", 1, {}, QStringLiteral("0\nCIRCLE\n8\n0\n10\n5\n20\n7\n40\n2\n"),
          [](Vorn::Document &document) {
-             const auto circles = dwgApplyAll<Vorn::CircleObject>(document);
+             const auto circles = DwgApplyTest::all<Vorn::CircleObject>(document);
              ASSERT_EQ(circles.size(), 1);
-             dwgApplyNear(circles.first()->locationAttribute().get(), 1270, -1778);
+             DwgApplyTest::near(circles.first()->locationAttribute().get(), 1270, -1778);
              EXPECT_NEAR(circles.first()->radiusAttribute().get(), 508, 1e-9);
          }},
         {"arc across zero degrees", 4, {}, QStringLiteral("0\nARC\n8\n0\n10\n1\n20\n1\n40\n3\n50\n350\n51\n10\n"),
          [pi](Vorn::Document &document) {
-             const auto arcs = dwgApplyAll<Vorn::ArcObject>(document);
+             const auto arcs = DwgApplyTest::all<Vorn::ArcObject>(document);
              ASSERT_EQ(arcs.size(), 1);
-             dwgApplyNear(arcs.first()->locationAttribute().get(), 10, -10);
+             DwgApplyTest::near(arcs.first()->locationAttribute().get(), 10, -10);
              EXPECT_NEAR(arcs.first()->radiusAttribute().get(), 30, 1e-9);
              EXPECT_NEAR(arcs.first()->startAngleAttribute().get(), 350 * pi / 180, 1e-9);
              EXPECT_NEAR(arcs.first()->endAngleAttribute().get(), 370 * pi / 180, 1e-9);
@@ -123,23 +82,25 @@ TEST(DwgImportApply, EntityKindsLandAtTheirSceneGeometry)
         {"closed polyline with a bulge in metres", 6, {},
          QStringLiteral("0\nLWPOLYLINE\n8\n0\n90\n3\n70\n1\n10\n0\n20\n0\n42\n0.5\n10\n2\n20\n0\n10\n2\n20\n1\n"),
          [](Vorn::Document &document) {
-             const auto polylines = dwgApplyAll<Vorn::PolylineObject>(document);
+             const auto polylines = DwgApplyTest::all<Vorn::PolylineObject>(document);
              ASSERT_EQ(polylines.size(), 1);
-             dwgApplyNear(polylines.first()->locationAttribute().get(), 10000, -5000);
+             DwgApplyTest::near(polylines.first()->locationAttribute().get(), 10000, -5000);
              const std::vector<glm::dvec3> points = polylines.first()->pointsAttribute().get();
              ASSERT_EQ(points.size(), 3u);
-             dwgApplyNear(points[0], -10000, 5000);
-             dwgApplyNear(points[2], 10000, -5000);
+             DwgApplyTest::near(points[0], -10000, 5000);
+             DwgApplyTest::near(points[2], 10000, -5000);
              ASSERT_FALSE(polylines.first()->bulgesAttribute().get().empty());
              EXPECT_NEAR(polylines.first()->bulgesAttribute().get().front(), -0.5, 1e-12);
              EXPECT_TRUE(polylines.first()->strokeFill().isClosed.get());
          }},
         {"turned text", 4, {}, QStringLiteral("0\nTEXT\n8\n0\n10\n1\n20\n2\n40\n2.5\n1\nHello\n50\n90\n"),
          [pi](Vorn::Document &document) {
-             const auto texts = dwgApplyAll<Vorn::TextObject>(document);
+             const auto texts = DwgApplyTest::all<Vorn::TextObject>(document);
              ASSERT_EQ(texts.size(), 1);
-             dwgApplyNear(texts.first()->locationAttribute().get(), 10, -20);
-             dwgApplyNear(texts.first()->rotationAttribute().get(), 0, 0, -pi / 2);
+             // The top-left of its box: up the turned text, off the baseline.
+             EXPECT_NEAR(texts.first()->locationAttribute().get().y, -20, 1e-6);
+             EXPECT_LT(texts.first()->locationAttribute().get().x, 10);
+             DwgApplyTest::near(texts.first()->rotationAttribute().get(), 0, 0, -pi / 2);
              EXPECT_NEAR(texts.first()->fontSizeAttribute().get(), 25.0 / 254.0, 1e-12);
              EXPECT_TRUE(texts.first()->richTextAttribute().get().contains(QStringLiteral("Hello")));
          }},
@@ -150,7 +111,7 @@ TEST(DwgImportApply, EntityKindsLandAtTheirSceneGeometry)
          [pi](Vorn::Document &document) {
              Vorn::Asset *a = nullptr;
              Vorn::Asset *b = nullptr;
-             for (Vorn::Asset *asset : dwgApplyAll<Vorn::Asset>(document))
+             for (Vorn::Asset *asset : DwgApplyTest::all<Vorn::Asset>(document))
                  (asset->nameAttribute().get() == QStringLiteral("A") ? a : b) = asset;
              ASSERT_NE(a, nullptr);
              ASSERT_NE(b, nullptr);
@@ -158,28 +119,28 @@ TEST(DwgImportApply, EntityKindsLandAtTheirSceneGeometry)
              ASSERT_EQ(b->childObjectsAttribute().size(), 1);
              auto *line = qobject_cast<Vorn::LineObject *>(b->childObjectsAttribute().targetAt(0));
              ASSERT_NE(line, nullptr);
-             dwgApplyNear(line->locationAttribute().get(), 5, 0);
+             DwgApplyTest::near(line->locationAttribute().get(), 5, 0);
              ASSERT_EQ(a->childObjectsAttribute().size(), 1);
              auto *inner = qobject_cast<Vorn::Actor *>(a->childObjectsAttribute().targetAt(0));
              ASSERT_NE(inner, nullptr);
              EXPECT_EQ(inner->assetDefLink().target(), b);
-             dwgApplyNear(inner->locationAttribute().get(), 50, 0);
+             DwgApplyTest::near(inner->locationAttribute().get(), 50, 0);
              Vorn::Actor *outer = nullptr;
-             for (Vorn::Actor *actor : dwgApplyAll<Vorn::Actor>(document))
+             for (Vorn::Actor *actor : DwgApplyTest::all<Vorn::Actor>(document))
                  if (actor != inner)
                      outer = actor;
              ASSERT_NE(outer, nullptr);
              EXPECT_EQ(outer->assetDefLink().target(), a);
-             dwgApplyNear(outer->locationAttribute().get(), 1000, -500);
-             dwgApplyNear(outer->rotationAttribute().get(), 0, 0, -pi / 6);
-             dwgApplyNear(outer->scaleAttribute().get(), -1, 1, 1);
+             DwgApplyTest::near(outer->locationAttribute().get(), 1000, -500);
+             DwgApplyTest::near(outer->rotationAttribute().get(), 0, 0, -pi / 6);
+             DwgApplyTest::near(outer->scaleAttribute().get(), -1, 1, 1);
          }},
     };
     for (const DwgApplyCase &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const Vorn::DwgImporter::WorkerResult drawing =
-            dwgApplyRead(dir, QStringLiteral("plan.dxf"), dwgApplyDxf(c.insunits, c.blocks, c.entities));
+            DwgApplyTest::read(dir, QStringLiteral("plan.dxf"), DwgApplyTest::dxf(c.insunits, c.blocks, c.entities));
         ASSERT_TRUE(drawing.ok) << qPrintable(drawing.error);
         Vorn::Document document;
         Vorn::DwgImporter importer;
@@ -193,9 +154,9 @@ TEST(DwgImportApply, OneUndoStepNamedAfterTheImport)
 {
     VornImportTest::ensureGuiApplication();
     QTemporaryDir dir;
-    const Vorn::DwgImporter::WorkerResult drawing = dwgApplyRead(
+    const Vorn::DwgImporter::WorkerResult drawing = DwgApplyTest::read(
         dir, QStringLiteral("stage.dxf"),
-        dwgApplyDxf(4, {}, QStringLiteral("0\nLINE\n8\nRISER\n10\n0\n20\n0\n11\n1\n21\n1\n"
+        DwgApplyTest::dxf(4, {}, QStringLiteral("0\nLINE\n8\nRISER\n10\n0\n20\n0\n11\n1\n21\n1\n"
                                           "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n1\n")));
     ASSERT_TRUE(drawing.ok) << qPrintable(drawing.error);
     Vorn::Document document;
@@ -203,16 +164,16 @@ TEST(DwgImportApply, OneUndoStepNamedAfterTheImport)
     Vorn::DwgImporter importer;
     importer.apply(drawing, &document, 10.0, nullptr, false);
     const size_t after = document.objects().size();
-    EXPECT_EQ(dwgApplyAll<Vorn::LineObject>(document).size(), 1);
-    ASSERT_EQ(dwgApplyAll<Vorn::DesignLayer>(document).size(), 1);
-    EXPECT_EQ(dwgApplyAll<Vorn::DesignLayer>(document).first()->nameAttribute().get(), QStringLiteral("stage"));
+    EXPECT_EQ(DwgApplyTest::all<Vorn::LineObject>(document).size(), 1);
+    ASSERT_EQ(DwgApplyTest::all<Vorn::DesignLayer>(document).size(), 1);
+    EXPECT_EQ(DwgApplyTest::all<Vorn::DesignLayer>(document).first()->nameAttribute().get(), QStringLiteral("stage"));
     EXPECT_EQ(document.undoTexts(), QStringList{QStringLiteral("Import DWG")});
     document.undo();
     EXPECT_EQ(document.objects().size(), before);
-    EXPECT_TRUE(dwgApplyAll<Vorn::ObjectType>(document).isEmpty());
+    EXPECT_TRUE(DwgApplyTest::all<Vorn::ObjectType>(document).isEmpty());
     document.redo();
     EXPECT_EQ(document.objects().size(), after);
-    EXPECT_EQ(dwgApplyAll<Vorn::CircleObject>(document).size(), 1);
+    EXPECT_EQ(DwgApplyTest::all<Vorn::CircleObject>(document).size(), 1);
 }
 
 TEST(DwgImportApply, BadDrawingsGiveAMessageAndNoHalfDrawing)
@@ -220,17 +181,17 @@ TEST(DwgImportApply, BadDrawingsGiveAMessageAndNoHalfDrawing)
     VornImportTest::ensureGuiApplication();
     QTemporaryDir dir;
     // A truncated file never reaches the document: the read fails with a message.
-    const QByteArray whole = dwgApplyDxf(4, {}, QStringLiteral("0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n"));
+    const QByteArray whole = DwgApplyTest::dxf(4, {}, QStringLiteral("0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n"));
     const Vorn::DwgImporter::WorkerResult truncated =
-        dwgApplyRead(dir, QStringLiteral("cut.dxf"), whole.left(whole.size() / 2));
+        DwgApplyTest::read(dir, QStringLiteral("cut.dxf"), whole.left(whole.size() / 2));
     EXPECT_FALSE(truncated.ok);
     EXPECT_FALSE(truncated.error.isEmpty());
 
     // A block that places itself, directly or through another block: the
     // worker leaves those inserts out and says so.
-    const Vorn::DwgImporter::WorkerResult looped = dwgApplyRead(
+    const Vorn::DwgImporter::WorkerResult looped = DwgApplyTest::read(
         dir, QStringLiteral("loop.dxf"),
-        dwgApplyDxf(4,
+        DwgApplyTest::dxf(4,
                     QStringLiteral("0\nBLOCK\n2\nS\n10\n0\n20\n0\n0\nINSERT\n2\nS\n8\n0\n10\n1\n20\n0\n"
                                    "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDBLK\n"
                                    "0\nBLOCK\n2\nP\n10\n0\n20\n0\n0\nINSERT\n2\nQ\n8\n0\n10\n0\n20\n0\n0\nENDBLK\n"
@@ -253,7 +214,7 @@ TEST(DwgImportApply, BadDrawingsGiveAMessageAndNoHalfDrawing)
         Vorn::DwgImporter importer;
         const QStringList notes = importer.apply(*drawing, &document, 10.0, nullptr, false);
         EXPECT_EQ(notes.isEmpty(), drawing == &looped);
-        for (Vorn::Asset *asset : dwgApplyAll<Vorn::Asset>(document)) {
+        for (Vorn::Asset *asset : DwgApplyTest::all<Vorn::Asset>(document)) {
             // Follow the inserts down from each block: none leads back to it.
             QList<Vorn::Asset *> pending{asset};
             for (int guard = 0; !pending.isEmpty() && guard < 100; ++guard) {
@@ -267,39 +228,88 @@ TEST(DwgImportApply, BadDrawingsGiveAMessageAndNoHalfDrawing)
                 }
             }
         }
-        EXPECT_EQ(dwgApplyAll<Vorn::LineObject>(document).size(), 1) << "the rest of the block stays";
+        EXPECT_EQ(DwgApplyTest::all<Vorn::LineObject>(document).size(), 1) << "the rest of the block stays";
         EXPECT_EQ(document.undoTexts(), QStringList{QStringLiteral("Import DWG")});
     }
 }
 
-TEST(DwgImportApply, RealDrawingsGoThrough)
+// How many top-level objects a record makes under the conversion rules: one
+// for every kind that converts, none for records too thin to draw.
+int dwgApplyTopLevelObjects(const QJsonObject &record, double scale)
+{
+    static const QStringList kAlwaysOne = {
+        QStringLiteral("LINE"), QStringLiteral("POINT"), QStringLiteral("RAY"), QStringLiteral("XLINE"),
+        QStringLiteral("CIRCLE"), QStringLiteral("ARC"), QStringLiteral("ELLIPSE"), QStringLiteral("LWPOLYLINE"),
+        QStringLiteral("POLYLINE_2D"), QStringLiteral("POLYLINE_3D"), QStringLiteral("SPLINE"),
+        QStringLiteral("TEXT"), QStringLiteral("MTEXT"), QStringLiteral("DYNTEXT"), QStringLiteral("INSERT"),
+        QStringLiteral("DIMENSION_LINEAR"), QStringLiteral("DIMENSION_ALIGNED"), QStringLiteral("DIMENSION_RADIUS")};
+    const QString type = record.value(QLatin1String("type")).toString();
+    if (kAlwaysOne.contains(type))
+        return 1;
+    const auto count = [&record](const char *key) { return record.value(QLatin1String(key)).toArray().size(); };
+    const auto anyLonger = [&record](const char *key, qsizetype least) {
+        for (const QJsonValue &inner : record.value(QLatin1String(key)).toArray())
+            if (inner.toArray().size() >= least)
+                return 1;
+        return 0;
+    };
+    if (type == QLatin1String("LEADER"))
+        return count("points") >= 2 ? 1 : 0;
+    if (type == QLatin1String("MULTILEADER"))
+        return anyLonger("lines", 4);
+    if (type == QLatin1String("SOLID"))
+        return count("pts") >= 3 ? 1 : 0;
+    if (type == QLatin1String("WIPEOUT"))
+        return count("verts") > 0 ? 1 : 0;
+    if (type == QLatin1String("HATCH"))
+        return anyLonger("loops", 6);
+    if (type == QLatin1String("IMAGE")) {
+        const auto n = [&record](const char *key) { return record.value(QLatin1String(key)).toDouble(); };
+        const double w = std::hypot(n("ux"), n("uy")) * n("sw") * scale;
+        const double h = std::hypot(n("vx"), n("vy")) * n("sh") * scale;
+        return w >= 1e-9 && h >= 1e-9 ? 1 : 0;
+    }
+    return 0;
+}
+
+// Every drawing of LibreCAD's part library goes through the worker and the
+// apply step: one undo step, and every model-space record that converts is
+// one object outside the blocks (dimensions and leaders hold their parts). A
+// dimension inside a block is not placed in the block, so it counts too.
+TEST(DwgImportApply, EveryLibreCadDrawingAppliesInOneStep)
 {
     VornImportTest::ensureGuiApplication();
-    const QStringList files = {QStringLiteral("/usr/share/librecad/library/algoritm/alg1.dxf"),
-                               QStringLiteral("/usr/share/librecad/library/algoritm/alg10.dxf")};
+    const QString root = QStringLiteral("/usr/share/librecad");
+    if (!QFileInfo::exists(root))
+        GTEST_SKIP() << "librecad-data is not installed";
+    QStringList files;
+    QDirIterator it(root, {QStringLiteral("*.dxf"), QStringLiteral("*.DXF")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(it.next());
+    files.sort();
+    ASSERT_GT(files.size(), 1000);
     for (const QString &path : files) {
-        if (!QFileInfo::exists(path))
-            GTEST_SKIP() << "librecad-data is not installed";
         SCOPED_TRACE(qPrintable(path));
         Vorn::DwgImporter importer;
         const Vorn::DwgImporter::WorkerResult drawing = importer.runWorker(path, QStringLiteral(VORN_IMPORT_WORKER));
         ASSERT_TRUE(drawing.ok) << qPrintable(drawing.error);
+        const double scale = Vorn::insunitsScale(drawing.insunits);
         Vorn::Document document;
-        importer.apply(drawing, &document, Vorn::insunitsScale(drawing.insunits), nullptr, false);
-        // Every model-space record of a kind the import converts is one
-        // object outside the blocks.
-        const QStringList converted = {QStringLiteral("LINE"), QStringLiteral("CIRCLE"), QStringLiteral("ARC"),
-                                       QStringLiteral("ELLIPSE"), QStringLiteral("LWPOLYLINE"),
-                                       QStringLiteral("POLYLINE_2D"), QStringLiteral("POLYLINE_3D"),
-                                       QStringLiteral("SPLINE"), QStringLiteral("TEXT"), QStringLiteral("MTEXT"),
-                                       QStringLiteral("INSERT")};
+        importer.apply(drawing, &document, scale, nullptr, false);
+        const QJsonObject root = QJsonDocument::fromJson(drawing.json).object();
         int expected = 0;
-        for (const QJsonValue &entity : QJsonDocument::fromJson(drawing.json).object().value(QLatin1String("entities")).toArray())
-            expected += converted.contains(entity.toObject().value(QLatin1String("type")).toString()) ? 1 : 0;
+        for (const QJsonValue &entity : root.value(QLatin1String("entities")).toArray())
+            expected += dwgApplyTopLevelObjects(entity.toObject(), scale);
+        for (const QJsonValue &block : root.value(QLatin1String("assets")).toArray()) {
+            for (const QJsonValue &entity : block.toObject().value(QLatin1String("entities")).toArray())
+                expected += entity.toObject().value(QLatin1String("type")).toString().startsWith(
+                                QLatin1String("DIMENSION_"))
+                                ? 1
+                                : 0;
+        }
         int placed = 0;
-        for (Vorn::SceneObject *object : dwgApplyAll<Vorn::SceneObject>(document))
-            placed += object->parentAssetLink().target() ? 0 : 1;
-        EXPECT_GT(expected, 0);
+        for (Vorn::SceneObject *object : DwgApplyTest::all<Vorn::SceneObject>(document))
+            placed += object->parentAssetLink().target() || object->parentGroupLink().target() ? 0 : 1;
         EXPECT_EQ(placed, expected);
         EXPECT_EQ(document.undoTexts(), QStringList{QStringLiteral("Import DWG")});
     }

@@ -82,6 +82,11 @@ public:
     AttributeBool &textUprightAttribute() { return m_textUpright; }
     AttributeFloat &tagScaleAttribute() { return m_tagScale; }
     const AttributeVector &tagOffsetAttribute() const { return m_tagOffset; }
+    // The tag's own values for fields ("OverrideKeys" and "OverrideValues",
+    // pairwise) and the fields it shows as empty ("HiddenFields").
+    const AttributeStringList &overrideKeysAttribute() const { return m_overrideKeys; }
+    const AttributeStringList &overrideValuesAttribute() const { return m_overrideValues; }
+    const AttributeStringList &hiddenFieldsAttribute() const { return m_hiddenFields; }
 
 private:
     struct Anchor

@@ -21,6 +21,7 @@
 #include "scene/data/DocumentObjectFactory.h"
 #include "scene/data/EquipmentObject.h"
 #include "scene/data/HoistObject.h"
+#include "scene/data/LeaderObject.h"
 #include "scene/data/LightingDevice.h"
 #include "scene/data/RigMemberObject.h"
 #include "scene/data/SceneObject3D.h"
@@ -102,6 +103,7 @@ void registerDocumentObjectTypes()
     DocumentObjectFactory::registerClass<TitleBlock>(QStringLiteral("TitleBlock"));
     DocumentObjectFactory::registerClass<TitleBlockInstance>(QStringLiteral("TitleBlockInstance"));
     DocumentObjectFactory::registerClass<Annotation>(QStringLiteral("Annotation"));
+    DocumentObjectFactory::registerClass<LeaderObject>(QStringLiteral("LeaderObject"));
     DocumentObjectFactory::registerClass<ScaleBar>(QStringLiteral("ScaleBar"));
     DocumentObjectFactory::registerClass<ScheduleObject>(QStringLiteral("Schedule"));
     DocumentObjectFactory::registerClass<ScheduleTableObject>(QStringLiteral("ScheduleTable"));
