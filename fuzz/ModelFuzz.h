@@ -2,10 +2,14 @@
 
 // The model targets' shared step: the model bytes read as a user's model file
 // is read: its box scanned from the file itself, a GLB (or glTF text) read by
-// the program's own reader, and anything but GLB converted to GLB through the model importer
-// library (after the checks that guard it) and read back. What reads must be
-// usable: a valid box is ordered, and a mesh is whole triangles of finite
-// points whose indices lie inside it.
+// the program's own reader, and anything but GLB converted to GLB (after the
+// checks that guard the model import library) and read back. The library
+// runs in the conversion's child process: what this target drives is our
+// side of it (the checks, the run of the child, the check of its GLB and our
+// reader of that GLB), and a crash of the library must end as a converter
+// error, never here. What reads must be usable: a valid box is ordered, a
+// converted GLB is whole, and a mesh is whole triangles of finite points
+// whose indices lie inside it.
 
 #include "view3d/assets/GlbReader.h"
 #include "view3d/assets/ModelBounds.h"
@@ -47,8 +51,12 @@ inline void readModelChecked(const uint8_t *data, size_t size, const QString &ex
     // glTF text goes to the GLB reader first, as the 3D view sends it.
     if (extension == QLatin1String("glb") || extension == QLatin1String("gltf"))
         checkGlbMesh(Vorn::parseGlbMesh(bytes));
-    if (extension != QLatin1String("glb"))
-        checkGlbMesh(Vorn::parseGlbMesh(Vorn::convertModelToGlb(bytes, extension, 1.0)));
+    if (extension != QLatin1String("glb")) {
+        const Vorn::ModelToGlbConversion converted = Vorn::tryConvertModelToGlb(bytes, extension, 1.0);
+        if (!converted.glb.isEmpty() && (!converted.error.isEmpty() || !Vorn::checkConvertedGlb(converted.glb, nullptr)))
+            __builtin_trap();
+        checkGlbMesh(Vorn::parseGlbMesh(converted.glb));
+    }
 }
 
 } // namespace VornFuzz

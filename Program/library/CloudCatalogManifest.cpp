@@ -95,7 +95,13 @@ bool writeCatalogFileVerified(const QString &root, const QString &path, const QB
 CatalogPayload decodeCatalogPayload(const QByteArray &bytes)
 {
     CatalogPayload payload;
-    const QCborMap map = QCborValue::fromCbor(bytes).toMap();
+    // A payload that decodes only in part is refused before any look-up: Qt
+    // 6.4 can hand back a map whose cut-off string reads outside its data.
+    QCborParserError error;
+    const QCborValue value = QCborValue::fromCbor(bytes, &error);
+    if (error.error != QCborError::NoError)
+        return payload;
+    const QCborMap map = value.toMap();
     if (map.isEmpty())
         return payload;
     const auto text = [&map](const char *key) { return map.value(QLatin1String(key)).toString(); };

@@ -274,6 +274,50 @@ TEST(Model3DImportSource, RealModelsAreStoredAndPlacedAtTheChosenUnit)
     EXPECT_TRUE(store.assetStore().hasBlob(reloaded.first()->meshAssetIdAttribute().get()));
 }
 
+// Files that crash or assert inside the model import library (found by
+// fuzzing) are refused with the converter's message, nothing is placed or
+// undoable, and the next model imports as usual: the program survived them.
+TEST(Model3DImportSource, FilesThatCrashTheImportLibraryAreRefusedWithAMessage)
+{
+    if (!QDir(assimpModels).exists())
+        GTEST_SKIP() << "assimp-testmodels is not installed";
+    VornImportTest::SavedDocument saved;
+    Vorn::ImportContext context;
+    context.document = &saved.document;
+    context.assetStore = &saved.store.assetStore();
+    const QString corpus = QStringLiteral(VORN_FUZZ_CORPUS_DIR);
+    const struct
+    {
+        const char *file;
+        double unit; // glTF text is converted only when a unit scale applies
+    } cases[] = {
+        {"ModelObj/regression-importer-segv.obj", 1.0},
+        {"ModelGltf/regression-importer-postprocess-null.gltf", 0.001},
+        {"ModelGltf/regression-importer-assert-validres.gltf", 0.001},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        Vorn::Model3DImportSource source;
+        const Vorn::ImportReport report = source.read(corpus + QLatin1Char('/') + QLatin1String(c.file), context);
+        ASSERT_TRUE(report.ok) << qPrintable(report.error);
+        const Vorn::ImportOutcome outcome = source.apply(report, {{QStringLiteral("unitScale"), c.unit}}, context);
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_TRUE(outcome.error.startsWith(QStringLiteral("The model could not be converted: ")))
+            << qPrintable(outcome.error);
+        EXPECT_TRUE(outcome.objects.isEmpty());
+    }
+    EXPECT_TRUE(objectsOf<Vorn::SceneObject3D>(saved.document).isEmpty());
+    EXPECT_TRUE(saved.store.assetStore().assetIds().isEmpty());
+    EXPECT_FALSE(saved.document.canUndo());
+
+    Vorn::Model3DImportSource box;
+    const Vorn::ImportReport report = box.read(assimpModels + QStringLiteral("/OBJ/box.obj"), context);
+    ASSERT_TRUE(report.ok);
+    const Vorn::ImportOutcome outcome = box.apply(report, {}, context);
+    ASSERT_TRUE(outcome.ok) << qPrintable(outcome.error);
+    EXPECT_EQ(objectsOf<Vorn::SceneObject3D>(saved.document).size(), 1);
+}
+
 TEST(Model3DImportSource, UnsavedEmptyAndMissingFilesAreRefused)
 {
     VornImportTest::SavedDocument saved;

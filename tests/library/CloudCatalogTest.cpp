@@ -10,6 +10,7 @@
 #include "CatalogTestServer.h"
 #include "LibraryTestSupport.h"
 #include "library/AssetOperations.h"
+#include "library/CloudCatalogManifest.h"
 #include "library/CloudCatalogSource.h"
 #include "library/LibraryAssetJson.h"
 #include "library/UserLibraryStore.h"
@@ -369,6 +370,23 @@ TEST(CatalogNumbers, ManifestAndOriginNumbersOutsideTheRangeReadAsZero)
         asset->originRefAttribute().set(QString::fromUtf8(QJsonDocument(origin).toJson(QJsonDocument::Compact)));
         EXPECT_EQ(Vorn::Ops::assetOrigin(asset).mtime, c.expected);
     }
+}
+
+// A payload cut off anywhere (a damaged file in the cache) is refused whole;
+// Qt hands back the part that decoded, and a cut-off string in it can point
+// outside the bytes, so no field of it may be read. The whole payload reads.
+TEST(CatalogPayloadDecode, APayloadCutOffAnywhereIsRefused)
+{
+    setUpLibraryTest();
+    const QByteArray whole = catalogPayload(QStringLiteral("Riser"), 2);
+    const Vorn::CatalogPayload read = Vorn::decodeCatalogPayload(whole);
+    ASSERT_TRUE(read.valid);
+    EXPECT_EQ(read.name, QStringLiteral("Riser"));
+    EXPECT_EQ(read.balsam.size(), 1);
+    int accepted = 0;
+    for (qsizetype length = 1; length < whole.size(); ++length)
+        accepted += Vorn::decodeCatalogPayload(whole.left(length)).valid ? 1 : 0;
+    EXPECT_EQ(accepted, 0);
 }
 
 } // namespace
