@@ -30,6 +30,7 @@ class QTabBar;
 
 namespace Vorn {
 
+class Actor;
 class Asset;
 class Canvas2DPanel;
 class Canvas2DView;
@@ -216,6 +217,17 @@ public:
     LibraryPanel *library() const { return libraryPanel; }
     // Shows the library with the document's item of that id selected.
     void onFindInLibrary(const QString &itemId);
+    // Find in Library for the selection: the first selected actor's asset, or
+    // else the first selected shape's fill texture.
+    void onFindInLibraryShortcut();
+    // Shows and raises the library dock with the keyboard in its search field.
+    void onBrowseInLibrary();
+    // Picks any item of the library's sources: a document asset is handled as
+    // a double-click, an item of another source is imported (not placed).
+    void onOpenAsset();
+    // Points the actors at an asset picked from the document's library, as
+    // one undo step.
+    void onReplaceSymbolRequested(const QList<Vorn::Actor *> &actors);
     // Copies a document asset into the user library; empty on success, else
     // the reason.
     QString exportToUserLibrary(const QString &objectId);

@@ -1,19 +1,26 @@
 // MainWindow: the library dock. The window hands it the user library and
 // the active document with its stores, lends its sources to the placement
 // tools' pickers, and carries out what the dock asks: placing dropped items,
-// arming the placement tool for an asset, telling of failures.
+// arming the placement tool for an asset, telling of failures. It also runs
+// the commands that reach the library from elsewhere: Find in Library, Open
+// Asset and replacing the asset of placed actors.
 
 #include "app/MainWindow.h"
 
+#include "library/AssetOperations.h"
 #include "library/DocumentSource.h"
 #include "library/GlobalLibrarySource.h"
 #include "library/LibraryAssetJson.h"
+#include "library/LibraryPickerDialog.h"
 #include "library/LibrarySourceRegistry.h"
 #include "library/UserLibraryStore.h"
 #include "libraryui/LibraryPanel.h"
 #include "render2d/SymbolPainting.h"
 #include "render2d/canvas/Canvas2DView.h"
+#include "scene/data/Actor.h"
+#include "scene/data/Asset.h"
 #include "scene/data/Document.h"
+#include "scene/data/SceneObject2D.h"
 #include "store/DocumentStore.h"
 #include "ui/kit/DockManager.h"
 #include "ui/kit/StatusOverlay.h"
@@ -78,6 +85,7 @@ void MainWindow::setupLibraryPanel()
                     libraryPanel->placeItemAt(sourceId, itemId, world);
                 });
         connect(panel->view(), &Canvas2DView::findInLibraryRequested, this, &MainWindow::onFindInLibrary);
+        connect(panel->view(), &Canvas2DView::replaceSymbolRequested, this, &MainWindow::onReplaceSymbolRequested);
     }
     // The 3D view hands on the plan point under the drop.
     if (viewport3D) {
@@ -89,6 +97,96 @@ void MainWindow::setupLibraryPanel()
     // Where the built-in arrangements put it ("dock-library"); without one it
     // stands on the right.
     dockManagerMember->addDockWidget(DockManager::RightDockWidgetArea, libraryPanel);
+}
+
+void MainWindow::onBrowseInLibrary()
+{
+    if (!libraryPanel)
+        return;
+    if (libraryPanel->isClosed())
+        showDock(libraryPanel);
+    else
+        libraryPanel->toggleView(true);
+    libraryPanel->raise();
+    libraryPanel->focusSearch();
+}
+
+void MainWindow::onFindInLibraryShortcut()
+{
+    QString id;
+    if (Canvas2DView *view = activeCanvasView()) {
+        for (DocumentObject *object : view->selectedObjects()) {
+            if (auto *actor = qobject_cast<Actor *>(object)) {
+                const UniqueId asset = actor->assetDefLink().targetId();
+                if (!asset.isNull()) {
+                    id = QLatin1Char('{') + asset.toString() + QLatin1Char('}');
+                    break;
+                }
+            }
+            if (auto *shape = qobject_cast<SceneObject2D *>(object);
+                shape && !shape->strokeFill().fillTextureId.get().isEmpty()) {
+                id = shape->strokeFill().fillTextureId.get();
+                break;
+            }
+        }
+    }
+    if (!id.isEmpty())
+        onFindInLibrary(id);
+    else if (statusOverlayWidget)
+        statusOverlayWidget->postInfo(tr("Select a placed asset or textured shape to find it in the Library."), 4000);
+}
+
+void MainWindow::onOpenAsset()
+{
+    if (!libraryPanel || !currentDocument)
+        return;
+    LibraryPickerDialog dialog(libraryPanel->sources(), QString(), tr("Open Asset"), this);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedItemId().isEmpty())
+        return;
+    const QString sourceId = dialog.selectedSourceId();
+    const QString itemId = dialog.selectedItemId();
+    DocumentSource *documentSource = libraryPanel->documentSource();
+    if (sourceId == QLatin1String("document") && documentSource) {
+        if (Asset *asset = documentSource->findAsset(itemId))
+            onActorDoubleClicked(asset);
+        else
+            libraryPanel->revealItem(sourceId, itemId);
+        return;
+    }
+    for (LibrarySource *source : libraryPanel->sources()) {
+        if (source->id() != sourceId || !source->requiresImport())
+            continue;
+        if (source->importItem(itemId, currentDocument) && documentSource)
+            documentSource->refresh();
+        return;
+    }
+}
+
+void MainWindow::onReplaceSymbolRequested(const QList<Actor *> &actors)
+{
+    DocumentSource *documentSource = libraryPanel ? libraryPanel->documentSource() : nullptr;
+    if (!currentDocument || !documentSource || actors.isEmpty())
+        return;
+    const QString title =
+        actors.size() > 1 ? tr("Replace %1 Instances With").arg(actors.size()) : tr("Replace Instance With");
+    LibraryPickerDialog dialog({documentSource}, QStringLiteral("asset"), title, this);
+    if (actors.size() == 1) {
+        const UniqueId current = actors.first()->assetDefLink().targetId();
+        if (!current.isNull())
+            dialog.setExcludedItemId(current.toString());
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The actors may have gone while the dialog was open.
+    QList<Actor *> alive;
+    for (Actor *actor : actors) {
+        if (currentDocument->findObject(actor->id()) == actor)
+            alive.append(actor);
+    }
+    if (Asset *replacement = documentSource->findAsset(dialog.selectedItemId())) {
+        Ops::replaceSymbol(currentDocument, alive, replacement);
+        documentSource->refresh();
+    }
 }
 
 void MainWindow::onFindInLibrary(const QString &itemId)

@@ -151,8 +151,10 @@ void MainWindow::connectEquipmentTool(Tool *tool)
 
 void MainWindow::openFixturePicker(LightingDeviceTool *tool)
 {
-    if (!fixturePicker)
+    if (!fixturePicker) {
         fixturePicker = new FixturePickerPopup(this);
+        connect(fixturePicker, &FixturePickerPopup::browseInLibraryRequested, this, &MainWindow::onBrowseInLibrary);
+    }
     disconnect(fixturePicker, &FixturePickerPopup::fixtureChosen, nullptr, nullptr);
     connect(fixturePicker, &FixturePickerPopup::fixtureChosen, this,
             [this, guarded = QPointer<LightingDeviceTool>(tool)](const QString &sourceId, const QString &itemId,
@@ -175,6 +177,7 @@ void MainWindow::openTrussPicker(TrussTool *tool)
             {QStringLiteral("Straight Truss"), tr("Select Generic Truss"), tr("Search truss\u2026"),
              [](const QString &json) { return TrussProfile::fromJson(json).has_value(); }},
             this);
+        connect(trussPicker, &CatalogPickerPopup::browseInLibraryRequested, this, &MainWindow::onBrowseInLibrary);
     }
     disconnect(trussPicker, &CatalogPickerPopup::itemChosen, nullptr, nullptr);
     connect(trussPicker, &CatalogPickerPopup::itemChosen, this,
@@ -196,6 +199,7 @@ void MainWindow::openSpeakerPicker(SpeakerTool *tool)
     if (!speakerPicker) {
         speakerPicker = new CatalogPickerPopup(
             {QStringLiteral("Speaker"), tr("Select Speaker"), tr("Search speakers\u2026"), {}}, this);
+        connect(speakerPicker, &CatalogPickerPopup::browseInLibraryRequested, this, &MainWindow::onBrowseInLibrary);
     }
     const QPointer<SpeakerTool> guarded(tool);
     // Bound to the asking tool: the array tool takes fewer cabinets.

@@ -134,6 +134,9 @@ public:
     void duplicateSelected();
     void deleteSelected();
     void deleteAssetWithDialog(const QString &itemId);
+    // Points every instance of the document asset at another asset of the
+    // document, picked in a dialog that leaves the asset itself out.
+    void replaceInstances(const QString &itemId);
     void purgeUnused();
     void editTags(const QString &sourceId, const QStringList &itemIds, const QStringList &current);
     QString promptCreateFolder(LibrarySource *source, const QString &parentFolder);

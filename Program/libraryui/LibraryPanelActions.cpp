@@ -11,6 +11,7 @@
 #include "library/GlobalLibrarySource.h"
 #include "library/LibraryDeletionDialogs.h"
 #include "library/LibraryItemRoles.h"
+#include "library/LibraryPickerDialog.h"
 #include "libraryui/LibraryGridWidget.h"
 #include "scene/data/Asset.h"
 #include "scene/data/BuiltInObjectTypes.h"
@@ -287,6 +288,10 @@ void LibraryPanel::showItemContextMenu(const QPoint &position)
             if (Asset *asset = m_document ? m_documentSource->findAsset(itemId) : nullptr)
                 Q_EMIT actorEditRequested(asset);
         });
+        if (m_documentSource->useCount(itemId) > 0) {
+            connect(menu.addAction(tr("Replace Instances With\u2026")), &QAction::triggered, this,
+                    [this, itemId] { replaceInstances(itemId); });
+        }
         connect(menu.addAction(tr("Export to Library")), &QAction::triggered, this, [this, itemId] {
             if (Asset *asset = m_document ? m_documentSource->findAsset(itemId) : nullptr)
                 Q_EMIT actorExportToLibraryRequested(asset);
@@ -433,6 +438,22 @@ void LibraryPanel::deleteAssetWithDialog(const QString &itemId)
     m_documentSource->refresh();
     if (!groups.isEmpty())
         Q_EMIT groupsCreatedFromActors(groups);
+}
+
+void LibraryPanel::replaceInstances(const QString &itemId)
+{
+    if (!m_document || !m_documentSource->findAsset(itemId))
+        return;
+    LibraryPickerDialog dialog({m_documentSource}, QStringLiteral("asset"), tr("Replace Instances With"), this);
+    dialog.setExcludedItemId(itemId);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    Asset *target = m_documentSource->findAsset(dialog.selectedItemId());
+    Asset *asset = m_documentSource->findAsset(itemId); // the document may have changed meanwhile
+    if (!target || !asset)
+        return;
+    Ops::replaceSymbol(m_document, Ops::actorsUsingAsset(m_document, asset), target);
+    m_documentSource->refresh();
 }
 
 void LibraryPanel::purgeUnused()

@@ -6,7 +6,9 @@
 // point as one step and a double-click arms the placement tool; folders,
 // colours and tags of the document's library survive saving and reopening;
 // the item actions are one step each, deleting a used asset asks first and
-// purge takes only unused assets; damaged input costs nothing.
+// purge takes only unused assets; damaged input costs nothing. The commands
+// that reach the library from elsewhere: Open Asset (Ctrl+P), replacing the
+// asset of placed actors, and "Browse in Library".
 
 #include "MainWindowDriver.h"
 #include "ProjectFileSupport.h"
@@ -15,7 +17,9 @@
 #include "library/GlobalLibrarySource.h"
 #include "library/LibraryDeletionDialogs.h"
 #include "library/LibraryAssetJson.h"
+#include "library/FixturePickerPopup.h"
 #include "library/LibraryItemRoles.h"
+#include "library/LibraryPickerDialog.h"
 #include "library/LibraryTypeFilter.h"
 #include "library/UserLibraryStore.h"
 #include "libraryui/LibraryGridWidget.h"
@@ -37,6 +41,8 @@
 #include <QDropEvent>
 #include <QInputDialog>
 #include <QLabel>
+#include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -635,6 +641,192 @@ TEST(MainWindowLibrary, FindInLibraryAndExportToTheUserLibrary)
     EXPECT_FALSE(library.store()->thumbnail(rowId).isEmpty());
     library.open(QStringLiteral("global"));
     VORN_EXPECT_SOON(library.tiles() == QStringList{QStringLiteral("Beta")});
+}
+
+} // namespace
+
+namespace {
+
+// The library picker dialog that is (or comes) up: its rows' names are read
+// into *listed and its title into *title, then the text is typed into its
+// search field and Return picks the first match (an empty text cancels).
+QPointer<QTimer> pickInLibraryDialog(const QString &text, bool *seen, QStringList *listed, QString *title)
+{
+    return AppTest::whenModal(
+        [text, listed, title](QWidget *modal) {
+            auto *dialog = qobject_cast<Vorn::LibraryPickerDialog *>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            *title = dialog->windowTitle();
+            for (int i = 0; i < dialog->itemList()->count(); ++i)
+                listed->append(dialog->itemList()->item(i)->text());
+            if (text.isEmpty()) {
+                QTest::keyClick(dialog->searchField(), Qt::Key_Escape);
+                return;
+            }
+            QTest::keyClicks(dialog->searchField(), text);
+            QTest::keyClick(dialog->searchField(), Qt::Key_Return);
+        },
+        seen);
+}
+
+// Ctrl+P offers the items of every source; a document asset is then armed for
+// placing, an item of the user library is imported into the document.
+TEST(MainWindowLibrary, OpenAssetPicksFromEverySource)
+{
+    LibraryDriver library;
+    ASSERT_TRUE(library.start());
+    Vorn::Document scratch;
+    Vorn::Asset *drawn = libraryTestAsset(&scratch, QStringLiteral("Riser"));
+    ASSERT_TRUE(library.store()->exportAsset(QStringLiteral("riser"), QStringLiteral("Riser"),
+                                             Vorn::serializeLibraryAsset(drawn), {}, QStringLiteral("2d-object"), {}, {}, {}));
+    library.panel()->invalidateUserLibraryCache();
+    Q_EMIT library.panel()->userLibrarySource()->structureChanged();
+    Vorn::Asset *lectern = libraryTestAsset(library.document(), QStringLiteral("Lectern"));
+
+    bool seen = false;
+    QStringList listed;
+    QString title;
+    pickInLibraryDialog(QStringLiteral("lect"), &seen, &listed, &title);
+    library.driver.key(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(title, QStringLiteral("Open Asset"));
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("Lectern"), QStringLiteral("Riser")}));
+    VORN_ASSERT_SOON(qobject_cast<Vorn::PlaceActorTool *>(library.driver.view()->activeTool));
+    EXPECT_EQ(qobject_cast<Vorn::PlaceActorTool *>(library.driver.view()->activeTool)->asset(), lectern);
+
+    listed.clear();
+    pickInLibraryDialog(QStringLiteral("riser"), &seen, &listed, &title);
+    library.driver.key(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(seen);
+    QStringList assets;
+    for (const Vorn::Asset *asset : VornTest::objectsOf<Vorn::Asset>(library.document()))
+        assets.append(asset->name());
+    assets.sort();
+    EXPECT_EQ(assets, (QStringList{QStringLiteral("Lectern"), QStringLiteral("Riser")}));
+    library.open(QStringLiteral("document"));
+    VORN_EXPECT_SOON(library.tiles() == (QStringList{QStringLiteral("Lectern"), QStringLiteral("Riser")}));
+}
+
+// Replacing the symbol of placed actors: from the canvas menu the actor's own
+// asset is not offered and the choice is one undo step; the library's "Replace
+// Instances With…" moves every instance of an asset to another.
+TEST(MainWindowLibrary, ReplaceInstancesPicksAnotherAssetInOneStep)
+{
+    LibraryDriver library;
+    ASSERT_TRUE(library.start());
+    Vorn::Document *document = library.document();
+    Vorn::Asset *chair = libraryTestAsset(document, QStringLiteral("Chair"));
+    Vorn::Asset *stool = libraryTestAsset(document, QStringLiteral("Stool"));
+    Vorn::Asset *bench = libraryTestAsset(document, QStringLiteral("Bench"));
+    document->openTransaction(QStringLiteral("Place"));
+    QList<Vorn::Actor *> actors;
+    for (int i = 0; i < 2; ++i) {
+        auto *actor = document->createObject<Vorn::Actor>();
+        actor->assetDefLink().set(chair);
+        actor->locationAttribute().set(1000.0 * i, 0.0, 0.0);
+        actors.append(actor);
+    }
+    document->commitTransaction();
+    library.driver.settle();
+
+    // The canvas menu of one actor: "Replace Symbol…".
+    QAction *replace = nullptr;
+    QObject::connect(library.driver.view(), &Vorn::Canvas2DView::contextMenuAboutToShow, library.driver.view(),
+                     [&replace](QMenu *menu) {
+                         for (QAction *action : menu->actions()) {
+                             if (action->text().startsWith(QStringLiteral("Replace Symbol")))
+                                 replace = action;
+                         }
+                         QTimer::singleShot(0, menu, [menu, &replace] {
+                             if (replace)
+                                 QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(replace).center());
+                             else
+                                 menu->close();
+                         });
+                     });
+    bool seen = false;
+    QStringList listed;
+    QString title;
+    pickInLibraryDialog(QStringLiteral("stool"), &seen, &listed, &title);
+    const int before = library.steps();
+    QTest::mouseClick(library.driver.canvasWindow(), Qt::RightButton, {}, library.driver.pixel(QPointF(250, 150)));
+    VORN_ASSERT_SOON(seen);
+    library.driver.settle();
+    ASSERT_NE(replace, nullptr);
+    EXPECT_EQ(title, QStringLiteral("Replace Instance With"));
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("Bench"), QStringLiteral("Stool")})) << "the actor's own asset is left out";
+    EXPECT_EQ(actors[0]->assetDefLink().target(), stool);
+    EXPECT_EQ(actors[1]->assetDefLink().target(), chair);
+    EXPECT_EQ(library.steps(), before + 1);
+    EXPECT_EQ(document->undoText(), QStringLiteral("Replace Symbol"));
+
+    // The library's item menu of "Chair", still used once.
+    library.open(QStringLiteral("document"));
+    VORN_ASSERT_SOON(library.tile(QStringLiteral("Chair")));
+    QListWidget *grid = library.panel()->grid();
+    QListWidgetItem *tile = library.tile(QStringLiteral("Chair"));
+    grid->scrollToItem(tile);
+    const QPoint at = grid->visualItemRect(tile).center();
+    auto *poll = new QTimer(grid);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        for (QAction *action : menu->actions()) {
+            if (action->text() == QStringLiteral("Replace Instances With\u2026")) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                return;
+            }
+        }
+        menu->close();
+    });
+    poll->start(20);
+    listed.clear();
+    pickInLibraryDialog(QStringLiteral("bench"), &seen, &listed, &title);
+    const int beforePanel = library.steps();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(grid->viewport(), &menuEvent);
+    VORN_ASSERT_SOON(seen);
+    library.driver.settle();
+    EXPECT_EQ(title, QStringLiteral("Replace Instances With"));
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("Bench"), QStringLiteral("Stool")}));
+    EXPECT_EQ(actors[1]->assetDefLink().target(), bench);
+    EXPECT_EQ(actors[0]->assetDefLink().target(), stool);
+    EXPECT_EQ(library.steps(), beforePanel + 1);
+    document->undo();
+    EXPECT_EQ(actors[1]->assetDefLink().target(), chair);
+}
+
+// "Browse in Library" in a placement picker, and Tools > Library Browser,
+// bring the library forward with the keyboard in its search field.
+TEST(MainWindowLibrary, BrowseInLibraryBringsTheDockForwardToSearch)
+{
+    LibraryDriver library;
+    ASSERT_TRUE(library.start());
+    library.panel()->toggleView(false);
+    ASSERT_TRUE(library.driver.chooseMenu({QStringLiteral("Tools"), QStringLiteral("Library Browser")}));
+    VORN_ASSERT_SOON(library.panel()->grid()->isVisible());
+    VORN_EXPECT_SOON(library.panel()->searchField()->hasFocus());
+
+    library.panel()->toggleView(false);
+    ASSERT_TRUE(library.driver.chooseToolBySearch(QStringLiteral("Lighting Device")));
+    auto *picker = library.driver.window->findChild<Vorn::FixturePickerPopup *>();
+    VORN_ASSERT_SOON(picker && picker->isVisible());
+    QLabel *browse = nullptr;
+    for (QLabel *label : picker->findChildren<QLabel *>()) {
+        if (label->text().contains(QStringLiteral("Browse in Library")))
+            browse = label;
+    }
+    ASSERT_NE(browse, nullptr);
+    QTest::mouseClick(browse, Qt::LeftButton, {}, browse->rect().center());
+    EXPECT_FALSE(picker->isVisible());
+    VORN_ASSERT_SOON(library.panel()->grid()->isVisible());
+    VORN_EXPECT_SOON(library.panel()->searchField()->hasFocus());
 }
 
 } // namespace
