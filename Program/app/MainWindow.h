@@ -67,6 +67,7 @@ class ViewportSplitHost;
 class Viewport3D;
 class Viewport3DSource;
 class Scene;
+class TitleBlockLayout;
 class SceneObject;
 class SelectionModel;
 class SpeakerTool;
@@ -231,6 +232,12 @@ public:
     // Copies a document asset into the user library; empty on success, else
     // the reason.
     QString exportToUserLibrary(const QString &objectId);
+    // Copies a title block layout, with its parts, into the user library;
+    // empty on success, else the reason.
+    QString exportLayoutToUserLibrary(TitleBlockLayout *layout);
+    // The library's "Export to Library" of a title block layout; a failure
+    // is shown in a message box.
+    void onExportTitleBlockLayoutToLibrary(const QString &layoutId);
     DocumentControlsPanel *documentControls() const { return documentControlsPanel; }
     QAction *undoMenuAction() const { return undoAction; }
     QAction *redoMenuAction() const { return redoAction; }

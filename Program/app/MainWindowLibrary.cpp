@@ -21,6 +21,7 @@
 #include "scene/data/Asset.h"
 #include "scene/data/Document.h"
 #include "scene/data/SceneObject2D.h"
+#include "scene/data/TitleBlockLayout.h"
 #include "store/DocumentStore.h"
 #include "ui/kit/DockManager.h"
 #include "ui/kit/StatusOverlay.h"
@@ -31,6 +32,33 @@
 #include <QMessageBox>
 
 namespace Vorn {
+
+namespace {
+
+// Writes one row of the user library (replacing a row of the same id) with
+// the thumbnail as PNG (none when nothing rendered), then has the library
+// drop its cached previews; empty on success, else the store's reason.
+QString mainWindowLibraryWriteRow(UserLibraryStore *store, LibraryPanel *panel, const UniqueId &id,
+                                  const QString &name, const QString &json, const QPixmap &thumbnail,
+                                  const QString &kind)
+{
+    if (!store || !store->isOpen())
+        return store ? store->lastError() : QString();
+    QByteArray png;
+    if (!thumbnail.isNull()) {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        thumbnail.save(&buffer, "PNG");
+    }
+    if (!store->exportAsset(QLatin1Char('{') + id.toString() + QLatin1Char('}'), name, json, png, kind, QString(), {},
+                            {}))
+        return store->lastError();
+    if (panel)
+        panel->invalidateUserLibraryCache();
+    return QString();
+}
+
+} // namespace
 
 void MainWindow::setupLibraryPanel()
 {
@@ -79,6 +107,8 @@ void MainWindow::setupLibraryPanel()
         if (!error.isEmpty())
             QMessageBox::warning(this, tr("Export Failed"), tr("Could not export asset to library:\n%1").arg(error));
     });
+    connect(libraryPanel, &LibraryPanel::titleBlockLayoutExportRequested, this,
+            &MainWindow::onExportTitleBlockLayoutToLibrary);
     for (Canvas2DPanel *panel : {designCanvasPanel, paperCanvasPanel}) {
         connect(panel->view(), &Canvas2DView::libraryItemPlaceRequested, libraryPanel,
                 [this](const QString &sourceId, const QString &itemId, const QPointF &world) {
@@ -206,26 +236,37 @@ void MainWindow::onFindInLibrary(const QString &itemId)
 
 QString MainWindow::exportToUserLibrary(const QString &objectId)
 {
-    if (!currentDocument)
-        return tr("Not an asset or title block layout.");
-    auto *asset = qobject_cast<Asset *>(currentDocument->findObject(UniqueId::fromString(objectId)));
+    DocumentObject *object = currentDocument ? currentDocument->findObject(UniqueId::fromString(objectId)) : nullptr;
+    if (auto *layout = qobject_cast<TitleBlockLayout *>(object))
+        return exportLayoutToUserLibrary(layout);
+    auto *asset = qobject_cast<Asset *>(object);
     if (!asset)
         return tr("Not an asset or title block layout.");
-    if (!userLibraryStore || !userLibraryStore->isOpen())
-        return userLibraryStore ? userLibraryStore->lastError() : QString();
-    QByteArray png;
-    const QPixmap thumbnail = renderSymbolThumbnail(asset, 128);
-    if (!thumbnail.isNull()) {
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        thumbnail.save(&buffer, "PNG");
-    }
-    if (!userLibraryStore->exportAsset(QLatin1Char('{') + asset->id().toString() + QLatin1Char('}'), asset->name(),
-                                       serializeLibraryAsset(asset), png, assetContentKind(asset), QString(), {}, {}))
-        return userLibraryStore->lastError();
-    if (libraryPanel)
-        libraryPanel->invalidateUserLibraryCache();
-    return QString();
+    return mainWindowLibraryWriteRow(userLibraryStore.get(), libraryPanel, asset->id(), asset->name(),
+                                     serializeLibraryAsset(asset), renderSymbolThumbnail(asset, 128),
+                                     assetContentKind(asset));
+}
+
+QString MainWindow::exportLayoutToUserLibrary(TitleBlockLayout *layout)
+{
+    if (!layout || !currentDocument)
+        return tr("Not an asset or title block layout.");
+    return mainWindowLibraryWriteRow(userLibraryStore.get(), libraryPanel, layout->id(), layout->nameAttribute().get(),
+                                     serializeTitleBlockLayout(currentDocument, layout),
+                                     renderLayoutPartThumbnail(currentDocument, layout, 128),
+                                     QStringLiteral("title-block"));
+}
+
+void MainWindow::onExportTitleBlockLayoutToLibrary(const QString &layoutId)
+{
+    auto *layout = currentDocument
+                       ? qobject_cast<TitleBlockLayout *>(currentDocument->findObject(UniqueId::fromString(layoutId)))
+                       : nullptr;
+    if (!layout)
+        return;
+    const QString error = exportLayoutToUserLibrary(layout);
+    if (!error.isEmpty())
+        QMessageBox::warning(this, tr("Export Failed"), tr("Could not export title block to library:\n%1").arg(error));
 }
 
 } // namespace Vorn

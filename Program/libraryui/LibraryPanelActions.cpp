@@ -304,6 +304,12 @@ void LibraryPanel::showItemContextMenu(const QPoint &position)
                     Q_EMIT actorExportToLibraryRequested(asset);
             }
         });
+    } else if (isDocument && kind == QLatin1String("title-block")) {
+        menu.addSeparator();
+        connect(menu.addAction(tr("Export to Library")), &QAction::triggered, this, [this, ids] {
+            for (const QString &id : ids)
+                Q_EMIT titleBlockLayoutExportRequested(id);
+        });
     }
     if (source->isEditable()) {
         menu.addSeparator();

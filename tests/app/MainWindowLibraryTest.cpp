@@ -27,6 +27,7 @@
 #include "scene/data/Actor.h"
 #include "scene/data/Asset.h"
 #include "scene/data/RectangleObject.h"
+#include "scene/data/TitleBlockLayout.h"
 #include "store/DocumentStore.h"
 #include "store/LibraryOrganisation.h"
 #include "tools/rigging/PlaceActorTool.h"
@@ -672,6 +673,35 @@ QPointer<QTimer> pickInLibraryDialog(const QString &text, bool *seen, QStringLis
         seen);
 }
 
+// Right-clicks the library tile and chooses the entry of its item menu.
+void chooseInItemMenu(LibraryDriver &library, const QString &tileName, const QString &entry)
+{
+    QListWidget *grid = library.panel()->grid();
+    QListWidgetItem *tile = library.tile(tileName);
+    ASSERT_NE(tile, nullptr) << tileName.toStdString();
+    grid->scrollToItem(tile);
+    const QPoint at = grid->visualItemRect(tile).center();
+    auto *poll = new QTimer(grid);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, entry] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        for (QAction *action : menu->actions()) {
+            if (action->text() == entry) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                return;
+            }
+        }
+        menu->close();
+    });
+    poll->start(20);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(grid->viewport(), &menuEvent);
+    library.driver.settle();
+}
+
 // Ctrl+P offers the items of every source; a document asset is then armed for
 // placing, an item of the user library is imported into the document.
 TEST(MainWindowLibrary, OpenAssetPicksFromEverySource)
@@ -766,31 +796,10 @@ TEST(MainWindowLibrary, ReplaceInstancesPicksAnotherAssetInOneStep)
     // The library's item menu of "Chair", still used once.
     library.open(QStringLiteral("document"));
     VORN_ASSERT_SOON(library.tile(QStringLiteral("Chair")));
-    QListWidget *grid = library.panel()->grid();
-    QListWidgetItem *tile = library.tile(QStringLiteral("Chair"));
-    grid->scrollToItem(tile);
-    const QPoint at = grid->visualItemRect(tile).center();
-    auto *poll = new QTimer(grid);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        for (QAction *action : menu->actions()) {
-            if (action->text() == QStringLiteral("Replace Instances With\u2026")) {
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-                return;
-            }
-        }
-        menu->close();
-    });
-    poll->start(20);
     listed.clear();
     pickInLibraryDialog(QStringLiteral("bench"), &seen, &listed, &title);
     const int beforePanel = library.steps();
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
-    QCoreApplication::sendEvent(grid->viewport(), &menuEvent);
+    chooseInItemMenu(library, QStringLiteral("Chair"), QStringLiteral("Replace Instances With\u2026"));
     VORN_ASSERT_SOON(seen);
     library.driver.settle();
     EXPECT_EQ(title, QStringLiteral("Replace Instances With"));
@@ -827,6 +836,61 @@ TEST(MainWindowLibrary, BrowseInLibraryBringsTheDockForwardToSearch)
     EXPECT_FALSE(picker->isVisible());
     VORN_ASSERT_SOON(library.panel()->grid()->isVisible());
     VORN_EXPECT_SOON(library.panel()->searchField()->hasFocus());
+}
+
+// Ctrl+B finds the asset of the first selected actor (a plain shape before it
+// gives nothing) or else a selected shape's fill texture; with neither it
+// says what to select. The
+// library's "Export to Library" of a title block layout writes it to the user
+// library as a title block.
+TEST(MainWindowLibrary, FindInLibraryKeyAndTitleBlockExport)
+{
+    LibraryDriver library;
+    ASSERT_TRUE(library.start());
+    Vorn::Document *document = library.document();
+    libraryTestAsset(document, QStringLiteral("Alpha"));
+    Vorn::Asset *beta = libraryTestAsset(document, QStringLiteral("Beta"));
+    document->openTransaction(QStringLiteral("Place"));
+    auto *rect = document->createObject<Vorn::RectangleObject>();
+    rect->corner2Attribute().set(100.0, 100.0, 0.0);
+    auto *actor = document->createObject<Vorn::Actor>();
+    actor->assetDefLink().set(beta);
+    auto *layout = document->createObject<Vorn::TitleBlockLayout>();
+    layout->nameAttribute().set(QStringLiteral("Studio Block"));
+    document->commitTransaction();
+    library.driver.settle();
+    library.panel()->toggleView(false);
+
+    library.driver.view()->setSelectedObjects({rect, actor});
+    library.driver.key(Qt::Key_B, Qt::ControlModifier);
+    VORN_ASSERT_SOON(library.panel()->grid()->isVisible());
+    ASSERT_NE(library.panel()->grid()->currentItem(), nullptr);
+    EXPECT_EQ(library.panel()->grid()->currentItem()->text(), QStringLiteral("Beta"));
+
+    library.driver.view()->setSelectedObjects({rect});
+    library.driver.key(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(library.driver.window->statusOverlay()->shownText(),
+              QStringLiteral("Select a placed asset or textured shape to find it in the Library."));
+    // A shape filled with a texture looks for the texture (here gone).
+    document->openTransaction(QStringLiteral("Texture"));
+    rect->strokeFill().fillTextureId.set(QStringLiteral("gone-texture"));
+    document->commitTransaction();
+    library.driver.key(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(library.driver.window->statusOverlay()->shownText(), QStringLiteral("That asset is no longer in the Library."));
+
+    library.open(QStringLiteral("document"));
+    VORN_ASSERT_SOON(library.tile(QStringLiteral("Studio Block")));
+    chooseInItemMenu(library, QStringLiteral("Studio Block"), QStringLiteral("Export to Library"));
+    const QString rowId = QLatin1Char('{') + layout->id().toString() + QLatin1Char('}');
+    ASSERT_TRUE(library.store()->hasAsset(rowId));
+    QString kind;
+    for (const Vorn::UserLibraryStore::AssetRow &row : library.store()->listAssets()) {
+        if (row.id == rowId)
+            kind = row.type;
+    }
+    EXPECT_EQ(kind, QStringLiteral("title-block"));
+    library.open(QStringLiteral("global"));
+    VORN_EXPECT_SOON(library.tiles() == QStringList{QStringLiteral("Studio Block")});
 }
 
 } // namespace
