@@ -528,8 +528,11 @@ private:
     void openTrussPicker(TrussTool *tool);
     void openSpeakerPicker(SpeakerTool *tool);
     QPointF fixturePlacementPoint(LightingDeviceTool *tool) const;
-    // Makes the ghost of the tool's library fixture at the placement point.
+    // Makes the ghost of the tool's library fixture at the placement point; a
+    // catalog fixture without a local copy is downloaded first.
     void armFixtureGhost(LightingDeviceTool *tool);
+    // The end of a fixture download started for the tool.
+    void onFixtureDownloadFinished(LightingDeviceTool *tool, const QString &itemId, bool ok);
 
     LibrarySourceRegistry *librarySourceRegistry = nullptr;
     // The user's library database, opened at start-up, and its source, the
@@ -543,6 +546,9 @@ private:
     QList<QMetaObject::Connection> trussToolConnections;
     QList<QMetaObject::Connection> speakerToolConnections;
     QString unavailableGhostItemId;
+    // The catalog item whose download the window waits for; forgotten at
+    // every tool change.
+    QString pendingDownloadItemId;
 };
 
 } // namespace Vorn

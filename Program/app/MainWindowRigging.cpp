@@ -17,6 +17,7 @@
 #include "library/LibrarySourceRegistry.h"
 #include "library/LibraryModelServices.h"
 #include "library/UserLibraryStore.h"
+#include "libraryui/LibraryPanel.h"
 #include "view3d/assets/MeshSoupCache.h"
 #include "view3d/assets/Model3DImporter.h"
 #include "render2d/canvas/Canvas2DView.h"
@@ -115,6 +116,13 @@ void MainWindow::connectEquipmentTool(Tool *tool)
                                                [this, lighting] { openFixturePicker(lighting); }));
         lightingToolConnections.append(connect(lighting, &LightingDeviceTool::ghostRequested, this,
                                                [this, lighting] { armFixtureGhost(lighting); }));
+        if (libraryPanel) {
+            lightingToolConnections.append(
+                connect(libraryPanel, &LibraryPanel::itemDownloadFinished, this,
+                        [this, lighting](const QString &, const QString &itemId, bool ok) {
+                            onFixtureDownloadFinished(lighting, itemId, ok);
+                        }));
+        }
         // Deferred, so that the activation still running (tool set, panels,
         // views) finishes before the picker opens.
         if (!lighting->hasFixture() && !lighting->duplicateMode) {
@@ -235,12 +243,22 @@ QPointF MainWindow::fixturePlacementPoint(LightingDeviceTool *tool) const
 
 void MainWindow::armFixtureGhost(LightingDeviceTool *tool)
 {
-    if (!tool || tool->fixtureItemId().isEmpty() || !currentDocument)
+    if (!tool || tool->fixtureItemId().isEmpty() || !libraryPanel || !currentDocument)
         return;
     const QString itemId = tool->fixtureItemId();
     if (itemId == unavailableGhostItemId)
         return;
     releaseFixtureGhost();
+    // A catalog fixture is fetched first; its ghost follows when it arrives.
+    if (libraryPanel->needsDownload(tool->fixtureSourceId(), itemId)) {
+        if (pendingDownloadItemId != itemId) {
+            pendingDownloadItemId = itemId;
+            libraryPanel->startDownload(itemId);
+            if (statusOverlayWidget)
+                statusOverlayWidget->postInfo(tr("Downloading %1\u2026").arg(tool->fixtureName()), 4000);
+        }
+        return;
+    }
     if (currentDocument->hasOpenTransaction())
         return;
     const bool diagnose = qEnvironmentVariableIntValue("VORN_PLACEMENT_DIAG") != 0;
@@ -285,6 +303,22 @@ void MainWindow::armFixtureGhost(LightingDeviceTool *tool)
                                  .arg(double(timer.nsecsElapsed()) / 1e6, 0, 'f', 3)
                                  .arg(added.size());
     }
+}
+
+void MainWindow::onFixtureDownloadFinished(LightingDeviceTool *tool, const QString &itemId, bool ok)
+{
+    if (itemId.isEmpty() || itemId != pendingDownloadItemId)
+        return;
+    pendingDownloadItemId.clear();
+    if (!tool || itemId != tool->fixtureItemId())
+        return;
+    if (ok) {
+        armFixtureGhost(tool);
+        return;
+    }
+    unavailableGhostItemId = itemId;
+    if (statusOverlayWidget)
+        statusOverlayWidget->postError(tr("Couldn't download %1.").arg(tool->fixtureName()), 5000);
 }
 
 // ---- Assets

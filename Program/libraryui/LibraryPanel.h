@@ -102,6 +102,11 @@ public:
     void importItems(LibrarySource *source, const QStringList &itemIds);
     QObject *ensureImported(LibrarySource *source, const QString &itemId);
     QObject *documentObjectForItem(const QString &sourceId, const QString &itemId);
+    // Whether the item must be downloaded before it can be placed: a catalog
+    // item without a local copy.
+    bool needsDownload(const QString &sourceId, const QString &itemId) const;
+    // Starts fetching a catalog item; itemDownloadFinished tells the end.
+    void startDownload(const QString &itemId);
 
     // Tree and navigation.
     QTreeWidgetItem *findTreeFolder(const QString &sourceId, const QString &folder) const;
