@@ -516,7 +516,8 @@ public:
 
 public Q_SLOTS:
     // An asset chosen to be placed: a data tag style arms the Data Tags tool,
-    // anything else the place-actor tool on the canvas in focus.
+    // a fixture type from a fixture file is placed in the view at once,
+    // anything else arms the place-actor tool on the canvas in focus.
     void onActorDoubleClicked(Vorn::Asset *asset);
 
 private:
@@ -528,6 +529,9 @@ private:
     void openTrussPicker(TrussTool *tool);
     void openSpeakerPicker(SpeakerTool *tool);
     QPointF fixturePlacementPoint(LightingDeviceTool *tool) const;
+    // Places a device of the fixture type as one step: at the 3D camera's
+    // target when only the 3D view shows, else at the centre of the design view.
+    void placeFixtureTypeInView(Asset *asset);
     // Makes the ghost of the tool's library fixture at the placement point; a
     // catalog fixture without a local copy is downloaded first.
     void armFixtureGhost(LightingDeviceTool *tool);

@@ -23,6 +23,7 @@
 #include "render2d/canvas/Canvas2DView.h"
 #include "render2d/canvas/CanvasCommandServices.h"
 #include "scene/data/Asset.h"
+#include "scene/data/Attribute.h"
 #include "scene/data/Document.h"
 #include "scene/data/LightingDevice.h"
 #include "scene/data/SpeakerProfile.h"
@@ -39,6 +40,7 @@
 #include "ui/kit/StatusOverlay.h"
 #include "ui/panels/Workbench.h"
 #include "view3d/Canvas2DPanel.h"
+#include "view3d/host/Viewport3D.h"
 #include "ui/kit/ConnectionList.h"
 
 #include <QDebug>
@@ -323,6 +325,34 @@ void MainWindow::onFixtureDownloadFinished(LightingDeviceTool *tool, const QStri
 
 // ---- Assets
 
+void MainWindow::placeFixtureTypeInView(Asset *asset)
+{
+    Canvas2DView *design = designCanvasPanel ? designCanvasPanel->view() : nullptr;
+    QPointF point;
+    bool fromCamera3D = false;
+    const bool designShown = designCanvasPanel && designCanvasPanel->isVisible();
+    if (viewport3D && viewport3D->isVisible() && !designShown) {
+        double yaw = 0.0;
+        double pitch = 0.0;
+        double distance = 0.0;
+        glm::dvec3 target(0.0);
+        bool ortho = false;
+        if (viewport3D->currentCamera(&yaw, &pitch, &distance, &target, &ortho)) {
+            point = QPointF(target.x, target.y);
+            fromCamera3D = true;
+        }
+    }
+    if (!fromCamera3D && design)
+        point = design->camera.screenToWorld(QPointF(design->width() / 2.0, design->height() / 2.0));
+    currentDocument->openTransaction(QStringLiteral("Place Fixture"));
+    LightingDevice *device =
+        placeFixtureFromResource(currentDocument, asset, glm::dvec3(point.x(), point.y(), 0.0),
+                                 documentStore ? &documentStore->assetStore() : nullptr, nullptr, nullptr, -1);
+    currentDocument->commitTransaction();
+    if (device && design)
+        design->reportObjectTypeFiltering(device);
+}
+
 void MainWindow::onActorDoubleClicked(Asset *asset)
 {
     if (asset && asset->isDataTagStyleAttribute().get()) {
@@ -341,6 +371,13 @@ void MainWindow::onActorDoubleClicked(Asset *asset)
             statusOverlayWidget->postInfo(tr("Data tag style \"%1\" is active for the Data Tags tool.").arg(asset->name()),
                                           4000);
         }
+        return;
+    }
+    // A fixture type from a fixture file is placed at once, as one step, where
+    // the user is looking.
+    const Attribute *archive = asset ? asset->attribute(QStringLiteral("GdtfArchiveId")) : nullptr;
+    if (currentDocument && archive && !archive->value().toString().isEmpty()) {
+        placeFixtureTypeInView(asset);
         return;
     }
     if (!placeActorTool)

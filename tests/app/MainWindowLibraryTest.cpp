@@ -13,6 +13,7 @@
 #include "MainWindowDriver.h"
 #include "ProjectFileSupport.h"
 
+#include "io/GdtfImportSource.h"
 #include "library/DocumentSource.h"
 #include "library/GlobalLibrarySource.h"
 #include "library/LibraryDeletionDialogs.h"
@@ -26,6 +27,7 @@
 #include "libraryui/LibraryPanel.h"
 #include "scene/data/Actor.h"
 #include "scene/data/Asset.h"
+#include "scene/data/LightingDevice.h"
 #include "scene/data/RectangleObject.h"
 #include "scene/data/TitleBlockLayout.h"
 #include "store/DocumentStore.h"
@@ -37,6 +39,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDropEvent>
@@ -891,6 +894,54 @@ TEST(MainWindowLibrary, FindInLibraryKeyAndTitleBlockExport)
     EXPECT_EQ(kind, QStringLiteral("title-block"));
     library.open(QStringLiteral("global"));
     VORN_EXPECT_SOON(library.tiles() == QStringList{QStringLiteral("Studio Block")});
+}
+
+// Double-clicking a fixture type that came from a fixture file places a
+// device of it at once, at the centre of the design view, as one undo step.
+TEST(MainWindowLibrary, DoubleClickOnAFixtureTypePlacesItInTheView)
+{
+    const QString path = QStringLiteral(
+        VORN_SOURCE_ROOT "/../shared/testdata/gdtf-mvr/Robe_Lighting@Robin_MMX_Blade@2023-07-25__Beam_revision.gdtf");
+    if (!QFileInfo::exists(path))
+        GTEST_SKIP() << "no fixture file test data";
+    LibraryDriver library;
+    ASSERT_TRUE(library.start());
+    Vorn::Document *document = library.document();
+    Vorn::ImportContext context;
+    context.document = document;
+    context.assetStore = &library.driver.window->activeDocumentStore()->assetStore();
+    Vorn::GdtfImportSource source;
+    const Vorn::ImportReport report = source.read(path, context);
+    ASSERT_TRUE(report.ok) << qPrintable(report.error);
+    ASSERT_TRUE(source.apply(report, {}, context).ok);
+    const qsizetype imported = VornTest::objectsOf<Vorn::LightingDevice>(document).size();
+    QString typeName;
+    for (Vorn::Asset *asset : VornTest::objectsOf<Vorn::Asset>(document)) {
+        const Vorn::Attribute *archive = asset->attribute(QStringLiteral("GdtfArchiveId"));
+        if (archive && !archive->value().toString().isEmpty())
+            typeName = asset->name();
+    }
+    ASSERT_FALSE(typeName.isEmpty());
+
+    library.open(QStringLiteral("document"));
+    VORN_ASSERT_SOON(library.tile(typeName));
+    AppTest::handlePostedEvents();
+    QListWidget *grid = library.panel()->grid();
+    grid->scrollToItem(library.tile(typeName));
+    const QPoint tile = grid->visualItemRect(library.tile(typeName)).center();
+    const int before = library.steps();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, tile);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, tile);
+    const QList<Vorn::LightingDevice *> devices = VornTest::objectsOf<Vorn::LightingDevice>(document);
+    ASSERT_EQ(devices.size(), imported + 1);
+    Vorn::Canvas2DView *view = library.driver.view();
+    const QPointF centre = view->camera.screenToWorld(QPointF(view->width() / 2.0, view->height() / 2.0));
+    EXPECT_NEAR(devices.last()->locationAttribute().get().x, centre.x(), 1.0);
+    EXPECT_NEAR(devices.last()->locationAttribute().get().y, centre.y(), 1.0);
+    EXPECT_EQ(library.steps(), before + 1);
+    EXPECT_EQ(document->undoText(), QStringLiteral("Place Fixture"));
+    document->undo();
+    EXPECT_EQ(VornTest::objectsOf<Vorn::LightingDevice>(document).size(), imported);
 }
 
 } // namespace
