@@ -296,6 +296,8 @@ void LibraryPanel::showItemContextMenu(const QPoint &position)
             if (Asset *asset = m_document ? m_documentSource->findAsset(itemId) : nullptr)
                 Q_EMIT actorExportToLibraryRequested(asset);
         });
+        connect(menu.addAction(tr("Export to .VORN File\u2026")), &QAction::triggered, this,
+                [this, ids] { exportAssetsToVornFile(ids); });
     } else if (assetEntries) {
         menu.addSeparator();
         connect(menu.addAction(tr("Export %1 to Library").arg(count)), &QAction::triggered, this, [this, ids] {
@@ -304,12 +306,18 @@ void LibraryPanel::showItemContextMenu(const QPoint &position)
                     Q_EMIT actorExportToLibraryRequested(asset);
             }
         });
+        connect(menu.addAction(tr("Export %1 to .VORN File\u2026").arg(count)), &QAction::triggered, this,
+                [this, ids] { exportAssetsToVornFile(ids); });
     } else if (isDocument && kind == QLatin1String("title-block")) {
         menu.addSeparator();
         connect(menu.addAction(tr("Export to Library")), &QAction::triggered, this, [this, ids] {
             for (const QString &id : ids)
                 Q_EMIT titleBlockLayoutExportRequested(id);
         });
+    }
+    if (isDocument) {
+        connect(menu.addAction(count == 1 ? tr("Extract Image\u2026") : tr("Extract %1 Images\u2026").arg(count)),
+                &QAction::triggered, this, [this] { extractImages(selectedItems()); });
     }
     if (source->isEditable()) {
         menu.addSeparator();
@@ -363,6 +371,12 @@ void LibraryPanel::showItemContextMenu(const QPoint &position)
         if (!name.isEmpty())
             addToCollection(name, itemSourceId, ids);
     });
+    if (const QTreeWidgetItem *node = m_tree->currentItem();
+        node && !node->data(0, TreeCollectionRole).toString().isEmpty()) {
+        const QString name = node->data(0, TreeCollectionRole).toString();
+        connect(menu.addAction(tr("Remove from \"%1\"").arg(name)), &QAction::triggered, this,
+                [this, name, itemSourceId, ids] { removeFromCollection(name, itemSourceId, ids); });
+    }
     if (count == 1 && !source->itemFilePath(itemId).isEmpty()) {
         menu.addSeparator();
         const QString path = source->itemFilePath(itemId);

@@ -39,6 +39,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -53,6 +54,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <sqlite3.h>
 
@@ -676,15 +678,11 @@ QPointer<QTimer> pickInLibraryDialog(const QString &text, bool *seen, QStringLis
         seen);
 }
 
-// Right-clicks the library tile and chooses the entry of its item menu.
-void chooseInItemMenu(LibraryDriver &library, const QString &tileName, const QString &entry)
+// Right-clicks the point of the view and chooses the entry of the context
+// menu that comes up.
+void chooseInContextMenu(QAbstractItemView *view, const QPoint &at, const QString &entry)
 {
-    QListWidget *grid = library.panel()->grid();
-    QListWidgetItem *tile = library.tile(tileName);
-    ASSERT_NE(tile, nullptr) << tileName.toStdString();
-    grid->scrollToItem(tile);
-    const QPoint at = grid->visualItemRect(tile).center();
-    auto *poll = new QTimer(grid);
+    auto *poll = new QTimer(view);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, entry] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (!menu)
@@ -697,11 +695,25 @@ void chooseInItemMenu(LibraryDriver &library, const QString &tileName, const QSt
                 return;
             }
         }
+        QStringList offered;
+        for (QAction *action : menu->actions())
+            offered.append(action->text());
+        ADD_FAILURE() << "no entry " << entry.toStdString() << " in " << offered.join(u'|').toStdString();
         menu->close();
     });
     poll->start(20);
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
-    QCoreApplication::sendEvent(grid->viewport(), &menuEvent);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(view->viewport(), &menuEvent);
+}
+
+// Right-clicks the library tile and chooses the entry of its item menu.
+void chooseInItemMenu(LibraryDriver &library, const QString &tileName, const QString &entry)
+{
+    QListWidget *grid = library.panel()->grid();
+    QListWidgetItem *tile = library.tile(tileName);
+    ASSERT_NE(tile, nullptr) << tileName.toStdString();
+    grid->scrollToItem(tile);
+    chooseInContextMenu(grid, grid->visualItemRect(tile).center(), entry);
     library.driver.settle();
 }
 
@@ -942,6 +954,110 @@ TEST(MainWindowLibrary, DoubleClickOnAFixtureTypePlacesItInTheView)
     EXPECT_EQ(document->undoText(), QStringLiteral("Place Fixture"));
     document->undo();
     EXPECT_EQ(VornTest::objectsOf<Vorn::LightingDevice>(document).size(), imported);
+}
+
+// The item actions that write files: assets added to another project file,
+// and the pictures of items written as PNG (one file, or one per item into a
+// folder); collections renamed from the tree and items taken out of one.
+TEST(MainWindowLibrary, FileActionsAndCollectionsOfTheItemMenus)
+{
+    QTemporaryDir out;
+    LibraryDriver library;
+    ASSERT_TRUE(library.start());
+    Vorn::Document *document = library.document();
+    Vorn::Asset *alpha = libraryTestAsset(document, QStringLiteral("Alpha"));
+    libraryTestAsset(document, QStringLiteral("Beta"));
+    libraryTestAsset(document, QStringLiteral("Gamma"));
+    library.open(QStringLiteral("document"));
+    VORN_ASSERT_SOON(library.tiles().size() == 3);
+
+    // Two assets into a new project file.
+    library.clickTile(QStringLiteral("Alpha"));
+    library.clickTile(QStringLiteral("Beta"), Qt::ControlModifier);
+    const QString vorn = out.filePath(QStringLiteral("props.VORN"));
+    bool seen = false;
+    AppTest::answerFileDialog(vorn, &seen);
+    chooseInItemMenu(library, QStringLiteral("Alpha"), QStringLiteral("Export 2 to .VORN File\u2026"));
+    VORN_ASSERT_SOON(seen);
+    library.driver.settle();
+    {
+        Vorn::Document written;
+        Vorn::DocumentStore store;
+        ASSERT_TRUE(store.open(vorn));
+        ASSERT_TRUE(store.load(&written, true, true));
+        QStringList names;
+        for (const Vorn::Asset *asset : VornTest::objectsOf<Vorn::Asset>(&written))
+            names.append(asset->name());
+        names.sort();
+        EXPECT_EQ(names, (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+    }
+
+    // Both pictures into a folder, with the count told.
+    library.clickTile(QStringLiteral("Alpha"));
+    library.clickTile(QStringLiteral("Beta"), Qt::ControlModifier);
+    QString title;
+    QString text;
+    AppTest::whenModal(
+        [&out, &title, &text](QWidget *modal) {
+            auto *folders = qobject_cast<QFileDialog *>(modal);
+            if (!folders) {
+                modal->close();
+                return;
+            }
+            static bool told = false;
+            AppTest::answerMessageBox(QStringLiteral("OK"), &told, &title, &text);
+            folders->setDirectory(out.path());
+            static_cast<QDialog *>(folders)->accept();
+        },
+        &seen);
+    chooseInItemMenu(library, QStringLiteral("Alpha"), QStringLiteral("Extract 2 Images\u2026"));
+    VORN_ASSERT_SOON(seen && !text.isEmpty());
+    EXPECT_EQ(title, QStringLiteral("Extract Images"));
+    EXPECT_EQ(text, QStringLiteral("2 images written to %1").arg(out.path()));
+    for (const QString &name : {QStringLiteral("Alpha"), QStringLiteral("Beta")}) {
+        const QImage picture(out.filePath(name + QStringLiteral(".png")));
+        ASSERT_FALSE(picture.isNull()) << name.toStdString();
+        EXPECT_EQ(std::max(picture.width(), picture.height()), 512);
+    }
+
+    // One picture under the name asked for.
+    library.clickTile(QStringLiteral("Gamma"));
+    const QString gamma = out.filePath(QStringLiteral("gamma-picture.png"));
+    AppTest::answerFileDialog(gamma, &seen);
+    chooseInItemMenu(library, QStringLiteral("Gamma"), QStringLiteral("Extract Image\u2026"));
+    VORN_ASSERT_SOON(seen && QFileInfo::exists(gamma));
+    EXPECT_FALSE(QImage(gamma).isNull());
+
+    // A collection renamed from the tree keeps its members; an item taken
+    // out of it leaves it empty but still there.
+    library.panel()->addToCollection(QStringLiteral("Props"), QStringLiteral("document"), {alpha->id().toString()});
+    const auto collectionNode = [&library](const QString &name) -> QTreeWidgetItem * {
+        QTreeWidget *tree = library.panel()->tree();
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            if ((*it)->data(0, LibraryPanel::TreeCollectionRole).toString() == name)
+                return *it;
+        }
+        return nullptr;
+    };
+    QTreeWidgetItem *props = collectionNode(QStringLiteral("Props"));
+    ASSERT_NE(props, nullptr);
+    library.panel()->tree()->scrollToItem(props);
+    answerText(QStringLiteral("Set Pieces"), &seen);
+    chooseInContextMenu(library.panel()->tree(), library.panel()->tree()->visualItemRect(props).center(),
+                        QStringLiteral("Rename Collection\u2026"));
+    VORN_ASSERT_SOON(seen && library.panel()->collectionNames() == QStringList{QStringLiteral("Set Pieces")});
+    EXPECT_EQ(library.panel()->collectionMembers(QStringLiteral("Set Pieces")).size(), 1);
+
+    QTreeWidgetItem *pieces = collectionNode(QStringLiteral("Set Pieces"));
+    ASSERT_NE(pieces, nullptr);
+    library.panel()->tree()->scrollToItem(pieces);
+    QTest::mouseClick(library.panel()->tree()->viewport(), Qt::LeftButton, {},
+                      library.panel()->tree()->visualItemRect(pieces).center());
+    VORN_ASSERT_SOON(library.tiles() == QStringList{QStringLiteral("Alpha")});
+    library.clickTile(QStringLiteral("Alpha"));
+    chooseInItemMenu(library, QStringLiteral("Alpha"), QStringLiteral("Remove from \"Set Pieces\""));
+    VORN_EXPECT_SOON(library.panel()->collectionMembers(QStringLiteral("Set Pieces")).isEmpty());
+    EXPECT_EQ(library.panel()->collectionNames(), QStringList{QStringLiteral("Set Pieces")});
 }
 
 } // namespace
