@@ -30,6 +30,7 @@ class QTabBar;
 
 namespace Vorn {
 
+class Actor;
 class Asset;
 class Canvas2DPanel;
 class Canvas2DView;
@@ -66,6 +67,7 @@ class ViewportSplitHost;
 class Viewport3D;
 class Viewport3DSource;
 class Scene;
+class TitleBlockLayout;
 class SceneObject;
 class SelectionModel;
 class SpeakerTool;
@@ -216,9 +218,26 @@ public:
     LibraryPanel *library() const { return libraryPanel; }
     // Shows the library with the document's item of that id selected.
     void onFindInLibrary(const QString &itemId);
+    // Find in Library for the selection: the first selected actor's asset, or
+    // else the first selected shape's fill texture.
+    void onFindInLibraryShortcut();
+    // Shows and raises the library dock with the keyboard in its search field.
+    void onBrowseInLibrary();
+    // Picks any item of the library's sources: a document asset is handled as
+    // a double-click, an item of another source is imported (not placed).
+    void onOpenAsset();
+    // Points the actors at an asset picked from the document's library, as
+    // one undo step.
+    void onReplaceSymbolRequested(const QList<Vorn::Actor *> &actors);
     // Copies a document asset into the user library; empty on success, else
     // the reason.
     QString exportToUserLibrary(const QString &objectId);
+    // Copies a title block layout, with its parts, into the user library;
+    // empty on success, else the reason.
+    QString exportLayoutToUserLibrary(TitleBlockLayout *layout);
+    // The library's "Export to Library" of a title block layout; a failure
+    // is shown in a message box.
+    void onExportTitleBlockLayoutToLibrary(const QString &layoutId);
     DocumentControlsPanel *documentControls() const { return documentControlsPanel; }
     QAction *undoMenuAction() const { return undoAction; }
     QAction *redoMenuAction() const { return redoAction; }
@@ -497,7 +516,8 @@ public:
 
 public Q_SLOTS:
     // An asset chosen to be placed: a data tag style arms the Data Tags tool,
-    // anything else the place-actor tool on the canvas in focus.
+    // a fixture type from a fixture file is placed in the view at once,
+    // anything else arms the place-actor tool on the canvas in focus.
     void onActorDoubleClicked(Vorn::Asset *asset);
 
 private:
@@ -509,8 +529,14 @@ private:
     void openTrussPicker(TrussTool *tool);
     void openSpeakerPicker(SpeakerTool *tool);
     QPointF fixturePlacementPoint(LightingDeviceTool *tool) const;
-    // Makes the ghost of the tool's library fixture at the placement point.
+    // Places a device of the fixture type as one step: at the 3D camera's
+    // target when only the 3D view shows, else at the centre of the design view.
+    void placeFixtureTypeInView(Asset *asset);
+    // Makes the ghost of the tool's library fixture at the placement point; a
+    // catalog fixture without a local copy is downloaded first.
     void armFixtureGhost(LightingDeviceTool *tool);
+    // The end of a fixture download started for the tool.
+    void onFixtureDownloadFinished(LightingDeviceTool *tool, const QString &itemId, bool ok);
 
     LibrarySourceRegistry *librarySourceRegistry = nullptr;
     // The user's library database, opened at start-up, and its source, the
@@ -524,6 +550,9 @@ private:
     QList<QMetaObject::Connection> trussToolConnections;
     QList<QMetaObject::Connection> speakerToolConnections;
     QString unavailableGhostItemId;
+    // The catalog item whose download the window waits for; forgotten at
+    // every tool change.
+    QString pendingDownloadItemId;
 };
 
 } // namespace Vorn

@@ -118,6 +118,14 @@ void MainWindow::setupMenuBar()
     QAction *findTool = tools->addAction(tr("&Find Tool\u2026"), QKeySequence(Qt::CTRL | Qt::Key_F), this,
                                          &MainWindow::onToolSearchRequested);
     findTool->setShortcutContext(Qt::ApplicationShortcut);
+    tools->addAction(tr("Find in &Library"), QKeySequence(Qt::CTRL | Qt::Key_B), this,
+                     &MainWindow::onFindInLibraryShortcut)
+        ->setShortcutContext(Qt::ApplicationShortcut);
+    tools->addAction(tr("&Open Asset\u2026"), QKeySequence(Qt::CTRL | Qt::Key_P), this, &MainWindow::onOpenAsset)
+        ->setShortcutContext(Qt::ApplicationShortcut);
+    tools->addAction(tr("Library &Browser"), QKeySequence(Qt::CTRL | Qt::Key_Space), this,
+                     &MainWindow::onBrowseInLibrary)
+        ->setShortcutContext(Qt::ApplicationShortcut);
     tools->addSeparator();
     // Rescale and Transform act on the model, so they do nothing in Paperwork.
     tools->addAction(tr("&Rescale\u2026"), this, [this] {

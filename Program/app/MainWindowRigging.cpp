@@ -18,11 +18,13 @@
 #include "library/LibrarySourceRegistry.h"
 #include "library/LibraryModelServices.h"
 #include "library/UserLibraryStore.h"
+#include "libraryui/LibraryPanel.h"
 #include "view3d/assets/MeshSoupCache.h"
 #include "view3d/assets/Model3DImporter.h"
 #include "render2d/canvas/Canvas2DView.h"
 #include "render2d/canvas/CanvasCommandServices.h"
 #include "scene/data/Asset.h"
+#include "scene/data/Attribute.h"
 #include "scene/data/Document.h"
 #include "scene/data/LightingDevice.h"
 #include "scene/data/SpeakerProfile.h"
@@ -39,6 +41,7 @@
 #include "ui/kit/StatusOverlay.h"
 #include "ui/panels/Workbench.h"
 #include "view3d/Canvas2DPanel.h"
+#include "view3d/host/Viewport3D.h"
 #include "ui/kit/ConnectionList.h"
 
 #include <QDebug>
@@ -118,6 +121,13 @@ void MainWindow::connectEquipmentTool(Tool *tool)
                                                [this, lighting] { openFixturePicker(lighting); }));
         lightingToolConnections.append(connect(lighting, &LightingDeviceTool::ghostRequested, this,
                                                [this, lighting] { armFixtureGhost(lighting); }));
+        if (libraryPanel) {
+            lightingToolConnections.append(
+                connect(libraryPanel, &LibraryPanel::itemDownloadFinished, this,
+                        [this, lighting](const QString &, const QString &itemId, bool ok) {
+                            onFixtureDownloadFinished(lighting, itemId, ok);
+                        }));
+        }
         // Deferred, so that the activation still running (tool set, panels,
         // views) finishes before the picker opens.
         if (!lighting->hasFixture() && !lighting->duplicateMode) {
@@ -154,8 +164,10 @@ void MainWindow::connectEquipmentTool(Tool *tool)
 
 void MainWindow::openFixturePicker(LightingDeviceTool *tool)
 {
-    if (!fixturePicker)
+    if (!fixturePicker) {
         fixturePicker = new FixturePickerPopup(this);
+        connect(fixturePicker, &FixturePickerPopup::browseInLibraryRequested, this, &MainWindow::onBrowseInLibrary);
+    }
     disconnect(fixturePicker, &FixturePickerPopup::fixtureChosen, nullptr, nullptr);
     connect(fixturePicker, &FixturePickerPopup::fixtureChosen, this,
             [this, guarded = QPointer<LightingDeviceTool>(tool)](const QString &sourceId, const QString &itemId,
@@ -178,6 +190,7 @@ void MainWindow::openTrussPicker(TrussTool *tool)
             {QStringLiteral("Straight Truss"), tr("Select Generic Truss"), tr("Search truss\u2026"),
              [](const QString &json) { return TrussProfile::fromJson(json).has_value(); }},
             this);
+        connect(trussPicker, &CatalogPickerPopup::browseInLibraryRequested, this, &MainWindow::onBrowseInLibrary);
     }
     disconnect(trussPicker, &CatalogPickerPopup::itemChosen, nullptr, nullptr);
     connect(trussPicker, &CatalogPickerPopup::itemChosen, this,
@@ -199,6 +212,7 @@ void MainWindow::openSpeakerPicker(SpeakerTool *tool)
     if (!speakerPicker) {
         speakerPicker = new CatalogPickerPopup(
             {QStringLiteral("Speaker"), tr("Select Speaker"), tr("Search speakers\u2026"), {}}, this);
+        connect(speakerPicker, &CatalogPickerPopup::browseInLibraryRequested, this, &MainWindow::onBrowseInLibrary);
     }
     const QPointer<SpeakerTool> guarded(tool);
     // Bound to the asking tool: the array tool takes fewer cabinets.
@@ -234,12 +248,22 @@ QPointF MainWindow::fixturePlacementPoint(LightingDeviceTool *tool) const
 
 void MainWindow::armFixtureGhost(LightingDeviceTool *tool)
 {
-    if (!tool || tool->fixtureItemId().isEmpty() || !currentDocument)
+    if (!tool || tool->fixtureItemId().isEmpty() || !libraryPanel || !currentDocument)
         return;
     const QString itemId = tool->fixtureItemId();
     if (itemId == unavailableGhostItemId)
         return;
     releaseFixtureGhost();
+    // A catalog fixture is fetched first; its ghost follows when it arrives.
+    if (libraryPanel->needsDownload(tool->fixtureSourceId(), itemId)) {
+        if (pendingDownloadItemId != itemId) {
+            pendingDownloadItemId = itemId;
+            libraryPanel->startDownload(itemId);
+            if (statusOverlayWidget)
+                statusOverlayWidget->postInfo(tr("Downloading %1\u2026").arg(tool->fixtureName()), 4000);
+        }
+        return;
+    }
     if (currentDocument->hasOpenTransaction())
         return;
     const bool diagnose = qEnvironmentVariableIntValue("VORN_PLACEMENT_DIAG") != 0;
@@ -286,7 +310,51 @@ void MainWindow::armFixtureGhost(LightingDeviceTool *tool)
     }
 }
 
+void MainWindow::onFixtureDownloadFinished(LightingDeviceTool *tool, const QString &itemId, bool ok)
+{
+    if (itemId.isEmpty() || itemId != pendingDownloadItemId)
+        return;
+    pendingDownloadItemId.clear();
+    if (!tool || itemId != tool->fixtureItemId())
+        return;
+    if (ok) {
+        armFixtureGhost(tool);
+        return;
+    }
+    unavailableGhostItemId = itemId;
+    if (statusOverlayWidget)
+        statusOverlayWidget->postError(tr("Couldn't download %1.").arg(tool->fixtureName()), 5000);
+}
+
 // ---- Assets
+
+void MainWindow::placeFixtureTypeInView(Asset *asset)
+{
+    Canvas2DView *design = designCanvasPanel ? designCanvasPanel->view() : nullptr;
+    QPointF point;
+    bool fromCamera3D = false;
+    const bool designShown = designCanvasPanel && designCanvasPanel->isVisible();
+    if (viewport3D && viewport3D->isVisible() && !designShown) {
+        double yaw = 0.0;
+        double pitch = 0.0;
+        double distance = 0.0;
+        glm::dvec3 target(0.0);
+        bool ortho = false;
+        if (viewport3D->currentCamera(&yaw, &pitch, &distance, &target, &ortho)) {
+            point = QPointF(target.x, target.y);
+            fromCamera3D = true;
+        }
+    }
+    if (!fromCamera3D && design)
+        point = design->camera.screenToWorld(QPointF(design->width() / 2.0, design->height() / 2.0));
+    currentDocument->openTransaction(QStringLiteral("Place Fixture"));
+    LightingDevice *device =
+        placeFixtureFromResource(currentDocument, asset, glm::dvec3(point.x(), point.y(), 0.0),
+                                 documentStore ? &documentStore->assetStore() : nullptr, nullptr, nullptr, -1);
+    currentDocument->commitTransaction();
+    if (device && design)
+        design->reportObjectTypeFiltering(device);
+}
 
 void MainWindow::onActorDoubleClicked(Asset *asset)
 {
@@ -306,6 +374,13 @@ void MainWindow::onActorDoubleClicked(Asset *asset)
             statusOverlayWidget->postInfo(tr("Data tag style \"%1\" is active for the Data Tags tool.").arg(asset->name()),
                                           4000);
         }
+        return;
+    }
+    // A fixture type from a fixture file is placed at once, as one step, where
+    // the user is looking.
+    const Attribute *archive = asset ? asset->attribute(QStringLiteral("GdtfArchiveId")) : nullptr;
+    if (currentDocument && archive && !archive->value().toString().isEmpty()) {
+        placeFixtureTypeInView(asset);
         return;
     }
     if (!placeActorTool)

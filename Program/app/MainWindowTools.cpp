@@ -228,6 +228,8 @@ void MainWindow::onActiveToolChanged(Tool *tool)
     if (tool != fixtureGhostTool)
         releaseFixtureGhost();
     disconnectAll(lightingToolConnections);
+    // A download started for the tool before is no longer waited for.
+    pendingDownloadItemId.clear();
     // The hint names the fixture once one is chosen (the pickers that choose
     // come with the library).
     if (auto *lighting = qobject_cast<LightingDeviceTool *>(tool)) {

@@ -6,7 +6,7 @@
 namespace Vorn {
 
 CatalogPickerPopup::CatalogPickerPopup(Config config, QWidget *parent)
-    : PickerPopupBase(config.title, config.placeholder, parent)
+    : PickerPopupBase(config.title, config.placeholder, RowLayout::TwoLines, parent)
     , m_kind(std::move(config.kind))
     , m_filter(std::move(config.filter))
 {
@@ -21,9 +21,9 @@ void CatalogPickerPopup::showAt(const QList<LibrarySource *> &sources, QWidget *
         if (m_filter && !m_filter(json))
             continue;
         m_entries.append({found.item.sourceId, found.item.id, found.item.name, found.item.folder, json});
-        rows.append({found.item.name, found.item.folder});
+        rows.append({found.item.sourceId, found.item.id, found.item.name, found.item.folder, {}, false});
     }
-    showRows(rows, anchor);
+    showRows(rows, sources, ItemChanges::Ignore, anchor);
 }
 
 void CatalogPickerPopup::rowChosen(int entry)

@@ -6,7 +6,7 @@
 namespace Vorn {
 
 FixturePickerPopup::FixturePickerPopup(QWidget *parent)
-    : PickerPopupBase(tr("Select Lighting Device"), tr("Search fixtures\u2026"), parent)
+    : PickerPopupBase(tr("Select Lighting Device"), tr("Search fixtures\u2026"), RowLayout::OneLine, parent)
 {
 }
 
@@ -16,9 +16,9 @@ void FixturePickerPopup::showAt(const QList<LibrarySource *> &sources, QWidget *
     QList<Row> rows;
     for (const SourcedLibraryItem &found : importableItemsOfKind(sources, QStringLiteral("Lighting Device"))) {
         m_entries.append({found.item.sourceId, found.item.id, found.item.name, found.item.folder});
-        rows.append({found.item.name, found.item.folder});
+        rows.append({found.item.sourceId, found.item.id, found.item.name, found.item.folder, {}, false});
     }
-    showRows(rows, anchor);
+    showRows(rows, sources, ItemChanges::Follow, anchor);
 }
 
 void FixturePickerPopup::rowChosen(int entry)

@@ -1,5 +1,7 @@
 #include "library/PickerPopupBase.h"
 
+#include "library/LibrarySource.h"
+#include "library/PickerRowDelegates.h"
 #include "library/PickerSearch.h"
 #include "ui/kit/SearchPopupChrome.h"
 #include "ui/kit/ThemeManager.h"
@@ -9,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -17,12 +20,14 @@ namespace Vorn {
 
 namespace {
 
-constexpr int kPickerPopupEntryRole = Qt::UserRole + 100;
-constexpr int kPickerPopupFolderRole = Qt::UserRole + 101;
+// Thumbnails fetched per pass of the event loop, and their largest side.
+constexpr int kPickerPopupThumbnailBatch = 8;
+constexpr int kPickerPopupThumbnailSide = 32;
 
 } // namespace
 
-PickerPopupBase::PickerPopupBase(const QString &title, const QString &placeholder, QWidget *parent)
+PickerPopupBase::PickerPopupBase(const QString &title, const QString &placeholder, RowLayout rowLayout,
+                                 QWidget *parent)
     : ThemedDialog(parent)
 {
     setUpSearchPopupWindow(this);
@@ -41,6 +46,10 @@ PickerPopupBase::PickerPopupBase(const QString &title, const QString &placeholde
     layout->addWidget(m_search);
 
     m_list = new QListWidget(this);
+    if (rowLayout == RowLayout::TwoLines)
+        m_list->setItemDelegate(new CatalogEntryDelegate(m_list));
+    else
+        m_list->setItemDelegate(new FixtureDelegate(m_list));
     setUpSearchPopupList(m_list);
     layout->addWidget(m_list);
 
@@ -58,6 +67,10 @@ PickerPopupBase::PickerPopupBase(const QString &title, const QString &placeholde
     });
 
     setMinimumWidth(52 * fontMetrics().averageCharWidth());
+
+    m_thumbnailTimer = new QTimer(this);
+    m_thumbnailTimer->setInterval(0);
+    connect(m_thumbnailTimer, &QTimer::timeout, this, &PickerPopupBase::loadThumbnailBatch);
 
     connect(m_search, &QLineEdit::textChanged, this, &PickerPopupBase::refilter);
     connect(m_list, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) { chooseRow(m_list->row(item)); });
@@ -80,8 +93,24 @@ void PickerPopupBase::applyTheme()
     refilter();
 }
 
-void PickerPopupBase::showRows(const QList<Row> &rows, QWidget *anchor)
+void PickerPopupBase::showRows(const QList<Row> &rows, const QList<LibrarySource *> &sources, ItemChanges changes,
+                               QWidget *anchor)
 {
+    m_sourcesById.clear();
+    m_thumbnailTimer->stop();
+    for (const QMetaObject::Connection &connection : std::as_const(m_sourceConnections))
+        disconnect(connection);
+    m_sourceConnections.clear();
+    for (LibrarySource *source : sources) {
+        if (!source || !source->requiresImport())
+            continue;
+        const QString sourceId = source->id();
+        m_sourcesById.insert(sourceId, source);
+        if (changes == ItemChanges::Follow) {
+            m_sourceConnections.append(connect(source, &LibrarySource::itemChanged, this,
+                                               [this, sourceId](const QString &id) { onSourceItemChanged(sourceId, id); }));
+        }
+    }
     m_rows = rows;
     m_search->clear();
     refilter();
@@ -95,6 +124,8 @@ void PickerPopupBase::showRows(const QList<Row> &rows, QWidget *anchor)
     raise();
     activateWindow();
     m_search->setFocus(Qt::OtherFocusReason);
+    m_nextThumbnail = 0;
+    m_thumbnailTimer->start();
 }
 
 void PickerPopupBase::refilter()
@@ -120,13 +151,17 @@ void PickerPopupBase::refilter()
         return QString::localeAwareCompare(m_rows[a.second].name, m_rows[b.second].name) < 0;
     });
     m_list->clear();
+    m_rowByEntry.clear();
     for (const QPair<int, int> &pair : std::as_const(kept)) {
         const Row &row = m_rows[pair.second];
         auto *item = new QListWidgetItem(row.name, m_list);
-        item->setData(kPickerPopupEntryRole, pair.second);
-        item->setData(kPickerPopupFolderRole, row.folder);
+        item->setData(kPickerEntryRole, pair.second);
+        item->setData(kPickerFolderRole, row.folder);
         if (!row.folder.isEmpty())
             item->setToolTip(row.folder);
+        if (row.thumbnailLoaded && !row.thumbnail.isNull())
+            item->setData(Qt::DecorationRole, row.thumbnail);
+        m_rowByEntry.insert(pair.second, item);
     }
     if (m_list->count() > 0)
         m_list->setCurrentRow(0);
@@ -137,7 +172,7 @@ void PickerPopupBase::chooseRow(int row)
     QListWidgetItem *item = m_list->item(row);
     if (!item)
         return;
-    const int entry = item->data(kPickerPopupEntryRole).toInt();
+    const int entry = item->data(kPickerEntryRole).toInt();
     if (entry < 0 || entry >= m_rows.size())
         return;
     accept();
@@ -178,6 +213,53 @@ void PickerPopupBase::showEvent(QShowEvent *event)
     ThemedDialog::showEvent(event);
     m_search->setFocus(Qt::OtherFocusReason);
     m_search->selectAll();
+}
+
+void PickerPopupBase::hideEvent(QHideEvent *event)
+{
+    m_thumbnailTimer->stop();
+    ThemedDialog::hideEvent(event);
+}
+
+void PickerPopupBase::loadThumbnailBatch()
+{
+    int loads = 0;
+    while (m_nextThumbnail < m_rows.size()) {
+        Row &row = m_rows[m_nextThumbnail];
+        LibrarySource *source = m_sourcesById.value(row.sourceId);
+        if (!row.thumbnailLoaded && source) {
+            row.thumbnail = source->thumbnail(row.itemId, kPickerPopupThumbnailSide);
+            row.thumbnailLoaded = true;
+            ++loads;
+            QListWidgetItem *item = m_rowByEntry.value(m_nextThumbnail);
+            if (!row.thumbnail.isNull() && item && item->data(Qt::DecorationRole).isNull())
+                item->setData(Qt::DecorationRole, row.thumbnail);
+        }
+        ++m_nextThumbnail;
+        if (loads == kPickerPopupThumbnailBatch)
+            break;
+    }
+    if (m_nextThumbnail >= m_rows.size())
+        m_thumbnailTimer->stop();
+}
+
+void PickerPopupBase::onSourceItemChanged(const QString &sourceId, const QString &itemId)
+{
+    LibrarySource *source = m_sourcesById.value(sourceId);
+    if (!source)
+        return;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        Row &row = m_rows[i];
+        if (row.sourceId != sourceId || row.itemId != itemId)
+            continue;
+        const QPixmap thumbnail = source->thumbnail(itemId, kPickerPopupThumbnailSide);
+        if (thumbnail.isNull())
+            continue;
+        row.thumbnail = thumbnail;
+        row.thumbnailLoaded = true;
+        if (QListWidgetItem *item = m_rowByEntry.value(i))
+            item->setData(Qt::DecorationRole, thumbnail);
+    }
 }
 
 } // namespace Vorn

@@ -102,6 +102,11 @@ public:
     void importItems(LibrarySource *source, const QStringList &itemIds);
     QObject *ensureImported(LibrarySource *source, const QString &itemId);
     QObject *documentObjectForItem(const QString &sourceId, const QString &itemId);
+    // Whether the item must be downloaded before it can be placed: a catalog
+    // item without a local copy.
+    bool needsDownload(const QString &sourceId, const QString &itemId) const;
+    // Starts fetching a catalog item; itemDownloadFinished tells the end.
+    void startDownload(const QString &itemId);
 
     // Tree and navigation.
     QTreeWidgetItem *findTreeFolder(const QString &sourceId, const QString &folder) const;
@@ -127,6 +132,10 @@ public:
     QStringList collectionNames() const;
     QStringList collectionMembers(const QString &name) const;
     void addToCollection(const QString &name, const QString &sourceId, const QStringList &itemIds);
+    // Asks for a new name and moves the collection's members under it.
+    void renameCollection(const QString &oldName);
+    // Takes the items out of the collection; an emptied collection stays.
+    void removeFromCollection(const QString &name, const QString &sourceId, const QStringList &itemIds);
 
     // Item actions.
     QList<QListWidgetItem *> selectedItems() const;
@@ -134,6 +143,14 @@ public:
     void duplicateSelected();
     void deleteSelected();
     void deleteAssetWithDialog(const QString &itemId);
+    // Points every instance of the document asset at another asset of the
+    // document, picked in a dialog that leaves the asset itself out.
+    void replaceInstances(const QString &itemId);
+    // Adds the document assets of the ids to a project file the user names.
+    void exportAssetsToVornFile(const QStringList &itemIds);
+    // Writes the pictures of the document items as PNG files: one file the
+    // user names, or one file per item into a folder.
+    void extractImages(const QList<QListWidgetItem *> &items);
     void purgeUnused();
     void editTags(const QString &sourceId, const QStringList &itemIds, const QStringList &current);
     QString promptCreateFolder(LibrarySource *source, const QString &parentFolder);

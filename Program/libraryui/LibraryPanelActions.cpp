@@ -11,6 +11,7 @@
 #include "library/GlobalLibrarySource.h"
 #include "library/LibraryDeletionDialogs.h"
 #include "library/LibraryItemRoles.h"
+#include "library/LibraryPickerDialog.h"
 #include "libraryui/LibraryGridWidget.h"
 #include "scene/data/Asset.h"
 #include "scene/data/BuiltInObjectTypes.h"
@@ -287,10 +288,16 @@ void LibraryPanel::showItemContextMenu(const QPoint &position)
             if (Asset *asset = m_document ? m_documentSource->findAsset(itemId) : nullptr)
                 Q_EMIT actorEditRequested(asset);
         });
+        if (m_documentSource->useCount(itemId) > 0) {
+            connect(menu.addAction(tr("Replace Instances With\u2026")), &QAction::triggered, this,
+                    [this, itemId] { replaceInstances(itemId); });
+        }
         connect(menu.addAction(tr("Export to Library")), &QAction::triggered, this, [this, itemId] {
             if (Asset *asset = m_document ? m_documentSource->findAsset(itemId) : nullptr)
                 Q_EMIT actorExportToLibraryRequested(asset);
         });
+        connect(menu.addAction(tr("Export to .VORN File\u2026")), &QAction::triggered, this,
+                [this, ids] { exportAssetsToVornFile(ids); });
     } else if (assetEntries) {
         menu.addSeparator();
         connect(menu.addAction(tr("Export %1 to Library").arg(count)), &QAction::triggered, this, [this, ids] {
@@ -299,6 +306,18 @@ void LibraryPanel::showItemContextMenu(const QPoint &position)
                     Q_EMIT actorExportToLibraryRequested(asset);
             }
         });
+        connect(menu.addAction(tr("Export %1 to .VORN File\u2026").arg(count)), &QAction::triggered, this,
+                [this, ids] { exportAssetsToVornFile(ids); });
+    } else if (isDocument && kind == QLatin1String("title-block")) {
+        menu.addSeparator();
+        connect(menu.addAction(tr("Export to Library")), &QAction::triggered, this, [this, ids] {
+            for (const QString &id : ids)
+                Q_EMIT titleBlockLayoutExportRequested(id);
+        });
+    }
+    if (isDocument) {
+        connect(menu.addAction(count == 1 ? tr("Extract Image\u2026") : tr("Extract %1 Images\u2026").arg(count)),
+                &QAction::triggered, this, [this] { extractImages(selectedItems()); });
     }
     if (source->isEditable()) {
         menu.addSeparator();
@@ -352,6 +371,12 @@ void LibraryPanel::showItemContextMenu(const QPoint &position)
         if (!name.isEmpty())
             addToCollection(name, itemSourceId, ids);
     });
+    if (const QTreeWidgetItem *node = m_tree->currentItem();
+        node && !node->data(0, TreeCollectionRole).toString().isEmpty()) {
+        const QString name = node->data(0, TreeCollectionRole).toString();
+        connect(menu.addAction(tr("Remove from \"%1\"").arg(name)), &QAction::triggered, this,
+                [this, name, itemSourceId, ids] { removeFromCollection(name, itemSourceId, ids); });
+    }
     if (count == 1 && !source->itemFilePath(itemId).isEmpty()) {
         menu.addSeparator();
         const QString path = source->itemFilePath(itemId);
@@ -433,6 +458,22 @@ void LibraryPanel::deleteAssetWithDialog(const QString &itemId)
     m_documentSource->refresh();
     if (!groups.isEmpty())
         Q_EMIT groupsCreatedFromActors(groups);
+}
+
+void LibraryPanel::replaceInstances(const QString &itemId)
+{
+    if (!m_document || !m_documentSource->findAsset(itemId))
+        return;
+    LibraryPickerDialog dialog({m_documentSource}, QStringLiteral("asset"), tr("Replace Instances With"), this);
+    dialog.setExcludedItemId(itemId);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    Asset *target = m_documentSource->findAsset(dialog.selectedItemId());
+    Asset *asset = m_documentSource->findAsset(itemId); // the document may have changed meanwhile
+    if (!target || !asset)
+        return;
+    Ops::replaceSymbol(m_document, Ops::actorsUsingAsset(m_document, asset), target);
+    m_documentSource->refresh();
 }
 
 void LibraryPanel::purgeUnused()

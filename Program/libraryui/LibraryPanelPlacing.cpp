@@ -150,6 +150,17 @@ QObject *LibraryPanel::ensureImported(LibrarySource *source, const QString &item
     return findImportedLibraryItem(m_document, itemId);
 }
 
+bool LibraryPanel::needsDownload(const QString &sourceId, const QString &itemId) const
+{
+    return m_catalogSource && sourceId == m_catalogSource->id() && !m_catalogSource->isItemLocal(itemId);
+}
+
+void LibraryPanel::startDownload(const QString &itemId)
+{
+    if (m_catalogSource)
+        m_catalogSource->startDownload(itemId);
+}
+
 QObject *LibraryPanel::documentObjectForItem(const QString &sourceId, const QString &itemId)
 {
     if (!m_document)

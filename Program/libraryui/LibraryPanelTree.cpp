@@ -370,6 +370,8 @@ void LibraryPanel::showTreeContextMenu(const QPoint &position)
         });
     } else if (item && !item->data(0, TreeCollectionRole).toString().isEmpty()) {
         const QString name = item->data(0, TreeCollectionRole).toString();
+        connect(menu.addAction(tr("Rename Collection\u2026")), &QAction::triggered, this,
+                [this, name] { renameCollection(name); });
         connect(menu.addAction(tr("Delete Collection")), &QAction::triggered, this, [this, name] {
             QSettings settings;
             settings.remove(QStringLiteral("Library/Collections/") + libraryPanelTreeCollectionKey(name));
@@ -533,6 +535,31 @@ void LibraryPanel::addToCollection(const QString &name, const QString &sourceId,
         if (!members.contains(member))
             members.append(member);
     }
+    QSettings().setValue(QStringLiteral("Library/Collections/") + libraryPanelTreeCollectionKey(name), members);
+    rebuildTree();
+}
+
+void LibraryPanel::renameCollection(const QString &oldName)
+{
+    bool ok = false;
+    const QString name =
+        QInputDialog::getText(this, tr("Rename Collection"), tr("Name:"), QLineEdit::Normal, oldName, &ok).trimmed();
+    if (!ok || name.isEmpty() || name == oldName)
+        return;
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("Library/Collections"));
+    const QVariant members = settings.value(libraryPanelTreeCollectionKey(oldName));
+    settings.setValue(libraryPanelTreeCollectionKey(name), members);
+    settings.remove(libraryPanelTreeCollectionKey(oldName));
+    settings.endGroup();
+    rebuildTree();
+}
+
+void LibraryPanel::removeFromCollection(const QString &name, const QString &sourceId, const QStringList &itemIds)
+{
+    QStringList members = collectionMembers(name);
+    for (const QString &id : itemIds)
+        members.removeAll(sourceId + kLibraryPanelTreeSeparator + id);
     QSettings().setValue(QStringLiteral("Library/Collections/") + libraryPanelTreeCollectionKey(name), members);
     rebuildTree();
 }

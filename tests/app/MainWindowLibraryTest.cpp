@@ -6,24 +6,31 @@
 // point as one step and a double-click arms the placement tool; folders,
 // colours and tags of the document's library survive saving and reopening;
 // the item actions are one step each, deleting a used asset asks first and
-// purge takes only unused assets; damaged input costs nothing.
+// purge takes only unused assets; damaged input costs nothing. The commands
+// that reach the library from elsewhere: Open Asset (Ctrl+P), replacing the
+// asset of placed actors, and "Browse in Library".
 
 #include "LibraryDriver.h"
 #include "MainWindowDriver.h"
 #include "ProjectFileSupport.h"
 
+#include "io/GdtfImportSource.h"
 #include "library/DocumentSource.h"
 #include "library/GlobalLibrarySource.h"
 #include "library/LibraryDeletionDialogs.h"
 #include "library/LibraryAssetJson.h"
+#include "library/FixturePickerPopup.h"
 #include "library/LibraryItemRoles.h"
+#include "library/LibraryPickerDialog.h"
 #include "library/LibraryTypeFilter.h"
 #include "library/UserLibraryStore.h"
 #include "libraryui/LibraryGridWidget.h"
 #include "libraryui/LibraryPanel.h"
 #include "scene/data/Actor.h"
 #include "scene/data/Asset.h"
+#include "scene/data/LightingDevice.h"
 #include "scene/data/RectangleObject.h"
+#include "scene/data/TitleBlockLayout.h"
 #include "store/DocumentStore.h"
 #include "store/LibraryOrganisation.h"
 #include "tools/rigging/PlaceActorTool.h"
@@ -33,17 +40,22 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDropEvent>
 #include <QInputDialog>
 #include <QLabel>
+#include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <sqlite3.h>
 
@@ -556,6 +568,417 @@ TEST(MainWindowLibrary, FindInLibraryAndExportToTheUserLibrary)
     EXPECT_FALSE(library.store()->thumbnail(rowId).isEmpty());
     library.open(QStringLiteral("global"));
     VORN_EXPECT_SOON(library.tiles() == QStringList{QStringLiteral("Beta")});
+}
+
+} // namespace
+
+namespace {
+
+// The library picker dialog that is (or comes) up: its rows' names are read
+// into *listed and its title into *title, then the text is typed into its
+// search field and Return picks the first match (an empty text cancels).
+QPointer<QTimer> pickInLibraryDialog(const QString &text, bool *seen, QStringList *listed, QString *title)
+{
+    return AppTest::whenModal(
+        [text, listed, title](QWidget *modal) {
+            auto *dialog = qobject_cast<Vorn::LibraryPickerDialog *>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            *title = dialog->windowTitle();
+            for (int i = 0; i < dialog->itemList()->count(); ++i)
+                listed->append(dialog->itemList()->item(i)->text());
+            if (text.isEmpty()) {
+                QTest::keyClick(dialog->searchField(), Qt::Key_Escape);
+                return;
+            }
+            QTest::keyClicks(dialog->searchField(), text);
+            QTest::keyClick(dialog->searchField(), Qt::Key_Return);
+        },
+        seen);
+}
+
+// Right-clicks the point of the view and chooses the entry of the context
+// menu that comes up.
+void chooseInContextMenu(QAbstractItemView *view, const QPoint &at, const QString &entry)
+{
+    auto *poll = new QTimer(view);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, entry] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        for (QAction *action : menu->actions()) {
+            if (action->text() == entry) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                return;
+            }
+        }
+        QStringList offered;
+        for (QAction *action : menu->actions())
+            offered.append(action->text());
+        ADD_FAILURE() << "no entry " << entry.toStdString() << " in " << offered.join(u'|').toStdString();
+        menu->close();
+    });
+    poll->start(20);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(view->viewport(), &menuEvent);
+}
+
+// Right-clicks the library tile and chooses the entry of its item menu.
+void chooseInItemMenu(LibraryDriver &library, const QString &tileName, const QString &entry)
+{
+    QListWidget *grid = library.panel()->grid();
+    QListWidgetItem *tile = library.tile(tileName);
+    ASSERT_NE(tile, nullptr) << tileName.toStdString();
+    grid->scrollToItem(tile);
+    chooseInContextMenu(grid, grid->visualItemRect(tile).center(), entry);
+    library.driver.settle();
+}
+
+// Ctrl+P offers the items of every source; a document asset is then armed for
+// placing, an item of the user library is imported into the document.
+TEST(MainWindowLibrary, OpenAssetPicksFromEverySource)
+{
+    LibraryDriver library;
+    ASSERT_TRUE(library.start());
+    Vorn::Document scratch;
+    Vorn::Asset *drawn = libraryTestAsset(&scratch, QStringLiteral("Riser"));
+    ASSERT_TRUE(library.store()->exportAsset(QStringLiteral("riser"), QStringLiteral("Riser"),
+                                             Vorn::serializeLibraryAsset(drawn), {}, QStringLiteral("2d-object"), {}, {}, {}));
+    library.panel()->invalidateUserLibraryCache();
+    Q_EMIT library.panel()->userLibrarySource()->structureChanged();
+    Vorn::Asset *lectern = libraryTestAsset(library.document(), QStringLiteral("Lectern"));
+
+    bool seen = false;
+    QStringList listed;
+    QString title;
+    pickInLibraryDialog(QStringLiteral("lect"), &seen, &listed, &title);
+    library.driver.key(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(title, QStringLiteral("Open Asset"));
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("Lectern"), QStringLiteral("Riser")}));
+    VORN_ASSERT_SOON(qobject_cast<Vorn::PlaceActorTool *>(library.driver.view()->activeTool));
+    EXPECT_EQ(qobject_cast<Vorn::PlaceActorTool *>(library.driver.view()->activeTool)->asset(), lectern);
+
+    listed.clear();
+    pickInLibraryDialog(QStringLiteral("riser"), &seen, &listed, &title);
+    library.driver.key(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(seen);
+    QStringList assets;
+    for (const Vorn::Asset *asset : VornTest::objectsOf<Vorn::Asset>(library.document()))
+        assets.append(asset->name());
+    assets.sort();
+    EXPECT_EQ(assets, (QStringList{QStringLiteral("Lectern"), QStringLiteral("Riser")}));
+    library.open(QStringLiteral("document"));
+    VORN_EXPECT_SOON(library.tiles() == (QStringList{QStringLiteral("Lectern"), QStringLiteral("Riser")}));
+}
+
+// Replacing the symbol of placed actors: from the canvas menu the actor's own
+// asset is not offered and the choice is one undo step; the library's "Replace
+// Instances With…" moves every instance of an asset to another.
+TEST(MainWindowLibrary, ReplaceInstancesPicksAnotherAssetInOneStep)
+{
+    LibraryDriver library;
+    ASSERT_TRUE(library.start());
+    Vorn::Document *document = library.document();
+    Vorn::Asset *chair = libraryTestAsset(document, QStringLiteral("Chair"));
+    Vorn::Asset *stool = libraryTestAsset(document, QStringLiteral("Stool"));
+    Vorn::Asset *bench = libraryTestAsset(document, QStringLiteral("Bench"));
+    document->openTransaction(QStringLiteral("Place"));
+    QList<Vorn::Actor *> actors;
+    for (int i = 0; i < 2; ++i) {
+        auto *actor = document->createObject<Vorn::Actor>();
+        actor->assetDefLink().set(chair);
+        actor->locationAttribute().set(1000.0 * i, 0.0, 0.0);
+        actors.append(actor);
+    }
+    document->commitTransaction();
+    library.driver.settle();
+
+    // The canvas menu of one actor: "Replace Symbol…".
+    QAction *replace = nullptr;
+    QObject::connect(library.driver.view(), &Vorn::Canvas2DView::contextMenuAboutToShow, library.driver.view(),
+                     [&replace](QMenu *menu) {
+                         for (QAction *action : menu->actions()) {
+                             if (action->text().startsWith(QStringLiteral("Replace Symbol")))
+                                 replace = action;
+                         }
+                         QTimer::singleShot(0, menu, [menu, &replace] {
+                             if (replace)
+                                 QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(replace).center());
+                             else
+                                 menu->close();
+                         });
+                     });
+    bool seen = false;
+    QStringList listed;
+    QString title;
+    pickInLibraryDialog(QStringLiteral("stool"), &seen, &listed, &title);
+    const int before = library.steps();
+    QTest::mouseClick(library.driver.canvasWindow(), Qt::RightButton, {}, library.driver.pixel(QPointF(250, 150)));
+    VORN_ASSERT_SOON(seen);
+    library.driver.settle();
+    ASSERT_NE(replace, nullptr);
+    EXPECT_EQ(title, QStringLiteral("Replace Instance With"));
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("Bench"), QStringLiteral("Stool")})) << "the actor's own asset is left out";
+    EXPECT_EQ(actors[0]->assetDefLink().target(), stool);
+    EXPECT_EQ(actors[1]->assetDefLink().target(), chair);
+    EXPECT_EQ(library.steps(), before + 1);
+    EXPECT_EQ(document->undoText(), QStringLiteral("Replace Symbol"));
+
+    // The library's item menu of "Chair", still used once.
+    library.open(QStringLiteral("document"));
+    VORN_ASSERT_SOON(library.tile(QStringLiteral("Chair")));
+    listed.clear();
+    pickInLibraryDialog(QStringLiteral("bench"), &seen, &listed, &title);
+    const int beforePanel = library.steps();
+    chooseInItemMenu(library, QStringLiteral("Chair"), QStringLiteral("Replace Instances With\u2026"));
+    VORN_ASSERT_SOON(seen);
+    library.driver.settle();
+    EXPECT_EQ(title, QStringLiteral("Replace Instances With"));
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("Bench"), QStringLiteral("Stool")}));
+    EXPECT_EQ(actors[1]->assetDefLink().target(), bench);
+    EXPECT_EQ(actors[0]->assetDefLink().target(), stool);
+    EXPECT_EQ(library.steps(), beforePanel + 1);
+    document->undo();
+    EXPECT_EQ(actors[1]->assetDefLink().target(), chair);
+}
+
+// "Browse in Library" in a placement picker, and Tools > Library Browser,
+// bring the library forward with the keyboard in its search field.
+TEST(MainWindowLibrary, BrowseInLibraryBringsTheDockForwardToSearch)
+{
+    LibraryDriver library;
+    ASSERT_TRUE(library.start());
+    library.panel()->toggleView(false);
+    ASSERT_TRUE(library.driver.chooseMenu({QStringLiteral("Tools"), QStringLiteral("Library Browser")}));
+    VORN_ASSERT_SOON(library.panel()->grid()->isVisible());
+    VORN_EXPECT_SOON(library.panel()->searchField()->hasFocus());
+
+    library.panel()->toggleView(false);
+    ASSERT_TRUE(library.driver.chooseToolBySearch(QStringLiteral("Lighting Device")));
+    auto *picker = library.driver.window->findChild<Vorn::FixturePickerPopup *>();
+    VORN_ASSERT_SOON(picker && picker->isVisible());
+    QLabel *browse = nullptr;
+    for (QLabel *label : picker->findChildren<QLabel *>()) {
+        if (label->text().contains(QStringLiteral("Browse in Library")))
+            browse = label;
+    }
+    ASSERT_NE(browse, nullptr);
+    QTest::mouseClick(browse, Qt::LeftButton, {}, browse->rect().center());
+    EXPECT_FALSE(picker->isVisible());
+    VORN_ASSERT_SOON(library.panel()->grid()->isVisible());
+    VORN_EXPECT_SOON(library.panel()->searchField()->hasFocus());
+}
+
+// Ctrl+B finds the asset of the first selected actor (a plain shape before it
+// gives nothing) or else a selected shape's fill texture; with neither it
+// says what to select. The
+// library's "Export to Library" of a title block layout writes it to the user
+// library as a title block.
+TEST(MainWindowLibrary, FindInLibraryKeyAndTitleBlockExport)
+{
+    LibraryDriver library;
+    ASSERT_TRUE(library.start());
+    Vorn::Document *document = library.document();
+    libraryTestAsset(document, QStringLiteral("Alpha"));
+    Vorn::Asset *beta = libraryTestAsset(document, QStringLiteral("Beta"));
+    document->openTransaction(QStringLiteral("Place"));
+    auto *rect = document->createObject<Vorn::RectangleObject>();
+    rect->corner2Attribute().set(100.0, 100.0, 0.0);
+    auto *actor = document->createObject<Vorn::Actor>();
+    actor->assetDefLink().set(beta);
+    auto *layout = document->createObject<Vorn::TitleBlockLayout>();
+    layout->nameAttribute().set(QStringLiteral("Studio Block"));
+    document->commitTransaction();
+    library.driver.settle();
+    library.panel()->toggleView(false);
+
+    library.driver.view()->setSelectedObjects({rect, actor});
+    library.driver.key(Qt::Key_B, Qt::ControlModifier);
+    VORN_ASSERT_SOON(library.panel()->grid()->isVisible());
+    ASSERT_NE(library.panel()->grid()->currentItem(), nullptr);
+    EXPECT_EQ(library.panel()->grid()->currentItem()->text(), QStringLiteral("Beta"));
+
+    library.driver.view()->setSelectedObjects({rect});
+    library.driver.key(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(library.driver.window->statusOverlay()->shownText(),
+              QStringLiteral("Select a placed asset or textured shape to find it in the Library."));
+    // A shape filled with a texture looks for the texture (here gone).
+    document->openTransaction(QStringLiteral("Texture"));
+    rect->strokeFill().fillTextureId.set(QStringLiteral("gone-texture"));
+    document->commitTransaction();
+    library.driver.key(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(library.driver.window->statusOverlay()->shownText(), QStringLiteral("That asset is no longer in the Library."));
+
+    library.open(QStringLiteral("document"));
+    VORN_ASSERT_SOON(library.tile(QStringLiteral("Studio Block")));
+    chooseInItemMenu(library, QStringLiteral("Studio Block"), QStringLiteral("Export to Library"));
+    const QString rowId = QLatin1Char('{') + layout->id().toString() + QLatin1Char('}');
+    ASSERT_TRUE(library.store()->hasAsset(rowId));
+    QString kind;
+    for (const Vorn::UserLibraryStore::AssetRow &row : library.store()->listAssets()) {
+        if (row.id == rowId)
+            kind = row.type;
+    }
+    EXPECT_EQ(kind, QStringLiteral("title-block"));
+    library.open(QStringLiteral("global"));
+    VORN_EXPECT_SOON(library.tiles() == QStringList{QStringLiteral("Studio Block")});
+}
+
+// Double-clicking a fixture type that came from a fixture file places a
+// device of it at once, at the centre of the design view, as one undo step.
+TEST(MainWindowLibrary, DoubleClickOnAFixtureTypePlacesItInTheView)
+{
+    const QString path = QStringLiteral(
+        VORN_SOURCE_ROOT "/../shared/testdata/gdtf-mvr/Robe_Lighting@Robin_MMX_Blade@2023-07-25__Beam_revision.gdtf");
+    if (!QFileInfo::exists(path))
+        GTEST_SKIP() << "no fixture file test data";
+    LibraryDriver library;
+    ASSERT_TRUE(library.start());
+    Vorn::Document *document = library.document();
+    Vorn::ImportContext context;
+    context.document = document;
+    context.assetStore = &library.driver.window->activeDocumentStore()->assetStore();
+    Vorn::GdtfImportSource source;
+    const Vorn::ImportReport report = source.read(path, context);
+    ASSERT_TRUE(report.ok) << qPrintable(report.error);
+    ASSERT_TRUE(source.apply(report, {}, context).ok);
+    const qsizetype imported = VornTest::objectsOf<Vorn::LightingDevice>(document).size();
+    QString typeName;
+    for (Vorn::Asset *asset : VornTest::objectsOf<Vorn::Asset>(document)) {
+        const Vorn::Attribute *archive = asset->attribute(QStringLiteral("GdtfArchiveId"));
+        if (archive && !archive->value().toString().isEmpty())
+            typeName = asset->name();
+    }
+    ASSERT_FALSE(typeName.isEmpty());
+
+    library.open(QStringLiteral("document"));
+    VORN_ASSERT_SOON(library.tile(typeName));
+    AppTest::handlePostedEvents();
+    QListWidget *grid = library.panel()->grid();
+    grid->scrollToItem(library.tile(typeName));
+    const QPoint tile = grid->visualItemRect(library.tile(typeName)).center();
+    const int before = library.steps();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, tile);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, tile);
+    const QList<Vorn::LightingDevice *> devices = VornTest::objectsOf<Vorn::LightingDevice>(document);
+    ASSERT_EQ(devices.size(), imported + 1);
+    Vorn::Canvas2DView *view = library.driver.view();
+    const QPointF centre = view->camera.screenToWorld(QPointF(view->width() / 2.0, view->height() / 2.0));
+    EXPECT_NEAR(devices.last()->locationAttribute().get().x, centre.x(), 1.0);
+    EXPECT_NEAR(devices.last()->locationAttribute().get().y, centre.y(), 1.0);
+    EXPECT_EQ(library.steps(), before + 1);
+    EXPECT_EQ(document->undoText(), QStringLiteral("Place Fixture"));
+    document->undo();
+    EXPECT_EQ(VornTest::objectsOf<Vorn::LightingDevice>(document).size(), imported);
+}
+
+// The item actions that write files: assets added to another project file,
+// and the pictures of items written as PNG (one file, or one per item into a
+// folder); collections renamed from the tree and items taken out of one.
+TEST(MainWindowLibrary, FileActionsAndCollectionsOfTheItemMenus)
+{
+    QTemporaryDir out;
+    LibraryDriver library;
+    ASSERT_TRUE(library.start());
+    Vorn::Document *document = library.document();
+    Vorn::Asset *alpha = libraryTestAsset(document, QStringLiteral("Alpha"));
+    libraryTestAsset(document, QStringLiteral("Beta"));
+    libraryTestAsset(document, QStringLiteral("Gamma"));
+    library.open(QStringLiteral("document"));
+    VORN_ASSERT_SOON(library.tiles().size() == 3);
+
+    // Two assets into a new project file.
+    library.clickTile(QStringLiteral("Alpha"));
+    library.clickTile(QStringLiteral("Beta"), Qt::ControlModifier);
+    const QString vorn = out.filePath(QStringLiteral("props.VORN"));
+    bool seen = false;
+    AppTest::answerFileDialog(vorn, &seen);
+    chooseInItemMenu(library, QStringLiteral("Alpha"), QStringLiteral("Export 2 to .VORN File\u2026"));
+    VORN_ASSERT_SOON(seen);
+    library.driver.settle();
+    {
+        Vorn::Document written;
+        Vorn::DocumentStore store;
+        ASSERT_TRUE(store.open(vorn));
+        ASSERT_TRUE(store.load(&written, true, true));
+        QStringList names;
+        for (const Vorn::Asset *asset : VornTest::objectsOf<Vorn::Asset>(&written))
+            names.append(asset->name());
+        names.sort();
+        EXPECT_EQ(names, (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+    }
+
+    // Both pictures into a folder, with the count told.
+    library.clickTile(QStringLiteral("Alpha"));
+    library.clickTile(QStringLiteral("Beta"), Qt::ControlModifier);
+    QString title;
+    QString text;
+    AppTest::whenModal(
+        [&out, &title, &text](QWidget *modal) {
+            auto *folders = qobject_cast<QFileDialog *>(modal);
+            if (!folders) {
+                modal->close();
+                return;
+            }
+            static bool told = false;
+            AppTest::answerMessageBox(QStringLiteral("OK"), &told, &title, &text);
+            folders->setDirectory(out.path());
+            static_cast<QDialog *>(folders)->accept();
+        },
+        &seen);
+    chooseInItemMenu(library, QStringLiteral("Alpha"), QStringLiteral("Extract 2 Images\u2026"));
+    VORN_ASSERT_SOON(seen && !text.isEmpty());
+    EXPECT_EQ(title, QStringLiteral("Extract Images"));
+    EXPECT_EQ(text, QStringLiteral("2 images written to %1").arg(out.path()));
+    for (const QString &name : {QStringLiteral("Alpha"), QStringLiteral("Beta")}) {
+        const QImage picture(out.filePath(name + QStringLiteral(".png")));
+        ASSERT_FALSE(picture.isNull()) << name.toStdString();
+        EXPECT_EQ(std::max(picture.width(), picture.height()), 512);
+    }
+
+    // One picture under the name asked for.
+    library.clickTile(QStringLiteral("Gamma"));
+    const QString gamma = out.filePath(QStringLiteral("gamma-picture.png"));
+    AppTest::answerFileDialog(gamma, &seen);
+    chooseInItemMenu(library, QStringLiteral("Gamma"), QStringLiteral("Extract Image\u2026"));
+    VORN_ASSERT_SOON(seen && QFileInfo::exists(gamma));
+    EXPECT_FALSE(QImage(gamma).isNull());
+
+    // A collection renamed from the tree keeps its members; an item taken
+    // out of it leaves it empty but still there.
+    library.panel()->addToCollection(QStringLiteral("Props"), QStringLiteral("document"), {alpha->id().toString()});
+    const auto collectionNode = [&library](const QString &name) -> QTreeWidgetItem * {
+        QTreeWidget *tree = library.panel()->tree();
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            if ((*it)->data(0, LibraryPanel::TreeCollectionRole).toString() == name)
+                return *it;
+        }
+        return nullptr;
+    };
+    QTreeWidgetItem *props = collectionNode(QStringLiteral("Props"));
+    ASSERT_NE(props, nullptr);
+    library.panel()->tree()->scrollToItem(props);
+    answerText(QStringLiteral("Set Pieces"), &seen);
+    chooseInContextMenu(library.panel()->tree(), library.panel()->tree()->visualItemRect(props).center(),
+                        QStringLiteral("Rename Collection\u2026"));
+    VORN_ASSERT_SOON(seen && library.panel()->collectionNames() == QStringList{QStringLiteral("Set Pieces")});
+    EXPECT_EQ(library.panel()->collectionMembers(QStringLiteral("Set Pieces")).size(), 1);
+
+    QTreeWidgetItem *pieces = collectionNode(QStringLiteral("Set Pieces"));
+    ASSERT_NE(pieces, nullptr);
+    library.panel()->tree()->scrollToItem(pieces);
+    QTest::mouseClick(library.panel()->tree()->viewport(), Qt::LeftButton, {},
+                      library.panel()->tree()->visualItemRect(pieces).center());
+    VORN_ASSERT_SOON(library.tiles() == QStringList{QStringLiteral("Alpha")});
+    library.clickTile(QStringLiteral("Alpha"));
+    chooseInItemMenu(library, QStringLiteral("Alpha"), QStringLiteral("Remove from \"Set Pieces\""));
+    VORN_EXPECT_SOON(library.panel()->collectionMembers(QStringLiteral("Set Pieces")).isEmpty());
+    EXPECT_EQ(library.panel()->collectionNames(), QStringList{QStringLiteral("Set Pieces")});
 }
 
 } // namespace

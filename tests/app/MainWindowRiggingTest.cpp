@@ -2,13 +2,17 @@
 // drives them: the tool found with Find Tool opens its library picker by
 // itself, a choice typed into the picker arms the tool, clicks on the canvas
 // place fixtures (hung on the pipe under the cursor) and speaker arrays as one
-// undo step each; Tools > Rescale rescales the selection about its centre; an
-// asset chosen for placing arms the place-actor tool.
+// undo step each; a fixture of the cloud catalog is downloaded before its
+// ghost is made, and a failed download is told once; Tools > Rescale rescales
+// the selection about its centre; an asset chosen for placing arms the
+// place-actor tool.
 
 #include "MainWindowDriver.h"
+#include "library/CatalogTestServer.h"
 
 #include "library/FixturePickerPopup.h"
 #include "library/CatalogPickerPopup.h"
+#include "library/LibraryAssetJson.h"
 #include "library/LibrarySource.h"
 #include "library/LibrarySourceRegistry.h"
 #include "render2d/canvas/CanvasCommandServices.h"
@@ -29,7 +33,13 @@
 #include "ui/kit/StatusOverlay.h"
 #include "ui/kit/ToolSearchPopup.h"
 
+#include <QCborMap>
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QListWidget>
+#include <QSettings>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -396,4 +406,95 @@ TEST_F(MainWindowRigging, SaveAsAssetMakesAnAssetWithAnActorInOneStep)
     EXPECT_EQ(actors[0]->locationAttribute().get(), glm::dvec3(2000.0, 250.0, 0.0));
     document()->undo();
     EXPECT_TRUE(AppTest::objectsOf<Vorn::Actor>(document()).isEmpty());
+}
+
+namespace {
+
+// A catalog entry of a lighting device whose payload is at the url.
+QJsonObject mainWindowRiggingCatalogEntry(const QString &id, const QString &name, const QByteArray &payload,
+                                          const QString &url)
+{
+    const QString sha = QString::fromLatin1(QCryptographicHash::hash(payload, QCryptographicHash::Sha256).toHex());
+    return QJsonObject{{"id", id},
+                       {"name", name},
+                       {"type", "Lighting Device"},
+                       {"folder", "Catalog"},
+                       {"modifiedAt", 1700000000.0},
+                       {"payload", QJsonObject{{"sha256", sha}, {"size", payload.size()}, {"url", url}}}};
+}
+
+} // namespace
+
+// A fixture of the cloud catalog that is not on the machine yet is fetched
+// when chosen, once however often the ghost is asked for, and its ghost
+// follows the download without another click; a download that fails is told
+// and the item is not asked for again.
+TEST(MainWindowRiggingCatalog, CatalogFixturesAreDownloadedBeforeTheirGhost)
+{
+    AppTest::app();
+    CatalogTestServer server;
+    ASSERT_NE(server.port(), 0);
+    Vorn::Document scratch;
+    scratch.openTransaction(QStringLiteral("Make"));
+    auto *asset = scratch.createObject<Vorn::Asset>();
+    asset->nameAttribute().set(QStringLiteral("Beam 7"));
+    auto *rect = scratch.createObject<Vorn::RectangleObject>();
+    rect->corner2Attribute().set(300.0, 300.0, 0.0);
+    rect->parentAssetLink().set(asset);
+    asset->childObjectsAttribute().append(rect);
+    scratch.commitTransaction();
+    QCborMap payloadMap;
+    payloadMap.insert(QStringLiteral("name"), QStringLiteral("Beam 7"));
+    payloadMap.insert(QStringLiteral("type"), QStringLiteral("2d-object"));
+    payloadMap.insert(QStringLiteral("geometry"), Vorn::serializeLibraryAsset(asset));
+    const QByteArray payload = payloadMap.toCborValue().toCbor();
+    server.route("/catalog/assets/beam/p.bin", payload);
+    server.route("/catalog/manifest.json",
+                 QJsonDocument(QJsonObject{{"version", 3},
+                                           {"assets", QJsonArray{mainWindowRiggingCatalogEntry(
+                                                                     "beam", "Beam 7", payload, "assets/beam/p.bin"),
+                                                                 mainWindowRiggingCatalogEntry(
+                                                                     "gone", "Gone 1", "x", "assets/gone/p.bin")}}})
+                     .toJson());
+    QSettings().setValue(QStringLiteral("Library/catalogUrl"),
+                         QStringLiteral("http://127.0.0.1:%1/catalog/").arg(server.port()));
+    QSettings().setValue(QStringLiteral("Library/catalogKey"), QStringLiteral("0123456789abcdef0123456789abcdef"));
+
+    AppTest::MainWindowDriver driver;
+    ASSERT_TRUE(driver.startWithNewDocument());
+    Vorn::LibrarySource *catalog = driver.window->librarySources()->sourceById(QStringLiteral("vorn-library"));
+    ASSERT_NE(catalog, nullptr);
+    VORN_ASSERT_SOON(catalog->items(QStringLiteral("Catalog")).size() == 2);
+
+    const auto choose = [&driver](const QString &name) {
+        auto *picker = driver.window->findChild<Vorn::FixturePickerPopup *>();
+        if (!picker || !picker->isVisible())
+            return false;
+        QTest::keyClicks(picker->searchField(), name);
+        QTest::keyClick(picker->searchField(), Qt::Key_Return);
+        driver.settle();
+        return !picker->isVisible();
+    };
+    const auto shown = [&driver] { return driver.window->statusOverlay()->shownText(); };
+    ASSERT_TRUE(driver.chooseToolBySearch(QStringLiteral("Lighting Device")));
+    VORN_ASSERT_SOON(driver.window->findChild<Vorn::FixturePickerPopup *>()
+                     && driver.window->findChild<Vorn::FixturePickerPopup *>()->isVisible());
+    ASSERT_TRUE(choose(QStringLiteral("Beam")));
+    auto *tool = qobject_cast<Vorn::LightingDeviceTool *>(driver.window->activeTool());
+    ASSERT_NE(tool, nullptr);
+    Q_EMIT tool->ghostRequested();
+    const int steps = int(driver.document()->undoTexts().size());
+    VORN_ASSERT_SOON(!AppTest::objectsOf<Vorn::Actor>(driver.document()).isEmpty());
+    EXPECT_EQ(server.count("/catalog/assets/beam/p.bin"), 1) << "one download however often the ghost is asked for";
+    EXPECT_EQ(int(driver.document()->undoTexts().size()), steps) << "the ghost is no undo step";
+
+    Q_EMIT tool->fixturePickerRequested();
+    ASSERT_TRUE(choose(QStringLiteral("Gone")));
+    VORN_ASSERT_SOON(shown() == QStringLiteral("Couldn't download Gone 1."));
+    const int asked = server.count("/catalog/assets/gone/p.bin");
+    EXPECT_GE(asked, 1);
+    Q_EMIT tool->ghostRequested();
+    driver.settle();
+    EXPECT_EQ(server.count("/catalog/assets/gone/p.bin"), asked) << "a failed item is not fetched again";
+    EXPECT_EQ(shown(), QStringLiteral("Couldn't download Gone 1."));
 }

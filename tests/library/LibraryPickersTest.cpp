@@ -1,15 +1,22 @@
 // Library sources and pickers: the search ranking of the pickers, what a
-// catalog picker lists and hands back when driven with the keyboard, and
-// placement through the registry of sources with its failure messages.
+// catalog picker lists and hands back when driven with the keyboard, the
+// thumbnails the pickers fetch once each and show beside the names (and the
+// fixture picker's following of changed items), how a catalog row lays a long
+// name out on two lines, and placement through the registry of sources with
+// its failure messages.
 
+#include "PickerTestSource.h"
 #include "WidgetTestSupport.h"
 #include "library/CatalogPickerPopup.h"
 #include "library/FixturePickerPopup.h"
 #include "library/LibrarySource.h"
 #include "library/LibrarySourceRegistry.h"
+#include "library/PickerRowDelegates.h"
 #include "library/PickerSearch.h"
 #include "scene/data/Document.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -18,47 +25,7 @@
 
 namespace {
 
-class LibraryPickersSource : public Vorn::LibrarySource
-{
-public:
-    explicit LibraryPickersSource(bool importing)
-        : m_importing(importing)
-    {
-    }
-
-    void add(const QString &id, const QString &kind, const QString &name, const QString &folder, const QString &json)
-    {
-        m_items.append({id, QStringLiteral("lib"), kind, name, folder, {}, {}, 0, 0});
-        m_json.insert(id, json);
-    }
-
-    QString id() const override { return QStringLiteral("lib"); }
-    QString displayName() const override { return QStringLiteral("Library"); }
-    QStringList folders() const override { return {QStringLiteral("Generic")}; }
-    QList<Vorn::LibraryItem> items(const QString &folder) const override
-    {
-        QList<Vorn::LibraryItem> out;
-        for (const Vorn::LibraryItem &item : m_items) {
-            if (item.folder == folder)
-                out.append(item);
-        }
-        return out;
-    }
-    QString geometryJson(const QString &id) const override
-    {
-        ++jsonReads;
-        return m_json.value(id);
-    }
-    bool requiresImport() const override { return m_importing; }
-    bool importItem(const QString &id, Vorn::Document *) override { return id == QStringLiteral("good"); }
-
-    mutable int jsonReads = 0;
-
-private:
-    bool m_importing;
-    QList<Vorn::LibraryItem> m_items;
-    QHash<QString, QString> m_json;
-};
+using LibraryPickersSource = VornLibraryTest::PickerTestSource;
 
 QStringList libraryPickersRows(const QListWidget *list)
 {
@@ -161,6 +128,78 @@ TEST(CatalogPickerPopup, ListsFilteredItemsOfItsKindAndHandsBackTheChosenText)
     QTest::keyClick(popup.searchField(), Qt::Key_Escape);
     EXPECT_FALSE(popup.isVisible());
     EXPECT_EQ(chosen.count(), 1);
+}
+
+TEST(FixturePickerPopup, ThumbnailsArriveBesideTheNamesAndFollowChangedItems)
+{
+    VornTest::app();
+    LibraryPickersSource source(true);
+    const QColor red(220, 30, 30);
+    const QColor blue(30, 60, 220);
+    for (int i = 0; i < 12; ++i) {
+        const QString id = QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0'));
+        source.add(id, QStringLiteral("Lighting Device"), QStringLiteral("Wash %1").arg(i, 2, 10, QLatin1Char('0')));
+        source.setThumbnailColour(id, red);
+    }
+    QWidget anchor;
+    anchor.resize(600, 400);
+    ASSERT_TRUE(VornTest::showAndWait(anchor));
+    Vorn::FixturePickerPopup popup(&anchor);
+
+    // Hidden at once, the popup fetches nothing.
+    popup.showAt({&source}, &anchor);
+    EXPECT_EQ(source.thumbnailCallCount(), 0) << "the popup opens with text-only rows";
+    popup.reject();
+    VornTest::handlePostedEvents();
+    EXPECT_EQ(source.thumbnailCallCount(), 0);
+
+    popup.showAt({&source}, &anchor);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+    QTest::keyClicks(popup.searchField(), QStringLiteral("00"));
+    ASSERT_EQ(popup.resultList()->count(), 1);
+    VORN_ASSERT_SOON(source.thumbnailCallCount() == 12);
+    EXPECT_EQ(source.lastThumbnailSide, 32);
+    popup.searchField()->clear();
+    QListWidget *list = popup.resultList();
+    ASSERT_EQ(list->count(), 12);
+    for (int i = 0; i < list->count(); ++i)
+        EXPECT_FALSE(list->item(i)->data(Qt::DecorationRole).isNull()) << "row " << i;
+    EXPECT_EQ(source.thumbnailCallCount(), 12) << "each thumbnail is fetched once";
+
+    const QRect row = list->visualItemRect(list->item(1));
+    const auto thumbnailColour = [&] {
+        return VornTest::pixel(list->viewport()->grab().toImage(), row.x() + 24, row.center().y());
+    };
+    EXPECT_TRUE(VornTest::near(thumbnailColour(), red, 8));
+    source.changeThumbnail(QStringLiteral("f01"), blue);
+    EXPECT_TRUE(VornTest::near(thumbnailColour(), blue, 8)) << "a changed item shows its new picture";
+    popup.reject();
+}
+
+TEST(CatalogEntryDelegate, LongNamesWrapOntoASecondLineAtAWordBreak)
+{
+    VornTest::app();
+    const QFontMetrics metrics(QApplication::font());
+    const QString longWord = QStringLiteral("Superlongtrusssegmentname");
+    const int twoWords = metrics.horizontalAdvance(QStringLiteral("Alpha Beta"));
+    const int half = metrics.horizontalAdvance(longWord) / 2;
+    const QString elidedWord = metrics.elidedText(longWord, Qt::ElideRight, half);
+    struct Case
+    {
+        QString name;
+        int available;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Box"), 100, {QStringLiteral("Box")}},
+        {QStringLiteral("Alpha Beta Gamma"), twoWords + 1, {QStringLiteral("Alpha Beta"), QStringLiteral("Gamma")}},
+        {longWord, half, {elidedWord}},
+        {longWord + QStringLiteral(" 12 m"), half, {longWord, QStringLiteral("12 m")}},
+        {QStringLiteral("Alpha Beta Gamma"), 0, {QStringLiteral("Alpha Beta Gamma")}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Vorn::catalogNameLines(c.name, metrics, c.available), c.lines) << c.name.toStdString();
+    EXPECT_NE(elidedWord, longWord);
 }
 
 TEST(LibrarySourceRegistry, PlacesThroughTheFirstImportingSourceOfTheId)
