@@ -12,6 +12,7 @@
 #include "app/GdtfLibraryModes.h"
 #include "app/GdtfTestModes.h"
 #include "app/LibraryModes.h"
+#include "app/MvrExportMode.h"
 #include "app/SvgBuildMode.h"
 #include "app/SceneSelfTestModes.h"
 #include "app/UsageSelfTestMode.h"
@@ -59,6 +60,7 @@ void programRegisterModes()
     registerGdtfLibraryModes();
     registerGdtfTestModes();
     registerSvgBuildMode();
+    registerMvrExportMode();
 }
 
 QString programHelpText()
