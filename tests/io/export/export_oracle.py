@@ -26,6 +26,8 @@ def obj(node):
            "chainLength": text(node, "ChainLength"),
            "addresses": [[a.get("break"), a.text] for a in node.findall("Addresses/Address")],
            "geometries": [[g.get("fileName"), text(g, "Matrix")] for g in node.findall("Geometries/Geometry3D")],
+           "networks": [dict(n.attrib) for n in node.findall("Addresses/Network")],
+           "tags": [c.tag for c in node],
            "children": [obj(c) for c in node.findall("ChildList/*") if c.tag in KINDS]}
     return out
 
