@@ -24,6 +24,9 @@ VORN_PACKAGES=(
   assimp-testmodels
   # The SVG import tests: the W3C SVG 1.1 suite with its reference pictures.
   librsvg2-tests
+  # The sheet export tests: Poppler reads the written PDFs (page size, text,
+  # pixels); the program never runs it.
+  poppler-utils
 )
 
 # The DWG reader runs on Node.js. Machines that have no node get Debian's;

@@ -14,6 +14,7 @@
 #include "app/GdtfTestModes.h"
 #include "app/MvrTestModes.h"
 #include "app/LibraryModes.h"
+#include "app/MvrExportMode.h"
 #include "app/SvgBuildMode.h"
 #include "app/SceneSelfTestModes.h"
 #include "app/UsageSelfTestMode.h"
@@ -63,6 +64,7 @@ void programRegisterModes()
     registerMvrTestModes();
     registerSvgBuildMode();
     registerDwgExportModes();
+    registerMvrExportMode();
 }
 
 QString programHelpText()

@@ -3,6 +3,7 @@
 #include "io/zip/InflateRaw.h"
 #include "io/zip/ZipWriter.h"
 
+#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <array>
@@ -61,6 +62,16 @@ void mvrArchiveSplit(const QString &name, QString &base, QString &suffix)
         base = name.left(dot);
         suffix = name.mid(dot + 1);
     }
+}
+
+// Raw DEFLATE data of the bytes at zlib's level 6: qCompress's result
+// without its 4-byte length prefix, 2-byte zlib header and 4-byte checksum.
+QByteArray mvrArchiveDeflate(const QByteArray &data)
+{
+    const QByteArray z = qCompress(data, 6);
+    if (z.size() <= 10)
+        return {};
+    return z.mid(6, z.size() - 10);
 }
 
 QString mvrArchiveClean(QString text)
@@ -254,26 +265,65 @@ QString MvrArchiveWriter::addFile(const QString &requestedName, const QByteArray
 
 bool MvrArchiveWriter::save(QByteArray &out, QString *error) const
 {
-    // Entries are stored: the program carries no DEFLATE encoder, and the
-    // resources an MVR holds (GDTF archives, models) are mostly compressed
-    // already.
-    ZipWriter zip;
-    auto add = [&zip](const QString &name, const QByteArray &data) {
-        const std::string utf8 = name.toStdString();
-        return zip.addEntry(utf8, 0, reinterpret_cast<const std::uint8_t *>(data.constData()),
-                            std::uint64_t(data.size()), mvrArchiveCrc32(data), std::uint32_t(data.size()));
-    };
-    bool ok = add(kMvrArchiveScene, sceneDescription);
-    for (const Entry &entry : entries)
-        ok = ok && add(entry.name, entry.data);
-    std::vector<std::uint8_t> bytes;
-    ok = ok && zip.finish(bytes);
-    if (!ok) {
+    auto fail = [error](const QString &reason) {
         if (error)
-            *error = QString::fromStdString(zip.lastError);
+            *error = reason;
         return false;
-    }
+    };
+    if (sceneDescription.isEmpty())
+        return fail(QStringLiteral("No scene description to write."));
+    ZipWriter zip;
+    // Entries of 4 GiB or more are refused here: the ZIP writer takes the
+    // uncompressed size as 32 bits.
+    auto add = [&zip](const QString &name, const QByteArray &data, bool offerCompression, QString *reason) {
+        if (quint64(data.size()) > 0xFFFFFFFFull) {
+            *reason = QStringLiteral("file too large");
+            return false;
+        }
+        const std::uint32_t crc = mvrArchiveCrc32(data);
+        const QByteArray deflated = offerCompression ? mvrArchiveDeflate(data) : QByteArray();
+        const bool useDeflate = !deflated.isEmpty() && deflated.size() < data.size();
+        const QByteArray &stored = useDeflate ? deflated : data;
+        const std::string utf8 = name.toStdString();
+        if (zip.addEntry(utf8, useDeflate ? 8 : 0, reinterpret_cast<const std::uint8_t *>(stored.constData()),
+                         std::uint64_t(stored.size()), crc, std::uint32_t(data.size())))
+            return true;
+        *reason = zip.lastError.empty() ? QStringLiteral("file too large") : QString::fromStdString(zip.lastError);
+        return false;
+    };
+    QString reason;
+    if (!add(kMvrArchiveScene, sceneDescription, true, &reason))
+        return fail(QStringLiteral("Could not add the scene description: %1").arg(reason));
+    for (const Entry &entry : entries)
+        if (!add(entry.name, entry.data, entry.compress, &reason))
+            return fail(QStringLiteral("Could not add %1: %2").arg(entry.name, reason));
+    std::vector<std::uint8_t> bytes;
+    if (!zip.finish(bytes))
+        return fail(QStringLiteral("Could not finish the archive: %1").arg(QString::fromStdString(zip.lastError)));
     out = QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+    return true;
+}
+
+bool MvrArchiveWriter::save(const QString &path, QString *error) const
+{
+    QByteArray bytes;
+    if (!save(bytes, error))
+        return false;
+    auto fail = [error](const QString &reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("Could not open %1 for writing: %2").arg(path, file.errorString()));
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return fail(QStringLiteral("Could not write %1: %2").arg(path, reason));
+    }
+    if (!file.commit())
+        return fail(QStringLiteral("Could not save %1: %2").arg(path, file.errorString()));
     return true;
 }
 

@@ -32,7 +32,10 @@ bool openMvrArchive(MvrArchive &archive, const QByteArray &fileBytes, QString *e
 QString resolveMvrResource(const MvrArchive &archive, const QString &reference, bool fixtureType);
 
 // The archive an export writes: the scene description first, then the
-// resource files in the order added, each name used once.
+// resource files in the order added, each name used once. The scene
+// description, and the files added with `compress`, are stored DEFLATE-
+// compressed when that makes them smaller; fixture types (themselves ZIP
+// archives) are added uncompressed.
 struct MvrArchiveWriter
 {
     struct Entry
@@ -46,7 +49,13 @@ struct MvrArchiveWriter
     QByteArray sceneDescription;
 
     QString addFile(const QString &requestedName, const QByteArray &data, bool compress);
-    bool save(QByteArray &out, QString *error = nullptr) const;
+    // save: the whole archive in memory; false with a short English reason
+    // (an empty scene description, an entry or archive too large for ZIP
+    // without its 64-bit extension, too many entries).
+    [[nodiscard]] bool save(QByteArray &out, QString *error = nullptr) const;
+    // save to a file: built in memory first, then written through a save file
+    // and committed in one piece, so a failure leaves the target untouched.
+    [[nodiscard]] bool save(const QString &path, QString *error = nullptr) const;
 };
 
 QString mvrArchiveFileName(const QString &name);
