@@ -7,6 +7,8 @@
 #include "view3d/host/Viewport3DObjectDirt.h"
 #include "view3d/host/Viewport3DObjectIndex.h"
 #include "view3d/interaction/GizmoDrag.h"
+#include "view3d/interaction/SnapRecords3D.h"
+#include "view3d/interaction/WorkPlaneFrame.h"
 #include "view3d/scene/Boolean3DPlan.h"
 #include "view3d/scene/MeshBuffer3D.h"
 #include "view3d/scene/Viewport3DBakeSettings.h"
@@ -20,6 +22,7 @@
 #include <QList>
 #include <QMetaObject>
 #include <QPair>
+#include <QPoint>
 #include <QPointF>
 #include <QPointer>
 #include <QQuaternion>
@@ -323,6 +326,66 @@ public:
     DocumentObject *pickTargetAlongRay(bool hit, const QVector3D &scenePos, const QVector3D &rayOrigin,
                                        const QVector3D &rayDir, double wpp, const QString &meshObjectId);
     UniqueId refusedPickId;
+
+    // ---- Snap geometry (Viewport3DSnapGeometry.cpp)
+    // collectSnapGeometry: appends a renderable's world edges and face
+    // centres (its outline at its object's elevation or in its tilted plane,
+    // repeated at the top of an extrusion and joined by vertical edges; the
+    // side-face centres and the area centroid); a renderable that is hidden,
+    // transparent or kept out of snapping gives nothing.
+    void collectSnapGeometry(const UniqueId &objectId, const Renderable2D &renderable, std::vector<SnapEdge3D> &edges,
+                             std::vector<glm::dvec3> &centres) const;
+    // rebuildPlaneSegments: fills planeSegments with the edges of all
+    // renderables that lie within one unit of the working plane, in plane
+    // coordinates; empty for the plan plane (the canvas snaps there) and
+    // without a canvas view; filling stops once 6000 are held.
+    void rebuildPlaneSegments();
+    [[nodiscard]] const std::vector<PlaneSegment> &planeSegmentList() const { return planeSegments; }
+
+    // ---- Inference points (Viewport3DInferencePoints.cpp)
+    // trackHoverDwell: arms the 450 ms dwell for a snap point under the
+    // pointer; the same point with the pointer within 4 pixels of where it
+    // was armed lets a running dwell go on.
+    void trackHoverDwell(const QPoint &screenPos, const glm::dvec3 &position, double strength,
+                         const UniqueId &objectId);
+    void stopHoverDwell();
+    // clearAcquiredPoints: forgets the acquired points and their object
+    // connections and stops the dwell; the preview is left as it is.
+    void clearAcquiredPoints();
+    [[nodiscard]] const QList<AcquiredPoint3D> &acquiredPointList() const { return acquiredPoints; }
+    [[nodiscard]] bool hoverDwellArmed() const { return dwellArmed; }
+
+    // ---- Drag snapping and guides (Viewport3DDragSnap.cpp)
+    // collectDragTargets: the ends, midpoints and face centres of up to 128
+    // objects near the drag line's origin (8000 targets at most) with their
+    // distances along the line; none without snapping. The owner's own
+    // geometry and the excluded ids never become targets.
+    void collectDragTargets(const glm::dvec3 &origin, const glm::dvec3 &direction, const QSet<UniqueId> *excluded,
+                            const UniqueId &ownerId);
+    // snapDragDistance: the distance of the target nearest in value when it
+    // lies within 12 pixels, else the value itself.
+    double snapDragDistance(double value, double wpp, bool *snapped = nullptr);
+    // updateGuideLine: the dashed amber line from the snapped target to the
+    // snapped position with a cross at the target, or a cleared preview.
+    void updateGuideLine(bool show);
+    // inferMoveAxis: the move drag's plane snap: the offset from moveAnchor
+    // to the nearest point of the world axis through it that the pointer ray
+    // passes within 12 pixels of (the closest one), else the proposed offset.
+    glm::dvec3 inferMoveAxis(const glm::dvec3 &proposedOffset, const glm::dvec3 &rayOrigin,
+                             const glm::dvec3 &rayDirection, double wpp);
+    // updateMoveAxisGuide: the inferred axis as a dashed line in its colour,
+    // or a cleared preview.
+    void updateMoveAxisGuide();
+    [[nodiscard]] const std::vector<DragTarget> &dragTargetList() const { return dragTargets; }
+    [[nodiscard]] int inferredAxis() const { return axisGuideIndex; }
+    // clearDragAids: the end of a straight or move drag: no targets, no
+    // inferred axis, no guide.
+    void clearDragAids();
+
+    // ---- Drawing preview (Viewport3DDrawPreview.cpp)
+    // rebuildDrawPreview: the drawing tools' chrome in the always-on-top
+    // preview; cleared when no drawing gesture or hover is shown.
+    void rebuildDrawPreview();
 
     // ---- Mesh models (Viewport3DMeshModels.cpp)
     void rebuildMeshModels();
@@ -637,6 +700,9 @@ private:
     // ---- Gizmo helpers
     QString gizmoReadoutText() const;
     void gizmoRebuildThrottled();
+    // finishDragStep: the readout, gizmo and throttled rebuild after a step
+    // of a move or gizmo drag.
+    void finishDragStep();
     void resetGizmoSession();
 
     // ---- Drops (Viewport3DDrops.cpp)
@@ -645,6 +711,11 @@ private:
 
     // ---- Interaction helpers
     void applyPickSelection(DocumentObject *picked, int modifiers);
+
+    // ---- Inference point helpers
+    void onHoverDwellTimeout();
+    void reconnectAcquiredPoints();
+    void dropAcquiredPointsOf(const UniqueId &objectId);
 
     // ---- Instancing helpers
     AssetInstanceSlot &instanceSlot(int k);
@@ -836,6 +907,33 @@ public:
     QString reshapeHotGrip;
     UniqueId reshapeTargetId;
     std::vector<RigConnectionPoint> reshapeConnectionPoints;
+
+    // Working plane and snap geometry.
+    WorkPlaneFrame workPlane;
+    std::vector<PlaneSegment> planeSegments;
+    // pixelScale: pixels per scene unit of the latest drawing event.
+    double pixelScale = 1.0;
+
+    // Inference points: two at most, oldest first.
+    QList<AcquiredPoint3D> acquiredPoints;
+    QList<QPair<UniqueId, QMetaObject::Connection>> acquiredConnections;
+    QTimer *dwellTimer = nullptr;
+    bool dwellArmed = false;
+    QPoint dwellScreenPos;
+    AcquiredPoint3D dwellCandidate;
+
+    // Drag snapping and guides.
+    std::vector<DragTarget> dragTargets;
+    glm::dvec3 dragOrigin{0.0};
+    glm::dvec3 dragDirection{0.0};
+    bool dragSnapped = false;
+    glm::dvec3 dragTargetPoint{0.0};
+    glm::dvec3 dragSnappedPoint{0.0};
+    double worldPerPixel = 0.0;
+    int axisGuideIndex = -1;
+    glm::dvec3 axisGuideAnchor{0.0};
+    glm::dvec3 moveAnchor{0.0};
+    bool moveInference = false;
 
     // Readout.
     QString readoutTextValue;

@@ -261,6 +261,7 @@ bool Viewport3D::eventFilter(QObject *watched, QEvent *event)
             if (isCancelKey(key)) {
                 axisLock = -1;
                 clearReadout();
+                clearAcquiredPoints();
                 gizmoCancel();
                 return true;
             }
@@ -376,6 +377,7 @@ bool Viewport3D::eventFilter(QObject *watched, QEvent *event)
     if (isCancelKey(key)) {
         const bool hadLock = axisLock >= 0;
         axisLock = -1;
+        clearAcquiredPoints();
         if (hadLock)
             clearReadout();
         if (gizmoDragState.active()) {
