@@ -42,6 +42,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QFileSystemWatcher;
@@ -354,6 +355,22 @@ public:
     void clearAcquiredPoints();
     [[nodiscard]] const QList<AcquiredPoint3D> &acquiredPointList() const { return acquiredPoints; }
     [[nodiscard]] bool hoverDwellArmed() const { return dwellArmed; }
+
+    // ---- Snap search (Viewport3DSnapSearch.cpp)
+    // snapOnWorkingPlane: the snap in working-plane coordinates against the
+    // in-plane edge cache and, with axis extensions, the alignment lines
+    // through the anchor (the tool's previous point); pixelsPerUnit turns
+    // plane distances into pixels.
+    [[nodiscard]] PlaneSnapResult snapOnWorkingPlane(const QPointF &cursor, double pixelsPerUnit,
+                                                     const std::optional<QPointF> &anchor) const;
+    // snapAlongRay: the snap measured against the pointer ray (unit
+    // direction): geometry of the objects around the plane hit and the
+    // scene's hit, then with axis extensions the anchor, the acquired points,
+    // the world-axis lines through them and the crossings of those lines.
+    [[nodiscard]] SnapHit3D snapAlongRay(const glm::dvec3 &rayOrigin, const glm::dvec3 &rayDirection, double wpp,
+                                         const std::optional<glm::dvec3> &planeHit,
+                                         const std::optional<glm::dvec3> &geometryHit,
+                                         const std::optional<glm::dvec3> &anchor) const;
 
     // ---- Drag snapping and guides (Viewport3DDragSnap.cpp)
     // collectDragTargets: the ends, midpoints and face centres of up to 128
