@@ -58,13 +58,6 @@ protected:
         // Straight down, orthographic: screen x is world x, screen y world y.
         camera = setCamera(0.0, -89.99, 240000.0, {10000, 5000, 2500}, true);
     }
-    void TearDown() override
-    {
-        if (viewport)
-            viewport->setActiveTool(nullptr);
-        Viewport3DFixture::TearDown();
-    }
-
     QWindow *window() const { return viewport->quickViewWindow(); }
     double k() const { return 0.828 * camera.dist / camera.height; }
     // press, ten moves to the offset, and the grab of the last frame of the
@@ -131,7 +124,7 @@ TEST_F(DragSnapping, AMoveNearAWorldAxisRunsAlongItWithItsGuide)
         // Dashes and gaps of 6 pixels across the whole view.
         EXPECT_GT(dragSnappingCount(during, strip, c.hue), 150) << "axis " << c.axis;
         EXPECT_EQ(viewport->inferredAxis(), -1) << "the release ends the inference";
-        QTRY_COMPARE(dragSnappingCount(grab(), strip, c.hue), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dragSnappingCount(grab(), strip, c.hue) == 0; }, 5000));
         EXPECT_EQ(document->undoText(), QStringLiteral("Move"));
         rebuild();
         grab();
@@ -166,7 +159,7 @@ TEST_F(DragSnapping, AGizmoArrowSnapsToTheLevelOfANearbyCorner)
     const QRect around(corner - QPoint(5, 5), QSize(11, 11));
     EXPECT_GT(dragSnappingCount(during, around, dragSnappingAmber), 4);
     EXPECT_TRUE(viewport->dragTargetList().empty()) << "the release forgets the targets";
-    QTRY_COMPARE(dragSnappingCount(grab(), around, dragSnappingAmber), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dragSnappingCount(grab(), around, dragSnappingAmber) == 0; }, 5000));
     EXPECT_EQ(document->undoText(), QStringLiteral("Move"));
 }
 

@@ -177,27 +177,27 @@ TEST_F(SnapGeometry, RestingOnAPointAcquiresItAndItsObjectsChangeDropsIt)
     const glm::dvec3 corner(0, 0, 0), far(4000, 2000, 0), free(9000, 9000, 0);
 
     viewport->trackHoverDwell(QPoint(100, 100), corner, 100.0, rect->id());
-    QTRY_COMPARE(viewport->acquiredPointList().size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewport->acquiredPointList().size() == 1; }, 5000));
     EXPECT_EQ(viewport->acquiredPointList()[0].objectId, rect->id());
     EXPECT_EQ(viewport->acquiredPointList()[0].strength, 100.0);
     // Resting on it again acquires nothing new.
     viewport->trackHoverDwell(QPoint(100, 100), corner + glm::dvec3(1e-7, 0, 0), 100.0, rect->id());
-    QTRY_VERIFY(!viewport->hoverDwellArmed());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !viewport->hoverDwellArmed(); }, 5000));
     EXPECT_EQ(viewport->acquiredPointList().size(), 1);
 
     // A drift of 3 pixels keeps the running dwell; 2 + 2 restarts it.
     viewport->trackHoverDwell(QPoint(200, 200), far, 100.0, rect->id());
-    QTRY_VERIFY(viewport->dwellTimer->remainingTime() < 300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewport->dwellTimer->remainingTime() < 300; }, 5000));
     viewport->trackHoverDwell(QPoint(203, 200), far, 100.0, rect->id());
     EXPECT_LT(viewport->dwellTimer->remainingTime(), 300) << "still the first 450 ms";
     viewport->trackHoverDwell(QPoint(202, 202), far, 100.0, rect->id());
     EXPECT_GT(viewport->dwellTimer->remainingTime(), 400) << "started afresh";
-    QTRY_COMPARE(viewport->acquiredPointList().size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewport->acquiredPointList().size() == 2; }, 5000));
 
     // A third point pushes the oldest out.
     viewport->trackHoverDwell(QPoint(300, 300), free, 50.0, UniqueId());
-    QTRY_COMPARE(viewport->acquiredPointList().size(), 2);
-    QTRY_VERIFY(viewport->acquiredPointList().back().position == free);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewport->acquiredPointList().size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewport->acquiredPointList().back().position == free; }, 5000));
     EXPECT_EQ(viewport->acquiredPointList().front().position, far);
 
     // Moving the rectangle drops its point; the free one stays.

@@ -451,6 +451,9 @@ void Viewport3D::setActiveTool(Tool *tool)
     }
     axisLock = -1;
     clearAcquiredPoints();
+    gestureArmed = false;
+    pressPending = false;
+    hoverPreviewShown = false;
     activeTool = tool;
     if (!gizmoActiveHandleValue.isEmpty())
         gizmoActiveHandleValue.clear();
@@ -462,7 +465,10 @@ void Viewport3D::setActiveTool(Tool *tool)
         toolConnections[1] = connect(tool, &Tool::previewChanged, this, [this] {
             if (gizmoDragState.active())
                 refreshGizmo();
+            if (drawToolActive())
+                rebuildDrawPreview();
         });
+        toolConnections[7] = connect(tool, &Tool::objectInserted, this, &Viewport3D::endDrawGesture);
         if (auto *boolean2D = qobject_cast<Boolean2DTool *>(tool)) {
             const auto readout = [this, boolean2D] {
                 if (activeTool == boolean2D)
@@ -488,6 +494,7 @@ void Viewport3D::setActiveTool(Tool *tool)
         }
     }
     refreshGizmo();
+    rebuildDrawPreview();
     Q_EMIT originStateChanged();
     rebuildReshapeHandles();
     publishInputHints();

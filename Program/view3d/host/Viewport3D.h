@@ -399,6 +399,21 @@ public:
     // inferred axis, no guide.
     void clearDragAids();
 
+    // ---- Drawing tools on the working plane (Viewport3DDrawTools.cpp)
+    // workingPlaneAt: the plane a gesture pressing or hovering there draws
+    // on: the face under the pointer, else the plane square to the local Z
+    // of the object under it, else the default working plane.
+    [[nodiscard]] WorkPlaneFrame workingPlaneAt(bool hit, const QVector3D &scenePos,
+                                                const QVector3D &sceneNormal) const;
+    // refreshDrawHover: the latest drawing move again (after the snap
+    // settings or the axis lock changed).
+    void refreshDrawHover();
+    // endDrawGesture: the gesture's object is made or it was cancelled; the
+    // next press chooses its plane afresh.
+    void endDrawGesture();
+    [[nodiscard]] bool drawGestureArmed() const { return gestureArmed; }
+    [[nodiscard]] const WorkPlaneFrame &workPlaneFrame() const { return workPlane; }
+
     // ---- Drawing preview (Viewport3DDrawPreview.cpp)
     // rebuildDrawPreview: the drawing tools' chrome in the always-on-top
     // preview; cleared when no drawing gesture or hover is shown.
@@ -461,7 +476,9 @@ public:
     // A face push or a reshape grip drag under way (none are run here yet).
     [[nodiscard]] bool faceDragActive() const { return false; }
     [[nodiscard]] bool reshapeGestureArmed() const { return false; }
-    [[nodiscard]] bool drawToolActive() const { return false; }
+    // drawToolActive: the active tool is a drawing tool (placement tools
+    // included) or the freehand tool (Viewport3DDrawTools.cpp).
+    [[nodiscard]] bool drawToolActive() const;
     [[nodiscard]] bool toolHoverHighlightActive() const;
     [[nodiscard]] bool containerEditActive() const;
     [[nodiscard]] QString containerEditBreadcrumb() const;
@@ -729,6 +746,37 @@ private:
     // ---- Interaction helpers
     void applyPickSelection(DocumentObject *picked, int modifiers);
 
+    // ---- Drawing helpers (Viewport3DDrawTools.cpp)
+    enum class DrawEventType { Press, Release, DoubleClick, Move };
+    // DrawEvent: one pointer event of a drawing tool as the scene gave it.
+    struct DrawEvent
+    {
+        DrawEventType type = DrawEventType::Move;
+        bool hit = false;
+        QVector3D scenePos;
+        QVector3D sceneNormal;
+        QVector3D rayOrigin;
+        QVector3D rayDir;
+        int buttons = 0;
+        int modifiers = 0;
+        double wpp = 0.0;
+        double screenX = 0.0;
+        double screenY = 0.0;
+    };
+    // DrawResolution: what the resolution stage hands the tool besides the
+    // resolved point: the pointer's own plane point, the pixels per unit and
+    // whether snapping is on.
+    struct DrawResolution
+    {
+        QPointF raw;
+        double pixelsPerUnit = 1.0;
+        bool snapEnabled = false;
+    };
+    void dispatchDrawEvent(const DrawEvent &event);
+    // resolveDrawPoint: the event's pointer ray as the plane point delivered
+    // to the tool (resolvedPoint); false drops the event.
+    bool resolveDrawPoint(const DrawEvent &event, bool hovering, DrawResolution *out);
+
     // ---- Inference point helpers
     void onHoverDwellTimeout();
     void reconnectAcquiredPoints();
@@ -930,6 +978,21 @@ public:
     std::vector<PlaneSegment> planeSegments;
     // pixelScale: pixels per scene unit of the latest drawing event.
     double pixelScale = 1.0;
+
+    // Drawing gesture: armed by a press, on workPlane until the object is
+    // made or the gesture cancelled.
+    bool gestureArmed = false;
+    bool pressPending = false;
+    bool hoverPreviewShown = false;
+    glm::dvec3 viewDirection{0.0, 0.0, -1.0};
+    QPointF resolvedPoint;
+    bool snapMarkerShown = false;
+    int alignmentGuideIndex = -1;
+    QPointF alignmentGuideAnchor;
+    bool offPlaneGuideShown = false;
+    glm::dvec3 offPlanePoint{0.0};
+    glm::dvec3 offPlaneProjection{0.0};
+    std::optional<DrawEvent> lastDrawMove;
 
     // Inference points: two at most, oldest first.
     QList<AcquiredPoint3D> acquiredPoints;

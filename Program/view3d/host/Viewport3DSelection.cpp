@@ -474,11 +474,4 @@ void Viewport3D::popContainerLevel()
         canvasView->exitContainerEdit();
 }
 
-bool Viewport3D::toolWheel(double angleDeltaY, double, int modifiers)
-{
-    if (!activeTool || !document)
-        return false;
-    return activeTool->wheelEvent(angleDeltaY / 120.0, Qt::KeyboardModifiers(modifiers), document);
-}
-
 } // namespace Vorn
