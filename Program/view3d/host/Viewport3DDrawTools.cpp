@@ -278,39 +278,4 @@ void Viewport3D::dispatchDrawEvent(const DrawEvent &event)
     rebuildDrawPreview();
 }
 
-bool Viewport3D::resolveDrawPoint(const DrawEvent &event, bool hovering, DrawResolution *out)
-{
-    const glm::dvec3 r0 = toWorld(event.rayOrigin);
-    glm::dvec3 d = dirToWorld(event.rayDir);
-    const double length = glm::length(d);
-    if (!(length >= 1e-12))
-        return false;
-    d /= length;
-    viewDirection = d;
-    const double den = glm::dot(d, workPlane.normal);
-    const double t = std::abs(den) < 1e-9 ? -1.0 : glm::dot(workPlane.origin - r0, workPlane.normal) / den;
-    if (!(t >= 0.0)) {
-        if (hovering && hoverPreviewShown) {
-            hoverPreviewShown = false;
-            rebuildDrawPreview();
-        }
-        return false;
-    }
-    snapMarkerShown = false;
-    alignmentGuideIndex = -1;
-    offPlaneGuideShown = false;
-    axisGuideIndex = -1;
-    const glm::dvec3 p = r0 + t * d - workPlane.origin;
-    const QPointF raw(glm::dot(p, workPlane.axisU), glm::dot(p, workPlane.axisV));
-    const double k = event.wpp > 1e-12 ? 1.0 / event.wpp : 1.0;
-    pixelScale = k;
-    if (event.type == DrawEventType::Press)
-        pressPending = false;
-    resolvedPoint = raw;
-    out->raw = raw;
-    out->pixelsPerUnit = k;
-    out->snapEnabled = canvasView && canvasView->snapSettings.enabled;
-    return true;
-}
-
 } // namespace Vorn
