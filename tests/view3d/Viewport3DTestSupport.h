@@ -189,6 +189,9 @@ protected:
 
     void TearDown() override
     {
+        // A tool the test made may go before or after the view.
+        if (viewport)
+            viewport->setActiveTool(nullptr);
         viewport.reset();
         canvas.reset();
         document.reset();

@@ -291,6 +291,7 @@ SceneGeometry3D *Viewport3D::namedItem(const QString &objectName) const
 void Viewport3D::setDocument(Document *newDocument)
 {
     cancelInteractiveEdits();
+    clearAcquiredPoints();
     releaseKeyFilter();
     axisLock = -1;
     if (flyActive)
@@ -338,6 +339,9 @@ void Viewport3D::setDocument(Document *newDocument)
         }));
         documentConnections.append(connect(document, &Document::undone, this, &Viewport3D::scheduleRebuild));
         documentConnections.append(connect(document, &Document::redone, this, &Viewport3D::scheduleRebuild));
+        // Inference points of objects an undo or redo moved mean nothing.
+        documentConnections.append(connect(document, &Document::undone, this, &Viewport3D::clearAcquiredPoints));
+        documentConnections.append(connect(document, &Document::redone, this, &Viewport3D::clearAcquiredPoints));
         const SavedCamera3D &saved = document->savedCamera3D;
         if (saved.valid) {
             pendingCamera.yaw = saved.yaw;
@@ -446,6 +450,10 @@ void Viewport3D::setActiveTool(Tool *tool)
         c = {};
     }
     axisLock = -1;
+    clearAcquiredPoints();
+    gestureArmed = false;
+    pressPending = false;
+    hoverPreviewShown = false;
     activeTool = tool;
     if (!gizmoActiveHandleValue.isEmpty())
         gizmoActiveHandleValue.clear();
@@ -457,7 +465,10 @@ void Viewport3D::setActiveTool(Tool *tool)
         toolConnections[1] = connect(tool, &Tool::previewChanged, this, [this] {
             if (gizmoDragState.active())
                 refreshGizmo();
+            if (drawToolActive())
+                rebuildDrawPreview();
         });
+        toolConnections[7] = connect(tool, &Tool::objectInserted, this, &Viewport3D::endDrawGesture);
         if (auto *boolean2D = qobject_cast<Boolean2DTool *>(tool)) {
             const auto readout = [this, boolean2D] {
                 if (activeTool == boolean2D)
@@ -483,6 +494,7 @@ void Viewport3D::setActiveTool(Tool *tool)
         }
     }
     refreshGizmo();
+    rebuildDrawPreview();
     Q_EMIT originStateChanged();
     rebuildReshapeHandles();
     publishInputHints();

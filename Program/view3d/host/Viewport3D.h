@@ -7,6 +7,8 @@
 #include "view3d/host/Viewport3DObjectDirt.h"
 #include "view3d/host/Viewport3DObjectIndex.h"
 #include "view3d/interaction/GizmoDrag.h"
+#include "view3d/interaction/SnapRecords3D.h"
+#include "view3d/interaction/WorkPlaneFrame.h"
 #include "view3d/scene/Boolean3DPlan.h"
 #include "view3d/scene/MeshBuffer3D.h"
 #include "view3d/scene/Viewport3DBakeSettings.h"
@@ -20,6 +22,7 @@
 #include <QList>
 #include <QMetaObject>
 #include <QPair>
+#include <QPoint>
 #include <QPointF>
 #include <QPointer>
 #include <QQuaternion>
@@ -39,6 +42,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QFileSystemWatcher;
@@ -324,6 +328,97 @@ public:
                                        const QVector3D &rayDir, double wpp, const QString &meshObjectId);
     UniqueId refusedPickId;
 
+    // ---- Snap geometry (Viewport3DSnapGeometry.cpp)
+    // collectSnapGeometry: appends a renderable's world edges and face
+    // centres (its outline at its object's elevation or in its tilted plane,
+    // repeated at the top of an extrusion and joined by vertical edges; the
+    // side-face centres and the area centroid); a renderable that is hidden,
+    // transparent or kept out of snapping gives nothing.
+    void collectSnapGeometry(const UniqueId &objectId, const Renderable2D &renderable, std::vector<SnapEdge3D> &edges,
+                             std::vector<glm::dvec3> &centres) const;
+    // rebuildPlaneSegments: fills planeSegments with the edges of all
+    // renderables that lie within one unit of the working plane, in plane
+    // coordinates; empty for the plan plane (the canvas snaps there) and
+    // without a canvas view; filling stops once 6000 are held.
+    void rebuildPlaneSegments();
+    [[nodiscard]] const std::vector<PlaneSegment> &planeSegmentList() const { return planeSegments; }
+
+    // ---- Inference points (Viewport3DInferencePoints.cpp)
+    // trackHoverDwell: arms the 450 ms dwell for a snap point under the
+    // pointer; the same point with the pointer within 4 pixels of where it
+    // was armed lets a running dwell go on.
+    void trackHoverDwell(const QPoint &screenPos, const glm::dvec3 &position, double strength,
+                         const UniqueId &objectId);
+    void stopHoverDwell();
+    // clearAcquiredPoints: forgets the acquired points and their object
+    // connections and stops the dwell; the preview is left as it is.
+    void clearAcquiredPoints();
+    [[nodiscard]] const QList<AcquiredPoint3D> &acquiredPointList() const { return acquiredPoints; }
+    [[nodiscard]] bool hoverDwellArmed() const { return dwellArmed; }
+
+    // ---- Snap search (Viewport3DSnapSearch.cpp)
+    // snapOnWorkingPlane: the snap in working-plane coordinates against the
+    // in-plane edge cache and, with axis extensions, the alignment lines
+    // through the anchor (the tool's previous point); pixelsPerUnit turns
+    // plane distances into pixels.
+    [[nodiscard]] PlaneSnapResult snapOnWorkingPlane(const QPointF &cursor, double pixelsPerUnit,
+                                                     const std::optional<QPointF> &anchor) const;
+    // snapAlongRay: the snap measured against the pointer ray (unit
+    // direction): geometry of the objects around the plane hit and the
+    // scene's hit, then with axis extensions the anchor, the acquired points,
+    // the world-axis lines through them and the crossings of those lines.
+    [[nodiscard]] SnapHit3D snapAlongRay(const glm::dvec3 &rayOrigin, const glm::dvec3 &rayDirection, double wpp,
+                                         const std::optional<glm::dvec3> &planeHit,
+                                         const std::optional<glm::dvec3> &geometryHit,
+                                         const std::optional<glm::dvec3> &anchor) const;
+
+    // ---- Drag snapping and guides (Viewport3DDragSnap.cpp)
+    // collectDragTargets: the ends, midpoints and face centres of up to 128
+    // objects near the drag line's origin (8000 targets at most) with their
+    // distances along the line; none without snapping. The owner's own
+    // geometry and the excluded ids never become targets.
+    void collectDragTargets(const glm::dvec3 &origin, const glm::dvec3 &direction, const QSet<UniqueId> *excluded,
+                            const UniqueId &ownerId);
+    // snapDragDistance: the distance of the target nearest in value when it
+    // lies within 12 pixels, else the value itself.
+    double snapDragDistance(double value, double wpp, bool *snapped = nullptr);
+    // updateGuideLine: the dashed amber line from the snapped target to the
+    // snapped position with a cross at the target, or a cleared preview.
+    void updateGuideLine(bool show);
+    // inferMoveAxis: the move drag's plane snap: the offset from moveAnchor
+    // to the nearest point of the world axis through it that the pointer ray
+    // passes within 12 pixels of (the closest one), else the proposed offset.
+    glm::dvec3 inferMoveAxis(const glm::dvec3 &proposedOffset, const glm::dvec3 &rayOrigin,
+                             const glm::dvec3 &rayDirection, double wpp);
+    // updateMoveAxisGuide: the inferred axis as a dashed line in its colour,
+    // or a cleared preview.
+    void updateMoveAxisGuide();
+    [[nodiscard]] const std::vector<DragTarget> &dragTargetList() const { return dragTargets; }
+    [[nodiscard]] int inferredAxis() const { return axisGuideIndex; }
+    // clearDragAids: the end of a straight or move drag: no targets, no
+    // inferred axis, no guide.
+    void clearDragAids();
+
+    // ---- Drawing tools on the working plane (Viewport3DDrawTools.cpp)
+    // workingPlaneAt: the plane a gesture pressing or hovering there draws
+    // on: the face under the pointer, else the plane square to the local Z
+    // of the object under it, else the default working plane.
+    [[nodiscard]] WorkPlaneFrame workingPlaneAt(bool hit, const QVector3D &scenePos,
+                                                const QVector3D &sceneNormal) const;
+    // refreshDrawHover: the latest drawing move again (after the snap
+    // settings or the axis lock changed).
+    void refreshDrawHover();
+    // endDrawGesture: the gesture's object is made or it was cancelled; the
+    // next press chooses its plane afresh.
+    void endDrawGesture();
+    [[nodiscard]] bool drawGestureArmed() const { return gestureArmed; }
+    [[nodiscard]] const WorkPlaneFrame &workPlaneFrame() const { return workPlane; }
+
+    // ---- Drawing preview (Viewport3DDrawPreview.cpp)
+    // rebuildDrawPreview: the drawing tools' chrome in the always-on-top
+    // preview; cleared when no drawing gesture or hover is shown.
+    void rebuildDrawPreview();
+
     // ---- Mesh models (Viewport3DMeshModels.cpp)
     void rebuildMeshModels();
     QString ensureBalsamModel(const QString &key, const QString &ext);
@@ -381,7 +476,9 @@ public:
     // A face push or a reshape grip drag under way (none are run here yet).
     [[nodiscard]] bool faceDragActive() const { return false; }
     [[nodiscard]] bool reshapeGestureArmed() const { return false; }
-    [[nodiscard]] bool drawToolActive() const { return false; }
+    // drawToolActive: the active tool is a drawing tool (placement tools
+    // included) or the freehand tool (Viewport3DDrawTools.cpp).
+    [[nodiscard]] bool drawToolActive() const;
     [[nodiscard]] bool toolHoverHighlightActive() const;
     [[nodiscard]] bool containerEditActive() const;
     [[nodiscard]] QString containerEditBreadcrumb() const;
@@ -637,6 +734,9 @@ private:
     // ---- Gizmo helpers
     QString gizmoReadoutText() const;
     void gizmoRebuildThrottled();
+    // finishDragStep: the readout, gizmo and throttled rebuild after a step
+    // of a move or gizmo drag.
+    void finishDragStep();
     void resetGizmoSession();
 
     // ---- Drops (Viewport3DDrops.cpp)
@@ -645,6 +745,42 @@ private:
 
     // ---- Interaction helpers
     void applyPickSelection(DocumentObject *picked, int modifiers);
+
+    // ---- Drawing helpers (Viewport3DDrawTools.cpp)
+    enum class DrawEventType { Press, Release, DoubleClick, Move };
+    // DrawEvent: one pointer event of a drawing tool as the scene gave it.
+    struct DrawEvent
+    {
+        DrawEventType type = DrawEventType::Move;
+        bool hit = false;
+        QVector3D scenePos;
+        QVector3D sceneNormal;
+        QVector3D rayOrigin;
+        QVector3D rayDir;
+        int buttons = 0;
+        int modifiers = 0;
+        double wpp = 0.0;
+        double screenX = 0.0;
+        double screenY = 0.0;
+    };
+    // DrawResolution: what the resolution stage hands the tool besides the
+    // resolved point: the pointer's own plane point, the pixels per unit and
+    // whether snapping is on.
+    struct DrawResolution
+    {
+        QPointF raw;
+        double pixelsPerUnit = 1.0;
+        bool snapEnabled = false;
+    };
+    void dispatchDrawEvent(const DrawEvent &event);
+    // resolveDrawPoint: the event's pointer ray as the plane point delivered
+    // to the tool (resolvedPoint); false drops the event.
+    bool resolveDrawPoint(const DrawEvent &event, bool hovering, DrawResolution *out);
+
+    // ---- Inference point helpers
+    void onHoverDwellTimeout();
+    void reconnectAcquiredPoints();
+    void dropAcquiredPointsOf(const UniqueId &objectId);
 
     // ---- Instancing helpers
     AssetInstanceSlot &instanceSlot(int k);
@@ -836,6 +972,48 @@ public:
     QString reshapeHotGrip;
     UniqueId reshapeTargetId;
     std::vector<RigConnectionPoint> reshapeConnectionPoints;
+
+    // Working plane and snap geometry.
+    WorkPlaneFrame workPlane;
+    std::vector<PlaneSegment> planeSegments;
+    // pixelScale: pixels per scene unit of the latest drawing event.
+    double pixelScale = 1.0;
+
+    // Drawing gesture: armed by a press, on workPlane until the object is
+    // made or the gesture cancelled.
+    bool gestureArmed = false;
+    bool pressPending = false;
+    bool hoverPreviewShown = false;
+    glm::dvec3 viewDirection{0.0, 0.0, -1.0};
+    QPointF resolvedPoint;
+    bool snapMarkerShown = false;
+    int alignmentGuideIndex = -1;
+    QPointF alignmentGuideAnchor;
+    bool offPlaneGuideShown = false;
+    glm::dvec3 offPlanePoint{0.0};
+    glm::dvec3 offPlaneProjection{0.0};
+    std::optional<DrawEvent> lastDrawMove;
+
+    // Inference points: two at most, oldest first.
+    QList<AcquiredPoint3D> acquiredPoints;
+    QList<QPair<UniqueId, QMetaObject::Connection>> acquiredConnections;
+    QTimer *dwellTimer = nullptr;
+    bool dwellArmed = false;
+    QPoint dwellScreenPos;
+    AcquiredPoint3D dwellCandidate;
+
+    // Drag snapping and guides.
+    std::vector<DragTarget> dragTargets;
+    glm::dvec3 dragOrigin{0.0};
+    glm::dvec3 dragDirection{0.0};
+    bool dragSnapped = false;
+    glm::dvec3 dragTargetPoint{0.0};
+    glm::dvec3 dragSnappedPoint{0.0};
+    double worldPerPixel = 0.0;
+    int axisGuideIndex = -1;
+    glm::dvec3 axisGuideAnchor{0.0};
+    glm::dvec3 moveAnchor{0.0};
+    bool moveInference = false;
 
     // Readout.
     QString readoutTextValue;

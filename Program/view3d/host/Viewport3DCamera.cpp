@@ -261,6 +261,7 @@ bool Viewport3D::eventFilter(QObject *watched, QEvent *event)
             if (isCancelKey(key)) {
                 axisLock = -1;
                 clearReadout();
+                clearAcquiredPoints();
                 gizmoCancel();
                 return true;
             }
@@ -351,7 +352,7 @@ bool Viewport3D::eventFilter(QObject *watched, QEvent *event)
             break;
         }
     }
-    if (gizmoVisibleValue) {
+    if (gizmoVisibleValue || drawToolActive()) {
         int lock = -2;
         if (inputBindings.matchesKey(ActionLockX, key))
             lock = 0;
@@ -370,12 +371,29 @@ bool Viewport3D::eventFilter(QObject *watched, QEvent *event)
                 axisLock = -1;
                 clearReadout();
             }
+            // A drawing tool's point follows the new lock at once.
+            if (drawToolActive()) {
+                if (lastDrawMove)
+                    refreshDrawHover();
+                else
+                    rebuildDrawPreview();
+            }
             return true;
         }
+    }
+    // Keys of a drawing tool (its Cancel ends the gesture, so that the next
+    // press chooses its plane afresh).
+    if (drawToolActive() && document && activeTool->keyPressEvent(key, document)) {
+        if (isCancelKey(key)) {
+            endDrawGesture();
+            rebuildDrawPreview();
+        }
+        return true;
     }
     if (isCancelKey(key)) {
         const bool hadLock = axisLock >= 0;
         axisLock = -1;
+        clearAcquiredPoints();
         if (hadLock)
             clearReadout();
         if (gizmoDragState.active()) {

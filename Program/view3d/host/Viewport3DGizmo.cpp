@@ -190,6 +190,18 @@ bool Viewport3D::gizmoPressWorld(const QString &handleId, const glm::dvec3 &rayO
                          handle.undoText, document, handle.axisIndex, modifiers))
         return false;
     gizmoActiveHandleValue = handleId;
+    // An arrow drag snaps its distance to the levels of the geometry around
+    // it; the objects being moved are no targets.
+    if (handle.kind == 1) {
+        QSet<UniqueId> moving;
+        if (canvasView) {
+            for (const UniqueId &id : canvasView->renderer.selectedIds)
+                moving.insert(id);
+        }
+        collectDragTargets(gizmoCentreWorld, handle.axis, &moving, UniqueId());
+    } else {
+        dragTargets.clear();
+    }
     installKeyFilter();
     Q_EMIT gizmoChanged();
     return true;
@@ -213,11 +225,23 @@ void Viewport3D::gizmoDrag(double rayOx, double rayOy, double rayOz, double rayD
     if (!gizmoDragState.active())
         return;
     lastWpp = wpp;
+    worldPerPixel = wpp;
     lastPointerPos = QPointF(screenX, screenY);
     const glm::dvec3 direction = dirToWorldXYZ(rayDx, rayDy, rayDz);
     if (!viewport3DGizmoRayUsable(direction))
         return;
-    gizmoDragState.drag(toWorldXYZ(rayOx, rayOy, rayOz), glm::normalize(direction), nullptr, nullptr);
+    const auto snapDistance = [this](double value) {
+        bool snapped = false;
+        const double result = snapDragDistance(value, worldPerPixel, &snapped);
+        updateGuideLine(snapped);
+        return result;
+    };
+    gizmoDragState.drag(toWorldXYZ(rayOx, rayOy, rayOz), glm::normalize(direction), snapDistance, nullptr);
+    finishDragStep();
+}
+
+void Viewport3D::finishDragStep()
+{
     auto *transform = gizmoDragState.tool();
     setReadoutEmphasis(transform && transform->typedEntryOn());
     setReadout(gizmoReadoutText(), lastPointerPos);
@@ -283,6 +307,8 @@ void Viewport3D::gizmoCancel()
 void Viewport3D::resetGizmoSession()
 {
     gizmoActiveHandleValue.clear();
+    clearAcquiredPoints();
+    clearDragAids();
     axisLock = -1;
     clearReadout();
     refreshGizmo();

@@ -1,6 +1,6 @@
 // Viewport3D: the members of the 3D interaction and placement services that
 // this build has not grown yet (face push/pull, reshape gestures, the origin
-// tool, drawing on the working plane, the ghost of a drag). They keep the
+// tool, the ghost of a drag). They keep the
 // contract with the scene complete and do nothing: their tools are never
 // active here, and a drag over the view shows no ghost yet.
 
@@ -70,29 +70,6 @@ void Viewport3D::faceDoubleClick()
 }
 
 void Viewport3D::toolHoverProbe(bool, const QVector3D &, const QVector3D &, const QVector3D &, double)
-{
-}
-
-void Viewport3D::drawPress(bool, const QVector3D &, const QVector3D &, const QVector3D &, const QVector3D &, int,
-                           double, double, double)
-{
-}
-
-void Viewport3D::drawMove(bool, const QVector3D &, const QVector3D &, const QVector3D &, const QVector3D &, int, int,
-                          double, double, double)
-{
-}
-
-void Viewport3D::drawRelease(bool, const QVector3D &, const QVector3D &, const QVector3D &, int, double, double,
-                             double)
-{
-}
-
-void Viewport3D::drawDoubleClick(const QVector3D &, const QVector3D &, int, double, double, double)
-{
-}
-
-void Viewport3D::drawHoverEnd()
 {
 }
 

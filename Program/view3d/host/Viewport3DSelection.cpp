@@ -277,8 +277,16 @@ bool Viewport3D::movePress(bool hit, const QVector3D &scenePos, const QVector3D 
                               modifiers))
         return false;
     gizmoActiveHandleValue.clear();
+    clearAcquiredPoints();
+    // With axis extensions on, a move whose pointer ray passes near a world
+    // axis through the pressed point runs along that axis.
+    const SnapSettings &snap = canvasView->snapSettings;
+    moveInference = snap.enabled && snap.axisExtensions;
+    moveAnchor = hit ? toWorld(scenePos) : gizmoCentreWorld;
+    axisGuideIndex = -1;
     lastPointerPos = QPointF(screenX, screenY);
     lastWpp = wpp;
+    worldPerPixel = wpp;
     Q_EMIT gizmoChanged();
     setReadout(QString(), lastPointerPos);
     installKeyFilter();
@@ -289,7 +297,26 @@ bool Viewport3D::movePress(bool hit, const QVector3D &scenePos, const QVector3D 
 void Viewport3D::moveDrag(double rayOx, double rayOy, double rayOz, double rayDx, double rayDy, double rayDz,
                           double wpp, double screenX, double screenY)
 {
-    gizmoDrag(rayOx, rayOy, rayOz, rayDx, rayDy, rayDz, wpp, screenX, screenY);
+    if (!gizmoDragState.active() || !canvasView)
+        return;
+    lastWpp = wpp;
+    worldPerPixel = wpp;
+    lastPointerPos = QPointF(screenX, screenY);
+    const glm::dvec3 origin = toWorldXYZ(rayOx, rayOy, rayOz);
+    glm::dvec3 direction = dirToWorldXYZ(rayDx, rayDy, rayDz);
+    const double length = glm::length(direction);
+    if (!(length >= 1e-12))
+        return;
+    direction /= length;
+    GizmoDrag::PlaneCallback plane;
+    if (moveInference) {
+        plane = [this, origin, direction, wpp](const glm::dvec3 &raw) {
+            return inferMoveAxis(raw, origin, direction, wpp);
+        };
+    }
+    gizmoDragState.drag(origin, direction, nullptr, plane);
+    updateMoveAxisGuide();
+    finishDragStep();
 }
 
 QRect Viewport3D::selectionScreenRect()
@@ -445,13 +472,6 @@ void Viewport3D::popContainerLevel()
 {
     if (canvasView)
         canvasView->exitContainerEdit();
-}
-
-bool Viewport3D::toolWheel(double angleDeltaY, double, int modifiers)
-{
-    if (!activeTool || !document)
-        return false;
-    return activeTool->wheelEvent(angleDeltaY / 120.0, Qt::KeyboardModifiers(modifiers), document);
 }
 
 } // namespace Vorn

@@ -26,21 +26,22 @@ double gizmoDragRayDistance(const glm::dvec3 &point, const glm::dvec3 &origin, c
 
 } // namespace
 
+bool closestAxisParameter(const glm::dvec3 &point, const glm::dvec3 &axis, const glm::dvec3 &origin,
+                          const glm::dvec3 &direction, double *parameter)
+{
+    const double g = glm::dot(axis, direction);
+    if (std::abs(g * g - 1.0) < 1e-9)
+        return false;
+    const glm::dvec3 delta = origin - point;
+    const double s = (glm::dot(direction, delta) * g - glm::dot(axis, delta)) / (g * g - 1.0);
+    *parameter = s;
+    return std::isfinite(s);
+}
+
 bool GizmoDrag::axisParameter(const glm::dvec3 &centre, const glm::dvec3 &axis, const glm::dvec3 &origin,
                               const glm::dvec3 &direction, double *parameter)
 {
-    const glm::dvec3 a = gizmoDragUnit(axis);
-    const glm::dvec3 d = gizmoDragUnit(direction);
-    const double c = glm::dot(a, d);
-    if (std::abs(c * c - 1.0) <= 1e-9)
-        return false;
-    const glm::dvec3 w = centre - origin;
-    // Closest points of centre + s a and origin + t d.
-    const double b = glm::dot(a, w);
-    const double e = glm::dot(d, w);
-    const double s = (c * e - b) / (1.0 - c * c);
-    *parameter = s;
-    return std::isfinite(s);
+    return closestAxisParameter(centre, gizmoDragUnit(axis), origin, gizmoDragUnit(direction), parameter);
 }
 
 bool GizmoDrag::planeHit(const glm::dvec3 &centre, const glm::dvec3 &axis, const glm::dvec3 &origin,

@@ -11,6 +11,13 @@ namespace Vorn {
 class Document;
 class TransformTool;
 
+// closestAxisParameter: the parameter s along the axis line P + s a of its
+// point closest to the ray O + t d (a and d unit length); false when the two
+// run parallel (|(a.d)^2 - 1| < 1e-9). The gizmo, the face tool and the
+// move drag's axis inference share it.
+bool closestAxisParameter(const glm::dvec3 &point, const glm::dvec3 &axis, const glm::dvec3 &origin,
+                          const glm::dvec3 &direction, double *parameter);
+
 // GizmoDrag: the geometry of a gizmo or move drag in document space: which
 // handle, the axis and centre, and the start value the drag measures from
 // (an axis parameter, a plane hit, a start direction or a distance). The

@@ -129,10 +129,18 @@ Item {
             var p = view3d.pick(vx, vy)
             viewport.toolHoverProbe(p.objectHit !== null, p.scenePosition, ray.o, ray.d, wpp)
         }
+        if (viewport.drawToolActive) {
+            var dray = navArea.rayAtD(vx, vy)
+            var dp = view3d.pick(vx, vy)
+            viewport.drawMove(dp.objectHit !== null, dp.scenePosition, dp.sceneNormal, dray.o, dray.d, 0, mods,
+                              wpp, vx, vy)
+        }
     }
     function endToolHoverChrome() {
         lastToolHoverX = -1e9
         lastToolHoverY = -1e9
+        if (viewport && viewport.drawToolActive)
+            viewport.drawHoverEnd()
         if (viewport && viewport.toolHoverHighlightActive)
             viewport.toolHoverProbe(false, Qt.vector3d(0, 0, 0), Qt.vector3d(0, 0, 0), Qt.vector3d(0, 0, 0), 0)
     }
@@ -976,6 +984,13 @@ Item {
                     return
                 }
             }
+            if (viewport.drawToolActive) {
+                var dp = view3d.pick(mouse.x, mouse.y)
+                viewport.drawPress(dp.objectHit !== null, dp.scenePosition, dp.sceneNormal, ray.o, ray.d,
+                                   mouse.modifiers, root.wpp, mouse.x, mouse.y)
+                dragMode = "draw"
+                return
+            }
             if (viewport.transformToolActive && !viewport.selectHasModifier(mouse.modifiers)) {
                 var p = view3d.pick(mouse.x, mouse.y)
                 var meshId = p.objectHit ? meshObjectIdFor(p.objectHit) : ""
@@ -1006,7 +1021,12 @@ Item {
             lastX = mouse.x
             lastY = mouse.y
             var ray
-            if (dragMode === "gizmo") {
+            if (dragMode === "draw") {
+                ray = rayAtD(mouse.x, mouse.y)
+                var dp = view3d.pick(mouse.x, mouse.y)
+                viewport.drawMove(dp.objectHit !== null, dp.scenePosition, dp.sceneNormal, ray.o, ray.d,
+                                  mouse.buttons, mouse.modifiers, root.wpp, mouse.x, mouse.y)
+            } else if (dragMode === "gizmo") {
                 ray = rayAtD(mouse.x, mouse.y)
                 viewport.gizmoDrag(ray.o.x, ray.o.y, ray.o.z, ray.d.x, ray.d.y, ray.d.z, root.wpp, mouse.x, mouse.y)
             } else if (dragMode === "move") {
@@ -1083,7 +1103,12 @@ Item {
                 }
                 return
             }
-            if (dragMode === "gizmo") {
+            if (dragMode === "draw") {
+                ray = rayAtD(mouse.x, mouse.y)
+                p = view3d.pick(mouse.x, mouse.y)
+                viewport.drawRelease(p.objectHit !== null, p.scenePosition, ray.o, ray.d, mouse.modifiers, root.wpp,
+                                     mouse.x, mouse.y)
+            } else if (dragMode === "gizmo") {
                 viewport.gizmoRelease()
             } else if (dragMode === "move") {
                 if (moveStarted) {
@@ -1138,6 +1163,10 @@ Item {
                 return
             }
             var ray = rayAt(mouse.x, mouse.y)
+            if (viewport.drawToolActive) {
+                viewport.drawDoubleClick(ray.o, ray.d, mouse.modifiers, root.wpp, mouse.x, mouse.y)
+                return
+            }
             var p = view3d.pick(mouse.x, mouse.y)
             if (!viewport.objectDoubleClick(p.objectHit !== null, p.scenePosition, ray.o, ray.d, root.wpp,
                                             p.objectHit ? meshObjectIdFor(p.objectHit) : ""))
