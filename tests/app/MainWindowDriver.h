@@ -293,7 +293,8 @@ struct MainWindowDriver
 // Fills the file name of the file dialog that is (or comes) up and accepts it;
 // then (when given) runs just before the dialog is accepted, to get ready for
 // what the accepted dialog brings up.
-inline QPointer<QTimer> answerFileDialog(const QString &path, bool *seen, std::function<void()> then = {})
+inline QPointer<QTimer> answerFileDialog(const QString &path, bool *seen, std::function<void()> then = {},
+                                         int timeoutMs = 5000)
 {
     return whenModal(
         [path, then](QWidget *modal) {
@@ -320,7 +321,7 @@ inline QPointer<QTimer> answerFileDialog(const QString &path, bool *seen, std::f
             }
             QTest::keyClick(edit, Qt::Key_Return);
         },
-        seen);
+        seen, timeoutMs);
 }
 
 // Clicks the button of the message box that is (or comes) up whose text is

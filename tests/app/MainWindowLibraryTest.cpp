@@ -883,6 +883,9 @@ TEST(MainWindowLibrary, DoubleClickOnAFixtureTypePlacesItInTheView)
 TEST(MainWindowLibrary, FileActionsAndCollectionsOfTheItemMenus)
 {
     QTemporaryDir out;
+    // The exports render and write before their dialogs and messages come up,
+    // which on a busy machine can take longer than a watch's usual 5 s.
+    const int slowModal = 60000;
     LibraryDriver library;
     ASSERT_TRUE(library.start());
     Vorn::Document *document = library.document();
@@ -897,7 +900,7 @@ TEST(MainWindowLibrary, FileActionsAndCollectionsOfTheItemMenus)
     library.clickTile(QStringLiteral("Beta"), Qt::ControlModifier);
     const QString vorn = out.filePath(QStringLiteral("props.VORN"));
     bool seen = false;
-    AppTest::answerFileDialog(vorn, &seen);
+    AppTest::answerFileDialog(vorn, &seen, {}, slowModal);
     chooseInItemMenu(library, QStringLiteral("Alpha"), QStringLiteral("Export 2 to .VORN File\u2026"));
     VORN_ASSERT_SOON(seen);
     library.driver.settle();
@@ -919,18 +922,18 @@ TEST(MainWindowLibrary, FileActionsAndCollectionsOfTheItemMenus)
     QString title;
     QString text;
     AppTest::whenModal(
-        [&out, &title, &text](QWidget *modal) {
+        [&out, &title, &text, slowModal](QWidget *modal) {
             auto *folders = qobject_cast<QFileDialog *>(modal);
             if (!folders) {
                 modal->close();
                 return;
             }
             static bool told = false;
-            AppTest::answerMessageBox(QStringLiteral("OK"), &told, &title, &text);
+            AppTest::answerMessageBox(QStringLiteral("OK"), &told, &title, &text, slowModal);
             folders->setDirectory(out.path());
             static_cast<QDialog *>(folders)->accept();
         },
-        &seen);
+        &seen, slowModal);
     chooseInItemMenu(library, QStringLiteral("Alpha"), QStringLiteral("Extract 2 Images\u2026"));
     VORN_ASSERT_SOON(seen && !text.isEmpty());
     EXPECT_EQ(title, QStringLiteral("Extract Images"));
@@ -944,7 +947,7 @@ TEST(MainWindowLibrary, FileActionsAndCollectionsOfTheItemMenus)
     // One picture under the name asked for.
     library.clickTile(QStringLiteral("Gamma"));
     const QString gamma = out.filePath(QStringLiteral("gamma-picture.png"));
-    AppTest::answerFileDialog(gamma, &seen);
+    AppTest::answerFileDialog(gamma, &seen, {}, slowModal);
     chooseInItemMenu(library, QStringLiteral("Gamma"), QStringLiteral("Extract Image\u2026"));
     VORN_ASSERT_SOON(seen && QFileInfo::exists(gamma));
     EXPECT_FALSE(QImage(gamma).isNull());
