@@ -107,6 +107,17 @@ void MainWindow::setupRiggingServices()
     canvasCommandServices().createActorFromSelection = [](Document *document, const QList<SceneObject *> &objects) {
         return document ? saveSelectionAsAsset(*document, objects) : nullptr;
     };
+    // A dragged id that names no asset object but a stored glTF model (a
+    // model imported into the drawing) places that model where it is dropped,
+    // on the canvas and in the 3D view alike.
+    canvasCommandServices().storedModelExtension = [](DocumentAssetStore *store, const QString &id) {
+        return Model3DImporter::storedModelExtension(store, id);
+    };
+    canvasCommandServices().placeStoredModel = [](Document *document, DocumentAssetStore *store, const QString &id,
+                                                  const QString &extension, const QPointF &world,
+                                                  const QString &label, double unitScale) {
+        return Model3DImporter::placeStoredModel(document, store, id, extension, world, label, unitScale).ok;
+    };
 }
 
 void MainWindow::connectEquipmentTool(Tool *tool)

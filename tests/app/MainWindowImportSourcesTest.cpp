@@ -14,6 +14,9 @@
 #include "ProjectFileSupport.h"
 
 #include "io/ImportTrace.h"
+#include "library/LibraryItemRoles.h"
+#include "libraryui/LibraryGridWidget.h"
+#include "libraryui/LibraryPanel.h"
 #include "scene/data/Actor.h"
 #include "scene/data/Asset.h"
 #include "scene/data/DesignLayer.h"
@@ -24,6 +27,7 @@
 #include "ui/panels/ImportReviewDialog.h"
 
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
@@ -32,6 +36,7 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QUrl>
 #include <qpa/qplatformdrag.h>
 #include <qpa/qwindowsysteminterface.h>
@@ -229,4 +234,47 @@ TEST(MainWindowImportSources, ModelsAndPdfsNeedASavedDocument)
     EXPECT_NEAR(location.y, world.y(), 1.0);
     const double width = meshes.first()->meshLocalMaxAttribute().get().x - meshes.first()->meshLocalMinAttribute().get().x;
     EXPECT_NEAR(width, 3048.0, 1.0); // a one-unit box in feet
+
+    // The stored model's tile in the library's "This Document" dragged onto
+    // the canvas places the model again where it is dropped, as one step.
+    const QString stored = meshes.first()->meshAssetIdAttribute().get();
+    ASSERT_FALSE(stored.isEmpty());
+    Vorn::LibraryPanel *library = driver.window->library();
+    library->toggleView(true);
+    library->raise();
+    VORN_ASSERT_SOON(library->grid()->isVisible());
+    QTreeWidgetItem *node = library->findTreeFolder(QStringLiteral("document"), QString());
+    ASSERT_NE(node, nullptr);
+    library->tree()->scrollToItem(node);
+    QTest::mouseClick(library->tree()->viewport(), Qt::LeftButton, {}, library->tree()->visualItemRect(node).center());
+    const auto storedTile = [library, &stored]() -> QListWidgetItem * {
+        for (int i = 0; i < library->grid()->count(); ++i) {
+            if (library->grid()->item(i)->data(Vorn::ItemIdRole).toString() == stored)
+                return library->grid()->item(i);
+        }
+        return nullptr;
+    };
+    VORN_ASSERT_SOON(storedTile());
+    std::unique_ptr<QMimeData> payload(
+        static_cast<Vorn::LibraryGridWidget *>(library->grid())->mimeData({storedTile()}));
+    const QPoint again(driver.view()->width() * 2 / 3, driver.view()->height() / 2);
+    const QPointF againWorld = driver.world(again);
+    const QStringList stepsBefore = doc->undoTexts();
+    QWindow *canvas = driver.canvasWindow();
+    QDragEnterEvent enter(again, Qt::CopyAction, payload.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas, &enter);
+    QDragMoveEvent move(again, Qt::CopyAction, payload.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas, &move);
+    QDropEvent dropped(QPointF(again), Qt::CopyAction, payload.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas, &dropped);
+    driver.settle();
+    EXPECT_EQ(doc->undoText(), QStringLiteral("Import 3D Model"));
+    EXPECT_EQ(doc->undoTexts().size(), stepsBefore.size() + 1);
+    const QList<Vorn::SceneObject3D *> placed = AppTest::objectsOf<Vorn::SceneObject3D>(doc);
+    ASSERT_EQ(placed.size(), 2);
+    Vorn::SceneObject3D *copy = placed.first() == meshes.first() ? placed.last() : placed.first();
+    EXPECT_NEAR(copy->locationAttribute().get().x, againWorld.x(), 1.0);
+    EXPECT_NEAR(copy->locationAttribute().get().y, againWorld.y(), 1.0);
+    doc->undo();
+    EXPECT_EQ(AppTest::objectsOf<Vorn::SceneObject3D>(doc), meshes);
 }
