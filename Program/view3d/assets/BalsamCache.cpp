@@ -27,7 +27,7 @@ BalsamJob balsamCacheConvert(const QByteArray &bytes, const QString &extension, 
 {
     QElapsedTimer timer;
     timer.start();
-    const BalsamResult result = convertModelInProcess(bytes, extension, folder);
+    const BalsamResult result = convertModelApart(bytes, extension, folder);
     BalsamJob job;
     job.ok = result.ok;
     job.error = result.error;
@@ -117,7 +117,7 @@ int BalsamCache::request(const QString &key, const QString &extension, const std
     if (m_synchronous) {
         QElapsedTimer timer;
         timer.start();
-        const BalsamResult result = convertModelInProcess(data, ext, folder);
+        const BalsamResult result = convertModelApart(data, ext, folder);
         perf::addTiming("balsam.convert", timer.nsecsElapsed(), 1);
         if (result.ok && QFileInfo::exists(result.qmlPath)) {
             m_converted.insert(key, result.qmlPath);

@@ -30,8 +30,9 @@ struct BalsamJob
 // BalsamCache: the process-wide store of model assets converted into Qt Quick
 // 3D asset folders (a generated component and its ".mesh" files), one folder
 // per key inside one temporary folder that is removed at shutdown, plus the
-// model's box per key. Converts on demand in process, on a pool of its own
-// (announced by assetConverted) or on the calling thread in synchronous mode.
+// model's box per key. Converts on demand through the converter program (in
+// this process only when the program is missing), from a pool of its own
+// (announced by assetConverted) or the calling thread in synchronous mode.
 // A key whose conversion failed is never converted again in this process.
 // GUI thread only; only the conversion job runs elsewhere, on copies.
 class BalsamCache : public QObject

@@ -179,6 +179,12 @@ BalsamResult runBalsamProcess(const QByteArray &bytes, const QString &extension,
     return result;
 }
 
+BalsamResult convertModelApart(const QByteArray &bytes, const QString &extension, const QString &outputFolder)
+{
+    return findBalsamExecutable().isEmpty() ? convertModelInProcess(bytes, extension, outputFolder)
+                                            : runBalsamProcess(bytes, extension, outputFolder);
+}
+
 QString findBalsamExecutable()
 {
     static const QString path = [] {

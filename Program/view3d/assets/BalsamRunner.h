@@ -29,6 +29,12 @@ struct BalsamResult
 [[nodiscard]] BalsamResult runBalsamProcess(const QByteArray &bytes, const QString &extension,
                                             const QString &outputFolder);
 
+// convertModelApart: runBalsamProcess when the converter program is
+// installed, so that a model file that crashes or asserts inside the model
+// import library ends only that process; convertModelInProcess otherwise.
+[[nodiscard]] BalsamResult convertModelApart(const QByteArray &bytes, const QString &extension,
+                                             const QString &outputFolder);
+
 // findBalsamExecutable: the converter's path, looked up once per process:
 // $VORN_BALSAM_PATH when it names an existing entry, else the first of the
 // built-in folders that holds it; empty (with one warning) when none does.

@@ -13,6 +13,8 @@
 #include "scene/data/Document.h"
 #include "scene/data/DocumentObjectRegistry.h"
 #include "store/DocumentAssetStore.h"
+#include "view3d/assets/BalsamCache.h"
+#include "view3d/assets/BalsamRunner.h"
 #include "view3d/assets/ModelToGlb.h"
 #include "view3d/assets/ModelToGlbWorker.h"
 #include "view3d/assets/workers/ModelToGlbInProcess.h"
@@ -68,6 +70,33 @@ TEST(ModelToGlbWorkerTest, ImportLibraryCrashesEndAsAMessageAndNothingIsStored)
         EXPECT_TRUE(document.objects().empty());
         EXPECT_FALSE(document.canUndo());
     }
+}
+
+// The 3D view's converted-model cache shows glTF files as they were stored;
+// one that crashes the import library fails its key instead of the program.
+TEST(ModelToGlbWorkerTest, ConvertedModelCacheOutlivesFilesThatCrashTheImportLibrary)
+{
+    modelAssetsEnsureApp();
+    if (Vorn::findBalsamExecutable().isEmpty())
+        GTEST_SKIP() << "Qt's model converter program is not installed";
+    Vorn::BalsamCache *cache = Vorn::BalsamCache::instance();
+    const bool wasSynchronous = cache->isSynchronous();
+    cache->setSynchronous(true);
+    for (const char *file : {"ModelGltf/regression-importer-postprocess-null.gltf",
+                             "ModelGltf/regression-importer-assert-validres.gltf"}) {
+        SCOPED_TRACE(file);
+        const QByteArray bytes = modelToGlbWorkerTestSeed(file);
+        ASSERT_FALSE(bytes.isEmpty());
+        const QString key = QStringLiteral("crash-") + QString::fromLatin1(file).section(QLatin1Char('/'), 1);
+        EXPECT_EQ(cache->request(key, QStringLiteral("gltf"), [&bytes] { return bytes; }), Vorn::BalsamCache::Failed);
+    }
+    // A sound model still converts and shows.
+    const QByteArray box = modelAssetsRead(modelAssetsPath(QStringLiteral("glTF2/BoxTextured-glTF-Binary/BoxTextured.glb")));
+    if (!box.isEmpty()) {
+        EXPECT_EQ(cache->request(QStringLiteral("sound-box"), QStringLiteral("glb"), [&box] { return box; }),
+                  Vorn::BalsamCache::Ready);
+    }
+    cache->setSynchronous(wasSynchronous);
 }
 
 TEST(ModelToGlbWorkerTest, RealModelsConvertToTheGlbTheLibraryMakesInProcess)
