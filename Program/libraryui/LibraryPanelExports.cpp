@@ -3,11 +3,12 @@
 
 #include "libraryui/LibraryPanel.h"
 
+#include "ui/kit/FileDialogs.h"
+
 #include "library/AssetOperations.h"
 #include "library/DocumentSource.h"
 #include "library/LibraryItemRoles.h"
 
-#include <QFileDialog>
 #include <QListWidgetItem>
 #include <QMessageBox>
 #include <QPixmap>
@@ -24,9 +25,8 @@ constexpr int kLibraryPanelExportImageSide = 512;
 
 void LibraryPanel::exportAssetsToVornFile(const QStringList &itemIds)
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export to .VORN File"), QString(),
-                                                      tr("Vorn documents (*.VORN)"), nullptr,
-                                                      QFileDialog::DontConfirmOverwrite);
+    const QString path = saveFileName(this, tr("Export to .VORN File"), QString(), tr("Vorn documents (*.VORN)"),
+                                      false);
     if (path.isEmpty())
         return;
     // Each asset is added to what the file holds, so several exports, or an
@@ -49,8 +49,8 @@ void LibraryPanel::extractImages(const QList<QListWidgetItem *> &items)
         return;
     if (items.size() == 1) {
         const QListWidgetItem *item = items.first();
-        const QString path = QFileDialog::getSaveFileName(this, tr("Extract Image"), item->text() + QStringLiteral(".png"),
-                                                          tr("PNG images (*.png)"));
+        const QString path = saveFileName(this, tr("Extract Image"), item->text() + QStringLiteral(".png"),
+                                          tr("PNG images (*.png)"));
         if (path.isEmpty())
             return;
         const QPixmap picture =
@@ -59,8 +59,7 @@ void LibraryPanel::extractImages(const QList<QListWidgetItem *> &items)
             QMessageBox::warning(this, tr("Extract Failed"), tr("Could not write %1").arg(path));
         return;
     }
-    const QString folder =
-        QFileDialog::getExistingDirectory(this, tr("Extract Images To\u2026"), QString(), QFileDialog::ShowDirsOnly);
+    const QString folder = existingDirectory(this, tr("Extract Images To\u2026"), QString());
     if (folder.isEmpty())
         return;
     static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|]"));

@@ -4,6 +4,8 @@
 
 #include "libraryui/LibraryPanel.h"
 
+#include "ui/kit/FileDialogs.h"
+
 #include "library/DocumentSource.h"
 #include "library/LibraryItemRoles.h"
 #include "library/LibrarySource.h"
@@ -15,7 +17,6 @@
 
 #include <QColorDialog>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHash>
@@ -445,8 +446,7 @@ void LibraryPanel::showTreeContextMenu(const QPoint &position)
         if (!menu.isEmpty())
             menu.addSeparator();
         connect(menu.addAction(tr("Add Library Folder\u2026")), &QAction::triggered, this, [this] {
-            const QString directory = QFileDialog::getExistingDirectory(this, tr("Add Library Folder (.VORN files)"), QString(),
-                                                                        QFileDialog::ShowDirsOnly);
+            const QString directory = existingDirectory(this, tr("Add Library Folder (.VORN files)"), QString());
             if (directory.isEmpty())
                 return;
             mountFolder(directory, true);

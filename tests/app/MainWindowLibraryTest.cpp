@@ -35,6 +35,7 @@
 #include "store/LibraryOrganisation.h"
 #include "tools/rigging/PlaceActorTool.h"
 #include "ui/kit/StatusOverlay.h"
+#include "ui/panels/LastDirectoryManager.h"
 #include "view3d/host/Viewport3D.h"
 
 #include <QBuffer>
@@ -880,6 +881,33 @@ TEST(MainWindowLibrary, DoubleClickOnAFixtureTypePlacesItInTheView)
 // The item actions that write files: assets added to another project file,
 // and the pictures of items written as PNG (one file, or one per item into a
 // folder); collections renamed from the tree and items taken out of one.
+// The item menu's file dialogs open where the last file dialog was left; a
+// folder of files that never end when read (/proc, where "kmsg" waits for the
+// next kernel message) is listed by name there as well, not read.
+TEST(MainWindowLibrary, ExportDialogsOpenInAFolderOfNeverEndingFiles)
+{
+    if (!QFileInfo(QStringLiteral("/proc/kmsg")).isFile())
+        GTEST_SKIP() << "no /proc/kmsg here";
+    QTemporaryDir out;
+    LibraryDriver library;
+    ASSERT_TRUE(library.start());
+    libraryTestAsset(library.document(), QStringLiteral("Alpha"));
+    // File > Open left in /proc.
+    Vorn::LastDirectoryManager::instance().remember(QStringLiteral("OpenProject"), QStringLiteral("/proc"));
+    bool seen = false;
+    AppTest::whenModal([](QWidget *modal) { modal->close(); }, &seen);
+    ASSERT_TRUE(library.driver.chooseMenu({QStringLiteral("File"), QStringLiteral("Open")}));
+    VORN_ASSERT_SOON(seen);
+
+    library.open(QStringLiteral("document"));
+    VORN_ASSERT_SOON(library.tile(QStringLiteral("Alpha")));
+    library.clickTile(QStringLiteral("Alpha"));
+    const QString vorn = out.filePath(QStringLiteral("alpha.VORN"));
+    AppTest::answerFileDialog(vorn, &seen, {}, 60000);
+    chooseInItemMenu(library, QStringLiteral("Alpha"), QStringLiteral("Export to .VORN File\u2026"));
+    VORN_ASSERT_SOON(seen && QFileInfo::exists(vorn));
+}
+
 TEST(MainWindowLibrary, FileActionsAndCollectionsOfTheItemMenus)
 {
     QTemporaryDir out;

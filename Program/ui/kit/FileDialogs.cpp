@@ -79,11 +79,21 @@ QString openFileName(QWidget *parent, const QString &caption, const QString &dir
     return fileDialogsRun(dialog);
 }
 
-QString saveFileName(QWidget *parent, const QString &caption, const QString &directory, const QString &filter)
+QString saveFileName(QWidget *parent, const QString &caption, const QString &directory, const QString &filter,
+                     bool confirmOverwrite)
 {
     QFileDialog dialog(parent, caption, directory, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
+    return fileDialogsRun(dialog);
+}
+
+QString existingDirectory(QWidget *parent, const QString &caption, const QString &directory)
+{
+    QFileDialog dialog(parent, caption, directory);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
     return fileDialogsRun(dialog);
 }
 

@@ -13,7 +13,13 @@ namespace Vorn {
 // when cancelled; a directory that names a file preselects it). Where Qt's
 // own dialog is shown, it is fitted first (fitFileDialog).
 QString openFileName(QWidget *parent, const QString &caption, const QString &directory, const QString &filter);
-QString saveFileName(QWidget *parent, const QString &caption, const QString &directory, const QString &filter);
+// confirmOverwrite false: an existing file is taken without asking (for
+// exports that add to what the file holds).
+QString saveFileName(QWidget *parent, const QString &caption, const QString &directory, const QString &filter,
+                     bool confirmOverwrite = true);
+// existingDirectory: the program's dialog for choosing a folder (folders
+// only); an empty text when cancelled.
+QString existingDirectory(QWidget *parent, const QString &caption, const QString &directory);
 
 // fitFileDialog: makes Qt's own file dialog show its Detail view whole: the
 // size, type and date columns always as wide as their contents, the name

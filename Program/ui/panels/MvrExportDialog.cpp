@@ -1,5 +1,6 @@
 #include "ui/panels/MvrExportDialog.h"
 
+#include "ui/kit/FileDialogs.h"
 #include "ui/kit/ThemeManager.h"
 #include "ui/panels/LastDirectoryManager.h"
 
@@ -8,7 +9,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -245,9 +245,8 @@ void MvrExportDialog::updateSummary()
 void MvrExportDialog::onBrowse()
 {
     const QString typed = m_outputEdit->text().trimmed();
-    const QString picked = QFileDialog::getSaveFileName(this, QStringLiteral("Export MVR As"),
-                                                        typed.isEmpty() ? startFolder() : typed,
-                                                        QStringLiteral("My Virtual Rig (*.mvr)"));
+    const QString picked = saveFileName(this, QStringLiteral("Export MVR As"), typed.isEmpty() ? startFolder() : typed,
+                                        QStringLiteral("My Virtual Rig (*.mvr)"));
     if (!picked.isEmpty())
         m_outputEdit->setText(QDir::toNativeSeparators(mvrExportDialogWithSuffix(picked)));
 }
