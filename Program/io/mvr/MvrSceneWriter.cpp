@@ -38,24 +38,30 @@ void mvrSceneWriterAddresses(QXmlStreamWriter &xml, const MvrObject &object)
         xml.writeCharacters(QString::number(a.address));
         xml.writeEndElement();
     }
-    for (const MvrNetwork &n : object.networks) {
-        xml.writeEmptyElement(QStringLiteral("Network"));
-        xml.writeAttribute(QStringLiteral("geometry"), n.interfaceName);
-        if (!n.ipv4.isEmpty())
-            xml.writeAttribute(QStringLiteral("ipv4"), n.ipv4);
-        if (!n.subnetMask.isEmpty())
-            xml.writeAttribute(QStringLiteral("subnetmask"), n.subnetMask);
-        if (!n.ipv6.isEmpty())
-            xml.writeAttribute(QStringLiteral("ipv6"), n.ipv6);
-        if (n.dhcp)
-            xml.writeAttribute(QStringLiteral("dhcp"), QStringLiteral("true"));
-        if (!n.hostname.isEmpty())
-            xml.writeAttribute(QStringLiteral("hostname"), n.hostname);
-    }
+    for (const MvrNetwork &n : object.networks)
+        writeMvrNetwork(xml, n);
     xml.writeEndElement();
 }
 
 } // namespace
+
+void writeMvrNetwork(QXmlStreamWriter &xml, const MvrNetwork &network)
+{
+    xml.writeStartElement(QStringLiteral("Network"));
+    xml.writeAttribute(QStringLiteral("geometry"), network.interfaceName);
+    if (!network.ipv4.isEmpty())
+        xml.writeAttribute(QStringLiteral("ipv4"), network.ipv4);
+    if (!network.subnetMask.isEmpty())
+        xml.writeAttribute(QStringLiteral("subnetmask"), network.subnetMask);
+    if (!network.ipv6.isEmpty())
+        xml.writeAttribute(QStringLiteral("ipv6"), network.ipv6);
+    if (network.dhcp)
+        xml.writeAttribute(QStringLiteral("dhcp"), QStringLiteral("true"));
+    if (!network.hostname.isEmpty())
+        xml.writeAttribute(QStringLiteral("hostname"), network.hostname);
+    // Without content it ends as "/>" here, not when the next element starts.
+    xml.writeEndElement();
+}
 
 QString mvrMatrixText(const MvrMatrix &m)
 {

@@ -1,6 +1,7 @@
 #include "io/mvr/roundtrip/MvrRoundTripValues.h"
 
 #include "io/mvr/MvrIdentifiers.h"
+#include "io/mvr/MvrSceneWriter.h"
 #include "io/mvr/roundtrip/MvrRoundTrip.h"
 #include "scene/data/DocumentObject.h"
 
@@ -137,22 +138,8 @@ QString mvrNetworkXml(const QList<MvrNetwork> &networks)
     QString out;
     QXmlStreamWriter xml(&out);
     xml.setAutoFormatting(false);
-    for (const MvrNetwork &n : networks) {
-        xml.writeStartElement(QStringLiteral("Network"));
-        xml.writeAttribute(QStringLiteral("geometry"), n.interfaceName);
-        if (!n.ipv4.isEmpty())
-            xml.writeAttribute(QStringLiteral("ipv4"), n.ipv4);
-        if (!n.subnetMask.isEmpty())
-            xml.writeAttribute(QStringLiteral("subnetmask"), n.subnetMask);
-        if (!n.ipv6.isEmpty())
-            xml.writeAttribute(QStringLiteral("ipv6"), n.ipv6);
-        if (n.dhcp)
-            xml.writeAttribute(QStringLiteral("dhcp"), QStringLiteral("true"));
-        if (!n.hostname.isEmpty())
-            xml.writeAttribute(QStringLiteral("hostname"), n.hostname);
-        // An element with no content ends as "/>" right here, not at the next one.
-        xml.writeEndElement();
-    }
+    for (const MvrNetwork &n : networks)
+        writeMvrNetwork(xml, n);
     return out;
 }
 
