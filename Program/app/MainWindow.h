@@ -274,6 +274,8 @@ private Q_SLOTS:
     void onImportGdtf();
     void onImportMvr();
     void onImportModel3d();
+    // File > Export > DXF: the active drawing's model space as a DXF file.
+    void exportDxf();
     void rebuildWindowsMenu();
     void onUndo();
     void onRedo();
