@@ -94,6 +94,7 @@ void MainWindow::setupMenuBar()
     withStandardKeys(file->addAction(tr("Save &As\u2026"), this, &MainWindow::onSaveAsDocument), QKeySequence::SaveAs);
     file->addSeparator();
     setupImportMenu(file->addMenu(tr("&Import")));
+    setupExportMenu(file->addMenu(tr("&Export")));
     file->addSeparator();
     withStandardKeys(file->addAction(tr("&Quit"), this, &QWidget::close), QKeySequence::Quit);
 
