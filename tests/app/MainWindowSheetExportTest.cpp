@@ -131,6 +131,10 @@ TEST_F(MainWindowSheetExport, AllSheetsAsOnePdfAndPresets)
         suggested = output->text();
         QTest::mouseClick(sheetExportButton(dialog, QStringLiteral("All")), Qt::LeftButton);
         summaries.append(summary->text());
+        // The cover unticked by its check box.
+        const QRect cover = list->visualItemRect(list->item(0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(cover.left() + 10, cover.center().y()));
+        summaries.append(summary->text());
         // A preset of these options: the JPEG quality and format kept.
         bool fileSeen = false;
         AppTest::answerFileDialog(preset, &fileSeen);
@@ -141,9 +145,10 @@ TEST_F(MainWindowSheetExport, AllSheetsAsOnePdfAndPresets)
         QTest::mouseClick(sheetExportButton(dialog, QStringLiteral("Export")), Qt::LeftButton);
     });
     VORN_ASSERT_SOON(QFile::exists(pdf));
-    ASSERT_EQ(summaries.size(), 2);
+    ASSERT_EQ(summaries.size(), 3);
     EXPECT_EQ(summaries.at(0), QStringLiteral("1 of 3 sheets."));
     EXPECT_EQ(summaries.at(1), QStringLiteral("3 of 3 sheets \u2192 one 3-page PDF."));
+    EXPECT_EQ(summaries.at(2), QStringLiteral("2 of 3 sheets \u2192 one 2-page PDF."));
     EXPECT_TRUE(suggested.endsWith(QStringLiteral("/export-Cover.pdf"))) << suggested.toStdString();
     VORN_EXPECT_SOON(opened.paths == QStringList{pdf});
     EXPECT_EQ(QSettings().value(QStringLiteral("Export/format")).toInt(), 0);
@@ -156,7 +161,7 @@ TEST_F(MainWindowSheetExport, AllSheetsAsOnePdfAndPresets)
     EXPECT_TRUE(presetText.contains("\"jpgQuality\": 90")) << presetText.toStdString();
 
     if (popplerAvailable()) {
-        EXPECT_TRUE(sheetExportRun(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))));
+        EXPECT_TRUE(sheetExportRun(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
         const QString text = sheetExportRun(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         EXPECT_TRUE(text.contains(QStringLiteral("Sheet called Plan"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Sheet called Section"))) << text.toStdString();
