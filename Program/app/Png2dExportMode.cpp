@@ -82,39 +82,32 @@ int runExportPng2d(const QString &inputPath, const QString &outputPath, const QS
         printLine(QStringLiteral("export-png-2d: scene is empty (no renderable content)"));
         return finish(2);
     }
+    QImage grab;
     if (!pictureOpenGlAvailable()) {
         // Without OpenGL the canvas scene would come out blank: the same
         // renderables are painted by the 2D renderer in software instead.
         printLine(QStringLiteral("export-png-2d: no OpenGL on this display, drawn in software"));
-        const QImage picture = view.renderer.renderToImage(frame, size, background);
-        if (!composePictureAndSave(picture, size, background, outputPath)) {
-            printLine(QStringLiteral("export-png-2d: failed to save %1").arg(outputPath));
-            return finish(3);
+        grab = view.renderer.renderToImage(frame, size, background);
+    } else {
+        int sceneStatus = 0;
+        QuickGrabStatus status = QuickGrabStatus::Ok;
+        {
+            const GridVisibilityScope gridScope(grid);
+            status = grabQuickCanvas(&view, frame, size, background, true, &grab, &sceneStatus);
         }
-        printLine(QStringLiteral("export-png-2d: %1 -> %2 (%3 objects, scale=1)")
-                      .arg(QFileInfo(inputPath).fileName(), outputPath)
-                      .arg(objects));
-        return finish(0);
-    }
-    QImage grab;
-    int sceneStatus = 0;
-    QuickGrabStatus status = QuickGrabStatus::Ok;
-    {
-        const GridVisibilityScope gridScope(grid);
-        status = grabQuickCanvas(&view, frame, size, background, true, &grab, &sceneStatus);
-    }
-    switch (status) {
-    case QuickGrabStatus::SceneNotReady:
-        printLine(QStringLiteral("export-png-2d: Canvas.qml failed to load (status=%1)").arg(sceneStatus));
-        return finish(3);
-    case QuickGrabStatus::ItemMissing:
-        printLine(QStringLiteral("export-png-2d: SceneCanvas item not found"));
-        return finish(3);
-    case QuickGrabStatus::EmptyGrab:
-        printLine(QStringLiteral("export-png-2d: framebuffer grab returned an empty image"));
-        return finish(3);
-    case QuickGrabStatus::Ok:
-        break;
+        switch (status) {
+        case QuickGrabStatus::SceneNotReady:
+            printLine(QStringLiteral("export-png-2d: Canvas.qml failed to load (status=%1)").arg(sceneStatus));
+            return finish(3);
+        case QuickGrabStatus::ItemMissing:
+            printLine(QStringLiteral("export-png-2d: SceneCanvas item not found"));
+            return finish(3);
+        case QuickGrabStatus::EmptyGrab:
+            printLine(QStringLiteral("export-png-2d: framebuffer grab returned an empty image"));
+            return finish(3);
+        case QuickGrabStatus::Ok:
+            break;
+        }
     }
     if (!composePictureAndSave(grab, size, background, outputPath)) {
         printLine(QStringLiteral("export-png-2d: failed to save %1").arg(outputPath));
