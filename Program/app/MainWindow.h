@@ -276,6 +276,10 @@ private Q_SLOTS:
     void onImportModel3d();
     // File > Export > DXF: the active drawing's model space as a DXF file.
     void exportDxf();
+    void onExportMvr();
+    void onExportPdf();
+    void onExportPng();
+    void onExportJpeg();
     void rebuildWindowsMenu();
     void onUndo();
     void onRedo();
@@ -378,6 +382,13 @@ private:
     void placeFixtureGhost(LightingDeviceTool *tool, QPointF worldPos);
     // Before another document, a save or the close: no copy stays on the cursor.
     void endTransientInteractions();
+    // MainWindowExport.cpp
+    void setupExportMenu(QMenu *menu);
+    // The sheet export dialog for a format (0 PDF, 1 PNG, 2 JPEG) over the
+    // paper canvas, which follows the dialog's current sheet.
+    void openSheetExport(int format);
+    // countPhrase: "%1 %2", n with the singular noun for 1, else the plural.
+    static QString countPhrase(int n, const QString &singular, const QString &plural);
     // MainWindowImport.cpp, MainWindowImportResult.cpp
     void setupImportMenu(QMenu *menu);
     // The suffixes of the import drop route that have an importer.

@@ -95,6 +95,7 @@ void MainWindow::setupMenuBar()
     file->addSeparator();
     setupImportMenu(file->addMenu(tr("&Import")));
     QMenu *exportMenu = file->addMenu(tr("&Export"));
+    setupExportMenu(exportMenu);
     exportMenu->addAction(tr("&DXF\u2026"), this, &MainWindow::exportDxf);
     file->addSeparator();
     withStandardKeys(file->addAction(tr("&Quit"), this, &QWidget::close), QKeySequence::Quit);
