@@ -98,9 +98,21 @@ MvrFixtureTypes scanMvrFixtureTypes(const MvrScene &scene, const MvrArchive &arc
     }
     out.fixtureTypeCount += int(out.missingSpecs.size());
 
+    // Entries with the same bytes (one fixture type under several names)
+    // share one parse: it converts the type's models, which takes a process
+    // each.
+    QHash<QString, std::shared_ptr<const GdtfImporter::GdtfFixture>> parsedBySha1;
     for (MvrFixtureTypeFile &file : out.files) {
         if (!file.usedByFixtures)
             continue;
+        if (const auto same = parsedBySha1.constFind(file.sha1); !file.sha1.isEmpty() && same != parsedBySha1.constEnd()) {
+            file.fixture = same.value();
+            if (file.fixture->ok)
+                file.resourceKey = gdtfResourceKey(*file.fixture);
+            else
+                file.error = file.fixture->error.isEmpty() ? QStringLiteral("not a readable GDTF file") : file.fixture->error;
+            continue;
+        }
         GdtfImporter::GdtfFixture parsed;
         if (file.bytes.isEmpty())
             parsed.error = file.error;
@@ -111,6 +123,8 @@ MvrFixtureTypes scanMvrFixtureTypes(const MvrScene &scene, const MvrArchive &arc
         else if (file.error.isEmpty())
             file.error = parsed.error.isEmpty() ? QStringLiteral("not a readable GDTF file") : parsed.error;
         file.fixture = std::make_shared<const GdtfImporter::GdtfFixture>(std::move(parsed));
+        if (!file.sha1.isEmpty())
+            parsedBySha1.insert(file.sha1, file.fixture);
     }
     return out;
 }
