@@ -23,17 +23,7 @@ namespace {
 // no such field.
 void mvrBuilderFixturesSet(DocumentObject *object, const char *key, const QVariant &value)
 {
-    Attribute *attribute = object ? object->attribute(QLatin1String(key)) : nullptr;
-    if (auto *text = dynamic_cast<AttributeString *>(attribute)) {
-        if (text->get() != value.toString())
-            text->set(value.toString());
-    } else if (auto *number = dynamic_cast<AttributeInt *>(attribute)) {
-        if (number->get() != value.toInt())
-            number->set(value.toInt());
-    } else if (auto *flag = dynamic_cast<AttributeBool *>(attribute)) {
-        if (flag->get() != value.toBool())
-            flag->set(value.toBool());
-    }
+    assignAttributeValue(object ? object->attribute(QLatin1String(key)) : nullptr, value);
 }
 
 } // namespace

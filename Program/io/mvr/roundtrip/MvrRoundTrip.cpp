@@ -115,6 +115,11 @@ void setMvrAttribute(DocumentObject *object, const QString &key, const QVariant 
         if (!attribute)
             return;
     }
+    assignAttributeValue(attribute, value);
+}
+
+void assignAttributeValue(Attribute *attribute, const QVariant &value)
+{
     // The typed setters record the change in the open transaction; they run
     // only on a real change so that an unchanged value leaves no trace.
     if (auto *text = dynamic_cast<AttributeString *>(attribute)) {
