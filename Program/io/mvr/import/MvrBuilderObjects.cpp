@@ -352,7 +352,7 @@ SceneObject *Builder::buildGroup(const MvrObject &o, const MvrMatrix &world, con
                 outer->appendChild(group);
         applyPlacement(group, world, false);
         if (o.name.isEmpty())
-            group->labelAttribute().set(QStringLiteral("Group"));
+            group->labelAttribute().set(QStringLiteral("MVR Group"));
         finishObject(group, nullptr, o, context, true);
         ++m_created[MvrObject::GroupObject];
     } else {

@@ -35,18 +35,20 @@ QByteArray rebuildFile(const QString &name)
 }
 
 // A rig of one fixture of the given fixture type and one truss of the given model.
-QString rebuildWrite(const QString &dir, const char *name, const QString &source, const QString &model)
+QString rebuildWrite(const QString &dir, const char *name, const QString &source, const QString &model,
+                     double shift = 0.0)
 {
     // A name the archive stores as it is.
     const QString gdtf = source.startsWith(QLatin1String("Generic")) ? QStringLiteral("TypeA.gdtf")
                                                                      : QStringLiteral("TypeB.gdtf");
     const QString scene = QStringLiteral(
-        "<Fixture name=\"Spot\" uuid=\"%1\"><Matrix>{1,0,0}{0,1,0}{0,0,1}{1000,2000,6000}</Matrix>"
+        "<Fixture name=\"Spot\" uuid=\"%1\"><Matrix>{1,0,0}{0,1,0}{0,0,1}{%5,2000,6000}</Matrix>"
         "<GDTFSpec>%3</GDTFSpec><GDTFMode>Default</GDTFMode><FixtureID>7</FixtureID>"
         "<Addresses><Address break=\"0\">1</Address></Addresses></Fixture>"
         "<Truss name=\"Pipe\" uuid=\"%2\"><Matrix>{1,0,0}{0,1,0}{0,0,1}{0,0,6500}</Matrix>"
         "<Geometries><Geometry3D fileName=\"%4\"/></Geometries></Truss>")
-                              .arg(kRebuildFixture, kRebuildTruss, gdtf, model);
+                              .arg(kRebuildFixture, kRebuildTruss, gdtf, model)
+                              .arg(1000.0 + shift);
     QFile glb(QStringLiteral(VORN_SOURCE_DIR "/fuzz/corpus/ModelGlb/") + model);
     EXPECT_TRUE(glb.open(QIODevice::ReadOnly));
     const QString path = dir + QLatin1Char('/') + QLatin1String(name);
@@ -151,6 +153,43 @@ TEST(MvrRebuild, ANewFixtureTypeOrModelRebuildsTheObjectAndReconnectsItInOneStep
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(attributeValue(restored, QStringLiteral("circuitName")).toString(), QStringLiteral("Dimmer 12"));
     EXPECT_LT(glm::length(rebuildOrigin(tag) - tagWorld), 1e-3);
+}
+
+
+TEST(MvrRebuild, UpdatedObjectsStayOnWhatTheUserHungThemOnAndInTheirGroups)
+{
+    if (!QFile::exists(QStringLiteral(VORN_GDTF_MVR_TESTDATA "/Generic@RGBW8@test.gdtf")))
+        GTEST_SKIP() << "no GDTF test data";
+    MvrImportProject project;
+    Document &doc = project.document();
+    const QString gdtf = QStringLiteral("Generic@RGBW8@test.gdtf");
+    ASSERT_TRUE(project.import(rebuildWrite(project.dir(), "first.mvr", gdtf, QStringLiteral("base.glb"))).ok);
+    SceneObject *device = project.byMvrId().value(kRebuildFixture);
+    SceneObject *truss = project.byMvrId().value(kRebuildTruss);
+    ASSERT_TRUE(device && truss);
+    // The user hangs the fixture on the truss and puts the truss in a group
+    // of their own that sits elsewhere.
+    doc.openTransaction(QStringLiteral("Edit"));
+    auto *userGroup = doc.createObject<SceneGroup>();
+    userGroup->locationAttribute().set(glm::dvec3(3000.0, -4000.0, 0.0));
+    const glm::dvec3 trussWorld = rebuildOrigin(truss);
+    userGroup->appendChild(truss);
+    truss->setWorldMatrix(glm::translate(glm::dmat4(1.0), trussWorld));
+    const glm::dmat4 deviceWorld = device->worldMatrix();
+    dynamic_cast<AttributeLink *>(device->attribute(QStringLiteral("AttachParent")))->set(truss);
+    device->setWorldMatrix(deviceWorld);
+    doc.commitTransaction();
+
+    // The file moves the fixture a metre along x: it stays on the truss,
+    // the truss stays in the user's group, and both are where the file says.
+    const ImportOutcome outcome =
+        project.import(rebuildWrite(project.dir(), "moved.mvr", gdtf, QStringLiteral("base.glb"), 1000.0));
+    ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
+    EXPECT_EQ(project.byMvrId().value(kRebuildFixture), device);
+    EXPECT_EQ(dynamic_cast<AttributeLink *>(device->attribute(QStringLiteral("AttachParent")))->target(), truss);
+    EXPECT_TRUE(userGroup->childrenLinks().containsId(truss->id()));
+    EXPECT_LT(glm::length(rebuildOrigin(device) - (glm::dvec3(deviceWorld[3]) + glm::dvec3(10000.0, 0.0, 0.0))), 1e-3);
+    EXPECT_LT(glm::length(rebuildOrigin(truss) - trussWorld), 1e-3);
 }
 
 } // namespace
