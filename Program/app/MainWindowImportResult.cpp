@@ -11,6 +11,7 @@
 
 #include "io/ImportTrace.h"
 #include "io/Importer.h"
+#include "libraryui/LibraryPanel.h"
 #include "render2d/canvas/Canvas2DView.h"
 #include "scene/data/Attribute.h"
 #include "scene/data/Document.h"
@@ -110,9 +111,14 @@ void MainWindow::handleImportResult(const std::shared_ptr<Importer> &importer, c
         importProgressStep(*progress, applyDocument, caption, fraction, force);
     };
 
+    // New assets go into the folder of the document's library shown in the dock.
+    const LibraryPanel::DocumentSelection librarySelection =
+        libraryPanel ? libraryPanel->captureDocumentSelection() : LibraryPanel::DocumentSelection();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ImportOutcome outcome = importer->apply(report, review.optionValues(), context);
     QApplication::restoreOverrideCursor();
+    if (outcome.ok && libraryPanel)
+        libraryPanel->restoreDocumentSelection(librarySelection);
     if (progress->started && progress->bar)
         progress->bar->finish();
     progress->started = false;

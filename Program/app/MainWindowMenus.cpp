@@ -141,6 +141,8 @@ void MainWindow::setupMenuBar()
     });
     tools->addSeparator();
     tools->addAction(tr("&DMX Patch"), this, &MainWindow::showDmxPatchPanel);
+    tools->addAction(tr("Edit Asset in &Window\u2026"), this, &MainWindow::onPopOutAssetEditor);
+    tools->addAction(tr("New Title Block &Part\u2026"), this, &MainWindow::onNewTitleBlockPart);
 
     QMenu *view = menus->addMenu(tr("&View"));
     QMenu *themes = view->addMenu(tr("&Theme"));
