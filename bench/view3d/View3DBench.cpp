@@ -59,6 +59,7 @@
 #include <QTest>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -303,6 +304,9 @@ void BM_View3DIncremental(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
+        // The view's coalescing timer is still running from the last edit;
+        // stopped, the commit leaves the rebuild to the timed call below.
+        scene.viewport->rebuildTimer->stop();
         scene.document.openTransaction(QStringLiteral("Move"));
         for (Vorn::SceneObject *object : scene.movable) {
             const glm::dvec3 at = object->locationAttribute().get();
@@ -351,6 +355,7 @@ void BM_View3DEditAfterFrame(benchmark::State &state)
             for (int bucket = 0; bucket < 4; ++bucket)
                 drawn.push_back(scene.viewport->chunkItem(bucket, k)->vertexBytes().constData());
         }
+        scene.viewport->rebuildTimer->stop();
         scene.document.openTransaction(QStringLiteral("Move"));
         for (Vorn::SceneObject *object : scene.movable) {
             const glm::dvec3 at = object->locationAttribute().get();
