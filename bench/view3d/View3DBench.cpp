@@ -16,6 +16,10 @@
 // that follows; counters rebaked (entries baked again), chunks (chunks
 // merged again) and patched (entries written over their places in their
 // chunks instead).
+// BM_View3DEditAfterFrame: the same move and rebuild right after a frame has
+// been drawn (the frame still holds the bytes of every chunk it drew);
+// counter copied_MB: chunk bytes not the ones the frame drew from (copied
+// before they were written over, or merged anew).
 // BM_View3DSteadyFrame: a frame of the unchanged scene: wall time, the CPU
 // time of the thread that renders (our scene sync, Qt Quick 3D and the GL
 // front end of Mesa, llvmpipe's vertex stage included), the part of it that
@@ -51,9 +55,11 @@
 #include <QLoggingCategory>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QQuickWindow>
 #include <QTest>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -298,6 +304,9 @@ void BM_View3DIncremental(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
+        // The view's coalescing timer is still running from the last edit;
+        // stopped, the commit leaves the rebuild to the timed call below.
+        scene.viewport->rebuildTimer->stop();
         scene.document.openTransaction(QStringLiteral("Move"));
         for (Vorn::SceneObject *object : scene.movable) {
             const glm::dvec3 at = object->locationAttribute().get();
@@ -318,6 +327,62 @@ void BM_View3DIncremental(benchmark::State &state)
     view3DBenchCounters(state, scene);
 }
 BENCHMARK(BM_View3DIncremental)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// view3DBenchFrame: one frame of the shown view, waited for.
+void view3DBenchFrame(QQuickWindow *window)
+{
+    int swapped = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [&swapped] { ++swapped; });
+    window->update();
+    QElapsedTimer guard;
+    guard.start();
+    while (swapped == 0 && guard.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QObject::disconnect(counting);
+}
+
+void BM_View3DEditAfterFrame(benchmark::State &state)
+{
+    View3DBenchScene &scene = View3DBenchScene::get();
+    scene.viewport->rebuildNow();
+    double sign = 1.0;
+    double copiedMB = 0.0;
+    for (auto _ : state) {
+        view3DBenchFrame(scene.viewport->quickViewWindow());
+        std::vector<const char *> drawn;
+        for (int k = 0; k < Vorn::Viewport3D::kChunkCount; ++k) {
+            for (int bucket = 0; bucket < 4; ++bucket)
+                drawn.push_back(scene.viewport->chunkItem(bucket, k)->vertexBytes().constData());
+        }
+        scene.viewport->rebuildTimer->stop();
+        scene.document.openTransaction(QStringLiteral("Move"));
+        for (Vorn::SceneObject *object : scene.movable) {
+            const glm::dvec3 at = object->locationAttribute().get();
+            object->locationAttribute().set(at.x + sign * 1000.0, at.y, at.z);
+        }
+        scene.document.commitTransaction();
+        sign = -sign;
+        QElapsedTimer timer;
+        timer.start();
+        scene.viewport->rebuildNow();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        size_t i = 0;
+        for (int k = 0; k < Vorn::Viewport3D::kChunkCount; ++k) {
+            for (int bucket = 0; bucket < 4; ++bucket, ++i) {
+                const QByteArray bytes = scene.viewport->chunkItem(bucket, k)->vertexBytes();
+                if (bytes.constData() != drawn[i])
+                    copiedMB += double(bytes.size()) / 1048576.0;
+            }
+        }
+    }
+    state.counters["copied_MB"] = benchmark::Counter(copiedMB, benchmark::Counter::kAvgIterations);
+    state.counters["rebaked"] = scene.viewport->lastRebaked;
+    state.counters["chunks"] = scene.viewport->lastChunksRebuilt;
+    state.counters["patched"] = scene.viewport->lastPatchedEntries;
+    view3DBenchCounters(state, scene);
+}
+BENCHMARK(BM_View3DEditAfterFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_View3DSteadyFrame(benchmark::State &state)
 {

@@ -19,6 +19,7 @@
 #include "ui/kit/ThemeManager.h"
 #include "view3d/assets/BalsamCache.h"
 #include "view3d/assets/ModelBounds.h"
+#include "view3d/scene/RenderFrameGuard.h"
 #include "view3d/scene/AssetInstanceTable.h"
 #include "view3d/scene/Environment3D.h"
 #include "view3d/scene/MeshModelList.h"
@@ -103,6 +104,7 @@ Viewport3D::Viewport3D(QWidget *parent)
     quickView->setResizeMode(QQuickView::SizeRootObjectToView);
     quickView->setColor(backgroundColor());
     quickView->rootContext()->setContextProperty(QStringLiteral("viewport"), this);
+    frameGuard = new RenderFrameGuard(quickView, this);
 
     const QString folder = qEnvironmentVariable("VORN_QUICK3D_SRC").trimmed();
     const bool fromFolder = !folder.isEmpty() && QFileInfo::exists(folder + QStringLiteral("/Viewport3DScene.qml"));
@@ -833,6 +835,7 @@ Viewport3DBakeSettings Viewport3D::bakeSettings() const
     settings.effectsEnabled = effectsEnabledValue;
     settings.renderMode = renderMode;
     settings.closedMeshes = const_cast<QHash<quint64, ClosedMeshFlags> *>(&closedMeshes);
+    settings.instancedChildren = instancedChords.isEmpty() ? nullptr : &instancedChords;
     return settings;
 }
 

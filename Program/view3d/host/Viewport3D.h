@@ -64,6 +64,7 @@ class MeshModelList;
 class EdgeQuadAccum;
 class MeshBuffer3D;
 class Renderable2D;
+class RenderFrameGuard;
 class SceneGroup;
 class SceneGeometry3D;
 class SceneObject;
@@ -431,6 +432,9 @@ public:
     // (Viewport3DMeshInstancing.cpp); fills suppressedMeshes; the next free
     // slot.
     int appendMeshInstanceGroups(int k, QVariantList &groups);
+    // setInstancedChords: the truss meshes now drawn from instance tables;
+    // the renderables of those that changed sides are baked again.
+    void setInstancedChords(QSet<UniqueId> chords, QHash<UniqueId, UniqueId> renderables);
     // plainVertexMesh: the object when it is a shown plain vertex mesh that the
     // vertex-mesh pass bakes (no model asset, not a composite's part), else null.
     [[nodiscard]] SceneObject3D *plainVertexMesh(DocumentObject *object) const;
@@ -790,6 +794,9 @@ private:
 public:
     // ---- State shared by the files of the class
     QQuickView *quickView = nullptr;
+    // Whether the view's window is preparing a frame (chunks are then copied
+    // before they are written over).
+    RenderFrameGuard *frameGuard = nullptr;
     QWidget *viewContainer = nullptr;
     QUrl sceneUrl;
     QFileSystemWatcher *reloadWatcher = nullptr;
@@ -924,6 +931,10 @@ public:
     // Instancing.
     QSet<UniqueId> suppressedActors;
     QSet<UniqueId> suppressedMeshes;
+    // The truss meshes (3D halves of rig members) drawn from instance
+    // tables, each with the renderable that would otherwise bake it.
+    QSet<UniqueId> instancedChords;
+    QHash<UniqueId, UniqueId> instancedChordRenderables;
     QList<AssetInstanceSlot> instanceSlots;
     QVariantList assetInstanceGroupList;
     bool rigBracesTranslucentValue = false;
