@@ -8,6 +8,7 @@
 // renderer drew the drawing's records (records_drawn) and stops with an error
 // when it drew none. Needs an X server for the frames (QT_QPA_PLATFORM=xcb, Xvfb).
 
+#include "diagnostics/PerfCounters.h"
 #include "render2d/canvas/Canvas2DView.h"
 #include "render2d/canvas/CanvasRenderWindow.h"
 #include "scene/data/Document.h"
@@ -109,12 +110,19 @@ void canvasBenchWaitFrame(Vorn::Canvas2DView &view)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// The total time of a performance counter since the last reset, in seconds.
+double canvasBenchCounterS(const QMap<QString, Vorn::perf::Counter> &counters, const char *name)
+{
+    return counters.value(QString::fromLatin1(name)).totalNs / 1e9;
+}
+
 void BM_CanvasOpen(benchmark::State &state)
 {
     const int threads = int(state.range(0));
     const QString path = CanvasBenchProject::get().path;
     QThreadPool::globalInstance()->setMaxThreadCount(threads > 0 ? threads : QThread::idealThreadCount());
-    double loadS = 0.0, rebuildS = 0.0, frameS = 0.0;
+    double loadS = 0.0, rebuildS = 0.0, frameS = 0.0, exposeS = 0.0;
+    double renderS = 0.0, tessellateS = 0.0, bakeS = 0.0, uploadS = 0.0, frames = 0.0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -132,12 +140,20 @@ void BM_CanvasOpen(benchmark::State &state)
         view.setDocumentStore(&store);
         view.setCanvas(canvasBenchModel(*document));
         rebuildS += timer.nsecsElapsed() / 1e9;
+        Vorn::perf::reset();
         timer.restart();
         view.show();
         QTest::qWaitForWindowExposed(view.renderWindow());
+        exposeS += timer.nsecsElapsed() / 1e9;
         view.zoomToExtents();
         canvasBenchWaitFrame(view);
         frameS += timer.nsecsElapsed() / 1e9;
+        const auto counters = Vorn::perf::snapshot();
+        renderS += canvasBenchCounterS(counters, "frame.render");
+        frames += double(counters.value(QStringLiteral("frame.render")).count);
+        tessellateS += canvasBenchCounterS(counters, "frame.fullrebuild.tessellate");
+        bakeS += canvasBenchCounterS(counters, "frame.fullrebuild.bake");
+        uploadS += canvasBenchCounterS(counters, "frame.fullrebuild.upload");
         state.counters["providers"] = double(view.providers.size());
         state.counters["records_drawn"] = double(view.renderer.frameStats.recordsInView);
         if (!canvasBenchDrawn(state, view, kCanvasBenchObjects))
@@ -148,6 +164,21 @@ void BM_CanvasOpen(benchmark::State &state)
     state.counters["rebuild_ms"] = rebuildS * 1e3 / n;
     state.counters["first_frame_ms"] = frameS * 1e3 / n;
     state.counters["rebuild_us_per_obj"] = rebuildS * 1e6 / n / kCanvasBenchObjects;
+    // Where the time from the loaded drawing to its first frame goes: the view
+    // providers (rebuild_ms), then showing the window until it is on screen
+    // (its first frame is drawn on the way), the renderer's own work in
+    // render() over every frame until the drawing is shown (the tessellation,
+    // tile bake and upload of its full rebuild among it), and the rest (the GPU
+    // driver drawing and presenting, window system).
+    state.counters["open_to_frame_ms"] = (loadS + rebuildS + frameS) * 1e3 / n;
+    state.counters["loaded_to_frame_ms"] = (rebuildS + frameS) * 1e3 / n;
+    state.counters["expose_ms"] = exposeS * 1e3 / n;
+    state.counters["frames"] = frames / n;
+    state.counters["render_cpu_ms"] = renderS * 1e3 / n;
+    state.counters["tessellate_ms"] = tessellateS * 1e3 / n;
+    state.counters["bake_ms"] = bakeS * 1e3 / n;
+    state.counters["tile_upload_ms"] = uploadS * 1e3 / n;
+    state.counters["outside_render_ms"] = (frameS - renderS) * 1e3 / n;
 }
 BENCHMARK(BM_CanvasOpen)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
