@@ -28,6 +28,19 @@ namespace {
 
 using Vorn::CanvasSurface;
 
+// Why a window cannot draw with OpenGL 3.3 here, or null when it can.
+const char *windowGlMissing()
+{
+    GpuTest::Target probe;
+    if (!probe.makeGl())
+        return "no OpenGL 3.3 context (needs an X server, e.g. xvfb-run)";
+    // The offscreen platform makes window contexts the legacy GLX way (GL
+    // 2.1, no GLSL 330): only xcb gives a window the core context it asks for.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return "window OpenGL 3.3 needs QT_QPA_PLATFORM=xcb";
+    return nullptr;
+}
+
 class CanvasSurfaceTest : public ::testing::Test
 {
 protected:
@@ -153,13 +166,8 @@ TEST_F(CanvasSurfaceTest, SameClearColourSchedulesNoRepaint)
 // Shown under an X server, each mode renders frames through its own QRhi.
 TEST_F(CanvasSurfaceTest, BothModesDrawOnOpenGl)
 {
-    GpuTest::Target probe;
-    if (!probe.makeGl())
-        GTEST_SKIP() << "no OpenGL 3.3 context (needs an X server, e.g. xvfb-run)";
-    // The offscreen platform makes window contexts the legacy GLX way (GL
-    // 2.1, no GLSL 330): only xcb gives a window the core context it asks for.
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "window OpenGL 3.3 needs QT_QPA_PLATFORM=xcb";
+    if (const char *missing = windowGlMissing())
+        GTEST_SKIP() << missing;
     for (bool scene : {false, true}) {
         auto shown = std::make_unique<CanvasSurface>();
         if (scene)
@@ -199,11 +207,8 @@ TEST_F(CanvasSurfaceTest, BothModesDrawOnOpenGl)
 
 TEST_F(CanvasSurfaceTest, LaterExposuresJoinOneFrame)
 {
-    GpuTest::Target probe;
-    if (!probe.makeGl())
-        GTEST_SKIP() << "no OpenGL 3.3 context (needs an X server, e.g. xvfb-run)";
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "window OpenGL 3.3 needs QT_QPA_PLATFORM=xcb";
+    if (const char *missing = windowGlMissing())
+        GTEST_SKIP() << missing;
     auto shown = std::make_unique<CanvasSurface>();
     shown->loadDemoScene();
     shown->resize(320, 240);
