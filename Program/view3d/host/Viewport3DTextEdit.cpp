@@ -71,7 +71,14 @@ void Viewport3D::beginTextEdit(TextObject *text)
     }
     if (std::abs(n.x) < 1e-9 && std::abs(n.y) < 1e-9)
         yaw = 0.0;
-    const QRectF rect = text->boundingRect();
+    // A text of natural size has no extent of its own; its lettering as the
+    // canvas lays it out is what the camera frames then.
+    QRectF rect = text->boundingRect();
+    if (rect.width() < 1e-6 && rect.height() < 1e-6 && canvasView) {
+        if (const Renderable2D *laidOut = canvasView->renderer.getRenderable(text->id(), false);
+            laidOut && laidOut->bounds.isValid())
+            rect = laidOut->bounds;
+    }
     const double side = std::max(rect.width(), rect.height());
     const double dist = std::max(side, 100.0) * 1.6 / 0.828;
     setCameraState(yaw, pitch, dist, toRender({rect.center().x(), rect.center().y(), t.location.z}));
