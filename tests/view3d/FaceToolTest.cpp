@@ -264,4 +264,21 @@ TEST_F(FaceTool, TheBooleanToolWashesTheObjectUnderThePointer)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !hasData("geomHoverHighlight"); }, 5000)) << "empty space clears it";
 }
 
+TEST_F(FaceTool, TheBoolean3DToolGhostsItsResultForTwoSolids)
+{
+    SceneObject3D *a = boxSolid({25000, 5000, 6000}, {4000, 4000, 4000});
+    SceneObject3D *b = boxSolid({27000, 5000, 6000}, {4000, 4000, 4000});
+    rebuild();
+    canvas->setSelectedObjects({a});
+    use(new Boolean3DTool());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !viewport->readoutText().isEmpty(); }, 5000));
+    EXPECT_EQ(viewport->readoutText(), QStringLiteral("Boolean 3D: select 2+ solids"));
+    EXPECT_NEAR(viewport->readoutPos().x(), viewport->width() / 2.0, 1e-9) << "at the top centre";
+    EXPECT_FALSE(hasData("geomFaceHighlight")) << "no ghost for one solid";
+    canvas->setSelectedObjects({a, b});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasData("geomFaceHighlight") && hasData("geomFaceOutline"); }, 5000))
+        << "the union's ghost";
+    EXPECT_NE(viewport->readoutText(), QStringLiteral("Boolean 3D: select 2+ solids"));
+}
+
 } // namespace

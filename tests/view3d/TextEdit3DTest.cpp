@@ -9,6 +9,8 @@
 #include "render2d/Renderable2D.h"
 #include "render2d/Scene2DRenderer.h"
 
+#include "tools/TextTool.h"
+
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 
@@ -107,6 +109,27 @@ TEST_F(TextEdit3D, EscapeLeavesTheTextAndOtherObjectsOpenNothing)
     EXPECT_FALSE(viewport->textEditOpen());
     QTest::mouseDClick(window(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 470));
     EXPECT_FALSE(viewport->textEditOpen());
+}
+
+TEST_F(TextEdit3D, ANewTextDrawnIn3DOpensInTheEditor)
+{
+    TextTool tool;
+    viewport->setActiveTool(&tool);
+    const qsizetype steps = document->undoTexts().size();
+    for (const glm::dvec3 &corner : {glm::dvec3(-10000, 20000, 0), glm::dvec3(0, 26000, 0)}) {
+        const QPoint p = camera.project(corner).toPoint();
+        QTest::mouseMove(window(), p + QPoint(2, 2));
+        QTest::mouseMove(window(), p);
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, p);
+    }
+    EXPECT_EQ(document->undoTexts().size(), steps + 1) << "the text is made";
+    EXPECT_TRUE(viewport->textEditOpen()) << "and opened for typing";
+    ASSERT_TRUE(viewport->textEditorWidget());
+    EXPECT_TRUE(viewport->textEditorWidget()->toPlainText().contains(QStringLiteral("Text")));
+    QTest::keyClick(viewport->textEditorWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(viewport->textEditOpen());
+    EXPECT_EQ(document->undoTexts().size(), steps + 1);
+    viewport->setActiveTool(nullptr);
 }
 
 } // namespace
