@@ -1,8 +1,9 @@
 // Objects drawn in the real 3D window land on the working plane of their
 // gesture: a rectangle drawn on the raised top of a block sits at the top's
-// height, a polyline drawn on a side wall is stood up in the wall's plane,
-// each in its tool's own undo step (one undo removes it); a rectangle drawn
-// on the plain ground is left as the tool made it.
+// height in its tool's own undo step (one undo removes it); a polyline drawn
+// click by click on a side wall is stood up in the wall's plane with every
+// vertex where it was clicked; a rectangle drawn on the plain ground is left
+// as the tool made it.
 
 #include "Viewport3DTestSupport.h"
 
@@ -120,28 +121,29 @@ TEST_F(PlaceOnWorkPlane, APolylineDrawnOnASideWallStandsInTheWall)
     grab();
     use(new PolylineTool());
     const qsizetype steps = document->undoTexts().size();
-    // Two points on the +x wall, the second higher and further along y.
-    const glm::dvec3 a(30000, 3000, 800), b(30000, 7000, 2400);
-    clickAt(camera.project(a).toPoint());
-    clickAt(camera.project(b).toPoint());
+    // Three points on the +x wall, clicked one after the other, then Escape
+    // ends the line as drawn.
+    const std::vector<glm::dvec3> clicked = {{30000, 2000, 600}, {30000, 5000, 2400}, {30000, 8000, 900}};
+    for (const glm::dvec3 &p : clicked)
+        clickAt(camera.project(p).toPoint());
+    QTest::keyClick(window(), Qt::Key_Escape);
     const QList<PolylineObject *> lines = made<PolylineObject>();
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_EQ(document->undoTexts().size(), steps + 1);
+    EXPECT_EQ(document->undoTexts().size(), steps + 2) << "drawn, then extended; the placement joins the last step";
     EXPECT_NE(lines[0]->rotationAttribute().get(), glm::dvec3(0.0)) << "turned into the wall";
     const double k = 0.828 * camera.dist / camera.height;
     const std::vector<glm::dvec3> points = worldOutline(lines[0]);
     ASSERT_FALSE(points.empty());
     for (const glm::dvec3 &p : points)
         EXPECT_NEAR(p.x, 30000.0, 1e-6) << "in the wall's plane";
-    // The ends are the wall points under the clicks.
-    const auto nearest = [&](const glm::dvec3 &target) {
+    // Every vertex is the wall point under its click.
+    for (const glm::dvec3 &target : clicked) {
         double best = 1e300;
         for (const glm::dvec3 &p : points)
             best = std::min(best, glm::length(p - target));
-        return best;
-    };
-    EXPECT_LT(nearest(a), 2.0 * k);
-    EXPECT_LT(nearest(b), 2.0 * k);
+        EXPECT_LT(best, 2.0 * k);
+    }
+    document->undo();
     document->undo();
     EXPECT_TRUE(made<PolylineObject>().isEmpty());
 }

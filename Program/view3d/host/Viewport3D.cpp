@@ -298,6 +298,7 @@ void Viewport3D::setDocument(Document *newDocument)
     finishTextEdit(false);
     cancelInteractiveEdits();
     clearFaceHover();
+    pendingPlacementId = UniqueId();
     clearAcquiredPoints();
     releaseKeyFilter();
     axisLock = -1;
@@ -458,6 +459,7 @@ void Viewport3D::setActiveTool(Tool *tool)
     if (faceDragActiveValue)
         faceCancel();
     clearFaceHover();
+    flushPendingPlacement(true);
     releaseKeyFilter();
     for (QMetaObject::Connection &c : toolConnections) {
         disconnect(c);
@@ -479,16 +481,20 @@ void Viewport3D::setActiveTool(Tool *tool)
         toolConnections[1] = connect(tool, &Tool::previewChanged, this, [this] {
             if (gizmoDragState.active())
                 refreshGizmo();
-            if (drawToolActive())
+            if (drawToolActive()) {
+                flushPendingPlacement(false);
                 rebuildDrawPreview();
+            }
             if (dynamic_cast<HoverHighlightProvider *>(activeTool))
                 bakeToolHoverHighlight();
         });
         toolConnections[7] = connect(tool, &Tool::objectInserted, this, &Viewport3D::placeOnWorkPlane);
         if (auto *boolean2D = qobject_cast<Boolean2DTool *>(tool)) {
             const auto readout = [this, boolean2D] {
-                if (activeTool == boolean2D)
-                    setReadout(boolean2D->operationLabel(), QPointF(width() / 2.0, 44.0));
+                if (activeTool != boolean2D)
+                    return;
+                bakeToolHoverHighlight();
+                setReadout(boolean2D->operationLabel(), QPointF(width() / 2.0, 44.0));
             };
             toolConnections[2] = connect(boolean2D, &Tool::insertionModeChanged, this, readout);
             if (canvasView)

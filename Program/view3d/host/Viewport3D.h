@@ -470,6 +470,9 @@ public:
     // placeOnWorkPlane: the object a drawing gesture of this view made, carried
     // onto the gesture's working plane in the tool's undo step.
     void placeOnWorkPlane(QObject *object);
+    // flushPendingPlacement: a path that grew click by click on a working
+    // plane is carried onto it once its tool ends it (or at once with force).
+    void flushPendingPlacement(bool force);
 
     // ---- Mesh models (Viewport3DMeshModels.cpp)
     void rebuildMeshModels();
@@ -1092,6 +1095,9 @@ public:
     glm::dvec3 mirrorPreviewNormal{0.0};
     double mirrorPreviewOffset = 0.0;
     int mirrorPreviewSelectionCount = 0;
+
+    // A growing path waiting to be carried onto its plane when it is ended.
+    UniqueId pendingPlacementId;
 
     // Text editing: the editor window (made on first use), the text and the
     // camera to go back to.
