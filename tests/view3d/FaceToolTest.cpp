@@ -5,7 +5,9 @@
 // length move that wall. Escape and an undo in the middle of a push leave
 // the shape as it was with no step of its own. The working-planes tool puts
 // the plane at the pressed height and drags it; the mirror tool previews and
-// mirrors the selection about the pressed wall.
+// mirrors the selection about the pressed wall; the connections tool links
+// two picked objects; the boolean tools wash the hovered object and ghost
+// their result.
 
 #include "Viewport3DTestSupport.h"
 
@@ -253,6 +255,29 @@ TEST_F(FaceTool, TheMirrorToolPreviewsAndMirrorsAboutThePressedWall)
     document->undo();
     EXPECT_FALSE(mirroredThere());
     EXPECT_NEAR(block->boundingRect().left(), 20000.0, 1e-6);
+}
+
+TEST_F(FaceTool, TheConnectionsToolLinksTwoPickedObjectsAndEscapeForgetsTheFirst)
+{
+    RectangleObject *other = filledRectangle(QRectF(20000, 14000, 6000, 6000), 0xff808080);
+    document->openTransaction(QStringLiteral("Extrude"));
+    other->extrudeHeightAttribute().set(1000.0);
+    document->commitTransaction();
+    rebuild();
+    use(new ConnectionsTool());
+    const QPoint first = at({25000, 5000, 3000}), second = at({23000, 17000, 1000});
+    const qsizetype steps = document->undoTexts().size();
+    QTest::mouseMove(window(), first);
+    QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, first);
+    EXPECT_EQ(viewport->readoutText(), QStringLiteral("Select second object"));
+    QTest::keyClick(window(), Qt::Key_Escape);
+    EXPECT_TRUE(viewport->readoutText().isEmpty());
+    QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, second);
+    EXPECT_EQ(viewport->readoutText(), QStringLiteral("Select second object")) << "the first pick was forgotten";
+    QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, first);
+    EXPECT_EQ(viewport->readoutText(), QStringLiteral("Connected"));
+    ASSERT_EQ(document->undoTexts().size(), steps + 1);
+    EXPECT_EQ(document->undoTexts().back(), QStringLiteral("Connect Objects"));
 }
 
 TEST_F(FaceTool, TheBooleanToolWashesTheObjectUnderThePointer)
