@@ -10,6 +10,7 @@
 #include "scene/data/PolylineObject.h"
 #include "tools/PolylineTool.h"
 #include "tools/RectangleTool.h"
+#include "tools/ThreeDTools.h"
 #include "view3d/interaction/ObjectPlaneFrame.h"
 
 #include <glm/vec4.hpp>
@@ -98,6 +99,22 @@ TEST_F(PlaceOnWorkPlane, ARectangleDrawnOnTheRaisedTopSitsAtItsHeight)
     }
     document->undo();
     EXPECT_TRUE(made<RectangleObject>().isEmpty()) << "one undo removes it";
+}
+
+TEST_F(PlaceOnWorkPlane, ABoxPrimitiveStandsOnTheTopItWasDrawnOn)
+{
+    const CameraProjection camera = setCamera(0.0, -89.99, 60000.0, {25000, 5000, 0}, true);
+    grab();
+    use(new Primitives3DTool());
+    clickAt(camera.project({22000, 2000, 3000}).toPoint());
+    clickAt(camera.project({26000, 6000, 3000}).toPoint());
+    const QList<RectangleObject *> boxes = made<RectangleObject>();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_NEAR(boxes[0]->worldTransform().location.z, 3000.0, 1e-6) << "its base on the top face";
+    EXPECT_GT(boxes[0]->extrudeHeightAttribute().get(), 0.0);
+    EXPECT_EQ(document->undoTexts().back(), QStringLiteral("Insert Box"));
+    document->undo();
+    EXPECT_TRUE(made<RectangleObject>().isEmpty());
 }
 
 TEST_F(PlaceOnWorkPlane, ARectangleDrawnOnTheGroundIsLeftAsMade)
