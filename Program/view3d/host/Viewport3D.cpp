@@ -14,6 +14,7 @@
 #include "tools/Boolean2DTool.h"
 #include "tools/Boolean3DTool.h"
 #include "tools/HoverHighlightProvider.h"
+#include "tools/PushPullTool.h"
 #include "tools/TransformTool.h"
 #include "ui/kit/InputHintHub.h"
 #include "ui/kit/ThemeManager.h"
@@ -41,6 +42,7 @@
 #include <QQuickView>
 #include <QQuickWidget>
 #include <QStyleHints>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -168,6 +170,9 @@ Viewport3D::Viewport3D(QWidget *parent)
 Viewport3D::~Viewport3D()
 {
     lifecycleLog(QStringLiteral("shutdown: ~Viewport3D"), QString());
+    finishTextEdit(true);
+    delete textEditor;
+    textEditor = nullptr;
     InputHintHub::instance()->clearSource(this);
     if (keyFilterInstalled || flyActive) {
         if (QCoreApplication *app = QCoreApplication::instance())
@@ -292,7 +297,10 @@ SceneGeometry3D *Viewport3D::namedItem(const QString &objectName) const
 
 void Viewport3D::setDocument(Document *newDocument)
 {
+    finishTextEdit(false);
     cancelInteractiveEdits();
+    clearFaceHover();
+    pendingPlacementId = UniqueId();
     clearAcquiredPoints();
     releaseKeyFilter();
     axisLock = -1;
@@ -338,6 +346,10 @@ void Viewport3D::setDocument(Document *newDocument)
         documentConnections.append(connect(document, &Document::undone, this, [this] {
             if (gizmoDragState.active() && !document->hasOpenTransaction())
                 finishGizmoDrag();
+            // Likewise a push: it was taken back whole, so it ends with nothing
+            // left to roll back.
+            if (faceDragActiveValue && qobject_cast<PushPullTool *>(activeTool) && !document->hasOpenTransaction())
+                faceCancel();
         }));
         documentConnections.append(connect(document, &Document::undone, this, &Viewport3D::scheduleRebuild));
         documentConnections.append(connect(document, &Document::redone, this, &Viewport3D::scheduleRebuild));
@@ -446,6 +458,10 @@ void Viewport3D::setActiveTool(Tool *tool)
         return;
     if (gizmoDragState.active())
         gizmoDragState.cancel(document);
+    if (faceDragActiveValue)
+        faceCancel();
+    clearFaceHover();
+    flushPendingPlacement(true);
     releaseKeyFilter();
     for (QMetaObject::Connection &c : toolConnections) {
         disconnect(c);
@@ -467,14 +483,20 @@ void Viewport3D::setActiveTool(Tool *tool)
         toolConnections[1] = connect(tool, &Tool::previewChanged, this, [this] {
             if (gizmoDragState.active())
                 refreshGizmo();
-            if (drawToolActive())
+            if (drawToolActive()) {
+                flushPendingPlacement(false);
                 rebuildDrawPreview();
+            }
+            if (dynamic_cast<HoverHighlightProvider *>(activeTool))
+                bakeToolHoverHighlight();
         });
-        toolConnections[7] = connect(tool, &Tool::objectInserted, this, &Viewport3D::endDrawGesture);
+        toolConnections[7] = connect(tool, &Tool::objectInserted, this, &Viewport3D::placeOnWorkPlane);
         if (auto *boolean2D = qobject_cast<Boolean2DTool *>(tool)) {
             const auto readout = [this, boolean2D] {
-                if (activeTool == boolean2D)
-                    setReadout(boolean2D->operationLabel(), QPointF(width() / 2.0, 44.0));
+                if (activeTool != boolean2D)
+                    return;
+                bakeToolHoverHighlight();
+                setReadout(boolean2D->operationLabel(), QPointF(width() / 2.0, 44.0));
             };
             toolConnections[2] = connect(boolean2D, &Tool::insertionModeChanged, this, readout);
             if (canvasView)
@@ -483,11 +505,8 @@ void Viewport3D::setActiveTool(Tool *tool)
         }
         if (auto *boolean3D = qobject_cast<Boolean3DTool *>(tool)) {
             const auto readout = [this, boolean3D] {
-                if (activeTool != boolean3D)
-                    return;
-                const Boolean3DPlan plan = computeBoolean3DPlan();
-                if (!plan.message.isEmpty())
-                    setReadout(plan.message, QPointF(width() / 2.0, 44.0));
+                if (activeTool == boolean3D)
+                    bakeBoolean3DGhost();
             };
             toolConnections[4] = connect(boolean3D, &Tool::insertionModeChanged, this, readout);
             if (canvasView)
@@ -497,6 +516,7 @@ void Viewport3D::setActiveTool(Tool *tool)
     }
     refreshGizmo();
     rebuildDrawPreview();
+    bakeToolHoverHighlight();
     Q_EMIT originStateChanged();
     rebuildReshapeHandles();
     publishInputHints();

@@ -6,6 +6,7 @@
 #include "view3d/assets/ModelBounds.h"
 #include "view3d/host/Viewport3DObjectDirt.h"
 #include "view3d/host/Viewport3DObjectIndex.h"
+#include "view3d/interaction/FaceHit.h"
 #include "view3d/interaction/GizmoDrag.h"
 #include "view3d/interaction/SnapRecords3D.h"
 #include "view3d/interaction/WorkPlaneFrame.h"
@@ -50,6 +51,7 @@ class QKeyEvent;
 class QMouseEvent;
 class QQuickView;
 class QQuickWidget;
+class QTextEdit;
 class QTimer;
 
 namespace Vorn {
@@ -74,6 +76,7 @@ class SoftGoodsObject;
 class TextAtlas;
 class TextPageGeometry;
 class TextPageTexture;
+class TextObject;
 class Tool;
 class Viewport3DBakeCache;
 class Viewport3DBakeEntry;
@@ -420,6 +423,58 @@ public:
     // preview; cleared when no drawing gesture or hover is shown.
     void rebuildDrawPreview();
 
+    // ---- Face tool (Viewport3DFaceTool.cpp, Viewport3DFaceHighlight.cpp)
+    // pickFace: the cap or wall of an extruded shape that the scene's pick
+    // (render-space point and normal, the normal zero when it has none) and
+    // the world ray (unit direction) are about; false, the record untouched,
+    // when the pick is no 2D shape.
+    bool pickFace(const QVector3D &scenePos, const QVector3D &sceneNormal, const glm::dvec3 &rayOrigin,
+                  const glm::dvec3 &rayDirection, double wpp, FaceHit &hit);
+    // updateFaceHover: the hit becomes the hovered face, tinted and outlined.
+    void updateFaceHover(const FaceHit &hit);
+    // clearFaceHover: no hovered face, no mirror preview, both face geometries
+    // cleared.
+    void clearFaceHover();
+    // bakeFaceGhost: the grey wireframe of the pressed shape as it stands.
+    void bakeFaceGhost(SceneObject2D *shape);
+    // faceHighlightLift: how far the tint floats off its face.
+    [[nodiscard]] double faceHighlightLift() const;
+    // faceTypedKey: a typed key during a push (Enter commits); false when
+    // not taken.
+    bool faceTypedKey(QKeyEvent *event);
+    UniqueId hoveredFace(int *kind = nullptr, int *edge = nullptr) const
+    {
+        if (kind)
+            *kind = hoveredFaceKind;
+        if (edge)
+            *edge = hoveredFaceEdge;
+        return hoveredFaceObject;
+    }
+
+    // ---- Mirror preview (Viewport3DMirrorPreview.cpp)
+    void updateMirrorPreview(bool hit, const QVector3D &scenePos, const QVector3D &sceneNormal);
+    std::uint32_t addMirroredVertex(MeshBuffer3D &buffer, const glm::dmat4 &reflection, const glm::dvec3 &world) const;
+    void addMirroredBounds(MeshBuffer3D &buffer, const glm::dmat4 &reflection, const SceneObject *object) const;
+
+    // ---- Tool hover highlight (Viewport3DToolHover.cpp)
+    void bakeToolHoverHighlight();
+    void clearToolHoverHighlight();
+    void bakeBoolean3DGhost();
+
+    // ---- Text editing (Viewport3DTextEdit.cpp)
+    void beginTextEdit(TextObject *text);
+    void finishTextEdit(bool commit);
+    [[nodiscard]] bool textEditOpen() const { return textEditing; }
+    [[nodiscard]] QTextEdit *textEditorWidget() const { return textEditor; }
+
+    // ---- Placing drawn objects (Viewport3DWorkPlacement.cpp)
+    // placeOnWorkPlane: the object a drawing gesture of this view made, carried
+    // onto the gesture's working plane in the tool's undo step.
+    void placeOnWorkPlane(QObject *object);
+    // flushPendingPlacement: a path that grew click by click on a working
+    // plane is carried onto it once its tool ends it (or at once with force).
+    void flushPendingPlacement(bool force);
+
     // ---- Mesh models (Viewport3DMeshModels.cpp)
     void rebuildMeshModels();
     QString ensureBalsamModel(const QString &key, const QString &ext);
@@ -476,9 +531,12 @@ public:
     [[nodiscard]] SoftGoodsObject *selectedSoftGoods() const;
     [[nodiscard]] SceneObject2D *reshapeTargetObject() const;
     [[nodiscard]] bool transformToolActive() const;
-    [[nodiscard]] bool faceToolActive() const { return false; }
-    // A face push or a reshape grip drag under way (none are run here yet).
-    [[nodiscard]] bool faceDragActive() const { return false; }
+    // faceToolActive: the active tool works on the surface under the pointer
+    // (push/pull, working planes, connections, mirror).
+    [[nodiscard]] bool faceToolActive() const;
+    // A face push or working-plane drag under way.
+    [[nodiscard]] bool faceDragActive() const { return faceDragActiveValue; }
+    // A reshape grip drag under way (none are run here yet).
     [[nodiscard]] bool reshapeGestureArmed() const { return false; }
     // drawToolActive: the active tool is a drawing tool (placement tools
     // included) or the freehand tool (Viewport3DDrawTools.cpp).
@@ -749,6 +807,11 @@ private:
 
     // ---- Interaction helpers
     void applyPickSelection(DocumentObject *picked, int modifiers);
+    // ---- Face tool helpers
+    void applyFacePush(double distance);
+    void endFaceGesture();
+    // textEditorEvent: the in-place editor's own events (Escape, focus loss).
+    bool textEditorEvent(QObject *watched, QEvent *event);
 
     // ---- Drawing helpers (Viewport3DDrawTools.cpp)
     enum class DrawEventType { Press, Release, DoubleClick, Move };
@@ -1025,6 +1088,41 @@ public:
     glm::dvec3 axisGuideAnchor{0.0};
     glm::dvec3 moveAnchor{0.0};
     bool moveInference = false;
+
+    // Face tool: the drag line (anchor, unit axis) and where the pointer was
+    // on it at the press; the hovered face; the kept mirror preview.
+    bool faceDragActiveValue = false;
+    bool faceReleaseDeferred = false;
+    glm::dvec3 faceDragAxis{0.0};
+    glm::dvec3 faceDragAnchor{0.0};
+    double faceDragStartParam = 0.0;
+    double faceDragDistance = 0.0;
+    double workingPlaneStartOffset = 0.0;
+    UniqueId faceDragObject;
+    UniqueId hoveredFaceObject;
+    int hoveredFaceKind = 0;
+    int hoveredFaceEdge = -1;
+    bool mirrorPreviewValid = false;
+    glm::dvec3 mirrorPreviewNormal{0.0};
+    double mirrorPreviewOffset = 0.0;
+    int mirrorPreviewSelectionCount = 0;
+
+    // A growing path waiting to be carried onto its plane when it is ended.
+    UniqueId pendingPlacementId;
+
+    // Text editing: the editor window (made on first use), the text and the
+    // camera to go back to.
+    QTextEdit *textEditor = nullptr;
+    bool textEditing = false;
+    UniqueId editedTextId;
+    struct SavedCamera
+    {
+        double yaw = 0.0;
+        double pitch = 0.0;
+        double dist = 0.0;
+        QVector3D target;
+    };
+    SavedCamera savedCamera;
 
     // Readout.
     QString readoutTextValue;

@@ -237,6 +237,8 @@ bool Viewport3D::eventFilter(QObject *watched, QEvent *event)
     const bool keyEvent = type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
     if (keyEvent)
         QMetaObject::invokeMethod(this, &Viewport3D::publishInputHints, Qt::QueuedConnection);
+    if (textEditorEvent(watched, event))
+        return true;
     const bool onView = watched == quickView || watched == viewContainer;
     auto *key = keyEvent ? static_cast<QKeyEvent *>(event) : nullptr;
 
@@ -279,6 +281,25 @@ bool Viewport3D::eventFilter(QObject *watched, QEvent *event)
                 finishGizmoDrag();
                 return true;
             }
+        }
+    }
+
+    if (keyFilterInstalled && faceDragActiveValue) {
+        if (type == QEvent::ShortcutOverride && (isCancelKey(key) || isTypedEntryKey(key))) {
+            event->accept();
+            return true;
+        }
+        if (type == QEvent::KeyPress) {
+            if (isCancelKey(key)) {
+                faceCancel();
+                return true;
+            }
+            if (faceTypedKey(key))
+                return true;
+        }
+        if (type == QEvent::MouseButtonPress && isCancelMouse(static_cast<QMouseEvent *>(event))) {
+            faceCancel();
+            return true;
         }
     }
 
@@ -388,6 +409,12 @@ bool Viewport3D::eventFilter(QObject *watched, QEvent *event)
             endDrawGesture();
             rebuildDrawPreview();
         }
+        return true;
+    }
+    // The cancel key also hides the working plane or forgets a first
+    // connection pick when no drag runs.
+    if (isCancelKey(key) && faceToolActive()) {
+        faceCancel();
         return true;
     }
     if (isCancelKey(key)) {

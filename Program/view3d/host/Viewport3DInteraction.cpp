@@ -1,6 +1,6 @@
 // Viewport3D: the members of the 3D interaction and placement services that
-// this build has not grown yet (face push/pull, reshape gestures, the origin
-// tool, the ghost of a drag). They keep the
+// this build has not grown yet (reshape gestures, the origin tool, the ghost of
+// a drag). They keep the
 // contract with the scene complete and do nothing: their tools are never
 // active here, and a drag over the view shows no ghost yet.
 
@@ -41,35 +41,6 @@ void Viewport3D::reshapeCancel()
 }
 
 void Viewport3D::reshapeInsert(const QString &, double, double, double, double, double, double)
-{
-}
-
-void Viewport3D::facePress(const QVector3D &, const QVector3D &, const QVector3D &, const QVector3D &, double, int,
-                           double, double)
-{
-}
-
-void Viewport3D::faceDrag(const QVector3D &, const QVector3D &, double, double, double)
-{
-}
-
-void Viewport3D::faceRelease()
-{
-}
-
-void Viewport3D::faceCancel()
-{
-}
-
-void Viewport3D::faceHover(bool, const QVector3D &, const QVector3D &, const QVector3D &, const QVector3D &, double)
-{
-}
-
-void Viewport3D::faceDoubleClick()
-{
-}
-
-void Viewport3D::toolHoverProbe(bool, const QVector3D &, const QVector3D &, const QVector3D &, double)
 {
 }
 

@@ -13,6 +13,7 @@
 #include "scene/data/SceneObject.h"
 #include "scene/data/SceneObject2D.h"
 #include "scene/data/SceneObject3D.h"
+#include "scene/data/TextObject.h"
 #include "tools/TransformTool.h"
 #include "ui/kit/InputHintHub.h"
 #include "view3d/host/Viewport3DRebuildLists.h"
@@ -398,6 +399,8 @@ void Viewport3D::cancelInteractiveEdits()
     }
     if (gizmoDragState.active())
         gizmoCancel();
+    if (faceDragActiveValue)
+        faceCancel();
 }
 
 QPointF Viewport3D::warpCursorTo(int globalX, int globalY)
@@ -459,11 +462,11 @@ bool Viewport3D::objectDoubleClick(bool hit, const QVector3D &scenePos, const QV
     if (!(length >= 1e-12))
         return false;
     DocumentObject *leaf = resolvePickedLeaf(hit, scenePos, toWorld(rayOrigin), d / length, wpp, meshObjectId);
+    if (auto *text = qobject_cast<TextObject *>(leaf)) {
+        beginTextEdit(text);
+        return true;
+    }
     return leaf && canvasView->openContainerOnDoubleClick(leaf);
-}
-
-void Viewport3D::textDoubleClick(bool, const QVector3D &)
-{
 }
 
 void Viewport3D::exitContainerEdit()
