@@ -6,7 +6,9 @@
 
 #include "app/services/GridSettings.h"
 #include "diagnostics/Lifecycle.h"
+#include "render2d/canvas/AlignDistributePreview.h"
 #include "render2d/canvas/Canvas2DView.h"
+#include "render2d/canvas/DuplicateArrayPreview.h"
 #include "scene/data/Document.h"
 #include "scene/data/EquipmentObject.h"
 #include "scene/data/SceneObject3D.h"
@@ -86,6 +88,10 @@ Viewport3D::Viewport3D(QWidget *parent)
     buildInputBindings();
 
     registerViewport3DQmlTypes();
+    connect(AlignDistributePreview::instance(), &AlignDistributePreview::changed, this,
+            &Viewport3D::rebuildTransformPreview);
+    connect(DuplicateArrayPreview::instance(), &DuplicateArrayPreview::changed, this,
+            &Viewport3D::rebuildTransformPreview);
     meshModels = new MeshModelList(this);
     qWarning("[Viewport3D] BUILD MARKER R4 — mesh-model channel active");
 
@@ -220,6 +226,7 @@ void Viewport3D::resolveSceneItems()
     geomAlignPreviewFill = find(QStringLiteral("geomAlignPreviewFill"));
     geomAlignPreview = find(QStringLiteral("geomAlignPreview"));
     geomNumberingPreview = find(QStringLiteral("geomNumberingPreview"));
+    rebuildTransformPreview();
     rigBraceInstanceTableItem = root->findChild<AssetInstanceTable *>(QStringLiteral("rigBraceInstanceTable"));
     if (!geomFillsOpaque[0] || !geomEdges[0])
         qWarning("[Viewport3D] scene geometry items not found — 3D view will be empty");
@@ -336,6 +343,8 @@ void Viewport3D::setDocument(Document *newDocument)
         documentConnections.append(connect(document, &Document::undone, this, [this] {
             if (gizmoDragState.active() && !document->hasOpenTransaction())
                 finishGizmoDrag();
+            if (reshapeGesture.stepOpen && !document->hasOpenTransaction())
+                reshapeCancel();
         }));
         documentConnections.append(connect(document, &Document::undone, this, &Viewport3D::scheduleRebuild));
         documentConnections.append(connect(document, &Document::redone, this, &Viewport3D::scheduleRebuild));
@@ -442,6 +451,8 @@ void Viewport3D::setActiveTool(Tool *tool)
 {
     if (tool == activeTool)
         return;
+    if (reshapeGesture.armed())
+        reshapeCancel();
     if (gizmoDragState.active())
         gizmoDragState.cancel(document);
     releaseKeyFilter();

@@ -394,6 +394,8 @@ void Viewport3D::cancelInteractiveEdits()
     }
     if (gizmoDragState.active())
         gizmoCancel();
+    if (reshapeGesture.armed())
+        reshapeCancel();
 }
 
 QPointF Viewport3D::warpCursorTo(int globalX, int globalY)

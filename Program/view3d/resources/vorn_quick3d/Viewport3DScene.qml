@@ -984,6 +984,21 @@ Item {
                     return
                 }
             }
+            if (viewport.reshapeActive && !viewport.selectHasModifier(mouse.modifiers)) {
+                var rg = reshapeLayer.childAt(mouse.x, mouse.y)
+                if (rg && rg.objectName.indexOf("reshape:") === 0) {
+                    viewport.reshapePress(rg.objectName, ray.o.x, ray.o.y, ray.o.z, ray.d.x, ray.d.y, ray.d.z, mouse.x, mouse.y)
+                    dragMode = "reshape"
+                    return
+                }
+            }
+            if (viewport.originToolActive) {
+                var op = view3d.pick(mouse.x, mouse.y)
+                viewport.originPick(op.objectHit !== null, op.scenePosition, ray.o, ray.d, root.wpp,
+                                    op.objectHit ? meshObjectIdFor(op.objectHit) : "")
+                dragMode = "origin"
+                return
+            }
             if (viewport.drawToolActive) {
                 var dp = view3d.pick(mouse.x, mouse.y)
                 viewport.drawPress(dp.objectHit !== null, dp.scenePosition, dp.sceneNormal, ray.o, ray.d,
@@ -1026,6 +1041,9 @@ Item {
                 var dp = view3d.pick(mouse.x, mouse.y)
                 viewport.drawMove(dp.objectHit !== null, dp.scenePosition, dp.sceneNormal, ray.o, ray.d,
                                   mouse.buttons, mouse.modifiers, root.wpp, mouse.x, mouse.y)
+            } else if (dragMode === "reshape") {
+                ray = rayAtD(mouse.x, mouse.y)
+                viewport.reshapeDrag(ray.o.x, ray.o.y, ray.o.z, ray.d.x, ray.d.y, ray.d.z, root.wpp, mouse.x, mouse.y)
             } else if (dragMode === "gizmo") {
                 ray = rayAtD(mouse.x, mouse.y)
                 viewport.gizmoDrag(ray.o.x, ray.o.y, ray.o.z, ray.d.x, ray.d.y, ray.d.z, root.wpp, mouse.x, mouse.y)
@@ -1108,6 +1126,8 @@ Item {
                 p = view3d.pick(mouse.x, mouse.y)
                 viewport.drawRelease(p.objectHit !== null, p.scenePosition, ray.o, ray.d, mouse.modifiers, root.wpp,
                                      mouse.x, mouse.y)
+            } else if (dragMode === "reshape") {
+                viewport.reshapeRelease()
             } else if (dragMode === "gizmo") {
                 viewport.gizmoRelease()
             } else if (dragMode === "move") {
@@ -1145,6 +1165,8 @@ Item {
                 viewport.gizmoCancel()
             } else if (dragMode === "gizmo") {
                 viewport.gizmoCancel()
+            } else if (dragMode === "reshape") {
+                viewport.reshapeCancel()
             }
             if (dragMode === "orbit" || dragMode === "pan") {
                 midReleasePending = true
@@ -1163,6 +1185,14 @@ Item {
                 return
             }
             var ray = rayAt(mouse.x, mouse.y)
+            if (viewport.reshapeActive) {
+                var eg = reshapeLayer.childAt(mouse.x, mouse.y)
+                if (eg && eg.objectName.indexOf("reshape:e:") === 0) {
+                    var rd = rayAtD(mouse.x, mouse.y)
+                    viewport.reshapeInsert(eg.objectName, rd.o.x, rd.o.y, rd.o.z, rd.d.x, rd.d.y, rd.d.z)
+                    return
+                }
+            }
             if (viewport.drawToolActive) {
                 viewport.drawDoubleClick(ray.o, ray.d, mouse.modifiers, root.wpp, mouse.x, mouse.y)
                 return
@@ -1428,5 +1458,14 @@ Item {
                 }
             }
         }
+    }
+
+    OriginToolPanel {
+        host: viewport
+        visible: viewport ? (viewport.originToolActive && !root.captureMode && !root.cameraEditMode) : false
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.margins: 12
+        z: 950
     }
 }
