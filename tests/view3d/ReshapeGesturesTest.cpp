@@ -8,7 +8,8 @@
 // edge grip inserts a vertex and Delete over a polyline vertex removes it,
 // while Delete over a rectangle corner deletes the selection instead. A soft
 // goods end follows the pointer at the goods' height with the other end kept,
-// and hangs on a truss that it is dropped near.
+// and hangs on a truss that it is dropped near; a fixture's hang point moves
+// in the upright plane facing the viewer and hangs on the truss it meets.
 
 #include "Viewport3DTestSupport.h"
 
@@ -275,6 +276,43 @@ TEST_F(ReshapeGestures, ASoftGoodsEndFollowsThePointerOrHangsOnATruss)
     EXPECT_TRUE(goods->hangingConnection(1) != nullptr);
     document->undo();
     EXPECT_EQ(goods->hangingConnection(1), nullptr);
+}
+
+TEST_F(ReshapeGestures, AFixtureHangPointMovesOntoAnotherTruss)
+{
+    const std::vector<RigMemberObject *> first = trussRun({-10000, 0, 5000}, 2, 10000.0, 1);
+    const std::vector<RigMemberObject *> second = trussRun({-10000, 9000, 5000}, 2, 10000.0, 0);
+    LightingDevice *device = nullptr;
+    for (const auto &owned : document->objects()) {
+        if (auto *found = qobject_cast<LightingDevice *>(owned.get()); found && !device)
+            device = found;
+    }
+    ASSERT_TRUE(device);
+    // The truss the fixture hangs on (it follows its host).
+    const auto host = [&] {
+        return device->hangingConnection() ? device->attachParentLink().targetId() : UniqueId();
+    };
+    ASSERT_EQ(host(), first.front()->id());
+    rebuild();
+    // Looking along -x, from above at a slant: the hang point moves in the
+    // upright plane across the two runs.
+    camera = setCamera(90.0, -40.0, 60000.0, {0, 4500, 4000}, true);
+    canvas->setSelectedObjects({device});
+    grab();
+    ASSERT_TRUE(viewport->reshapeHandles().size() >= 1);
+    const glm::dvec3 point = gripWorld(QStringLiteral("reshape:rc:0"));
+    const int before = int(document->undoTexts().size());
+
+    // Onto the near bottom chord of the second run (the chords run either
+    // side of its centre line).
+    const QPoint onSecond = camera.project({point.x, 9000 - 1450, point.z}).toPoint();
+    dragGrip(QStringLiteral("reshape:rc:0"), onSecond - gripPixel(QStringLiteral("reshape:rc:0")));
+    ASSERT_EQ(int(document->undoTexts().size()), before + 1);
+    EXPECT_EQ(document->undoText(), QStringLiteral("Move Connection Point"));
+    EXPECT_EQ(host(), second.front()->id());
+    EXPECT_NEAR(device->worldTransform().location.y, 9000.0, 2000.0);
+    document->undo();
+    EXPECT_EQ(host(), first.front()->id());
 }
 
 } // namespace
