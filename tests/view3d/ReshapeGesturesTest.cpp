@@ -10,6 +10,8 @@
 // goods end follows the pointer at the goods' height with the other end kept,
 // and hangs on a truss that it is dropped near; a fixture's hang point moves
 // in the upright plane facing the viewer and hangs on the truss it meets.
+// Grip ids of a wrong form, rays of no length or of NaN, and rays along the
+// drag plane change nothing and leave no step.
 
 #include "Viewport3DTestSupport.h"
 
@@ -313,6 +315,48 @@ TEST_F(ReshapeGestures, AFixtureHangPointMovesOntoAnotherTruss)
     EXPECT_NEAR(device->worldTransform().location.y, 9000.0, 2000.0);
     document->undo();
     EXPECT_EQ(host(), first.front()->id());
+}
+
+TEST_F(ReshapeGestures, BadIdsAndRaysChangeNothing)
+{
+    RectangleObject *rect = filledRectangle(QRectF(-10000, -5000, 20000, 10000), 0xff808080);
+    rebuild();
+    camera = setCamera(0.0, -89.99, 80000.0, {0, 0, 0}, true);
+    canvas->setSelectedObjects({rect});
+    const QRectF bounds = rect->boundingRect();
+    const int before = int(document->undoTexts().size());
+    const double nan = std::nan("");
+    const QVector3D o = viewport->toRender({0, 0, 50000});
+
+    for (const char *id : {"reshape", "reshape:v", "grip:v:0", "reshape:v:99", "reshape:e:-1", "reshape:e:4",
+                           "reshape:v:0:1", "reshape:sg:0", "reshape:rc:0"}) {
+        viewport->reshapePress(QLatin1String(id), o.x(), o.y(), o.z(), 0, -1, 0, 0, 0);
+        EXPECT_FALSE(viewport->reshapeGestureArmed()) << id;
+    }
+    // No length, NaN, and a ray along the ground (the drag plane).
+    viewport->reshapePress(QStringLiteral("reshape:v:0"), o.x(), o.y(), o.z(), 0, 0, 0, 0, 0);
+    viewport->reshapePress(QStringLiteral("reshape:v:0"), o.x(), o.y(), o.z(), nan, -1, 0, 0, 0);
+    viewport->reshapePress(QStringLiteral("reshape:v:0"), o.x(), o.y(), o.z(), 1, 0, 0, 0, 0);
+    EXPECT_FALSE(viewport->reshapeGestureArmed());
+
+    // Armed by a good press, then steps that cannot be used.
+    viewport->reshapePress(QStringLiteral("reshape:v:0"), o.x(), o.y(), o.z(), 0, -1, 0, 0, 0);
+    ASSERT_TRUE(viewport->reshapeGestureArmed());
+    viewport->reshapeDrag(o.x(), o.y(), o.z(), 0, 0, 0, 1, 0, 0);
+    viewport->reshapeDrag(o.x(), o.y(), o.z(), nan, nan, nan, 1, 0, 0);
+    viewport->reshapeDrag(o.x(), o.y(), o.z(), 1, 0, 0, 1, 0, 0);
+    viewport->reshapeRelease();
+    viewport->reshapeInsert(QStringLiteral("reshape:te:0"), o.x(), o.y(), o.z(), 0, -1, 0);
+    viewport->reshapeInsert(QStringLiteral("reshape:e:0"), o.x(), o.y(), o.z(), 0, 0, 0);
+    EXPECT_FALSE(viewport->reshapeGestureArmed());
+    EXPECT_EQ(rect->boundingRect(), bounds);
+    EXPECT_EQ(int(document->undoTexts().size()), before);
+
+    // Without a document nothing is armed.
+    viewport->setDocument(nullptr);
+    viewport->reshapePress(QStringLiteral("reshape:v:0"), o.x(), o.y(), o.z(), 0, -1, 0, 0, 0);
+    EXPECT_FALSE(viewport->reshapeGestureArmed());
+    EXPECT_FALSE(viewport->removeHoveredVertex());
 }
 
 } // namespace
