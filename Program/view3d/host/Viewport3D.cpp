@@ -298,6 +298,9 @@ SceneGeometry3D *Viewport3D::namedItem(const QString &objectName) const
 void Viewport3D::setDocument(Document *newDocument)
 {
     cancelInteractiveEdits();
+    // A ghost names an asset of the document it was made for.
+    if (dragGhost.active)
+        clearDragGhost();
     clearAcquiredPoints();
     releaseKeyFilter();
     axisLock = -1;
