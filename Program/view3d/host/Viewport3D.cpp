@@ -6,7 +6,9 @@
 
 #include "app/services/GridSettings.h"
 #include "diagnostics/Lifecycle.h"
+#include "render2d/canvas/AlignDistributePreview.h"
 #include "render2d/canvas/Canvas2DView.h"
+#include "render2d/canvas/DuplicateArrayPreview.h"
 #include "scene/data/Document.h"
 #include "scene/data/EquipmentObject.h"
 #include "scene/data/SceneObject3D.h"
@@ -89,6 +91,10 @@ Viewport3D::Viewport3D(QWidget *parent)
     buildInputBindings();
 
     registerViewport3DQmlTypes();
+    connect(AlignDistributePreview::instance(), &AlignDistributePreview::changed, this,
+            &Viewport3D::rebuildTransformPreview);
+    connect(DuplicateArrayPreview::instance(), &DuplicateArrayPreview::changed, this,
+            &Viewport3D::rebuildTransformPreview);
     meshModels = new MeshModelList(this);
     qWarning("[Viewport3D] BUILD MARKER R4 — mesh-model channel active");
 
@@ -227,6 +233,7 @@ void Viewport3D::resolveSceneItems()
     geomAlignPreviewFill = find(QStringLiteral("geomAlignPreviewFill"));
     geomAlignPreview = find(QStringLiteral("geomAlignPreview"));
     geomNumberingPreview = find(QStringLiteral("geomNumberingPreview"));
+    rebuildTransformPreview();
     rigBraceInstanceTableItem = root->findChild<AssetInstanceTable *>(QStringLiteral("rigBraceInstanceTable"));
     if (!geomFillsOpaque[0] || !geomEdges[0])
         qWarning("[Viewport3D] scene geometry items not found — 3D view will be empty");
@@ -301,6 +308,9 @@ void Viewport3D::setDocument(Document *newDocument)
     cancelInteractiveEdits();
     clearFaceHover();
     pendingPlacementId = UniqueId();
+    // A ghost names an asset of the document it was made for.
+    if (dragGhost.active)
+        clearDragGhost();
     clearAcquiredPoints();
     releaseKeyFilter();
     axisLock = -1;
@@ -350,6 +360,8 @@ void Viewport3D::setDocument(Document *newDocument)
             // left to roll back.
             if (faceDragActiveValue && qobject_cast<PushPullTool *>(activeTool) && !document->hasOpenTransaction())
                 faceCancel();
+            if (reshapeGesture.stepOpen && !document->hasOpenTransaction())
+                reshapeCancel();
         }));
         documentConnections.append(connect(document, &Document::undone, this, &Viewport3D::scheduleRebuild));
         documentConnections.append(connect(document, &Document::redone, this, &Viewport3D::scheduleRebuild));
@@ -456,6 +468,8 @@ void Viewport3D::setActiveTool(Tool *tool)
 {
     if (tool == activeTool)
         return;
+    if (reshapeGesture.armed())
+        reshapeCancel();
     if (gizmoDragState.active())
         gizmoDragState.cancel(document);
     if (faceDragActiveValue)

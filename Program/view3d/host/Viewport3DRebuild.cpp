@@ -641,6 +641,7 @@ void Viewport3D::rebuildNow()
     mark("selection");
     refreshGizmo();
     mark("gizmo");
+    rebuildTransformPreview();
 
     rebuilding = false;
     lastRebuildMs = duration.elapsed();

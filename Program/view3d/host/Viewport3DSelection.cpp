@@ -401,6 +401,8 @@ void Viewport3D::cancelInteractiveEdits()
         gizmoCancel();
     if (faceDragActiveValue)
         faceCancel();
+    if (reshapeGesture.armed())
+        reshapeCancel();
 }
 
 QPointF Viewport3D::warpCursorTo(int globalX, int globalY)
