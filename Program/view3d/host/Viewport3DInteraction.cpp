@@ -1,6 +1,6 @@
-// Viewport3D: the draw chrome follows the camera through the scene's own
-// bindings, so a camera change needs no extra work here; the member keeps the
-// contract with the scene complete.
+// Viewport3D: the one scene entry point with nothing to do yet. The draw
+// chrome is rebuilt on the pointer's next move, so a camera change alone asks
+// for no work; the member keeps the contract with the scene complete.
 
 #include "view3d/host/Viewport3D.h"
 
