@@ -125,6 +125,11 @@ DocumentObject *Viewport3D::resolvePickedLeaf(bool hit, const QVector3D &scenePo
             }
             planHit = inside && t1 >= 0.0 && t0 <= best.distance + bias;
         }
+        // Only a lifted image can be met away from its plan bounds: every
+        // other record the ray misses in plan is passed over before its
+        // object is looked up.
+        if (!planHit && !r->hasImageQuad)
+            continue;
         SceneObject *u = sceneObjectForRenderable(key, *r);
         if (!planHit) {
             const bool lifted = u
