@@ -447,6 +447,9 @@ void Scene2DRenderer::applyTransformInPlace(Renderable2D *r, const QTransform &t
             corner = t.map(corner);
     }
 
+    // A text drawn from its layout is placed by its own transform.
+    r->textTransform = r->textTransform * t;
+
     if (r->hasSnapCenter)
         r->snapCenter = t.map(r->snapCenter);
     if (r->hasSnapPoints) {

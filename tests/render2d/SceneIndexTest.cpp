@@ -410,6 +410,8 @@ TEST(SceneIndex, TransformInPlaceOrThroughChange)
     a->fillSlice = {0, 3, true};
     a->fillIndexHash = Scene2DRenderer::indexHash(a->solidFill.indices);
     a->stencilFill.bounds = QRectF(100, 100, 10, 10);
+    // Laid out text is drawn through its own transform (its page at 100, 100).
+    a->textTransform = QTransform::fromScale(0.5, 0.5) * QTransform::fromTranslate(100, 100);
     r.dirtyTiles.clear();
 
     r.transformRenderables({a->id}, QTransform());
@@ -421,6 +423,8 @@ TEST(SceneIndex, TransformInPlaceOrThroughChange)
     EXPECT_EQ(a->bounds, QRectF(150, 120, 10, 10));
     EXPECT_EQ(a->solidFill.vertices[0], 150.0f);
     EXPECT_EQ(a->coverQuad[3][0], 160.0f);
+    EXPECT_EQ(a->textTransform.map(QPointF(0, 0)), QPointF(150, 120)) << "the text moves with its record";
+    EXPECT_EQ(a->textTransform.map(QPointF(10, 0)), QPointF(155, 120));
     EXPECT_TRUE(r.dirtyTiles.empty());
     EXPECT_EQ(r.spatialGrid.queryPoint(QPointF(155, 125)), QList<UniqueId>{a->id});
 

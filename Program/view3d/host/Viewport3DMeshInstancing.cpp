@@ -147,15 +147,19 @@ int Viewport3D::appendMeshInstanceGroups(int k, QVariantList &groups)
     Scene2DRenderer *renderer = canvasView ? &canvasView->renderer : nullptr;
     for (size_t i = 0; renderer && i < meshes.size() && i < meshFacts.size(); ++i) {
         const Viewport3DMeshFacts &facts = meshFacts[i];
+        // Plain meshes (most of them) are settled above; only the parts of
+        // composites are looked at further.
+        if (facts.plain || !facts.finite || !facts.boxed || facts.owner == meshes[i])
+            continue;
         SceneObject3D *mesh = meshes[i];
         auto *member = qobject_cast<RigMemberObject *>(mesh->parentGroupLink().target());
-        if (facts.plain || !facts.finite || !member || member->memberKind() != RigMemberKind::Truss
-            || member->object3D() != mesh || !member->equipment())
+        if (!member || member->memberKind() != RigMemberKind::Truss || member->object3D() != mesh)
             continue;
-        Renderable2D *r = renderer->getRenderable(member->equipment()->id(), false);
+        EquipmentObject *equipment = member->equipment();
+        Renderable2D *r = equipment ? renderer->getRenderable(equipment->id(), false) : nullptr;
         SceneObject *drawing = nullptr;
-        if (!r || !renderableDrawnIn3D(r, &drawing, false) || meshChildOf(drawing) != mesh
-            || renderableIsText(document, r->id, *r) || !(r->effectiveOpacity() > 0.0))
+        if (!r || r->textDocument || !renderableDrawnIn3D(r, &drawing, false) || meshChildOf(drawing) != mesh
+            || !(r->effectiveOpacity() > 0.0))
             continue;
         QColor fill, edge;
         double crease = 0.0;
