@@ -4,6 +4,7 @@
 #include "app/HeadlessArguments.h"
 #include "app/HeadlessModes.h"
 #include "app/MvrExportMode.h"
+#include "io/export/GltfWriter.h"
 #include "io/export/MvrExport.h"
 #include "io/mvr/MvrArchive.h"
 #include "io/mvr/MvrIdentifiers.h"
@@ -128,33 +129,10 @@ QByteArray mvrTestModesFixtureType()
     return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
 }
 
-// A model small enough to write here: one triangle, as a GLB.
+// A model small enough to write here: one triangle of a metre, as a GLB.
 QByteArray mvrTestModesTriangleGlb()
 {
-    const float points[9] = {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f};
-    const QByteArray bin(reinterpret_cast<const char *>(points), sizeof points);
-    QByteArray json = QByteArrayLiteral(
-        "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0]}],\"nodes\":[{\"mesh\":0}],"
-        "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":0}}]}],"
-        "\"accessors\":[{\"bufferView\":0,\"componentType\":5126,\"count\":3,\"type\":\"VEC3\","
-        "\"min\":[0,0,0],\"max\":[1,1,0]}],"
-        "\"bufferViews\":[{\"buffer\":0,\"byteLength\":36}],\"buffers\":[{\"byteLength\":36}]}");
-    while (json.size() % 4 != 0)
-        json.append(' ');
-    auto word = [](QByteArray &out, quint32 value) {
-        for (int i = 0; i < 4; ++i)
-            out.append(char((value >> (8 * i)) & 0xff));
-    };
-    QByteArray glb("glTF");
-    word(glb, 2);
-    word(glb, quint32(12 + 8 + json.size() + 8 + bin.size()));
-    word(glb, quint32(json.size()));
-    word(glb, 0x4E4F534Au);
-    glb.append(json);
-    word(glb, quint32(bin.size()));
-    word(glb, 0x004E4942u);
-    glb.append(bin);
-    return glb;
+    return writeGltf({glm::dvec3(0.0), glm::dvec3(10000.0, 0.0, 0.0), glm::dvec3(0.0, 10000.0, 0.0)}, QColor());
 }
 
 QByteArray mvrTestModesScene(double shift)
