@@ -4,6 +4,7 @@
 #include "app/HeadlessArguments.h"
 #include "app/HeadlessModes.h"
 #include "app/MvrExportMode.h"
+#include "io/export/GltfWriter.h"
 #include "io/export/MvrExport.h"
 #include "io/mvr/MvrArchive.h"
 #include "io/mvr/MvrIdentifiers.h"
@@ -128,6 +129,12 @@ QByteArray mvrTestModesFixtureType()
     return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
 }
 
+// A model small enough to write here: one triangle of a metre, as a GLB.
+QByteArray mvrTestModesTriangleGlb()
+{
+    return writeGltf({glm::dvec3(0.0), glm::dvec3(10000.0, 0.0, 0.0), glm::dvec3(0.0, 10000.0, 0.0)}, QColor());
+}
+
 QByteArray mvrTestModesScene(double shift)
 {
     QString fixtures;
@@ -136,6 +143,7 @@ QByteArray mvrTestModesScene(double shift)
                                    "<Matrix>{1,0,0}{0,1,0}{0,0,1}{%2,2000,6000}</Matrix>"
                                    "<Classing>C1A55000-0000-4000-8000-000000000001</Classing>"
                                    "<Position>905E0000-0000-4000-8000-000000000001</Position>"
+                                   "<Focus>5F000000-0000-4000-8000-0000000000F1</Focus>"
                                    "<GDTFSpec>TestSpot.gdtf</GDTFSpec><GDTFMode>Default</GDTFMode>"
                                    "<FixtureID>%1</FixtureID><Addresses><Address break=\"0\">613</Address></Addresses>"
                                    "</Fixture>")
@@ -145,12 +153,22 @@ QByteArray mvrTestModesScene(double shift)
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
                           "<GeneralSceneDescription verMajor=\"1\" verMinor=\"6\"><Scene><AUXData>"
                           "<Class uuid=\"C1A55000-0000-4000-8000-000000000001\" name=\"Lighting\"/>"
-                          "<Position uuid=\"905E0000-0000-4000-8000-000000000001\" name=\"FOH\"/></AUXData>"
+                          "<Position uuid=\"905E0000-0000-4000-8000-000000000001\" name=\"FOH\"/>"
+                          "<Symdef uuid=\"5D000000-0000-4000-8000-000000000001\" name=\"Riser\"><ChildList>"
+                          "<Geometry3D fileName=\"riser.glb\"/></ChildList></Symdef></AUXData>"
                           "<Layers><Layer name=\"Rig\" uuid=\"1A7E0000-0000-4000-8000-000000000001\"><ChildList>%1"
                           "<Support name=\"Motor\" uuid=\"5F000000-0000-4000-8000-0000000000A1\">"
                           "<Matrix>{1,0,0}{0,1,0}{0,0,1}{0,0,8000}</Matrix><ChainLength>2000</ChainLength></Support>"
                           "<FocusPoint name=\"Centre\" uuid=\"5F000000-0000-4000-8000-0000000000F1\">"
                           "<Matrix>{1,0,0}{0,1,0}{0,0,1}{0,4000,0}</Matrix></FocusPoint>"
+                          "<SceneObject name=\"Riser L\" uuid=\"5F000000-0000-4000-8000-0000000000B1\">"
+                          "<Matrix>{1,0,0}{0,1,0}{0,0,1}{-2000,0,0}</Matrix><Geometries>"
+                          "<Symbol uuid=\"5E000000-0000-4000-8000-000000000001\" symdef=\"5D000000-0000-4000-8000-000000000001\"/>"
+                          "</Geometries></SceneObject>"
+                          "<SceneObject name=\"Riser R\" uuid=\"5F000000-0000-4000-8000-0000000000B2\">"
+                          "<Matrix>{1,0,0}{0,1,0}{0,0,1}{2000,0,0}</Matrix><Geometries>"
+                          "<Symbol uuid=\"5E000000-0000-4000-8000-000000000002\" symdef=\"5D000000-0000-4000-8000-000000000001\"/>"
+                          "</Geometries></SceneObject>"
                           "</ChildList></Layer></Layers></Scene></GeneralSceneDescription>")
         .arg(fixtures)
         .toUtf8();
@@ -161,6 +179,7 @@ bool mvrTestModesWriteMvr(const QString &path, const QByteArray &scene, const QB
     MvrArchiveWriter writer;
     writer.sceneDescription = scene;
     writer.addFile(QStringLiteral("TestSpot.gdtf"), fixtureType, false);
+    writer.addFile(QStringLiteral("riser.glb"), mvrTestModesTriangleGlb(), true);
     QByteArray bytes;
     QFile file(path);
     return writer.save(bytes) && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
@@ -253,9 +272,12 @@ void mvrTestModesCheckExport(QTextStream &out, MvrTestModesTally &tally, const Q
                   QStringLiteral("fixture %1 keeps its GDTF mode").arg(i));
         mvrTestModesCheck(out, tally, !fixture->addresses.isEmpty() && fixture->addresses.first().address == 613,
                   QStringLiteral("fixture %1 at absolute address 613 (2.101)").arg(i));
-        mvrTestModesCheck(out, tally, fixture->fixtureId == QString::number(i), QStringLiteral("fixture %1 keeps its fixture id").arg(i));
+        mvrTestModesCheck(out, tally, fixture->fixtureId == QString::number(i),
+                          QStringLiteral("fixture %1 keeps its fixture id").arg(i));
         mvrTestModesCheck(out, tally, fixture->classing == QLatin1String("C1A55000-0000-4000-8000-000000000001"),
                   QStringLiteral("fixture %1 keeps its class").arg(i));
+        mvrTestModesCheck(out, tally, fixture->focus == QLatin1String("5F000000-0000-4000-8000-0000000000F1"),
+                  QStringLiteral("fixture %1 keeps its focus point").arg(i));
         mvrTestModesCheck(out, tally, fixture->position == QLatin1String("905E0000-0000-4000-8000-000000000001"),
                   QStringLiteral("fixture %1 keeps its hanging position").arg(i));
         QByteArray written;
@@ -268,7 +290,8 @@ void mvrTestModesCheckExport(QTextStream &out, MvrTestModesTally &tally, const Q
                                && std::abs(hoist->chainLength - 2000.0) < 1e-6,
               QStringLiteral("export keeps the hoist with its chain length"));
     const MvrObject *focus = find(QStringLiteral("5F000000-0000-4000-8000-0000000000F1"));
-    mvrTestModesCheck(out, tally, focus && focus->kind == MvrObject::FocusPoint, QStringLiteral("export keeps the focus point"));
+    mvrTestModesCheck(out, tally, focus && focus->kind == MvrObject::FocusPoint,
+                      QStringLiteral("export keeps the focus point"));
 }
 
 } // namespace
@@ -366,7 +389,8 @@ int runMvrRoundtripTest(const QStringList &)
     const QString moved = dir.filePath(QStringLiteral("synthetic-moved.mvr"));
     mvrTestModesCheck(out, tally,
               mvrTestModesWriteMvr(synthetic, mvrTestModesScene(0), fixtureType)
-                  && mvrTestModesWriteMvr(moved, mvrTestModesScene(500), fixtureType), QStringLiteral("synthetic scenes written"));
+                  && mvrTestModesWriteMvr(moved, mvrTestModesScene(500), fixtureType),
+        QStringLiteral("synthetic scenes written"));
 
     const QString projectPath = dir.filePath(QStringLiteral("roundtrip.VORN"));
     QHash<QString, UniqueId> ids;
@@ -377,7 +401,8 @@ int runMvrRoundtripTest(const QStringList &)
         MvrImportSource importer;
         const ImportOutcome first = mvrTestModesImport(document, store, synthetic, {}, importer);
         mvrTestModesCheck(out, tally, first.ok, QStringLiteral("synthetic scene imported %1").arg(first.error));
-        mvrTestModesCheck(out, tally, document.undoTexts() == QStringList{QStringLiteral("Import MVR")}, QStringLiteral("one undo step"));
+        mvrTestModesCheck(out, tally, document.undoTexts() == QStringList{QStringLiteral("Import MVR")},
+                          QStringLiteral("one undo step"));
         const QHash<QString, SceneObject *> byId = matchExistingMvrObjects(&document);
         for (int i = 1; i <= 3; ++i) {
             SceneObject *fixture = byId.value(QStringLiteral("5F000000-0000-4000-8000-00000000000%1").arg(i));
@@ -394,22 +419,40 @@ int runMvrRoundtripTest(const QStringList &)
                           && attributeValue(fixture, QStringLiteral("address")).toInt() == 101,
                       QStringLiteral("fixture %1 patched at 2.101").arg(i));
         }
-        mvrTestModesCheck(out, tally, byId.contains(QStringLiteral("5F000000-0000-4000-8000-0000000000A1")), QStringLiteral("hoist imported"));
-        mvrTestModesCheck(out, tally, byId.contains(QStringLiteral("5F000000-0000-4000-8000-0000000000F1")), QStringLiteral("focus point imported"));
+        mvrTestModesCheck(out, tally, byId.contains(QStringLiteral("5F000000-0000-4000-8000-0000000000A1")),
+                          QStringLiteral("hoist imported"));
+        SceneObject *left = byId.value(QStringLiteral("5F000000-0000-4000-8000-0000000000B1"));
+        SceneObject *right = byId.value(QStringLiteral("5F000000-0000-4000-8000-0000000000B2"));
+        const QString leftMesh = attributeValue(left, QStringLiteral("MeshAssetId")).toString();
+        mvrTestModesCheck(out, tally,
+                          left && right && left->typeName() == QLatin1String("SceneObject3D") && !leftMesh.isEmpty()
+                              && attributeValue(right, QStringLiteral("MeshAssetId")).toString() == leftMesh,
+                          QStringLiteral("both scenery instances of the symbol show one shared mesh"));
+        mvrTestModesCheck(out, tally,
+                          byId.contains(QStringLiteral("5F000000-0000-4000-8000-000000000001"))
+                              && readMvrRoundTrip(byId.value(QStringLiteral("5F000000-0000-4000-8000-000000000001"))).focus
+                                     == QLatin1String("5F000000-0000-4000-8000-0000000000F1"),
+                          QStringLiteral("fixture 1 keeps its focus point"));
+        mvrTestModesCheck(out, tally, byId.contains(QStringLiteral("5F000000-0000-4000-8000-0000000000F1")),
+                          QStringLiteral("focus point imported"));
         const size_t count = document.objects().size();
         MvrImportSource again;
         mvrTestModesCheck(out, tally, mvrTestModesImport(document, store, synthetic, {}, again).ok
-                                   && document.objects().size() == count && document.undoTexts().size() == 1, QStringLiteral("re-import of the same scene changes nothing"));
+                                   && document.objects().size() == count && document.undoTexts().size() == 1,
+                         QStringLiteral("re-import of the same scene changes nothing"));
         MvrImportSource update;
         mvrTestModesCheck(out, tally, mvrTestModesImport(document, store, moved, {}, update).ok
-                                   && document.objects().size() == count, QStringLiteral("moved scene updates in place"));
+                                   && document.objects().size() == count,
+                         QStringLiteral("moved scene updates in place"));
         SceneObject *first1 = byId.value(QStringLiteral("5F000000-0000-4000-8000-000000000001"));
-        mvrTestModesCheck(out, tally, first1 && std::abs(first1->worldMatrix()[3].x - 15000.0) < 1e-3, QStringLiteral("moved fixture moved"));
+        mvrTestModesCheck(out, tally, first1 && std::abs(first1->worldMatrix()[3].x - 15000.0) < 1e-3,
+                          QStringLiteral("moved fixture moved"));
         mvrTestModesCheck(out, tally, store.save(&document), QStringLiteral("project saved"));
     }
     Document reopened;
     DocumentStore store;
-    mvrTestModesCheck(out, tally, store.open(projectPath) && store.load(&reopened, false, true), QStringLiteral("project reopened"));
+    mvrTestModesCheck(out, tally, store.open(projectPath) && store.load(&reopened, false, true),
+                      QStringLiteral("project reopened"));
     const QHash<QString, SceneObject *> byId = matchExistingMvrObjects(&reopened);
     for (auto it = ids.cbegin(); it != ids.cend(); ++it) {
         SceneObject *object = byId.value(it.key());
@@ -429,7 +472,8 @@ int runMvrRoundtripTest(const QStringList &)
         MvrImportSource importer;
         const bool opened = secondStore.open(dir.filePath(QStringLiteral("second.VORN")));
         const ImportOutcome back = mvrTestModesImport(second, secondStore, exported, {}, importer);
-        mvrTestModesCheck(out, tally, opened && back.ok, QStringLiteral("export-1.mvr imported again %1").arg(back.error));
+        mvrTestModesCheck(out, tally, opened && back.ok,
+                          QStringLiteral("export-1.mvr imported again %1").arg(back.error));
         const QHash<QString, SceneObject *> again = matchExistingMvrObjects(&second);
         for (auto it = byId.cbegin(); it != byId.cend(); ++it) {
             if (ownedMvrUuid(it.value()).isEmpty() || !it.key().startsWith(QLatin1String("5F000000")))
@@ -449,7 +493,8 @@ int runMvrRoundtripTest(const QStringList &)
         SceneObject *copy = original->clone(&reopened);
         reopened.commitTransaction();
         const QString withCopy = dir.filePath(QStringLiteral("export-with-copy.mvr"));
-        mvrTestModesCheck(out, tally, copy && mvrTestModesExport(reopened, store, withCopy).ok, QStringLiteral("export-with-copy.mvr written"));
+        mvrTestModesCheck(out, tally, copy && mvrTestModesExport(reopened, store, withCopy).ok,
+                          QStringLiteral("export-with-copy.mvr written"));
         MvrArchive archive;
         MvrScene scene;
         QSet<QString> uuids;
@@ -462,7 +507,8 @@ int runMvrRoundtripTest(const QStringList &)
             distinct &= !object->uuid.isEmpty() && !uuids.contains(object->uuid);
             uuids.insert(object->uuid);
         }
-        mvrTestModesCheck(out, tally, distinct && fixtures == 4 && uuids.contains(QStringLiteral("5F000000-0000-4000-8000-000000000001")), QStringLiteral("the copy is a fourth fixture with an MVR ID of its own"));
+        mvrTestModesCheck(out, tally, distinct && fixtures == 4 && uuids.contains(QStringLiteral("5F000000-0000-4000-8000-000000000001")),
+                          QStringLiteral("the copy is a fourth fixture with an MVR ID of its own"));
     }
     if (tally.passed) {
         out << "mvr-roundtrip-test: PASS\n";
