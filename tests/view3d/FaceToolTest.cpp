@@ -122,8 +122,8 @@ TEST_F(FaceTool, TypedPushOfTheTopGrowsTheVolumeByAreaTimesDistance)
     type(QStringLiteral("750"));
     EXPECT_TRUE(viewport->readoutText().startsWith(QStringLiteral("h "))) << viewport->readoutText().toStdString();
     QTest::keyClick(window(), Qt::Key_Return);
+    EXPECT_FALSE(viewport->faceDragActive()) << "Enter commits with the button still held";
     QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, top + QPoint(0, -12));
-    EXPECT_FALSE(viewport->faceDragActive());
 
     const double distance = typedLength(QStringLiteral("750"));
     EXPECT_DOUBLE_EQ(block->extrudeHeightAttribute().get(), 3000.0 + distance);
@@ -150,8 +150,11 @@ TEST_F(FaceTool, TypedPushOfASideWallMovesThatWall)
     ASSERT_TRUE(viewport->faceDragActive());
     QTest::mouseMove(window(), wall + QPoint(8, 0));
     type(QStringLiteral("200"));
-    QTest::keyClick(window(), Qt::Key_Return);
+    // Released while typing: the push waits for Enter.
     QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, wall + QPoint(8, 0));
+    EXPECT_TRUE(viewport->faceDragActive());
+    QTest::keyClick(window(), Qt::Key_Return);
+    EXPECT_FALSE(viewport->faceDragActive());
 
     const double distance = typedLength(QStringLiteral("200"));
     const QRectF r = block->boundingRect();
