@@ -198,6 +198,31 @@ TEST_F(FaceTool, EscapeOrUndoDuringAPushLeavesTheShapeAsItWas)
     }
 }
 
+TEST_F(FaceTool, PressesOnNothingAndTypedTextThatIsNoNumberChangeNothing)
+{
+    use(new PushPullTool());
+    const qsizetype steps = document->undoTexts().size();
+    // Empty ground: no push starts.
+    const QPoint empty(20, 460);
+    QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, empty);
+    EXPECT_FALSE(viewport->faceDragActive());
+    QTest::mouseMove(window(), empty + QPoint(0, -30));
+    QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, empty + QPoint(0, -30));
+    EXPECT_EQ(document->undoTexts().size(), steps);
+    // A press without moving, a lone minus sign and a point typed, Enter:
+    // the height stays as it was.
+    const QPoint top = at({25000, 5000, 3000});
+    hoverTo(top);
+    QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, top);
+    ASSERT_TRUE(viewport->faceDragActive());
+    type(QStringLiteral("-."));
+    QTest::keyClick(window(), Qt::Key_Return);
+    QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, top);
+    EXPECT_FALSE(viewport->faceDragActive());
+    EXPECT_DOUBLE_EQ(block->extrudeHeightAttribute().get(), 3000.0);
+    EXPECT_FALSE(document->hasOpenTransaction());
+}
+
 TEST_F(FaceTool, TheWorkingPlaneGoesToThePressedHeightAndFollowsTheDrag)
 {
     use(new WorkingPlanesTool());
