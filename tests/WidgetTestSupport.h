@@ -104,18 +104,21 @@ inline bool near(const QColor &a, const QColor &b, int tolerance = 2)
         && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
-// Calls act with the first modal widget that appears within timeoutMs (polled
-// from the event loop the code under test runs); *seen tells whether one came.
-// The watch ends by itself after the first modal or the timeout; a test that
-// has seen that nothing came ends it with endWatch.
-inline QPointer<QTimer> whenModal(std::function<void(QWidget *)> act, bool *seen, int timeoutMs = 5000)
+// Calls act with the first modal widget of class T (any widget for QWidget)
+// that appears within timeoutMs (polled from the event loop the code under
+// test runs); *seen tells whether one came. A modal of another class, such as
+// the dialog that opens the awaited message box over itself, is passed over.
+// The watch ends by itself after that modal or the timeout; a test that has
+// seen that nothing came ends it with endWatch.
+template <typename T>
+QPointer<QTimer> whenModalOf(std::function<void(T *)> act, bool *seen, int timeoutMs = 5000)
 {
     *seen = false;
     auto *poll = new QTimer;
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     QObject::connect(poll, &QTimer::timeout, [poll, clock, act, seen, timeoutMs] {
-        QWidget *modal = QApplication::activeModalWidget();
+        auto *modal = qobject_cast<T *>(QApplication::activeModalWidget());
         if (modal && modal->isVisible()) {
             poll->stop();
             *seen = true;
@@ -129,6 +132,11 @@ inline QPointer<QTimer> whenModal(std::function<void(QWidget *)> act, bool *seen
     });
     poll->start(20);
     return poll;
+}
+
+inline QPointer<QTimer> whenModal(std::function<void(QWidget *)> act, bool *seen, int timeoutMs = 5000)
+{
+    return whenModalOf<QWidget>(std::move(act), seen, timeoutMs);
 }
 
 inline void endWatch(const QPointer<QTimer> &watch)

@@ -35,6 +35,19 @@ void dwgDimensionEntitiesFinish(DimensionObject *dimension, const DwgEntityConte
     applyDwgDimensionTextPosition(dimension, c.entity, c.k());
 }
 
+// Inside a block the asset holds a composite (dimension or leader) whole:
+// it and its parts are drawn only through the block's placements. Outside a
+// block the composite is already in the drawing and nothing is handed back.
+SceneObject *dwgDimensionEntitiesOwned(CompositeObject *composite, const DwgEntityContext &c)
+{
+    if (!c.owner)
+        return nullptr;
+    composite->parentAssetLink().set(c.owner);
+    for (SceneObject *part : composite->sceneDescendants())
+        part->parentAssetLink().set(c.owner);
+    return composite;
+}
+
 // The leader lines of a record as scene points; lines too short are left out.
 std::vector<std::vector<glm::dvec3>> dwgDimensionEntitiesLeaderLines(const DwgEntityContext &c, bool multi)
 {
@@ -161,7 +174,7 @@ SceneObject *importDwgDimension(const DwgEntityContext &c, const QString &kind)
         radius->arcPointAttribute().set(arc.x - centre.x, arc.y - centre.y, 0.0);
         radius->leaderLengthAttribute().set(c.number("leaderLen") * c.k());
         dwgDimensionEntitiesFinish(radius, c);
-        return nullptr;
+        return dwgDimensionEntitiesOwned(radius, c);
     }
     const glm::dvec3 p1 = c.point(c.number("x1"), c.number("y1"));
     const glm::dvec3 p2 = c.point(c.number("x2"), c.number("y2"));
@@ -180,7 +193,7 @@ SceneObject *importDwgDimension(const DwgEntityContext &c, const QString &kind)
     if (kind == QLatin1String("DIMENSION_LINEAR"))
         linear->dimLineAngleAttribute().set(-c.number("dimRotationRad"));
     dwgDimensionEntitiesFinish(linear, c);
-    return nullptr;
+    return dwgDimensionEntitiesOwned(linear, c);
 }
 
 SceneObject *importDwgLeader(const DwgEntityContext &c, bool multi)
@@ -230,17 +243,12 @@ SceneObject *importDwgLeader(const DwgEntityContext &c, bool multi)
             text->textColorAttribute().set(dwgPackedColour(style.colour));
         text->strokeFill().fillOpacity.set(0.0);
         text->strokeFill().strokeWidth.set(0.0);
-        if (c.owner)
-            text->parentAssetLink().set(c.owner);
         parts.append(text);
     }
-    // Inside a block the asset holds the parts; elsewhere they are one group.
-    if (c.owner)
-        return parts.front();
     auto *group = c.create<LeaderObject>();
     for (SceneObject *part : parts)
         group->appendChild(part);
-    return nullptr;
+    return dwgDimensionEntitiesOwned(group, c);
 }
 
 } // namespace Vorn

@@ -184,6 +184,14 @@ QStringList DwgImporter::apply(const WorkerResult &drawing, Document *document, 
     qDebug() << "[DwgImporter] apply() JSON parse:" << timings.jsonParseMs << "ms";
     QStringList notes;
 
+    // Every record makes at least one object: room for them all at once
+    // keeps the object list and its index from growing step by step.
+    const QJsonArray blocks = dwgImportApplyArray(root, "assets");
+    qsizetype records = dwgImportApplyArray(root, "entities").size() + blocks.size();
+    for (const QJsonValue &value : blocks)
+        records += dwgImportApplyArray(value.toObject(), "entities").size();
+    document->reserveObjects(qsizetype(document->objects().size()) + records);
+
     document->openTransaction(QStringLiteral("Import DWG"));
     document->beginBulkAdd();
     DocumentObject *previousContainer = document->activeContainer();
@@ -209,7 +217,6 @@ QStringList DwgImporter::apply(const WorkerResult &drawing, Document *document, 
     timings.pass1LayersMs = clock.elapsed();
     qDebug() << "[DwgImporter] Pass 1 (layers\u2192classes):" << timings.pass1LayersMs << "ms";
 
-    const QJsonArray blocks = dwgImportApplyArray(root, "assets");
     for (const QJsonValue &value : blocks) {
         auto *asset = document->createObject<Asset>();
         const QString name = value.toObject().value(QLatin1String("name")).toString();

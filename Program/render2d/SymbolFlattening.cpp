@@ -35,7 +35,7 @@ SymbolItem flattenShape(const SceneObject2D &object, const QTransform &parentTra
     const auto *type = qobject_cast<const ObjectType *>(object.objectTypeLink().target());
     SymbolItem item;
     item.path = std::move(path);
-    item.transform = worldTransform2D(&object) * parentTransform;
+    item.transform = localTransform2D(&object) * parentTransform;
     if (type && style.useClassStrokeColor.get()) {
         item.strokeColor = QColor::fromRgba(QRgb(type->strokeColourAttribute().get()));
     } else if (style.strokeInherited.get()) {
@@ -79,7 +79,7 @@ void flattenText(const TextObject &text, const QTransform &parentTransform, QLis
     item.image = rasterizeSymbolText(text, item.imageRect);
     if (item.image.isNull() || !(item.imageRect.width() > 0.0) || !(item.imageRect.height() > 0.0))
         return;
-    item.transform = worldTransform2D(&text) * parentTransform;
+    item.transform = localTransform2D(&text) * parentTransform;
     item.isImage = true;
     item.fillOpacity = 1.0;
     const StrokeFillAttributes &style = text.strokeFill();
@@ -106,9 +106,11 @@ void flattenSymbolChildren(const std::vector<DocumentObject *> &children, const 
             const QColor own = QColor::fromRgba(QRgb(actor->blockColorAttribute().get()));
             const bool inherit = inheritBlockColor && byBlock;
             const QColor colour = byBlock ? blockColor : own;
-            flattenSymbolChildren(asset->childObjectsAttribute().targets(), worldTransform2D(actor) * parentTransform,
+            flattenSymbolChildren(asset->childObjectsAttribute().targets(), localTransform2D(actor) * parentTransform,
                                   items, colour, inherit, level + 1);
         } else if (auto *group = qobject_cast<SceneGroup *>(child)) {
+            // Members are placed within their group (their own placements are
+            // local): the group's placement is applied here, once.
             flattenSymbolChildren(group->childrenLinks().targets(), localTransform2D(group) * parentTransform, items,
                                   blockColor, inheritBlockColor, level + 1);
         } else if (auto *text = qobject_cast<TextObject *>(child)) {

@@ -10,6 +10,9 @@
 #include "ImportTestSupport.h"
 #include "io/DwgExporter.h"
 #include "io/DwgImporter.h"
+#include "ops/DataTagPlacement.h"
+#include "scene/data/Asset.h"
+#include "scene/data/DataTagInstance.h"
 #include "scene/data/ArcObject.h"
 #include "scene/data/CircleObject.h"
 #include "scene/data/ConstructionLineObject.h"
@@ -333,6 +336,101 @@ TEST(DwgExporter, OurImportReadsTheExportBackToTheSceneGeometry)
     near(polyline->pointsAttribute().get().front(), -50, -50);
     ASSERT_FALSE(polyline->bulgesAttribute().get().empty());
     EXPECT_NEAR(polyline->bulgesAttribute().get().front(), 0.5, 1e-9);
+}
+
+// Two tags of one style, a backing box under a text that hides the box when
+// the tagged object's source file is empty: the tag of the object with one
+// comes out with its box and text, the other without its box; each tag's leader runs
+// from its object's anchor to the tag's edge with the filled arrowhead at the
+// object, as drawn.
+TEST(DwgExporter, TagsLeaveOutTheShapesTheyHideAndDrawTheirLeaders)
+{
+    VornImportTest::ensureGuiApplication();
+    if (!dwgExportEzdxfAvailable())
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    DwgExportScene scene;
+    Vorn::Document &document = scene.document;
+    auto *style = document.createObject<Vorn::Asset>();
+    style->isDataTagStyleAttribute().set(true);
+    style->dataTagStyleFormatAttribute().set(1);
+    auto *box = document.createObject<Vorn::RectangleObject>();
+    box->corner1Attribute().set(-300, -100, 0);
+    box->corner2Attribute().set(300, 100, 0);
+    box->strokeFill().strokeWidth.set(2.0);
+    box->strokeFill().fillOpacity.set(0.0);
+    auto *label = document.createObject<Vorn::TextObject>();
+    label->topLeftAttribute().set(-250, -50, 0);
+    label->widthAttribute().set(500);
+    label->heightAttribute().set(100);
+    label->fontSizeAttribute().set(1.0);
+    label->richTextAttribute().set(QStringLiteral("<p>{object.SourceFile|empty=shape}</p>"));
+    for (Vorn::SceneObject *member : {static_cast<Vorn::SceneObject *>(box), static_cast<Vorn::SceneObject *>(label)}) {
+        member->parentAssetLink().set(style);
+        document.removeFromContainers(member);
+        style->childObjectsAttribute().append(member);
+    }
+    auto *named = scene.add<Vorn::CircleObject>(0, 0);
+    named->radiusAttribute().set(100);
+    named->sourceFileAttribute().set(QStringLiteral("truss.dxf"));
+    auto *unnamed = scene.add<Vorn::CircleObject>(5000, 0);
+    unnamed->radiusAttribute().set(100);
+    for (Vorn::CircleObject *target : {named, unnamed}) {
+        const glm::dvec3 at = target->locationAttribute().get();
+        Vorn::Ops::PlaceDataTagRequest request;
+        request.style = style;
+        request.target = target;
+        request.attachPoint = QPointF(at.x, at.y);
+        request.tagPosition = QPointF(at.x + 2000, at.y - 1000);
+        ASSERT_NE(Vorn::Ops::placeDataTag(&document, request), nullptr);
+    }
+
+    QTemporaryDir dir;
+    const QString output = dir.filePath(QStringLiteral("tags.dxf"));
+    Vorn::DwgExporter exporter;
+    const Vorn::DwgExporter::ExportResult result =
+        exporter.exportToDxf(scene.model, output, kExportScale, QStringLiteral(VORN_EXPORT_WORKER), nullptr);
+    ASSERT_TRUE(result.ok) << qPrintable(result.error);
+    const QJsonObject read = dwgExportEzdxf(output);
+    EXPECT_TRUE(read.value(QLatin1String("errors")).toArray().isEmpty());
+    const double k = kExportScale;
+    // Drawing-unit boxes of the two tags (their centres at +2000, -1000 from
+    // each object, Y flipped).
+    const QRectF tagBoxes[2] = {QRectF(QPointF(170, 90), QPointF(230, 110)),
+                                QRectF(QPointF(670, 90), QPointF(730, 110))};
+    int boxes[2] = {0, 0};
+    int leaders[2] = {0, 0};
+    int arrows[2] = {0, 0};
+    QStringList texts;
+    for (const QJsonValue &value : read.value(QLatin1String("entities")).toArray()) {
+        const QJsonObject entity = value.toObject();
+        const QString type = entity.value(QLatin1String("type")).toString();
+        const QList<double> p = dwgExportNumbers(entity.value(QLatin1String("p")));
+        if (type == QLatin1String("TEXT"))
+            texts.append(entity.value(QLatin1String("text")).toString());
+        for (int t = 0; t < 2; ++t) {
+            const QPointF anchor(t * 5000 / k, 0.0);
+            if (type == QLatin1String("LWPOLYLINE") && p.size() == 12
+                && tagBoxes[t].adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(QPointF(p[0], p[1])))
+                ++boxes[t];
+            // A leader: two vertices (x, y, bulge), from the anchor to the tag's edge.
+            if (type == QLatin1String("LWPOLYLINE") && p.size() == 6 && std::hypot(p[0] - anchor.x(), p[1] - anchor.y()) < 1e-6) {
+                ++leaders[t];
+                EXPECT_TRUE(tagBoxes[t].adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(QPointF(p[3], p[4])))
+                    << p[3] << ", " << p[4];
+            }
+            if (type == QLatin1String("SOLID") && p.size() >= 6
+                && std::hypot(p[0] - anchor.x(), p[1] - anchor.y()) < 10)
+                ++arrows[t];
+        }
+    }
+    EXPECT_EQ(boxes[0], 1) << "the filled field keeps its tag's box";
+    EXPECT_EQ(boxes[1], 0) << "the empty field hides the other tag's box; texts: "
+                           << qPrintable(texts.join(QLatin1Char('|')));
+    EXPECT_EQ(leaders[0], 1);
+    EXPECT_EQ(leaders[1], 1);
+    EXPECT_EQ(arrows[0], 1);
+    EXPECT_EQ(arrows[1], 1);
+    EXPECT_TRUE(texts.contains(QStringLiteral("truss.dxf"))) << qPrintable(texts.join(QLatin1Char('|')));
 }
 
 TEST(DwgExporter, RefusalsAndWorkerFailuresAreReported)

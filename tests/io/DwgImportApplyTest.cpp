@@ -8,12 +8,15 @@
 #include "ImportTestSupport.h"
 #include "io/DwgImporter.h"
 #include "io/DwgUnits.h"
+#include "render2d/SymbolFlattening.h"
 #include "scene/data/Actor.h"
 #include "scene/data/ArcObject.h"
 #include "scene/data/Asset.h"
 #include "scene/data/CircleObject.h"
 #include "scene/data/DesignLayer.h"
+#include "scene/data/DimensionAlignedObject.h"
 #include "scene/data/Document.h"
+#include "scene/data/LeaderObject.h"
 #include "scene/data/LineObject.h"
 #include "scene/data/ObjectType.h"
 #include "scene/data/PolylineObject.h"
@@ -233,6 +236,63 @@ TEST(DwgImportApply, BadDrawingsGiveAMessageAndNoHalfDrawing)
     }
 }
 
+// A dimension and a leader drawn inside a block belong to the block: they are
+// drawn through each insert, at the insert's place and relative to the
+// block's base point, and nothing of them stays in model space.
+TEST(DwgImportApply, DimensionsAndLeadersInABlockMoveWithItsInserts)
+{
+    VornImportTest::ensureGuiApplication();
+    QTemporaryDir dir;
+    const Vorn::DwgImporter::WorkerResult drawing = DwgApplyTest::read(
+        dir, QStringLiteral("marked.dxf"),
+        DwgApplyTest::dxf(4,
+                          QStringLiteral("0\nBLOCK\n2\nMARKED\n8\n0\n70\n0\n10\n10\n20\n0\n"
+                                         "0\nDIMENSION\n8\n0\n70\n33\n13\n10\n23\n0\n14\n30\n24\n0\n10\n10\n20\n5\n"
+                                         "0\nLEADER\n8\n0\n71\n0\n76\n2\n10\n10\n20\n0\n10\n20\n20\n10\n"
+                                         "0\nENDBLK\n"),
+                          QStringLiteral("0\nINSERT\n2\nMARKED\n8\n0\n10\n100\n20\n50\n")));
+    ASSERT_TRUE(drawing.ok) << qPrintable(drawing.error);
+    Vorn::Document document;
+    Vorn::DwgImporter importer;
+    importer.apply(drawing, &document, 10.0, nullptr, false);
+
+    // Model space holds the insert and nothing else.
+    QList<Vorn::SceneObject *> placed;
+    for (Vorn::SceneObject *object : DwgApplyTest::all<Vorn::SceneObject>(document))
+        if (!object->parentAssetLink().target() && !object->parentGroupLink().target())
+            placed.append(object);
+    ASSERT_EQ(placed.size(), 1);
+    auto *actor = qobject_cast<Vorn::Actor *>(placed.first());
+    ASSERT_NE(actor, nullptr);
+    auto *asset = qobject_cast<Vorn::Asset *>(actor->assetDefLink().target());
+    ASSERT_NE(asset, nullptr);
+    const std::vector<Vorn::DocumentObject *> children = asset->childObjectsAttribute().targets();
+    ASSERT_EQ(children.size(), 2u);
+    auto *dimension = qobject_cast<Vorn::DimensionAlignedObject *>(children[0]);
+    auto *leader = qobject_cast<Vorn::LeaderObject *>(children[1]);
+    ASSERT_TRUE(dimension && leader);
+    // The dimension's middle (20, 0) less the base point (10, 0).
+    DwgApplyTest::near(dimension->locationAttribute().get(), 100, 0);
+    for (Vorn::SceneObject *part : dimension->sceneDescendants() + leader->sceneDescendants())
+        EXPECT_EQ(part->parentAssetLink().target(), asset);
+    EXPECT_EQ(leader->sceneDescendants().size(), 2);
+
+    // Drawn through the insert: the dimension from (100, 50) to (120, 50)
+    // and the leader up to (110, 60), drawing units, Y flipped.
+    QList<Vorn::SymbolItem> items;
+    Vorn::flattenSymbolChildren({actor}, QTransform(), items, QColor(), true, 0);
+    QRectF drawn;
+    for (const Vorn::SymbolItem &item : std::as_const(items))
+        if (!item.isImage)
+            drawn = drawn.united(item.transform.map(item.path).boundingRect());
+    EXPECT_NEAR(drawn.left(), 1000, 15);
+    EXPECT_NEAR(drawn.right(), 1200, 15);
+    EXPECT_NEAR(drawn.top(), -600, 15);
+    EXPECT_NEAR(drawn.bottom(), -500, 15);
+    document.undo();
+    EXPECT_TRUE(DwgApplyTest::all<Vorn::SceneObject>(document).isEmpty());
+}
+
 // How many top-level objects a record makes under the conversion rules: one
 // for every kind that converts, none for records too thin to draw.
 int dwgApplyTopLevelObjects(const QJsonObject &record, double scale)
@@ -274,8 +334,7 @@ int dwgApplyTopLevelObjects(const QJsonObject &record, double scale)
 
 // Every drawing of LibreCAD's part library goes through the worker and the
 // apply step: one undo step, and every model-space record that converts is
-// one object outside the blocks (dimensions and leaders hold their parts). A
-// dimension inside a block is not placed in the block, so it counts too.
+// one object outside the blocks (dimensions and leaders hold their parts).
 TEST(DwgImportApply, EveryLibreCadDrawingAppliesInOneStep)
 {
     VornImportTest::ensureGuiApplication();
@@ -300,13 +359,6 @@ TEST(DwgImportApply, EveryLibreCadDrawingAppliesInOneStep)
         int expected = 0;
         for (const QJsonValue &entity : root.value(QLatin1String("entities")).toArray())
             expected += dwgApplyTopLevelObjects(entity.toObject(), scale);
-        for (const QJsonValue &block : root.value(QLatin1String("assets")).toArray()) {
-            for (const QJsonValue &entity : block.toObject().value(QLatin1String("entities")).toArray())
-                expected += entity.toObject().value(QLatin1String("type")).toString().startsWith(
-                                QLatin1String("DIMENSION_"))
-                                ? 1
-                                : 0;
-        }
         int placed = 0;
         for (Vorn::SceneObject *object : DwgApplyTest::all<Vorn::SceneObject>(document))
             placed += object->parentAssetLink().target() || object->parentGroupLink().target() ? 0 : 1;

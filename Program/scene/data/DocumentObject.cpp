@@ -1,12 +1,17 @@
 #include "scene/data/DocumentObject.h"
 
+#include "scene/data/LinkGuard.h"
+
 #include "scene/data/EditableAttribute.h"
 #include "scene/data/LinkAttributes.h"
 #include "scene/data/SharedSchema.h"
 
 #include <QDateTime>
+#include <QRandomGenerator>
 #include <QThread>
+#include <QUuid>
 
+#include <array>
 #include <utility>
 
 namespace Vorn {
@@ -18,6 +23,24 @@ bool &documentObjectIdKnown()
 {
     static thread_local bool known = false;
     return known;
+}
+
+// A new random (version 4) id. Asking the system's random source for every
+// id costs more than the rest of making a small object (an import makes a
+// million at a time); a per-thread generator seeded once from that source
+// gives ids just as unlikely to meet.
+UniqueId documentObjectNewId()
+{
+    static thread_local QRandomGenerator64 source = [] {
+        std::array<quint32, 8> seed{};
+        QRandomGenerator::system()->fillRange(seed.data(), qsizetype(seed.size()));
+        return QRandomGenerator64(seed.data(), qsizetype(seed.size()));
+    }();
+    const quint64 high = source.generate64();
+    const quint64 low = source.generate64();
+    return UniqueId(QUuid(uint(high >> 32), ushort(high >> 16), ushort((high & 0x0FFFu) | 0x4000u),
+                          uchar(((low >> 56) & 0x3Fu) | 0x80u), uchar(low >> 48), uchar(low >> 40), uchar(low >> 32),
+                          uchar(low >> 24), uchar(low >> 16), uchar(low >> 8), uchar(low)));
 }
 
 // The shared schema whose definitions applySchema is applying on this thread
@@ -38,7 +61,7 @@ DocumentObject::KnownIdScope::~KnownIdScope()
 
 DocumentObject::DocumentObject(QObject *parent)
     : QObject(parent)
-    , m_id(std::exchange(documentObjectIdKnown(), false) ? UniqueId() : UniqueId::create())
+    , m_id(std::exchange(documentObjectIdKnown(), false) ? UniqueId() : documentObjectNewId())
 {
     setContainerObject(this);
     registerAttribute(&m_label, QStringLiteral("Label"));
@@ -48,6 +71,8 @@ DocumentObject::DocumentObject(QObject *parent)
 
 DocumentObject::~DocumentObject()
 {
+    if (LinkGuard *guard = m_linkGuard.load(std::memory_order_acquire))
+        guard->objectGone();
     for (Attribute *attr : m_dynamicAttributes)
         delete attr;
 }

@@ -6,7 +6,9 @@
 
 #include "app/services/GridSettings.h"
 #include "diagnostics/Lifecycle.h"
+#include "render2d/canvas/AlignDistributePreview.h"
 #include "render2d/canvas/Canvas2DView.h"
+#include "render2d/canvas/DuplicateArrayPreview.h"
 #include "scene/data/Document.h"
 #include "scene/data/EquipmentObject.h"
 #include "scene/data/SceneObject3D.h"
@@ -20,6 +22,7 @@
 #include "ui/kit/ThemeManager.h"
 #include "view3d/assets/BalsamCache.h"
 #include "view3d/assets/ModelBounds.h"
+#include "view3d/scene/RenderFrameGuard.h"
 #include "view3d/scene/AssetInstanceTable.h"
 #include "view3d/scene/Environment3D.h"
 #include "view3d/scene/MeshModelList.h"
@@ -88,6 +91,10 @@ Viewport3D::Viewport3D(QWidget *parent)
     buildInputBindings();
 
     registerViewport3DQmlTypes();
+    connect(AlignDistributePreview::instance(), &AlignDistributePreview::changed, this,
+            &Viewport3D::rebuildTransformPreview);
+    connect(DuplicateArrayPreview::instance(), &DuplicateArrayPreview::changed, this,
+            &Viewport3D::rebuildTransformPreview);
     meshModels = new MeshModelList(this);
     qWarning("[Viewport3D] BUILD MARKER R4 — mesh-model channel active");
 
@@ -105,6 +112,7 @@ Viewport3D::Viewport3D(QWidget *parent)
     quickView->setResizeMode(QQuickView::SizeRootObjectToView);
     quickView->setColor(backgroundColor());
     quickView->rootContext()->setContextProperty(QStringLiteral("viewport"), this);
+    frameGuard = new RenderFrameGuard(quickView, this);
 
     const QString folder = qEnvironmentVariable("VORN_QUICK3D_SRC").trimmed();
     const bool fromFolder = !folder.isEmpty() && QFileInfo::exists(folder + QStringLiteral("/Viewport3DScene.qml"));
@@ -225,6 +233,7 @@ void Viewport3D::resolveSceneItems()
     geomAlignPreviewFill = find(QStringLiteral("geomAlignPreviewFill"));
     geomAlignPreview = find(QStringLiteral("geomAlignPreview"));
     geomNumberingPreview = find(QStringLiteral("geomNumberingPreview"));
+    rebuildTransformPreview();
     rigBraceInstanceTableItem = root->findChild<AssetInstanceTable *>(QStringLiteral("rigBraceInstanceTable"));
     if (!geomFillsOpaque[0] || !geomEdges[0])
         qWarning("[Viewport3D] scene geometry items not found — 3D view will be empty");
@@ -299,6 +308,9 @@ void Viewport3D::setDocument(Document *newDocument)
     cancelInteractiveEdits();
     clearFaceHover();
     pendingPlacementId = UniqueId();
+    // A ghost names an asset of the document it was made for.
+    if (dragGhost.active)
+        clearDragGhost();
     clearAcquiredPoints();
     releaseKeyFilter();
     axisLock = -1;
@@ -348,6 +360,8 @@ void Viewport3D::setDocument(Document *newDocument)
             // left to roll back.
             if (faceDragActiveValue && qobject_cast<PushPullTool *>(activeTool) && !document->hasOpenTransaction())
                 faceCancel();
+            if (reshapeGesture.stepOpen && !document->hasOpenTransaction())
+                reshapeCancel();
         }));
         documentConnections.append(connect(document, &Document::undone, this, &Viewport3D::scheduleRebuild));
         documentConnections.append(connect(document, &Document::redone, this, &Viewport3D::scheduleRebuild));
@@ -454,6 +468,8 @@ void Viewport3D::setActiveTool(Tool *tool)
 {
     if (tool == activeTool)
         return;
+    if (reshapeGesture.armed())
+        reshapeCancel();
     if (gizmoDragState.active())
         gizmoDragState.cancel(document);
     if (faceDragActiveValue)
@@ -853,6 +869,7 @@ Viewport3DBakeSettings Viewport3D::bakeSettings() const
     settings.effectsEnabled = effectsEnabledValue;
     settings.renderMode = renderMode;
     settings.closedMeshes = const_cast<QHash<quint64, ClosedMeshFlags> *>(&closedMeshes);
+    settings.instancedChildren = instancedChords.isEmpty() ? nullptr : &instancedChords;
     return settings;
 }
 

@@ -7,7 +7,9 @@
 #include "view3d/host/Viewport3DObjectDirt.h"
 #include "view3d/host/Viewport3DObjectIndex.h"
 #include "view3d/interaction/FaceHit.h"
+#include "view3d/interaction/DragGhost.h"
 #include "view3d/interaction/GizmoDrag.h"
+#include "view3d/interaction/ReshapeGesture.h"
 #include "view3d/interaction/SnapRecords3D.h"
 #include "view3d/interaction/WorkPlaneFrame.h"
 #include "view3d/scene/Boolean3DPlan.h"
@@ -66,12 +68,14 @@ class MeshModelList;
 class EdgeQuadAccum;
 class MeshBuffer3D;
 class Renderable2D;
+class RenderFrameGuard;
 class SceneGroup;
 class SceneGeometry3D;
 class SceneObject;
 class SceneObject2D;
 class SceneObject3D;
 class SoftGoodsObject;
+class RigMemberCache;
 class TextAtlas;
 class TextPageGeometry;
 class TextPageTexture;
@@ -486,6 +490,9 @@ public:
     // (Viewport3DMeshInstancing.cpp); fills suppressedMeshes; the next free
     // slot.
     int appendMeshInstanceGroups(int k, QVariantList &groups);
+    // setInstancedChords: the truss meshes now drawn from instance tables;
+    // the renderables of those that changed sides are baked again.
+    void setInstancedChords(QSet<UniqueId> chords, QHash<UniqueId, UniqueId> renderables);
     // plainVertexMesh: the object when it is a shown plain vertex mesh that the
     // vertex-mesh pass bakes (no model asset, not a composite's part), else null.
     [[nodiscard]] SceneObject3D *plainVertexMesh(DocumentObject *object) const;
@@ -532,8 +539,16 @@ public:
     [[nodiscard]] bool faceToolActive() const;
     // A face push or working-plane drag under way.
     [[nodiscard]] bool faceDragActive() const { return faceDragActiveValue; }
-    // A reshape grip drag under way (none are run here yet).
-    [[nodiscard]] bool reshapeGestureArmed() const { return false; }
+    [[nodiscard]] bool reshapeGestureArmed() const { return reshapeGesture.armed(); }
+    // ---- Reshape gestures (Viewport3DReshapeGestures.cpp)
+    // removeHoveredVertex: removes the base vertex under the pointer as one
+    // step "Remove Vertex"; false when there is none that may go.
+    bool removeHoveredVertex();
+    // moveConnectionPoint: one step of a connection point drag along the
+    // world ray; with commit the end is also hung on the host found.
+    void moveConnectionPoint(const glm::dvec3 &origin, const glm::dvec3 &direction, bool commit);
+    [[nodiscard]] const ReshapeGesture &reshapeGestureState() const { return reshapeGesture; }
+    [[nodiscard]] const DragGhost &dragGhostState() const { return dragGhost; }
     // drawToolActive: the active tool is a drawing tool (placement tools
     // included) or the freehand tool (Viewport3DDrawTools.cpp).
     [[nodiscard]] bool drawToolActive() const;
@@ -558,8 +573,14 @@ public:
     [[nodiscard]] bool effectsEnabled() const { return effectsEnabledValue; }
     [[nodiscard]] bool captureMode() const { return captureModeValue; }
     [[nodiscard]] bool cameraEditMode() const { return cameraEditModeValue; }
-    [[nodiscard]] bool originToolActive() const { return false; }
-    [[nodiscard]] int originMode() const { return 0; }
+    // ---- Origin tool (Viewport3DOriginTool.cpp)
+    [[nodiscard]] bool originToolActive() const;
+    [[nodiscard]] int originMode() const;
+    // originTarget: the single selected scene object, else null.
+    [[nodiscard]] SceneObject *originTarget() const;
+    // originTargetBounds: the world box of the 3D geometry at or below the
+    // object (mesh points, else the boxes of its models); false when none.
+    bool originTargetBounds(SceneObject *object, glm::dvec3 *minimum, glm::dvec3 *maximum) const;
 
     void setReadout(const QString &text, const QPointF &position);
     void clearReadout();
@@ -809,6 +830,30 @@ private:
     // textEditorEvent: the in-place editor's own events (Escape, focus loss).
     bool textEditorEvent(QObject *watched, QEvent *event);
 
+    // ---- Quick duplicate (Viewport3DQuickDuplicate.cpp)
+public:
+    // quickDuplicate: every selected object copied once beside itself as one
+    // step "Duplicate", the copies selected.
+    void quickDuplicate();
+    // rebuildTransformPreview: the pending align or duplicate-array ghosts
+    // in their two geometries (Viewport3DTransformPreview.cpp).
+    void rebuildTransformPreview();
+
+private:
+    // ---- Placement ghost (Viewport3DDragGhost.cpp)
+    void clearDragGhost();
+    // buildDragGhostMeshes: the model triangles of a dragged fixture asset;
+    // none for anything else or a fixture that cannot be read.
+    void buildDragGhostMeshes(const QString &symbolId);
+    // rebuildDragGhostGeometry: the ghost written into its two geometries, or
+    // both cleared when no ghost is shown.
+    void rebuildDragGhostGeometry();
+
+    // ---- Reshape gesture helpers (Viewport3DReshapeGestures.cpp)
+    void reshapeRebuildThrottled();
+    void endReshapeGesture(bool keepDropTarget);
+    RigMemberCache &rigMemberCache();
+
     // ---- Drawing helpers (Viewport3DDrawTools.cpp)
     enum class DrawEventType { Press, Release, DoubleClick, Move };
     // DrawEvent: one pointer event of a drawing tool as the scene gave it.
@@ -853,6 +898,9 @@ private:
 public:
     // ---- State shared by the files of the class
     QQuickView *quickView = nullptr;
+    // Whether the view's window is preparing a frame (chunks are then copied
+    // before they are written over).
+    RenderFrameGuard *frameGuard = nullptr;
     QWidget *viewContainer = nullptr;
     QUrl sceneUrl;
     QFileSystemWatcher *reloadWatcher = nullptr;
@@ -987,6 +1035,10 @@ public:
     // Instancing.
     QSet<UniqueId> suppressedActors;
     QSet<UniqueId> suppressedMeshes;
+    // The truss meshes (3D halves of rig members) drawn from instance
+    // tables, each with the renderable that would otherwise bake it.
+    QSet<UniqueId> instancedChords;
+    QHash<UniqueId, UniqueId> instancedChordRenderables;
     QList<AssetInstanceSlot> instanceSlots;
     QVariantList assetInstanceGroupList;
     bool rigBracesTranslucentValue = false;
@@ -1035,6 +1087,9 @@ public:
     QString reshapeHotGrip;
     UniqueId reshapeTargetId;
     std::vector<RigConnectionPoint> reshapeConnectionPoints;
+    ReshapeGesture reshapeGesture;
+    DragGhost dragGhost;
+    RigMemberCache *rigCache = nullptr;
 
     // Working plane and snap geometry.
     WorkPlaneFrame workPlane;

@@ -303,6 +303,18 @@ bool Viewport3D::eventFilter(QObject *watched, QEvent *event)
         }
     }
 
+    if (keyFilterInstalled && reshapeGesture.armed()) {
+        if (type == QEvent::ShortcutOverride && isCancelKey(key)) {
+            event->accept();
+            return true;
+        }
+        if ((type == QEvent::KeyPress && isCancelKey(key))
+            || (type == QEvent::MouseButtonPress && isCancelMouse(static_cast<QMouseEvent *>(event)))) {
+            reshapeCancel();
+            return true;
+        }
+    }
+
     if (flyActive && key) {
         const bool flyKey =
             isFlyMoveKey(key);
@@ -450,7 +462,10 @@ bool Viewport3D::eventFilter(QObject *watched, QEvent *event)
         exitContainerEdit();
         return true;
     }
-    if (inputBindings.matchesKey(ActionDelete, key) && canvasView && document && !gizmoDragState.active()) {
+    if (inputBindings.matchesKey(ActionDelete, key) && canvasView && document && !gizmoDragState.active()
+        && !reshapeGesture.armed() && !faceDragActive()) {
+        if (reshapeOffered && removeHoveredVertex())
+            return true;
         if (canvasView->deleteSelection())
             return true;
     }

@@ -157,10 +157,14 @@ void Viewport3D::bakeSelectionOutline(const QSet<UniqueId> &selectedIds, EdgeQua
         const auto found = bakeCache->renderableEntries.find(id);
         Viewport3DBakeEntry scratch;
         const Viewport3DBakeEntry *entry = nullptr;
-        if (found != bakeCache->renderableEntries.end()) {
+        if (found != bakeCache->renderableEntries.end() && !found->second.drawnByInstances) {
             entry = &found->second;
         } else if (renderableInRange(*r)) {
-            bakeRenderable3D(settings, document, id, *r, scratch);
+            // A truss piece drawn by an instance table is baked whole for
+            // its outline.
+            Viewport3DBakeSettings whole = settings;
+            whole.instancedChildren = nullptr;
+            bakeRenderable3D(whole, document, id, *r, scratch);
             entry = &scratch;
         }
         if (entry)
@@ -397,6 +401,8 @@ void Viewport3D::cancelInteractiveEdits()
         gizmoCancel();
     if (faceDragActiveValue)
         faceCancel();
+    if (reshapeGesture.armed())
+        reshapeCancel();
 }
 
 QPointF Viewport3D::warpCursorTo(int globalX, int globalY)

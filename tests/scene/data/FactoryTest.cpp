@@ -12,7 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include <algorithm>
+#include <thread>
+#include <vector>
 
 namespace Vorn {
 namespace {
@@ -68,6 +72,36 @@ TEST(FactoryTest, CreatesFreshParentlessObjects)
     EXPECT_FALSE(first->id().isNull());
     EXPECT_EQ(first->parent(), nullptr);
     EXPECT_EQ(first->document(), nullptr);
+}
+
+// Objects made at once on several threads (a load, an import) get ids that
+// are random version-4 uuids, every one different, and read back from text.
+TEST(FactoryTest, FreshIdsAreDistinctRandomUuidsOnEveryThread)
+{
+    Testing::registerTestTypes();
+    constexpr int kPerThread = 20000;
+    std::vector<std::vector<UniqueId>> made(3);
+    const auto make = [&made](size_t slot) {
+        for (int i = 0; i < kPerThread; ++i) {
+            std::unique_ptr<DocumentObject> object(DocumentObjectFactory::create(Testing::kTestItemType));
+            made[slot].push_back(object->id());
+        }
+    };
+    std::thread first(make, 1);
+    std::thread second(make, 2);
+    make(0);
+    first.join();
+    second.join();
+    QSet<UniqueId> seen;
+    for (const std::vector<UniqueId> &ids : made) {
+        for (const UniqueId &id : ids) {
+            ASSERT_EQ(id.toUuid().version(), QUuid::Random) << qPrintable(id.toString());
+            ASSERT_EQ(id.toUuid().variant(), QUuid::DCE) << qPrintable(id.toString());
+            ASSERT_EQ(UniqueId::fromString(id.toString()), id);
+            seen.insert(id);
+        }
+    }
+    EXPECT_EQ(seen.size(), 3 * kPerThread);
 }
 
 TEST(FactoryTest, UnknownAndWrongCaseNamesGiveNullAndOneWarning)

@@ -1001,6 +1001,21 @@ Item {
                     return
                 }
             }
+            if (viewport.reshapeActive && !viewport.selectHasModifier(mouse.modifiers)) {
+                var rg = reshapeLayer.childAt(mouse.x, mouse.y)
+                if (rg && rg.objectName.indexOf("reshape:") === 0) {
+                    viewport.reshapePress(rg.objectName, ray.o.x, ray.o.y, ray.o.z, ray.d.x, ray.d.y, ray.d.z, mouse.x, mouse.y)
+                    dragMode = "reshape"
+                    return
+                }
+            }
+            if (viewport.originToolActive) {
+                var op = view3d.pick(mouse.x, mouse.y)
+                viewport.originPick(op.objectHit !== null, op.scenePosition, ray.o, ray.d, root.wpp,
+                                    op.objectHit ? meshObjectIdFor(op.objectHit) : "")
+                dragMode = "origin"
+                return
+            }
             if (viewport.drawToolActive) {
                 var dp = view3d.pick(mouse.x, mouse.y)
                 viewport.drawPress(dp.objectHit !== null, dp.scenePosition, dp.sceneNormal, ray.o, ray.d,
@@ -1046,6 +1061,9 @@ Item {
             } else if (dragMode === "face") {
                 ray = rayAtD(mouse.x, mouse.y)
                 viewport.faceDrag(ray.o, ray.d, root.wpp, mouse.x, mouse.y)
+            } else if (dragMode === "reshape") {
+                ray = rayAtD(mouse.x, mouse.y)
+                viewport.reshapeDrag(ray.o.x, ray.o.y, ray.o.z, ray.d.x, ray.d.y, ray.d.z, root.wpp, mouse.x, mouse.y)
             } else if (dragMode === "gizmo") {
                 ray = rayAtD(mouse.x, mouse.y)
                 viewport.gizmoDrag(ray.o.x, ray.o.y, ray.o.z, ray.d.x, ray.d.y, ray.d.z, root.wpp, mouse.x, mouse.y)
@@ -1130,6 +1148,8 @@ Item {
                                      mouse.x, mouse.y)
             } else if (dragMode === "face") {
                 viewport.faceRelease()
+            } else if (dragMode === "reshape") {
+                viewport.reshapeRelease()
             } else if (dragMode === "gizmo") {
                 viewport.gizmoRelease()
             } else if (dragMode === "move") {
@@ -1169,6 +1189,8 @@ Item {
                 viewport.gizmoCancel()
             } else if (dragMode === "face") {
                 viewport.faceCancel()
+            } else if (dragMode === "reshape") {
+                viewport.reshapeCancel()
             }
             if (dragMode === "orbit" || dragMode === "pan") {
                 midReleasePending = true
@@ -1187,6 +1209,14 @@ Item {
                 return
             }
             var ray = rayAt(mouse.x, mouse.y)
+            if (viewport.reshapeActive) {
+                var eg = reshapeLayer.childAt(mouse.x, mouse.y)
+                if (eg && eg.objectName.indexOf("reshape:e:") === 0) {
+                    var rd = rayAtD(mouse.x, mouse.y)
+                    viewport.reshapeInsert(eg.objectName, rd.o.x, rd.o.y, rd.o.z, rd.d.x, rd.d.y, rd.d.z)
+                    return
+                }
+            }
             if (viewport.drawToolActive) {
                 viewport.drawDoubleClick(ray.o, ray.d, mouse.modifiers, root.wpp, mouse.x, mouse.y)
                 return
@@ -1460,5 +1490,14 @@ Item {
                 }
             }
         }
+    }
+
+    OriginToolPanel {
+        host: viewport
+        visible: viewport ? (viewport.originToolActive && !root.captureMode && !root.cameraEditMode) : false
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.margins: 12
+        z: 950
     }
 }
