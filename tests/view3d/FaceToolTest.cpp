@@ -122,8 +122,8 @@ TEST_F(FaceTool, TypedPushOfTheTopGrowsTheVolumeByAreaTimesDistance)
     type(QStringLiteral("750"));
     EXPECT_TRUE(viewport->readoutText().startsWith(QStringLiteral("h "))) << viewport->readoutText().toStdString();
     QTest::keyClick(window(), Qt::Key_Return);
+    EXPECT_FALSE(viewport->faceDragActive()) << "Enter commits with the button still held";
     QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, top + QPoint(0, -12));
-    EXPECT_FALSE(viewport->faceDragActive());
 
     const double distance = typedLength(QStringLiteral("750"));
     EXPECT_DOUBLE_EQ(block->extrudeHeightAttribute().get(), 3000.0 + distance);
@@ -150,8 +150,11 @@ TEST_F(FaceTool, TypedPushOfASideWallMovesThatWall)
     ASSERT_TRUE(viewport->faceDragActive());
     QTest::mouseMove(window(), wall + QPoint(8, 0));
     type(QStringLiteral("200"));
-    QTest::keyClick(window(), Qt::Key_Return);
+    // Released while typing: the push waits for Enter.
     QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, wall + QPoint(8, 0));
+    EXPECT_TRUE(viewport->faceDragActive());
+    QTest::keyClick(window(), Qt::Key_Return);
+    EXPECT_FALSE(viewport->faceDragActive());
 
     const double distance = typedLength(QStringLiteral("200"));
     const QRectF r = block->boundingRect();
@@ -193,6 +196,31 @@ TEST_F(FaceTool, EscapeOrUndoDuringAPushLeavesTheShapeAsItWas)
         EXPECT_FALSE(document->hasOpenTransaction());
         EXPECT_TRUE(viewport->readoutText().isEmpty());
     }
+}
+
+TEST_F(FaceTool, PressesOnNothingAndTypedTextThatIsNoNumberChangeNothing)
+{
+    use(new PushPullTool());
+    const qsizetype steps = document->undoTexts().size();
+    // Empty ground: no push starts.
+    const QPoint empty(20, 460);
+    QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, empty);
+    EXPECT_FALSE(viewport->faceDragActive());
+    QTest::mouseMove(window(), empty + QPoint(0, -30));
+    QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, empty + QPoint(0, -30));
+    EXPECT_EQ(document->undoTexts().size(), steps);
+    // A press without moving, a lone minus sign and a point typed, Enter:
+    // the height stays as it was.
+    const QPoint top = at({25000, 5000, 3000});
+    hoverTo(top);
+    QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, top);
+    ASSERT_TRUE(viewport->faceDragActive());
+    type(QStringLiteral("-."));
+    QTest::keyClick(window(), Qt::Key_Return);
+    QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, top);
+    EXPECT_FALSE(viewport->faceDragActive());
+    EXPECT_DOUBLE_EQ(block->extrudeHeightAttribute().get(), 3000.0);
+    EXPECT_FALSE(document->hasOpenTransaction());
 }
 
 TEST_F(FaceTool, TheWorkingPlaneGoesToThePressedHeightAndFollowsTheDrag)

@@ -206,7 +206,8 @@ bool Viewport3D::faceTypedKey(QKeyEvent *event)
     if (!faceDragActiveValue || !push || !event)
         return false;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        faceReleaseDeferred = false;
+        // Enter commits now, typed input or not.
+        faceReleaseDeferred = true;
         faceRelease();
         return true;
     }

@@ -992,15 +992,6 @@ Item {
                     return
                 }
             }
-            if (viewport.faceToolActive) {
-                var fp = view3d.pick(mouse.x, mouse.y)
-                if (fp.objectHit !== null) {
-                    viewport.facePress(fp.scenePosition, fp.sceneNormal, ray.o, ray.d, root.wpp, mouse.modifiers,
-                                       mouse.x, mouse.y)
-                    dragMode = "face"
-                    return
-                }
-            }
             if (viewport.reshapeActive && !viewport.selectHasModifier(mouse.modifiers)) {
                 var rg = reshapeLayer.childAt(mouse.x, mouse.y)
                 if (rg && rg.objectName.indexOf("reshape:") === 0) {
@@ -1015,6 +1006,15 @@ Item {
                                     op.objectHit ? meshObjectIdFor(op.objectHit) : "")
                 dragMode = "origin"
                 return
+            }
+            if (viewport.faceToolActive) {
+                var fp = view3d.pick(mouse.x, mouse.y)
+                if (fp.objectHit !== null) {
+                    viewport.facePress(fp.scenePosition, fp.sceneNormal, ray.o, ray.d, root.wpp, mouse.modifiers,
+                                       mouse.x, mouse.y)
+                    dragMode = "face"
+                    return
+                }
             }
             if (viewport.drawToolActive) {
                 var dp = view3d.pick(mouse.x, mouse.y)
