@@ -9,6 +9,7 @@
 #include "io/DwgExporter.h"
 #include "io/DwgImporter.h"
 #include "io/DwgUnits.h"
+#include "render2d/canvas/Canvas2DView.h"
 #include "scene/data/Document.h"
 #include "scene/data/GeneralSceneDescription.h"
 
@@ -47,27 +48,16 @@ int dwgExportModeRun(const QStringList &arguments)
     }
     double scale = 0.0;
     bool scaleGiven = false;
-    const qsizetype scaleAt = rest.indexOf(QLatin1String("--scale"));
-    if (scaleAt >= 0) {
-        if (scaleAt + 1 >= rest.size()) {
-            dwgExportModeError(kUsage);
-            return kDwgExportModeUsage;
-        }
-        bool number = false;
-        scale = rest.at(scaleAt + 1).toDouble(&number);
-        if (!number || !(scale > 0.0)) {
-            dwgExportModeError("--scale must be a positive number\n");
-            return kDwgExportModeUsage;
-        }
-        scaleGiven = true;
-    }
+    if (const int refused = headlessScaleOption(rest, kUsage, &scale, &scaleGiven))
+        return refused;
     return runExportDxf(rest.at(0), rest.at(1), scale, scaleGiven);
 }
 
-} // namespace
-
-GeneralSceneDescription *scanDwg(Document *document, const QString &inputPath, double scale, bool scaleGiven,
-                                 const QString &label, double *scaleUsed, int *entityCount)
+// The scan behind scanDwg and scanDwgIntoView: with a view, the view shows
+// the new container before the objects arrive, so it follows them.
+GeneralSceneDescription *dwgExportModeScan(Document *document, Canvas2DView *view, const QString &inputPath,
+                                           double scale, bool scaleGiven, const QString &label, double *scaleUsed,
+                                           int *entityCount)
 {
     const QString worker = QCoreApplication::applicationDirPath() + QStringLiteral("/dwg_import_worker.exe");
     DwgImporter importer;
@@ -81,6 +71,10 @@ GeneralSceneDescription *scanDwg(Document *document, const QString &inputPath, d
     model->labelAttribute().set(QStringLiteral("Model"));
     document->addObject(std::move(owned));
     document->setActiveContainer(model);
+    if (view) {
+        view->setDocument(document);
+        view->setCanvas(model);
+    }
     const double used = scaleGiven ? scale : insunitsScale(drawing.insunits);
     if (scaleUsed)
         *scaleUsed = used;
@@ -88,6 +82,42 @@ GeneralSceneDescription *scanDwg(Document *document, const QString &inputPath, d
         *entityCount = drawing.entityCount;
     importer.apply(drawing, document, used, nullptr, false);
     return model;
+}
+
+} // namespace
+
+int headlessScaleOption(const QStringList &arguments, const char *usage, double *scale, bool *given)
+{
+    *given = false;
+    const qsizetype at = arguments.indexOf(QLatin1String("--scale"));
+    if (at < 0)
+        return 0;
+    if (at + 1 >= arguments.size()) {
+        dwgExportModeError(usage);
+        return kDwgExportModeUsage;
+    }
+    bool number = false;
+    *scale = arguments.at(at + 1).toDouble(&number);
+    if (!number || !(*scale > 0.0)) {
+        dwgExportModeError("--scale must be a positive number\n");
+        return kDwgExportModeUsage;
+    }
+    *given = true;
+    return 0;
+}
+
+GeneralSceneDescription *scanDwg(Document *document, const QString &inputPath, double scale, bool scaleGiven,
+                                 const QString &label, double *scaleUsed, int *entityCount)
+{
+    return dwgExportModeScan(document, nullptr, inputPath, scale, scaleGiven, label, scaleUsed, entityCount);
+}
+
+bool scanDwgIntoView(Document *document, Canvas2DView *view, const QString &inputPath, double scale, bool scaleGiven,
+                     double *scaleUsed, int *entityCount)
+{
+    return dwgExportModeScan(document, view, inputPath, scale, scaleGiven, QStringLiteral("export-png"), scaleUsed,
+                             entityCount)
+        != nullptr;
 }
 
 int runExportDxf(const QString &inputPath, const QString &outputPath, double scale, bool scaleGiven)

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/AssetEditorWindow.h"
 #include "app/FileDropRouter.h"
 #include "diagnostics/Lifecycle.h"
 #include "library/UserLibraryStore.h"
@@ -107,6 +108,8 @@ MainWindow::~MainWindow()
     lifecycleLog(QStringLiteral("shutdown: ~MainWindow entered"));
     lifecycleLog(QStringLiteral("shutdown: parked sessions"), QString::number(sessions.size()));
     // The views let go of the documents before they are deleted.
+    if (assetEditorWindow)
+        assetEditorWindow->releaseDocument();
     disconnectAll(documentConnections);
     currentDocument = nullptr;
     Q_EMIT documentChanged(nullptr);

@@ -36,6 +36,7 @@ class Canvas2DPanel;
 class Canvas2DView;
 class CatalogPickerPopup;
 class ContextStrokeFillBar;
+class AssetEditorWindow;
 class DesignWorkbench;
 class DmxPatchPanel;
 class LibraryPanel;
@@ -216,6 +217,7 @@ public:
     ToolboxPanel *toolbox() const { return toolboxPanel; }
     DmxPatchPanel *dmxPatch() const { return dmxPatchPanel; }
     LibraryPanel *library() const { return libraryPanel; }
+    AssetEditorWindow *assetEditor() const { return assetEditorWindow; }
     // Shows the library with the document's item of that id selected.
     void onFindInLibrary(const QString &itemId);
     // Find in Library for the selection: the first selected actor's asset, or
@@ -276,6 +278,10 @@ private Q_SLOTS:
     void onImportModel3d();
     // File > Export > DXF: the active drawing's model space as a DXF file.
     void exportDxf();
+    void onExportMvr();
+    void onExportPdf();
+    void onExportPng();
+    void onExportJpeg();
     void rebuildWindowsMenu();
     void onUndo();
     void onRedo();
@@ -378,6 +384,13 @@ private:
     void placeFixtureGhost(LightingDeviceTool *tool, QPointF worldPos);
     // Before another document, a save or the close: no copy stays on the cursor.
     void endTransientInteractions();
+    // MainWindowExport.cpp
+    void setupExportMenu(QMenu *menu);
+    // The sheet export dialog for a format (0 PDF, 1 PNG, 2 JPEG) over the
+    // paper canvas, which follows the dialog's current sheet.
+    void openSheetExport(int format);
+    // countPhrase: "%1 %2", n with the singular noun for 1, else the plural.
+    static QString countPhrase(int n, const QString &singular, const QString &plural);
     // MainWindowImport.cpp, MainWindowImportResult.cpp
     void setupImportMenu(QMenu *menu);
     // The suffixes of the import drop route that have an importer.
@@ -521,6 +534,12 @@ public Q_SLOTS:
     // a fixture type from a fixture file is placed in the view at once,
     // anything else arms the place-actor tool on the canvas in focus.
     void onActorDoubleClicked(Vorn::Asset *asset);
+    // Opens the asset in the asset editor window (made on first use).
+    void onEditAssetRequested(Vorn::Asset *asset);
+    // Edit Asset in Window: the asset of the first selected actor.
+    void onPopOutAssetEditor();
+    // An empty title block part, one step, opened in the asset editor.
+    void onNewTitleBlockPart();
 
 private:
     void setupRiggingServices();
@@ -549,6 +568,8 @@ private:
     CatalogPickerPopup *trussPicker = nullptr;
     CatalogPickerPopup *speakerPicker = nullptr;
     PlaceActorTool *placeActorTool = nullptr;
+    // Made on first use, kept (hidden when closed) for the window's life.
+    AssetEditorWindow *assetEditorWindow = nullptr;
     QList<QMetaObject::Connection> trussToolConnections;
     QList<QMetaObject::Connection> speakerToolConnections;
     QString unavailableGhostItemId;

@@ -4,6 +4,7 @@
 
 #include "app/MainWindow.h"
 
+#include "app/AssetEditorWindow.h"
 #include "diagnostics/Lifecycle.h"
 #include "render2d/canvas/Canvas2DView.h"
 #include "scene/data/Department.h"
@@ -67,6 +68,9 @@ private:
 void MainWindow::applyDocument(std::unique_ptr<Document> &doc)
 {
     MainWindowApplyTimer timer;
+    // The asset editor works on the drawing being replaced.
+    if (assetEditorWindow)
+        assetEditorWindow->releaseDocument();
     designCanvasPanel->view()->setSelectedObjects({});
     paperCanvasPanel->view()->setSelectedObjects({});
     renderHostCanvas->setDocument(nullptr);

@@ -10,6 +10,7 @@
 #include "io/ImportTrace.h"
 #include "io/Importer.h"
 #include "io/ImporterFactory.h"
+#include "libraryui/LibraryPanel.h"
 #include "render2d/canvas/Canvas2DView.h"
 #include "store/DocumentStore.h"
 #include "ui/kit/FileDialogs.h"
@@ -253,7 +254,13 @@ void MainWindow::importImagePath(const QString &path)
     if (!documentStore)
         return;
     DocumentAssetStore &assets = documentStore->assetStore();
+    const LibraryPanel::DocumentSelection librarySelection =
+        libraryPanel ? libraryPanel->captureDocumentSelection() : LibraryPanel::DocumentSelection();
     const QString id = assets.importImageFile(path, QString());
+    if (!id.isEmpty() && libraryPanel) {
+        libraryPanel->restoreDocumentSelection(librarySelection);
+        libraryPanel->refreshDocumentSource();
+    }
     if (!statusOverlayWidget)
         return;
     if (id.isEmpty()) {

@@ -7,8 +7,11 @@
 
 #include "app/MainWindow.h"
 
+#include "app/TaskProgress.h"
+
 #include "io/ImportTrace.h"
 #include "io/Importer.h"
+#include "libraryui/LibraryPanel.h"
 #include "render2d/canvas/Canvas2DView.h"
 #include "scene/data/Attribute.h"
 #include "scene/data/Document.h"
@@ -31,44 +34,14 @@ namespace Vorn {
 
 namespace {
 
-// The progress state of one apply, shared by the handler and the apply's
-// progress callback.
-struct ImportTaskProgress
-{
-    QPointer<StatusProgressBar> bar;
-    bool enabled = false;
-    double expectedMs = 3000.0;
-    bool started = false;
-    QElapsedTimer sinceUpdate;
-};
-
-// The apply progress callback: begins the bar on the first call, then moves
-// it, letting painting and timers run at most every 250 ms (only a repaint of
-// the bar while the document holds a transaction open).
-void importProgressStep(ImportTaskProgress &progress, const QPointer<Document> &document, const QString &caption,
+// The apply progress callback: only a repaint of the bar while the document
+// holds a transaction open.
+void importProgressStep(TaskProgress &progress, const QPointer<Document> &document, const QString &caption,
                         double fraction, bool force)
 {
     if (!force && document)
         force = document->hasOpenTransaction();
-    if (!progress.enabled || !progress.bar)
-        return;
-    if (!progress.started) {
-        // Another run holds the bar: try again at the next call.
-        if (progress.bar->isActive())
-            return;
-        progress.started = true;
-        progress.bar->begin(caption, progress.expectedMs);
-        progress.sinceUpdate.start();
-        return;
-    }
-    progress.bar->setProgress(caption, fraction);
-    if (progress.sinceUpdate.elapsed() < 250)
-        return;
-    progress.sinceUpdate.restart();
-    if (force)
-        progress.bar->repaint();
-    else
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    taskProgressStep(progress, caption, fraction, force);
 }
 
 // Whether an apply uses the status progress bar (large jobs in a visible
@@ -124,7 +97,7 @@ void MainWindow::handleImportResult(const std::shared_ptr<Importer> &importer, c
     if (review.exec() != QDialog::Accepted || !currentDocument)
         return;
 
-    auto progress = std::make_shared<ImportTaskProgress>();
+    auto progress = std::make_shared<TaskProgress>();
     progress->bar = statusProgressBar;
     qint64 total = 0;
     for (const ImportCountRow &row : std::as_const(report.contents))
@@ -138,9 +111,14 @@ void MainWindow::handleImportResult(const std::shared_ptr<Importer> &importer, c
         importProgressStep(*progress, applyDocument, caption, fraction, force);
     };
 
+    // New assets go into the folder of the document's library shown in the dock.
+    const LibraryPanel::DocumentSelection librarySelection =
+        libraryPanel ? libraryPanel->captureDocumentSelection() : LibraryPanel::DocumentSelection();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ImportOutcome outcome = importer->apply(report, review.optionValues(), context);
     QApplication::restoreOverrideCursor();
+    if (outcome.ok && libraryPanel)
+        libraryPanel->restoreDocumentSelection(librarySelection);
     if (progress->started && progress->bar)
         progress->bar->finish();
     progress->started = false;

@@ -96,6 +96,7 @@ void MainWindow::setupLibraryPanel()
         libraryPanel->refreshDocumentSource();
     });
     connect(libraryPanel, &LibraryPanel::actorDoubleClicked, this, &MainWindow::onActorDoubleClicked);
+    connect(libraryPanel, &LibraryPanel::actorEditRequested, this, &MainWindow::onEditAssetRequested);
     connect(libraryPanel, &LibraryPanel::placementFailed, this, [this](const QString &message) {
         if (statusOverlayWidget)
             statusOverlayWidget->postError(message, 12000, -1, QStringLiteral("asset-placement-failed"));
@@ -116,6 +117,7 @@ void MainWindow::setupLibraryPanel()
                 });
         connect(panel->view(), &Canvas2DView::findInLibraryRequested, this, &MainWindow::onFindInLibrary);
         connect(panel->view(), &Canvas2DView::replaceSymbolRequested, this, &MainWindow::onReplaceSymbolRequested);
+        connect(panel->view(), &Canvas2DView::editAssetRequested, this, &MainWindow::onEditAssetRequested);
     }
     // The 3D view hands on the plan point under the drop.
     if (viewport3D) {

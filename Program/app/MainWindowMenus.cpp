@@ -95,6 +95,7 @@ void MainWindow::setupMenuBar()
     file->addSeparator();
     setupImportMenu(file->addMenu(tr("&Import")));
     QMenu *exportMenu = file->addMenu(tr("&Export"));
+    setupExportMenu(exportMenu);
     exportMenu->addAction(tr("&DXF\u2026"), this, &MainWindow::exportDxf);
     file->addSeparator();
     withStandardKeys(file->addAction(tr("&Quit"), this, &QWidget::close), QKeySequence::Quit);
@@ -140,6 +141,8 @@ void MainWindow::setupMenuBar()
     });
     tools->addSeparator();
     tools->addAction(tr("&DMX Patch"), this, &MainWindow::showDmxPatchPanel);
+    tools->addAction(tr("Edit Asset in &Window\u2026"), this, &MainWindow::onPopOutAssetEditor);
+    tools->addAction(tr("New Title Block &Part\u2026"), this, &MainWindow::onNewTitleBlockPart);
 
     QMenu *view = menus->addMenu(tr("&View"));
     QMenu *themes = view->addMenu(tr("&Theme"));

@@ -102,6 +102,11 @@ void MainWindow::setupRiggingServices()
         return placeFixtureFromResource(document, asset, glm::dvec3(point.x(), point.y(), 0.0), store, nullptr,
                                         nullptr, -1);
     };
+    // The 3D view's drag ghost of a fixture reads its models as they are
+    // stored (a 3DS model is not converted for a preview).
+    canvasCommandServices().loadFixtureGeometry = [](Asset *asset, DocumentAssetStore *store) {
+        return loadFixtureForAsset(asset, store, false);
+    };
     // The canvas's "Save as Asset" turns the selection into an asset with an
     // actor in its place, as one undo step.
     canvasCommandServices().createActorFromSelection = [](Document *document, const QList<SceneObject *> &objects) {

@@ -203,6 +203,11 @@ void MainWindow::onToolActivationRequested(ToolSet *ts, Tool *tool)
         // The select tool's key pressed again: the object under the cursor is
         // duplicated and follows the cursor.
         tool->setChecked(true);
+        // In the 3D view the selection is copied beside itself instead.
+        if (viewport3D && viewport3D->isVisible()) {
+            viewport3D->quickDuplicate();
+            return;
+        }
         if (Canvas2DView *view = activeCanvasView()) {
             SceneObject *object = view->objectUnderCursor();
             if (object && !startDuplicateInteraction(view, object))

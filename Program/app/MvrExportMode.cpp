@@ -1,6 +1,8 @@
 #include "app/MvrExportMode.h"
 
 #include "app/HeadlessModes.h"
+#include "app/MvrFileImport.h"
+#include "devtools/selftests/SelfTestOutput.h"
 #include "io/export/MvrExport.h"
 #include "scene/data/Document.h"
 #include "scene/data/GeneralSceneDescription.h"
@@ -8,24 +10,12 @@
 #include "store/DocumentStore.h"
 
 #include <QFileInfo>
-#include <QTextStream>
 
 #include <cmath>
 #include <cstdio>
 #include <memory>
 
 namespace Vorn {
-
-namespace {
-
-void mvrExportModeLine(const QString &line)
-{
-    static QTextStream err(stderr);
-    err << line << '\n';
-    err.flush();
-}
-
-} // namespace
 
 GeneralSceneDescription *findOrCreateModelContainer(Document *document)
 {
@@ -61,24 +51,27 @@ int runExportMvr(const QStringList &arguments)
     const QString input = arguments.at(at + 1);
     const QString output = arguments.at(at + 2);
     if (!QFileInfo::exists(input)) {
-        mvrExportModeLine(QStringLiteral("export-mvr: no such file %1").arg(input));
+        printErrorLine(QStringLiteral("export-mvr: no such file %1").arg(input));
         return 1;
     }
     Document document;
     DocumentStore store;
     GeneralSceneDescription *model = nullptr;
     if (input.endsWith(QStringLiteral(".mvr"), Qt::CaseInsensitive)) {
-        // Re-exporting an MVR file goes through the MVR import, which this
-        // build does not have yet.
-        mvrExportModeLine(QStringLiteral("export-mvr: FAILED: cannot import %1: MVR import is not in this build")
-                              .arg(input));
-        return 1;
+        // An MVR file is imported into a scratch document first; its embedded
+        // files stay in the store's memory.
+        model = findOrCreateModelContainer(&document);
+        MvrFileImportResult imported;
+        importMvrFile(&imported, &document, &store, input, QString(), QStringLiteral("export-mvr"), true);
+        if (!imported.ok)
+            return 1;
+    } else {
+        if (!store.open(input) || !store.load(&document, true, true)) {
+            printErrorLine(QStringLiteral("export-mvr: cannot load %1: %2").arg(input, store.lastError()));
+            return 1;
+        }
+        model = findOrCreateModelContainer(&document);
     }
-    if (!store.open(input) || !store.load(&document, true, true)) {
-        mvrExportModeLine(QStringLiteral("export-mvr: cannot load %1: %2").arg(input, store.lastError()));
-        return 1;
-    }
-    model = findOrCreateModelContainer(&document);
 
     auto lastCaption = std::make_shared<QString>();
     MvrExportOptions options;
@@ -89,21 +82,21 @@ int runExportMvr(const QStringList &arguments)
         if (caption == *lastCaption)
             return;
         *lastCaption = caption;
-        mvrExportModeLine(QStringLiteral("export-mvr: %1 (%2%)").arg(caption).arg(qint64(std::round(fraction * 100))));
+        printErrorLine(QStringLiteral("export-mvr: %1 (%2%)").arg(caption).arg(qint64(std::round(fraction * 100))));
     };
     const MvrExportResult result = exportMvr(&document, model, &store, output, options);
     for (const QString &warning : result.warnings)
-        mvrExportModeLine(QStringLiteral("export-mvr: warning: %1").arg(warning));
+        printErrorLine(QStringLiteral("export-mvr: warning: %1").arg(warning));
     for (const QString &note : result.notes)
-        mvrExportModeLine(QStringLiteral("export-mvr: note: %1").arg(note));
+        printErrorLine(QStringLiteral("export-mvr: note: %1").arg(note));
     for (const QString &detail : result.details)
-        mvrExportModeLine(QStringLiteral("export-mvr:   %1").arg(detail));
+        printErrorLine(QStringLiteral("export-mvr:   %1").arg(detail));
     if (!result.ok) {
-        mvrExportModeLine(QStringLiteral("export-mvr: FAILED: %1").arg(result.error));
+        printErrorLine(QStringLiteral("export-mvr: FAILED: %1").arg(result.error));
         return 4;
     }
     const MvrExportCounts &c = result.counts;
-    mvrExportModeLine(QStringLiteral("export-mvr: %1 -> %2: %3 object(s) (%4 skipped): %5 fixtures, %6 trusses, %7 "
+    printErrorLine(QStringLiteral("export-mvr: %1 -> %2: %3 object(s) (%4 skipped): %5 fixtures, %6 trusses, %7 "
                                      "hoists, %8 focus points, %9 video screens, %10 projectors, %11 scene objects, "
                                      "%12 groups, %13 fixture types, %14 without GDTF, %15 2D-only left out")
                           .arg(QFileInfo(input).fileName(), output)

@@ -3,8 +3,11 @@
 #include "app/FixtureImportWiring.h"
 #include "app/HeadlessArguments.h"
 #include "app/HeadlessModes.h"
+#include "app/MvrExportMode.h"
+#include "io/export/MvrExport.h"
 #include "io/mvr/MvrArchive.h"
 #include "io/mvr/MvrIdentifiers.h"
+#include "io/mvr/MvrSceneReader.h"
 #include "io/mvr/import/MvrImportSource.h"
 #include "io/mvr/import/MvrScan.h"
 #include "io/mvr/roundtrip/MvrObjectMatching.h"
@@ -132,7 +135,8 @@ QByteArray mvrTestModesScene(double shift)
         fixtures += QStringLiteral("<Fixture name=\"Spot %1\" uuid=\"5F000000-0000-4000-8000-00000000000%1\">"
                                    "<Matrix>{1,0,0}{0,1,0}{0,0,1}{%2,2000,6000}</Matrix>"
                                    "<Classing>C1A55000-0000-4000-8000-000000000001</Classing>"
-                                   "<GDTFSpec>Test Spot.gdtf</GDTFSpec><GDTFMode>Default</GDTFMode>"
+                                   "<Position>905E0000-0000-4000-8000-000000000001</Position>"
+                                   "<GDTFSpec>TestSpot.gdtf</GDTFSpec><GDTFMode>Default</GDTFMode>"
                                    "<FixtureID>%1</FixtureID><Addresses><Address break=\"0\">613</Address></Addresses>"
                                    "</Fixture>")
                         .arg(i)
@@ -140,7 +144,8 @@ QByteArray mvrTestModesScene(double shift)
     }
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
                           "<GeneralSceneDescription verMajor=\"1\" verMinor=\"6\"><Scene><AUXData>"
-                          "<Class uuid=\"C1A55000-0000-4000-8000-000000000001\" name=\"Lighting\"/></AUXData>"
+                          "<Class uuid=\"C1A55000-0000-4000-8000-000000000001\" name=\"Lighting\"/>"
+                          "<Position uuid=\"905E0000-0000-4000-8000-000000000001\" name=\"FOH\"/></AUXData>"
                           "<Layers><Layer name=\"Rig\" uuid=\"1A7E0000-0000-4000-8000-000000000001\"><ChildList>%1"
                           "<Support name=\"Motor\" uuid=\"5F000000-0000-4000-8000-0000000000A1\">"
                           "<Matrix>{1,0,0}{0,1,0}{0,0,1}{0,0,8000}</Matrix><ChainLength>2000</ChainLength></Support>"
@@ -155,10 +160,115 @@ bool mvrTestModesWriteMvr(const QString &path, const QByteArray &scene, const QB
 {
     MvrArchiveWriter writer;
     writer.sceneDescription = scene;
-    writer.addFile(QStringLiteral("Test Spot.gdtf"), fixtureType, false);
+    writer.addFile(QStringLiteral("TestSpot.gdtf"), fixtureType, false);
     QByteArray bytes;
     QFile file(path);
     return writer.save(bytes) && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// MvrTestModesTally: the verdict of the round trip and how many checks failed.
+struct MvrTestModesTally
+{
+    bool passed = true;
+    int failures = 0;
+};
+
+bool mvrTestModesCheck(QTextStream &out, MvrTestModesTally &tally, bool ok, const QString &message)
+{
+    checkLine(out, tally.passed, ok, message);
+    if (!ok) {
+        ++tally.failures;
+        qWarning("mvr-roundtrip-test: FAIL %s", qPrintable(message));
+    }
+    return ok;
+}
+
+// An exported file read back as the import reads it; false when it is no
+// readable MVR file.
+bool mvrTestModesReadBack(const QString &path, MvrArchive &archive, MvrScene &scene)
+{
+    QFile file(path);
+    QStringList warnings;
+    return file.open(QIODevice::ReadOnly) && openMvrArchive(archive, file.readAll())
+           && readSceneDescription(archive.sceneDescriptionBytes(), scene, warnings);
+}
+
+void mvrTestModesObjects(const std::vector<MvrObject> &objects, QList<const MvrObject *> &out)
+{
+    for (const MvrObject &object : objects) {
+        out.append(&object);
+        mvrTestModesObjects(object.children, out);
+    }
+}
+
+QList<const MvrObject *> mvrTestModesObjects(const MvrScene &scene)
+{
+    QList<const MvrObject *> out;
+    for (const MvrLayer &layer : scene.layers)
+        mvrTestModesObjects(layer.objects, out);
+    return out;
+}
+
+MvrExportResult mvrTestModesExport(Document &document, DocumentStore &store, const QString &path)
+{
+    MvrExportOptions options;
+    options.includeScenery = true;
+    return exportMvr(&document, findOrCreateModelContainer(&document), &store, path, options);
+}
+
+// The checks of the first export: what the import kept goes out as it came.
+void mvrTestModesCheckExport(QTextStream &out, MvrTestModesTally &tally, const QString &path, const QByteArray &fixtureType)
+{
+    MvrArchive archive;
+    MvrScene scene;
+    if (!mvrTestModesCheck(out, tally, mvrTestModesReadBack(path, archive, scene), QStringLiteral("export-1.mvr reads back")))
+        return;
+    const QList<const MvrObject *> objects = mvrTestModesObjects(scene);
+    auto find = [&objects](const QString &uuid) -> const MvrObject * {
+        for (const MvrObject *object : objects)
+            if (object->uuid == uuid)
+                return object;
+        return nullptr;
+    };
+    bool layer = false;
+    for (const MvrLayer &l : scene.layers)
+        layer |= l.uuid == QLatin1String("1A7E0000-0000-4000-8000-000000000001") && l.name == QLatin1String("Rig");
+    mvrTestModesCheck(out, tally, layer, QStringLiteral("export keeps the layer's MVR ID and name"));
+    bool position = false;
+    for (const MvrAuxEntry &entry : scene.positions)
+        position |= entry.uuid == QLatin1String("905E0000-0000-4000-8000-000000000001") && entry.name == QLatin1String("FOH");
+    mvrTestModesCheck(out, tally, position, QStringLiteral("export lists the hanging position"));
+    for (int i = 1; i <= 3; ++i) {
+        const MvrObject *fixture = find(QStringLiteral("5F000000-0000-4000-8000-00000000000%1").arg(i));
+        if (!mvrTestModesCheck(out, tally, fixture && fixture->kind == MvrObject::Fixture,
+                               QStringLiteral("export keeps fixture %1's MVR ID").arg(i))) {
+            QStringList found;
+            for (const MvrObject *object : objects)
+                found.append(QStringLiteral("%1 %2").arg(int(object->kind)).arg(object->uuid));
+            out << "     the export holds: " << found.join(QStringLiteral(", ")) << "\n";
+        }
+        if (!fixture)
+            continue;
+        mvrTestModesCheck(out, tally, fixture->gdtfMode == QLatin1String("Default"),
+                  QStringLiteral("fixture %1 keeps its GDTF mode").arg(i));
+        mvrTestModesCheck(out, tally, !fixture->addresses.isEmpty() && fixture->addresses.first().address == 613,
+                  QStringLiteral("fixture %1 at absolute address 613 (2.101)").arg(i));
+        mvrTestModesCheck(out, tally, fixture->fixtureId == QString::number(i), QStringLiteral("fixture %1 keeps its fixture id").arg(i));
+        mvrTestModesCheck(out, tally, fixture->classing == QLatin1String("C1A55000-0000-4000-8000-000000000001"),
+                  QStringLiteral("fixture %1 keeps its class").arg(i));
+        mvrTestModesCheck(out, tally, fixture->position == QLatin1String("905E0000-0000-4000-8000-000000000001"),
+                  QStringLiteral("fixture %1 keeps its hanging position").arg(i));
+        QByteArray written;
+        const QString entry = resolveMvrResource(archive, fixture->gdtfSpec, true);
+        mvrTestModesCheck(out, tally, !entry.isEmpty() && archive.readEntry(entry, written) && written == fixtureType,
+                  QStringLiteral("fixture %1's GDTF file is the imported one, byte for byte").arg(i));
+    }
+    const MvrObject *hoist = find(QStringLiteral("5F000000-0000-4000-8000-0000000000A1"));
+    mvrTestModesCheck(out, tally, hoist && hoist->kind == MvrObject::Support && hoist->hasChainLength
+                               && std::abs(hoist->chainLength - 2000.0) < 1e-6,
+              QStringLiteral("export keeps the hoist with its chain length"));
+    const MvrObject *focus = find(QStringLiteral("5F000000-0000-4000-8000-0000000000F1"));
+    mvrTestModesCheck(out, tally, focus && focus->kind == MvrObject::FocusPoint, QStringLiteral("export keeps the focus point"));
 }
 
 } // namespace
@@ -250,74 +360,117 @@ int runMvrRoundtripTest(const QStringList &)
         return 1;
     installFixtureServices();
     QTextStream out(stdout);
-    bool passed = true;
+    MvrTestModesTally tally;
     const QByteArray fixtureType = mvrTestModesFixtureType();
     const QString synthetic = dir.filePath(QStringLiteral("synthetic.mvr"));
     const QString moved = dir.filePath(QStringLiteral("synthetic-moved.mvr"));
-    checkLine(out, passed,
+    mvrTestModesCheck(out, tally,
               mvrTestModesWriteMvr(synthetic, mvrTestModesScene(0), fixtureType)
-                  && mvrTestModesWriteMvr(moved, mvrTestModesScene(500), fixtureType),
-              "synthetic scenes written");
+                  && mvrTestModesWriteMvr(moved, mvrTestModesScene(500), fixtureType), QStringLiteral("synthetic scenes written"));
 
     const QString projectPath = dir.filePath(QStringLiteral("roundtrip.VORN"));
     QHash<QString, UniqueId> ids;
     {
         Document document;
         DocumentStore store;
-        checkLine(out, passed, store.open(projectPath), "project opened");
+        mvrTestModesCheck(out, tally, store.open(projectPath), QStringLiteral("project opened"));
         MvrImportSource importer;
         const ImportOutcome first = mvrTestModesImport(document, store, synthetic, {}, importer);
-        checkLine(out, passed, first.ok, QStringLiteral("synthetic scene imported %1").arg(first.error));
-        checkLine(out, passed, document.undoTexts() == QStringList{QStringLiteral("Import MVR")}, "one undo step");
+        mvrTestModesCheck(out, tally, first.ok, QStringLiteral("synthetic scene imported %1").arg(first.error));
+        mvrTestModesCheck(out, tally, document.undoTexts() == QStringList{QStringLiteral("Import MVR")}, QStringLiteral("one undo step"));
         const QHash<QString, SceneObject *> byId = matchExistingMvrObjects(&document);
         for (int i = 1; i <= 3; ++i) {
             SceneObject *fixture = byId.value(QStringLiteral("5F000000-0000-4000-8000-00000000000%1").arg(i));
-            checkLine(out, passed, fixture != nullptr, QStringLiteral("fixture %1 keeps its MVR ID").arg(i));
+            mvrTestModesCheck(out, tally, fixture != nullptr, QStringLiteral("fixture %1 keeps its MVR ID").arg(i));
             if (!fixture)
                 continue;
             ids.insert(mvrUuidOf(fixture), fixture->id());
             const glm::dvec3 at(fixture->worldMatrix()[3]);
-            checkLine(out, passed, std::abs(at.x - i * 10000.0) < 1e-3 && std::abs(at.y + 20000.0) < 1e-3
+            mvrTestModesCheck(out, tally, std::abs(at.x - i * 10000.0) < 1e-3 && std::abs(at.y + 20000.0) < 1e-3
                                        && std::abs(at.z - 60000.0) < 1e-3,
                       QStringLiteral("fixture %1 at its world place").arg(i));
-            checkLine(out, passed,
+            mvrTestModesCheck(out, tally,
                       attributeValue(fixture, QStringLiteral("universe")).toInt() == 2
                           && attributeValue(fixture, QStringLiteral("address")).toInt() == 101,
                       QStringLiteral("fixture %1 patched at 2.101").arg(i));
         }
-        checkLine(out, passed, byId.contains(QStringLiteral("5F000000-0000-4000-8000-0000000000A1")), "hoist imported");
-        checkLine(out, passed, byId.contains(QStringLiteral("5F000000-0000-4000-8000-0000000000F1")),
-                  "focus point imported");
+        mvrTestModesCheck(out, tally, byId.contains(QStringLiteral("5F000000-0000-4000-8000-0000000000A1")), QStringLiteral("hoist imported"));
+        mvrTestModesCheck(out, tally, byId.contains(QStringLiteral("5F000000-0000-4000-8000-0000000000F1")), QStringLiteral("focus point imported"));
         const size_t count = document.objects().size();
         MvrImportSource again;
-        checkLine(out, passed, mvrTestModesImport(document, store, synthetic, {}, again).ok
-                                   && document.objects().size() == count && document.undoTexts().size() == 1,
-                  "re-import of the same scene changes nothing");
+        mvrTestModesCheck(out, tally, mvrTestModesImport(document, store, synthetic, {}, again).ok
+                                   && document.objects().size() == count && document.undoTexts().size() == 1, QStringLiteral("re-import of the same scene changes nothing"));
         MvrImportSource update;
-        checkLine(out, passed, mvrTestModesImport(document, store, moved, {}, update).ok
-                                   && document.objects().size() == count,
-                  "moved scene updates in place");
+        mvrTestModesCheck(out, tally, mvrTestModesImport(document, store, moved, {}, update).ok
+                                   && document.objects().size() == count, QStringLiteral("moved scene updates in place"));
         SceneObject *first1 = byId.value(QStringLiteral("5F000000-0000-4000-8000-000000000001"));
-        checkLine(out, passed, first1 && std::abs(first1->worldMatrix()[3].x - 15000.0) < 1e-3,
-                  "moved fixture moved");
-        checkLine(out, passed, store.save(&document), "project saved");
+        mvrTestModesCheck(out, tally, first1 && std::abs(first1->worldMatrix()[3].x - 15000.0) < 1e-3, QStringLiteral("moved fixture moved"));
+        mvrTestModesCheck(out, tally, store.save(&document), QStringLiteral("project saved"));
     }
     Document reopened;
     DocumentStore store;
-    checkLine(out, passed, store.open(projectPath) && store.load(&reopened, false, true), "project reopened");
+    mvrTestModesCheck(out, tally, store.open(projectPath) && store.load(&reopened, false, true), QStringLiteral("project reopened"));
     const QHash<QString, SceneObject *> byId = matchExistingMvrObjects(&reopened);
     for (auto it = ids.cbegin(); it != ids.cend(); ++it) {
         SceneObject *object = byId.value(it.key());
-        checkLine(out, passed, object && object->id() == it.value() && readMvrRoundTrip(object).gdtfMode == "Default",
+        mvrTestModesCheck(out, tally, object && object->id() == it.value() && readMvrRoundTrip(object).gdtfMode == "Default",
                   QStringLiteral("MVR identity of %1 kept through save and reopen").arg(it.key()));
     }
-    if (passed) {
+
+    // Out again: the reopened drawing exported, checked, and imported into a
+    // new drawing, where every object comes back under its MVR ID.
+    const QString exported = dir.filePath(QStringLiteral("export-1.mvr"));
+    const MvrExportResult result = mvrTestModesExport(reopened, store, exported);
+    mvrTestModesCheck(out, tally, result.ok, QStringLiteral("export-1.mvr written %1").arg(result.error));
+    mvrTestModesCheckExport(out, tally, exported, fixtureType);
+    {
+        Document second;
+        DocumentStore secondStore;
+        MvrImportSource importer;
+        const bool opened = secondStore.open(dir.filePath(QStringLiteral("second.VORN")));
+        const ImportOutcome back = mvrTestModesImport(second, secondStore, exported, {}, importer);
+        mvrTestModesCheck(out, tally, opened && back.ok, QStringLiteral("export-1.mvr imported again %1").arg(back.error));
+        const QHash<QString, SceneObject *> again = matchExistingMvrObjects(&second);
+        for (auto it = byId.cbegin(); it != byId.cend(); ++it) {
+            if (ownedMvrUuid(it.value()).isEmpty() || !it.key().startsWith(QLatin1String("5F000000")))
+                continue;
+            SceneObject *object = again.value(it.key());
+            mvrTestModesCheck(out, tally,
+                      object && object->typeName() == it.value()->typeName()
+                          && glm::length(glm::dvec3(object->worldMatrix()[3]) - glm::dvec3(it.value()->worldMatrix()[3]))
+                                 < 1e-3,
+                      QStringLiteral("%1 comes back from the export as the same kind at the same place").arg(it.key()));
+        }
+    }
+    // A fixture duplicated in the drawing goes out under an ID of its own.
+    SceneObject *original = byId.value(QStringLiteral("5F000000-0000-4000-8000-000000000001"));
+    if (mvrTestModesCheck(out, tally, original != nullptr, "fixture 1 found for the copy")) {
+        reopened.openTransaction(QStringLiteral("Duplicate"));
+        SceneObject *copy = original->clone(&reopened);
+        reopened.commitTransaction();
+        const QString withCopy = dir.filePath(QStringLiteral("export-with-copy.mvr"));
+        mvrTestModesCheck(out, tally, copy && mvrTestModesExport(reopened, store, withCopy).ok, QStringLiteral("export-with-copy.mvr written"));
+        MvrArchive archive;
+        MvrScene scene;
+        QSet<QString> uuids;
+        int fixtures = 0;
+        bool distinct = mvrTestModesReadBack(withCopy, archive, scene);
+        for (const MvrObject *object : mvrTestModesObjects(scene)) {
+            if (object->kind != MvrObject::Fixture)
+                continue;
+            ++fixtures;
+            distinct &= !object->uuid.isEmpty() && !uuids.contains(object->uuid);
+            uuids.insert(object->uuid);
+        }
+        mvrTestModesCheck(out, tally, distinct && fixtures == 4 && uuids.contains(QStringLiteral("5F000000-0000-4000-8000-000000000001")), QStringLiteral("the copy is a fourth fixture with an MVR ID of its own"));
+    }
+    if (tally.passed) {
         out << "mvr-roundtrip-test: PASS\n";
     } else {
-        out << "mvr-roundtrip-test: FAIL\n";
+        out << QStringLiteral("mvr-roundtrip-test: FAIL (%1 check(s))\n").arg(tally.failures);
     }
     out.flush();
-    return passed ? 0 : 1;
+    return tally.passed ? 0 : 1;
 }
 
 void registerMvrTestModes()

@@ -3,6 +3,7 @@
 #include "app/DisclaimerDialog.h"
 #include "app/DmxPatchTestMode.h"
 #include "app/DwgExportMode.h"
+#include "app/DwgPictureMode.h"
 #include "app/FileStatisticsCache.h"
 #include "app/HeadlessModes.h"
 #include "app/MainWindow.h"
@@ -15,6 +16,9 @@
 #include "app/MvrTestModes.h"
 #include "app/LibraryModes.h"
 #include "app/MvrExportMode.h"
+#include "app/Png2dExportMode.h"
+#include "app/Png3dExportMode.h"
+#include "app/SceneManifestMode.h"
 #include "app/SvgBuildMode.h"
 #include "app/SceneSelfTestModes.h"
 #include "app/UsageSelfTestMode.h"
@@ -65,6 +69,10 @@ void programRegisterModes()
     registerSvgBuildMode();
     registerDwgExportModes();
     registerMvrExportMode();
+    registerDwgPictureMode();
+    registerSceneManifestMode();
+    registerPng2dExportMode();
+    registerPng3dExportMode();
 }
 
 QString programHelpText()

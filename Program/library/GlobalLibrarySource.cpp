@@ -22,6 +22,8 @@ void GlobalLibrarySource::dropCaches()
 {
     m_previewCache.clear();
     m_previewDocument.reset();
+    m_itemsByFolder.clear();
+    m_itemsRevision.clear();
     libraryModelServices().notifyUserLibraryRowsChanged();
 }
 
@@ -62,24 +64,28 @@ QStringList GlobalLibrarySource::folders() const
 
 QList<LibraryItem> GlobalLibrarySource::items(const QString &folder) const
 {
-    QList<LibraryItem> list;
     if (!m_store)
-        return list;
-    for (const UserLibraryStore::AssetRow &row : m_store->listAssets()) {
-        if (row.folderPath != folder)
-            continue;
-        LibraryItem item;
-        item.id = row.id;
-        item.sourceId = id();
-        item.kind = row.type;
-        item.name = row.name.isEmpty() ? QStringLiteral("Unnamed") : row.name;
-        item.folder = folder;
-        if (row.colour)
-            item.colour = QColor::fromRgba(row.colour);
-        item.tags = row.tags;
-        list.append(item);
+        return {};
+    // A search through the whole library asks for every folder in turn: the
+    // rows are sorted into folders once per revision of the database.
+    const QString revision = m_store->revision();
+    if (revision.isEmpty() || revision != m_itemsRevision) {
+        m_itemsByFolder.clear();
+        for (const UserLibraryStore::AssetRow &row : m_store->listAssets()) {
+            LibraryItem item;
+            item.id = row.id;
+            item.sourceId = id();
+            item.kind = row.type;
+            item.name = row.name.isEmpty() ? QStringLiteral("Unnamed") : row.name;
+            item.folder = row.folderPath;
+            if (row.colour)
+                item.colour = QColor::fromRgba(row.colour);
+            item.tags = row.tags;
+            m_itemsByFolder[row.folderPath].append(item);
+        }
+        m_itemsRevision = revision;
     }
-    return list;
+    return m_itemsByFolder.value(folder);
 }
 
 QStringList GlobalLibrarySource::availableKinds() const

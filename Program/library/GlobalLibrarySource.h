@@ -81,6 +81,9 @@ private:
     UserLibraryStore *m_store = nullptr;
     mutable std::shared_ptr<Document> m_previewDocument;
     mutable QHash<QString, QList<SymbolOutlineShape>> m_previewCache;
+    // The listing sorted into folders, and the database revision it was made at.
+    mutable QHash<QString, QList<LibraryItem>> m_itemsByFolder;
+    mutable QString m_itemsRevision;
 };
 
 } // namespace Vorn

@@ -4,10 +4,18 @@ namespace Vorn {
 
 namespace {
 
+// The terms are lower-cased when parsed; the texts are compared without a
+// lower-cased copy of each, which a keystroke over a large library would
+// otherwise make for every item.
+bool librarySearchContains(const QString &text, const QString &value)
+{
+    return text.contains(value, Qt::CaseInsensitive);
+}
+
 bool librarySearchAnyContains(const QStringList &texts, const QString &value)
 {
     for (const QString &text : texts) {
-        if (text.toLower().contains(value))
+        if (librarySearchContains(text, value))
             return true;
     }
     return false;
@@ -16,12 +24,12 @@ bool librarySearchAnyContains(const QStringList &texts, const QString &value)
 bool librarySearchMeets(const LibrarySearchTerm &term, const LibraryItem &item, const QString &kindCaption)
 {
     if (term.field == QLatin1String("type"))
-        return item.kind.toLower().contains(term.value) || kindCaption.toLower().contains(term.value);
+        return librarySearchContains(item.kind, term.value) || librarySearchContains(kindCaption, term.value);
     if (term.field == QLatin1String("tag"))
         return librarySearchAnyContains(item.tags, term.value);
     if (term.field == QLatin1String("folder"))
-        return item.folder.toLower().contains(term.value);
-    return item.name.toLower().contains(term.value) || librarySearchAnyContains(item.tags, term.value);
+        return librarySearchContains(item.folder, term.value);
+    return librarySearchContains(item.name, term.value) || librarySearchAnyContains(item.tags, term.value);
 }
 
 } // namespace

@@ -34,6 +34,34 @@ std::unique_ptr<QMimeData> libraryGridCopy(const QMimeData *mime)
     return copy;
 }
 
+bool libraryGridHasItems(const QMimeData *mime)
+{
+    QString sourceId;
+    QStringList ids;
+    return parseLibraryItemPayload(mime, &sourceId, &ids);
+}
+
+// Items of the library may be dropped on the tree and the grid.
+void libraryGridAcceptItems(QDropEvent *event)
+{
+    if (libraryGridHasItems(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+// The drop itself changes nothing: the panel moves the items when the drag
+// has returned, to the folder marked under the pointer.
+void libraryGridTakeDrop(QDropEvent *event)
+{
+    if (libraryGridHasItems(event->mimeData())) {
+        event->setDropAction(Qt::IgnoreAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
 } // namespace
 
 bool parseLibraryItemPayload(const QMimeData *mime, QString *sourceId, QStringList *itemIds)
@@ -130,7 +158,12 @@ void LibraryGridWidget::beginAssetDrag(QListWidgetItem *pressed)
     auto *drag = new QDrag(this);
     drag->setMimeData(mime);
     const bool drawsOwnPreview = mime->hasFormat(kLibraryGridSymbolMime) || mime->hasFormat(kLibraryGridPreviewMime);
-    if (dragged.size() > 1 || !drawsOwnPreview) {
+    // A catalog item still downloading has no outline yet: a picture of its
+    // tile follows the pointer until the outline arrives.
+    const bool useGhost = isCatalogSource && isCatalogSource(sourceId) && onCatalogDrag && dragged.size() == 1
+                          && !ids.isEmpty() && mime->hasFormat(kLibraryGridPlaceMime)
+                          && !mime->hasFormat(kLibraryGridPreviewMime);
+    if (dragged.size() > 1 || (!drawsOwnPreview && !useGhost)) {
         const QPixmap pixmap = makeDragPixmap(pressed, int(dragged.size()));
         drag->setPixmap(pixmap);
         const QSizeF size = QSizeF(pixmap.size()) / pixmap.devicePixelRatio();
@@ -141,6 +174,8 @@ void LibraryGridWidget::beginAssetDrag(QListWidgetItem *pressed)
     drag->setDragCursor(invisible, Qt::IgnoreAction);
     drag->setDragCursor(invisible, Qt::MoveAction);
     drag->setDragCursor(invisible, Qt::CopyAction);
+    if (useGhost)
+        onCatalogDrag(drag, sourceId, ids.first(), makeDragPixmap(pressed, 1));
     if (onDragStarted)
         onDragStarted(sourceId);
     drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
@@ -238,64 +273,32 @@ void LibraryGridWidget::mouseReleaseEvent(QMouseEvent *event)
 
 void LibraryGridWidget::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->mimeData()->hasFormat(kLibraryGridItemMime))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    libraryGridAcceptItems(event);
 }
 
 void LibraryGridWidget::dragMoveEvent(QDragMoveEvent *event)
 {
-    const QListWidgetItem *item = itemAt(event->position().toPoint());
-    if (event->mimeData()->hasFormat(kLibraryGridItemMime) && item && item->data(FolderTileRole).toBool())
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    libraryGridAcceptItems(event);
 }
 
 void LibraryGridWidget::dropEvent(QDropEvent *event)
 {
-    const QListWidgetItem *item = itemAt(event->position().toPoint());
-    QString sourceId;
-    QStringList ids;
-    if (!item || !item->data(FolderTileRole).toBool() || !parseLibraryItemPayload(event->mimeData(), &sourceId, &ids)
-        || sourceId != item->data(SourceIdRole).toString()) {
-        event->ignore();
-        return;
-    }
-    if (onDropOnFolder)
-        onDropOnFolder(sourceId, ids, item->data(FolderRole).toString());
-    event->acceptProposedAction();
+    libraryGridTakeDrop(event);
 }
 
 void LibraryTreeWidget::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->mimeData()->hasFormat(kLibraryGridItemMime))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    libraryGridAcceptItems(event);
 }
 
 void LibraryTreeWidget::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (event->mimeData()->hasFormat(kLibraryGridItemMime) && itemAt(event->position().toPoint()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    libraryGridAcceptItems(event);
 }
 
 void LibraryTreeWidget::dropEvent(QDropEvent *event)
 {
-    QTreeWidgetItem *node = itemAt(event->position().toPoint());
-    QString sourceId;
-    QStringList ids;
-    if (!node || !parseLibraryItemPayload(event->mimeData(), &sourceId, &ids)) {
-        event->ignore();
-        return;
-    }
-    if (onDropOnNode)
-        onDropOnNode(sourceId, ids, node);
-    event->acceptProposedAction();
+    libraryGridTakeDrop(event);
 }
 
 } // namespace Vorn

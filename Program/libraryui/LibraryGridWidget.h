@@ -33,8 +33,8 @@ public:
     std::function<QByteArray(const QString &sourceId, const QString &itemId)> previewFor;
     std::function<void(const QString &sourceId, const QStringList &itemIds)> onPrefetch;
     std::function<void(QDrag *drag, const QString &sourceId, const QString &itemId, const QPixmap &pixmap)> onCatalogDrag;
-    // Items of the drag dropped onto a folder tile.
-    std::function<void(const QString &sourceId, const QStringList &itemIds, const QString &folder)> onDropOnFolder;
+    // Whether the id is the catalog's, whose items may still be downloading.
+    std::function<bool(const QString &sourceId)> isCatalogSource;
 
     // The payloads of a drag of these tiles (the pressed one first).
     QMimeData *mimeData(const QList<QListWidgetItem *> &items) const override;
@@ -62,15 +62,14 @@ private:
     std::unique_ptr<QMimeData> m_lastPayload;
 };
 
-// The sources tree: items dropped on a folder of their own source move there.
+// The sources tree: it takes drops of library items, which the panel moves
+// into the folder marked under the pointer when the drag ends.
 class LibraryTreeWidget : public QTreeWidget
 {
     Q_OBJECT
 
 public:
     using QTreeWidget::QTreeWidget;
-
-    std::function<void(const QString &sourceId, const QStringList &itemIds, QTreeWidgetItem *target)> onDropOnNode;
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;

@@ -10,6 +10,7 @@
 #include "library/DocumentSource.h"
 #include "library/GlobalLibrarySource.h"
 #include "library/LibraryItemDelegate.h"
+#include "library/LibraryItemRoles.h"
 #include "library/LibraryTypeFilter.h"
 #include "library/VornFolderSource.h"
 #include "libraryui/LibraryGridWidget.h"
@@ -177,6 +178,7 @@ LibraryPanel::LibraryPanel(QWidget *parent)
         connect(m_catalogSource, &CloudCatalogSource::downloadFinished, this,
                 [this, hideBar](const QString &itemId, bool ok) {
                     hideBar();
+                    completeCatalogDrag(itemId, ok);
                     if (ok)
                         m_documentSource->refresh();
                     Q_EMIT itemDownloadFinished(m_catalogSource->id(), itemId, ok);
@@ -274,15 +276,6 @@ LibraryPanel::LibraryPanel(QWidget *parent)
     m_splitter->setCollapsible(1, false);
     bodyLayout()->addWidget(m_splitter, 1);
     bindGridCallbacks();
-    tree->onDropOnNode = [this](const QString &sourceId, const QStringList &ids, QTreeWidgetItem *node) {
-        if (node->data(0, TreeSourceIdRole).toString() != sourceId || node->data(0, TreeFavoriteRole).toBool())
-            return;
-        if (LibrarySource *source = sourceById(sourceId)) {
-            const QString folder = node->data(0, TreeFolderPathRole).toString();
-            for (const QString &id : ids)
-                source->moveItem(id, folder);
-        }
-    };
 
     m_thumbnailTimer = new QTimer(this);
     m_thumbnailTimer->setSingleShot(true);
@@ -330,6 +323,10 @@ LibraryPanel::LibraryPanel(QWidget *parent)
     connect(m_grid, &QListWidget::customContextMenuRequested, this, &LibraryPanel::showItemContextMenu);
     connect(this, &QDockWidget::topLevelChanged, this, &LibraryPanel::onTopLevelChanged);
     connect(m_grid, &QListWidget::itemActivated, this, &LibraryPanel::onItemActivated);
+    connect(m_grid, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        if (item && item->data(RequestTileRole).toBool())
+            sendAssetRequest(item);
+    });
 
     for (LibrarySource *source : std::as_const(m_sources))
         connectSource(source);
@@ -362,6 +359,7 @@ LibraryPanel::~LibraryPanel()
 {
     if (m_quickPreview)
         delete m_quickPreview.data();
+    delete m_dragGhost;
 }
 
 QTreeWidget *LibraryPanel::tree() const

@@ -71,6 +71,15 @@ public:
         TreeHeaderKindRole = Qt::UserRole + 5,
     };
 
+    // The folder of the document's library the user looks at, and what the
+    // library held then, taken before new content is added to the document.
+    struct DocumentSelection
+    {
+        QPointer<Document> document;
+        QString folder;
+        QSet<QString> ids;
+    };
+
     explicit LibraryPanel(QWidget *parent = nullptr);
     ~LibraryPanel() override;
 
@@ -116,6 +125,13 @@ public:
     // source or the item is not there, or the tile is filtered out.
     bool revealItem(const QString &sourceId, const QString &itemId);
     void mountFolder(const QString &path, bool connectSource);
+    // The ids of the document's assets, title block layouts and stored files.
+    QSet<QString> documentLibraryIds() const;
+    // Empty unless the dock shows a folder of the document's library.
+    DocumentSelection captureDocumentSelection() const;
+    // Puts what the document gained since the capture, and that has no folder
+    // yet, into the captured folder.
+    void restoreDocumentSelection(const DocumentSelection &selection);
     void removeLibraryFolder(const QString &sourceId);
 
     // Searches.
@@ -146,12 +162,20 @@ public:
     // Points every instance of the document asset at another asset of the
     // document, picked in a dialog that leaves the asset itself out.
     void replaceInstances(const QString &itemId);
+    // Replaces the drawn objects of the document asset by those of the
+    // library item it was taken from; a source that cannot be read says so.
+    void refreshFromSource(const QString &itemId);
+    // Copies user-library rows into the local copy of the catalog.
+    void addToCatalog(const QStringList &itemIds);
     // Adds the document assets of the ids to a project file the user names.
     void exportAssetsToVornFile(const QStringList &itemIds);
     // Writes the pictures of the document items as PNG files: one file the
     // user names, or one file per item into a folder.
     void extractImages(const QList<QListWidgetItem *> &items);
     void purgeUnused();
+    // Opens the mail program with a request for what the request tile's
+    // search did not find; a second call within a double-click is dropped.
+    void sendAssetRequest(QListWidgetItem *item);
     void editTags(const QString &sourceId, const QStringList &itemIds, const QStringList &current);
     QString promptCreateFolder(LibrarySource *source, const QString &parentFolder);
 
@@ -160,6 +184,17 @@ public:
     std::uint64_t thumbnailGeneration() const { return m_thumbnailGeneration; }
     int thumbnailRequests() const { return m_thumbnailRequests; }
     int rebuildCount() const { return m_rebuildCount; }
+    // A drag of items out of the grid: the folder under the pointer is
+    // marked while it runs, and the items move there when it ends on one.
+    void beginDragHover(const QString &sourceId);
+    void updateDragHover();
+    void endDragHover();
+    void dropOnHoverTarget(const QString &sourceId, const QStringList &itemIds);
+    // Queues the move for when the event loop is idle; false when the source
+    // is missing or cannot be edited.
+    bool moveItemsToFolder(const QString &sourceId, const QStringList &itemIds, const QString &folder);
+    // The picture that follows the pointer while a catalog item downloads.
+    QLabel *dragGhost() const { return m_dragGhost; }
     // The preview payload of a dragged item; empty when there is none.
     QByteArray draggedItemPreview(const QString &sourceId, const QString &itemId) const;
 
@@ -218,6 +253,7 @@ private:
     void recordHistory();
     void showTreeContextMenu(const QPoint &position);
     void showItemContextMenu(const QPoint &position);
+    void fillGrid();
     void addFolderTiles(LibrarySource *source, const QString &folder, int tileSize);
     QListWidgetItem *addItemTile(const LibraryItem &item, LibrarySource *source);
     void updateCountLabel();
@@ -225,6 +261,12 @@ private:
     void onItemActivated(QListWidgetItem *item);
     void toggleQuickPreview();
     void bindGridCallbacks();
+    void ensureDragHoverTimer();
+    void clearHoveredFolderTile();
+    void clearHoveredTreeNode();
+    void showDragGhost(const QPixmap &pixmap);
+    void beginCatalogDrag(QDrag *drag, const QString &sourceId, const QString &itemId, const QPixmap &pixmap);
+    void completeCatalogDrag(const QString &itemId, bool ok);
 
     QLineEdit *m_searchField = nullptr;
     QComboBox *m_scopeBox = nullptr;
@@ -268,7 +310,17 @@ private:
     bool m_navigating = false;
     QListWidgetItem *m_lastActivated = nullptr;
     QElapsedTimer m_activationTimer;
+    QElapsedTimer m_requestTimer;
     mutable int m_thumbnailRequests = 0;
+    // Drag state.
+    QTimer *m_hoverTimer = nullptr;
+    QString m_draggedSourceId;
+    QTreeWidgetItem *m_hoveredTreeNode = nullptr;
+    QListWidgetItem *m_hoveredFolderTile = nullptr;
+    QPointer<QDrag> m_catalogDrag;
+    QString m_catalogDragSourceId;
+    QString m_catalogDragItemId;
+    QLabel *m_dragGhost = nullptr; // a window of its own, deleted with the panel
     // Raised by every fill of the grid: a batch of thumbnails stops when a
     // source's answer let the grid be filled anew under it.
     quint64 m_populations = 0;

@@ -200,8 +200,19 @@ void LibraryPanel::showItemContextMenu(const QPoint &position)
         menu.exec(global);
         return;
     }
-    if (item->data(RequestTileRole).toBool())
+    if (item->data(RequestTileRole).toBool()) {
+        connect(menu.addAction(tr("Request This Asset\u2026")), &QAction::triggered, this, [this] {
+            // The grid may have been filled anew while the menu was open.
+            for (int row = m_grid->count() - 1; row >= 0; --row) {
+                if (m_grid->item(row)->data(RequestTileRole).toBool()) {
+                    sendAssetRequest(m_grid->item(row));
+                    break;
+                }
+            }
+        });
+        menu.exec(global);
         return;
+    }
     if (item->data(FolderTileRole).toBool()) {
         const QString folder = item->data(FolderRole).toString();
         connect(menu.addAction(tr("Open")), &QAction::triggered, this,
@@ -256,6 +267,11 @@ void LibraryPanel::showItemContextMenu(const QPoint &position)
         connect(menu.addAction(count == 1 ? tr("Import to Document") : tr("Import %1 Assets to Document").arg(count)),
                 &QAction::triggered, this, [this, sourceId, ids] { importItems(sourceById(sourceId), ids); });
     }
+    if (m_catalogSource && m_catalogSource->isLocalEditing() && source == m_userLibrarySource
+        && m_userLibrarySource->store()) {
+        connect(menu.addAction(count == 1 ? tr("Add to Vorn Library") : tr("Add %1 to Vorn Library").arg(count)),
+                &QAction::triggered, this, [this, ids] { addToCatalog(ids); });
+    }
     if (!menu.isEmpty())
         menu.addSeparator();
     if (count == 1 && source->canRename(itemId)) {
@@ -296,6 +312,13 @@ void LibraryPanel::showItemContextMenu(const QPoint &position)
             if (Asset *asset = m_document ? m_documentSource->findAsset(itemId) : nullptr)
                 Q_EMIT actorExportToLibraryRequested(asset);
         });
+        if (const Asset *asset = m_document ? m_documentSource->findAsset(itemId) : nullptr;
+            asset && Ops::hasAssetOrigin(asset)) {
+            const UserLibraryStore *store = m_userLibrarySource ? m_userLibrarySource->store() : nullptr;
+            const QString text = Ops::isAssetOriginNewer(asset, store) ? tr("Refresh from Source  (origin updated)")
+                                                                       : tr("Refresh from Source");
+            connect(menu.addAction(text), &QAction::triggered, this, [this, itemId] { refreshFromSource(itemId); });
+        }
         connect(menu.addAction(tr("Export to .VORN File\u2026")), &QAction::triggered, this,
                 [this, ids] { exportAssetsToVornFile(ids); });
     } else if (assetEntries) {
@@ -474,6 +497,45 @@ void LibraryPanel::replaceInstances(const QString &itemId)
         return;
     Ops::replaceSymbol(m_document, Ops::actorsUsingAsset(m_document, asset), target);
     m_documentSource->refresh();
+}
+
+void LibraryPanel::sendAssetRequest(QListWidgetItem *item)
+{
+    if (!item || !item->data(RequestTileRole).toBool())
+        return;
+    // A click followed by a double-click sends one mail.
+    if (m_requestTimer.isValid() && m_requestTimer.elapsed() < QApplication::doubleClickInterval() + 200)
+        return;
+    m_requestTimer.restart();
+    const QString address =
+        QSettings().value(QStringLiteral("Library/requestMailAddress"), QStringLiteral("library@vornmirlow.com")).toString();
+    const QString body = QStringLiteral("I searched for \"%1\" in the library but couldn't find what I was expecting. "
+                                        "I was trying to find: ")
+                             .arg(item->data(FolderRole).toString());
+    const QByteArray url = QByteArrayLiteral("mailto:") + QUrl::toPercentEncoding(address, "@") + "?subject="
+                           + QUrl::toPercentEncoding(QStringLiteral("Missing Asset")) + "&body="
+                           + QUrl::toPercentEncoding(body);
+    QDesktopServices::openUrl(QUrl::fromEncoded(url, QUrl::StrictMode));
+}
+
+void LibraryPanel::refreshFromSource(const QString &itemId)
+{
+    Asset *asset = m_document ? m_documentSource->findAsset(itemId) : nullptr;
+    if (!asset)
+        return;
+    const UserLibraryStore *store = m_userLibrarySource ? m_userLibrarySource->store() : nullptr;
+    if (!Ops::refreshAssetFromSource(m_document, asset, store))
+        QMessageBox::warning(this, tr("Refresh Failed"), tr("The original source could not be read (moved or deleted?)."));
+    m_documentSource->refresh();
+}
+
+void LibraryPanel::addToCatalog(const QStringList &itemIds)
+{
+    UserLibraryStore *store = m_userLibrarySource ? m_userLibrarySource->store() : nullptr;
+    if (!m_catalogSource || !store)
+        return;
+    for (const QString &id : itemIds)
+        (void)m_catalogSource->copyFromStore(store, id);
 }
 
 void LibraryPanel::purgeUnused()

@@ -19,6 +19,7 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QDrag>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +56,16 @@ QString libraryPanelGridTooltip(const LibraryItem &item, const LibrarySource *so
 bool libraryPanelGridNameLess(const LibraryItem &a, const LibraryItem &b)
 {
     return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+}
+
+// What a tile shows, for finding it again among new tiles: the item of a
+// source, or a folder.
+QString libraryPanelGridTileKey(const QListWidgetItem *tile)
+{
+    const bool folder = tile->data(FolderTileRole).toBool();
+    return tile->data(SourceIdRole).toString() + kLibraryPanelGridSeparator
+           + (folder ? QStringLiteral("folder:") + tile->data(FolderRole).toString()
+                     : QStringLiteral("item:") + tile->data(ItemIdRole).toString());
 }
 
 } // namespace
@@ -108,8 +119,39 @@ void LibraryPanel::populateGrid()
 {
     if (!m_grid)
         return;
+    // The tiles are made anew; the items the user had selected stay selected
+    // where they are shown again (a source's change must not cost a
+    // multi-selection the next action was meant for).
+    QSet<QString> selectedKeys;
+    QString currentKey;
+    for (const QListWidgetItem *tile : m_grid->selectedItems())
+        selectedKeys.insert(libraryPanelGridTileKey(tile));
+    if (const QListWidgetItem *tile = m_grid->currentItem(); tile && tile->isSelected())
+        currentKey = libraryPanelGridTileKey(tile);
+    fillGrid();
+    if (selectedKeys.isEmpty())
+        return;
+    QListWidgetItem *current = nullptr;
+    for (int row = 0; row < m_grid->count(); ++row) {
+        QListWidgetItem *tile = m_grid->item(row);
+        if (!(tile->flags() & Qt::ItemIsSelectable))
+            continue;
+        const QString key = libraryPanelGridTileKey(tile);
+        if (!selectedKeys.contains(key))
+            continue;
+        if (key == currentKey)
+            current = tile;
+        tile->setSelected(true);
+    }
+    if (current)
+        m_grid->setCurrentItem(current, QItemSelectionModel::NoUpdate);
+}
+
+void LibraryPanel::fillGrid()
+{
     m_thumbnailTimer->stop();
     ++m_populations;
+    m_hoveredFolderTile = nullptr;
     m_grid->clear();
     if (m_quickPreview) {
         m_quickPreview->close();
@@ -373,11 +415,18 @@ void LibraryPanel::bindGridCallbacks()
                 m_catalogSource->startDownload(id);
         }
     };
-    m_grid->onDropOnFolder = [this](const QString &sourceId, const QStringList &ids, const QString &folder) {
-        if (LibrarySource *source = sourceById(sourceId)) {
-            for (const QString &id : ids)
-                source->moveItem(id, folder);
-        }
+    m_grid->isCatalogSource = [this](const QString &sourceId) {
+        return m_catalogSource && sourceId == m_catalogSource->id();
+    };
+    m_grid->onDragStarted = [this](const QString &sourceId) { beginDragHover(sourceId); };
+    m_grid->onDragFinished = [this](const QString &sourceId, const QStringList &ids) {
+        m_catalogDrag = nullptr;
+        if (m_dragGhost)
+            m_dragGhost->hide();
+        dropOnHoverTarget(sourceId, ids);
+    };
+    m_grid->onCatalogDrag = [this](QDrag *drag, const QString &sourceId, const QString &itemId, const QPixmap &pixmap) {
+        beginCatalogDrag(drag, sourceId, itemId, pixmap);
     };
 }
 

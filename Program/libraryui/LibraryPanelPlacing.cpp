@@ -174,8 +174,10 @@ void LibraryPanel::onItemActivated(QListWidgetItem *item)
 {
     if (!item)
         return;
-    if (item->data(RequestTileRole).toBool())
-        return; // the request mail is sent by the click
+    if (item->data(RequestTileRole).toBool()) {
+        sendAssetRequest(item); // the click before it sent it already; this one is held back
+        return;
+    }
     if (item == m_lastActivated && m_activationTimer.isValid() && m_activationTimer.elapsed() <= 9)
         return;
     m_lastActivated = item;

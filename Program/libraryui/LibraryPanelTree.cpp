@@ -116,6 +116,7 @@ void LibraryPanel::rebuildTree()
         }
     }
     const bool blocked = m_tree->blockSignals(true);
+    m_hoveredTreeNode = nullptr;
     m_tree->clear();
 
     const QStringList favoriteKeys = favorites();

@@ -50,10 +50,17 @@ QRhiRenderTarget *RhiWindow::currentRenderTarget() const
 
 void RhiWindow::exposeEvent(QExposeEvent *)
 {
-    if (!isExposed())
+    if (!isExposed() || !ensureRhi())
         return;
-    if (ensureRhi())
+    // The first frame is drawn at once, so the window never comes up empty.
+    // Later exposures (a window system often sends several while it maps and
+    // places a window) ask for a frame instead: it joins whatever else asks for
+    // one meanwhile, so a large drawing, whose every frame costs the GPU driver
+    // seconds in software, is drawn once instead of once per exposure.
+    if (frameCount == 0)
         renderFrame();
+    else
+        requestUpdate();
 }
 
 bool RhiWindow::event(QEvent *event)

@@ -1,5 +1,7 @@
 #include "render2d/Scene2DRenderer.h"
 
+#include "diagnostics/PerfCounters.h"
+
 #include "render2d/Camera2D.h"
 #include "render2d/FramePassState.h"
 #include "render2d/FrameWalk.h"
@@ -466,6 +468,7 @@ void Scene2DRenderer::render(QRhiCommandBuffer *cb, QRhiRenderTarget *rt, const 
 
     // 12. Frame end. Qt 6.4 reports no GPU time, so gpuNs stays -1.
     frameStats.cpuTotalNs = timer.nsecsElapsed();
+    perf::addTiming("frame.render", frameStats.cpuTotalNs);
 
     // 13. First-frame report.
     frameFirstFrameReport(frameStats);

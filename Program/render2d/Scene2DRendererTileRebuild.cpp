@@ -4,6 +4,8 @@
 #include "render2d/GridCoordinates.h"
 #include "render2d/TessellationTrace.h"
 
+#include "diagnostics/PerfCounters.h"
+
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <QtConcurrent/QtConcurrentMap>
@@ -203,6 +205,7 @@ void Scene2DRenderer::rebuildTilesFull(QRhiResourceUpdateBatch *updates, double 
     }
     frameStats.tessellated += qint32(dirty.size());
     frameStats.tessellateNs += stage.nsecsElapsed();
+    perf::addTiming("frame.fullrebuild.tessellate", stage.nsecsElapsed(), dirty.size());
     const qint64 tessMs = stage.elapsed();
 
     stage.restart();
@@ -248,6 +251,8 @@ void Scene2DRenderer::rebuildTilesFull(QRhiResourceUpdateBatch *updates, double 
     for (Renderable2D *r : oversizedList)
         bakeRenderable(r, oversizedGeometry, devicePixelRatio);
     frameStats.rebuiltObjects += qint32(baked);
+    frameStats.bakeNs += stage.nsecsElapsed();
+    perf::addTiming("frame.fullrebuild.bake", stage.nsecsElapsed(), baked);
     const qint64 bakeMs = stage.elapsed();
 
     stage.restart();
@@ -256,6 +261,8 @@ void Scene2DRenderer::rebuildTilesFull(QRhiResourceUpdateBatch *updates, double 
     for (size_t i = 0; i < buckets.size(); ++i)
         uploadTileGeometry(updates, geometries[i], tiles[bucketKeys[i]], devicePixelRatio);
     uploadTileGeometry(updates, oversizedGeometry, oversizedTile, devicePixelRatio);
+    frameStats.tileUploadNs += stage.nsecsElapsed();
+    perf::addTiming("frame.fullrebuild.upload", stage.nsecsElapsed(), qint64(buckets.size()) + 1);
     const qint64 uploadMs = stage.elapsed();
 
     if (tileRebuildFirstFrameTrace()) {

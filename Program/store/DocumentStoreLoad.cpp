@@ -3,6 +3,7 @@
 #include "store/DocumentStore.h"
 
 #include "scene/data/DesignLayer.h"
+#include "scene/data/LinkGuard.h"
 #include "scene/data/Document.h"
 #include "scene/data/DocumentObject.h"
 #include "scene/data/DocumentObjectFactory.h"
@@ -568,6 +569,9 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
         // (the others have nothing to resolve or gather); objects the document held
         // before resolve every link.
         runParallelChunks(end - begin, kLoadLinkPart, [&, document](qsizetype from, qsizetype to) {
+            // Nearly every object names the same layer, type and department: their
+            // links take holds counted in bulk, not one shared count each.
+            const LinkGuard::Batch linkHoldsInBulk;
             LinkIndex::Pairs &pairs = linkPairs[size_t(from / kLoadLinkPart)];
             std::vector<std::pair<const Attribute *, DocumentObject *>> set;
             for (int i = begin + int(from); i < begin + int(to); ++i) {
@@ -589,10 +593,8 @@ bool DocumentStore::load(Document *document, bool loadUndoStacks, bool rebuildLi
                 const quint32 first = made > 0 ? pendingEnds[size_t(made - 1)] : 0;
                 set.clear();
                 for (quint32 k = first; k < pendingEnds[size_t(made)]; ++k) {
-                    // A single link just set is not read back: the count of its
-                    // guarded pointer is shared with every other link to the same
-                    // object, which other threads are setting meanwhile. It gives
-                    // its pair as collectLinkPairs would: when it has an object.
+                    // A single link gives its pair as collectLinkPairs would: when
+                    // it has an object.
                     if (AttributeLink *link = asLink(pendingLinks[k])) {
                         DocumentObject *target = link->resolveTarget(document);
                         if (target)

@@ -24,6 +24,8 @@ public:
     bool mouseDoubleClickEvent(QMouseEvent *event, QPointF point, Document *document) override;
     void objectRemoved(const UniqueId &id) override;
     void resetPoints() override;
+    // The path still growing by further clicks (null once it is ended).
+    [[nodiscard]] UniqueId growingPathId() const { return m_current ? m_currentId : UniqueId(); }
 
 protected:
     GrowingPathTool(QString pathName, QObject *parent);

@@ -3,11 +3,14 @@
 // program saves a drawing made in it (storeBenchDrawing: every object in model
 // space): opening the file into a canvas view (load, bulk provider rebuild,
 // first frame of the whole drawing, as the program frames a drawing it opens)
-// on 1 and on all threads, a steady pan frame and a zoom frame over it, pick and
+// on 1 and on all threads (the first open of the process apart from the best of
+// the others, each with its page faults, the all/1-thread ratio, and where the
+// time to the frame goes), a steady pan frame and a zoom frame over it, pick and
 // box-select queries, and a snap search. Every case first checks that the
 // renderer drew the drawing's records (records_drawn) and stops with an error
 // when it drew none. Needs an X server for the frames (QT_QPA_PLATFORM=xcb, Xvfb).
 
+#include "diagnostics/PerfCounters.h"
 #include "render2d/canvas/Canvas2DView.h"
 #include "render2d/canvas/CanvasRenderWindow.h"
 #include "scene/data/Document.h"
@@ -28,6 +31,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <sys/resource.h>
 #include <memory>
 #include <string>
 
@@ -109,13 +113,38 @@ void canvasBenchWaitFrame(Vorn::Canvas2DView &view)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// The page faults of this process so far.
+qint64 canvasBenchFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_minflt) + qint64(usage.ru_majflt);
+}
+
+// The total time of a performance counter since the last reset, in seconds.
+double canvasBenchCounterS(const QMap<QString, Vorn::perf::Counter> &counters, const char *name)
+{
+    return counters.value(QString::fromLatin1(name)).totalNs / 1e9;
+}
+
 void BM_CanvasOpen(benchmark::State &state)
 {
     const int threads = int(state.range(0));
     const QString path = CanvasBenchProject::get().path;
     QThreadPool::globalInstance()->setMaxThreadCount(threads > 0 ? threads : QThread::idealThreadCount());
-    double loadS = 0.0, rebuildS = 0.0, frameS = 0.0;
+    double loadS = 0.0, rebuildS = 0.0, frameS = 0.0, exposeS = 0.0;
+    double renderS = 0.0, tessellateS = 0.0, bakeS = 0.0, uploadS = 0.0, frames = 0.0;
+    // Each whole open (load to drawn frame) apart: the first of the process,
+    // and the best of the rest, with the page faults of each (getrusage).
+    static bool processOpenedBefore = false;
+    const bool firstOfProcess = !processOpenedBefore;
+    processOpenedBefore = true;
+    double firstOpenS = -1.0, bestOpenS = -1.0;
+    qint64 firstFaults = -1, bestFaults = -1;
     for (auto _ : state) {
+        QElapsedTimer whole;
+        whole.start();
+        const qint64 faultsBefore = canvasBenchFaults();
         QElapsedTimer timer;
         timer.start();
         Vorn::DocumentStore store;
@@ -132,12 +161,29 @@ void BM_CanvasOpen(benchmark::State &state)
         view.setDocumentStore(&store);
         view.setCanvas(canvasBenchModel(*document));
         rebuildS += timer.nsecsElapsed() / 1e9;
+        Vorn::perf::reset();
         timer.restart();
         view.show();
         QTest::qWaitForWindowExposed(view.renderWindow());
+        exposeS += timer.nsecsElapsed() / 1e9;
         view.zoomToExtents();
         canvasBenchWaitFrame(view);
         frameS += timer.nsecsElapsed() / 1e9;
+        const double openS = whole.nsecsElapsed() / 1e9;
+        const qint64 faults = canvasBenchFaults() - faultsBefore;
+        if (firstOfProcess && firstOpenS < 0.0) {
+            firstOpenS = openS;
+            firstFaults = faults;
+        } else if (bestOpenS < 0.0 || openS < bestOpenS) {
+            bestOpenS = openS;
+            bestFaults = faults;
+        }
+        const auto counters = Vorn::perf::snapshot();
+        renderS += canvasBenchCounterS(counters, "frame.render");
+        frames += double(counters.value(QStringLiteral("frame.render")).count);
+        tessellateS += canvasBenchCounterS(counters, "frame.fullrebuild.tessellate");
+        bakeS += canvasBenchCounterS(counters, "frame.fullrebuild.bake");
+        uploadS += canvasBenchCounterS(counters, "frame.fullrebuild.upload");
         state.counters["providers"] = double(view.providers.size());
         state.counters["records_drawn"] = double(view.renderer.frameStats.recordsInView);
         if (!canvasBenchDrawn(state, view, kCanvasBenchObjects))
@@ -148,8 +194,37 @@ void BM_CanvasOpen(benchmark::State &state)
     state.counters["rebuild_ms"] = rebuildS * 1e3 / n;
     state.counters["first_frame_ms"] = frameS * 1e3 / n;
     state.counters["rebuild_us_per_obj"] = rebuildS * 1e6 / n / kCanvasBenchObjects;
+    // Where the time from the loaded drawing to its first frame goes: the view
+    // providers (rebuild_ms), then showing the window until it is on screen
+    // (its first frame is drawn on the way), the renderer's own work in
+    // render() over every frame until the drawing is shown (the tessellation,
+    // tile bake and upload of its full rebuild among it), and the rest (the GPU
+    // driver drawing and presenting, window system).
+    state.counters["open_to_frame_ms"] = (loadS + rebuildS + frameS) * 1e3 / n;
+    state.counters["loaded_to_frame_ms"] = (rebuildS + frameS) * 1e3 / n;
+    state.counters["expose_ms"] = exposeS * 1e3 / n;
+    state.counters["frames"] = frames / n;
+    state.counters["render_cpu_ms"] = renderS * 1e3 / n;
+    state.counters["tessellate_ms"] = tessellateS * 1e3 / n;
+    state.counters["bake_ms"] = bakeS * 1e3 / n;
+    state.counters["tile_upload_ms"] = uploadS * 1e3 / n;
+    state.counters["outside_render_ms"] = (frameS - renderS) * 1e3 / n;
+    if (firstOpenS >= 0.0) {
+        state.counters["first_open_ms"] = firstOpenS * 1e3;
+        state.counters["first_open_faults"] = double(firstFaults);
+    }
+    if (bestOpenS >= 0.0) {
+        state.counters["best_open_ms"] = bestOpenS * 1e3;
+        state.counters["best_open_faults"] = double(bestFaults);
+        // The all-threads case runs after the one-thread case and compares.
+        static double oneThreadBestS = -1.0;
+        if (threads == 1)
+            oneThreadBestS = bestOpenS;
+        else if (oneThreadBestS > 0.0)
+            state.counters["all/1"] = bestOpenS / oneThreadBestS;
+    }
 }
-BENCHMARK(BM_CanvasOpen)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_CanvasOpen)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // CanvasBenchView: one opened view shared by the steady-state benchmarks.
 struct CanvasBenchView

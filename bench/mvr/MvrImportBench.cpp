@@ -1,12 +1,16 @@
 // MVR import of a generated rig: 5,000 fixtures of 20 fixture types, 500
 // truss pieces and 50 layers. Measures the read step, the review and the
 // apply (per object and as a whole, with the peak resident memory), and the
-// re-import of the same scene with 10% of its fixtures moved. Targets:
+// re-import of the same scene with 10% of its fixtures moved, and the ratio
+// of the import to placing as many devices straight from their asset (the
+// peer, measured in the same run). Targets:
 // import at most 5 s, re-import at most 3 s. Run by hand:
 // build/bench/bench_mvr --benchmark_filter=...
 
 #include "../BenchMemory.h"
 
+#include "io/gdtf/fixture/GdtfArchiveLoader.h"
+#include "io/gdtf/fixture/GdtfFixtureDevice.h"
 #include "io/mvr/MvrArchive.h"
 #include "io/mvr/import/MvrImportSource.h"
 #include "scene/data/Document.h"
@@ -14,6 +18,7 @@
 #include "store/DocumentStore.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -118,6 +123,25 @@ struct MvrBenchProject
             .apply(report, Vorn::defaultImportOptionValues(importer.options(report)), context())
             .ok;
     }
+
+    // The peer: the same number of devices of the scene's fixture type
+    // placed straight from its asset in one step, as the library does; the
+    // floor the import's per-fixture cost is compared with. Seconds.
+    double placeDirectly(int count)
+    {
+        const QByteArray bytes = mvrBenchFile(QStringLiteral("BlenderDMX@Source_Four@v0.2.gdtf"));
+        const Vorn::GdtfImporter::GdtfFixture fixture = Vorn::GdtfImporter::loadArchive(bytes, nullptr, true);
+        QElapsedTimer timer;
+        timer.start();
+        document.openTransaction(QStringLiteral("Place"));
+        Vorn::Asset *asset =
+            Vorn::addFixtureToLibrary(&document, bytes, QStringLiteral("bench-peer"), &store.assetStore(), &fixture);
+        for (int i = 0; asset && i < count; ++i)
+            benchmark::DoNotOptimize(Vorn::placeFixtureFromResource(
+                &document, asset, glm::dvec3(i * 5000.0, 0.0, 60000.0), &store.assetStore(), nullptr, &fixture, 0));
+        document.commitTransaction();
+        return asset ? timer.nsecsElapsed() / 1e9 : 0.0;
+    }
 };
 
 void mvrBenchRegister()
@@ -144,16 +168,23 @@ void BM_MvrImport(benchmark::State &state)
     mvrBenchRegister();
     QTemporaryDir dir;
     const QString path = mvrBenchWrite(dir.path(), "rig.mvr", 0);
+    double importSeconds = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         auto project = std::make_unique<MvrBenchProject>();
         state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
         if (!project->import(path))
             state.SkipWithError("import failed");
+        importSeconds += timer.nsecsElapsed() / 1e9;
         state.PauseTiming();
         project.reset();
         state.ResumeTiming();
     }
+    const double peerSeconds = MvrBenchProject().placeDirectly(kMvrBenchFixtures);
+    if (peerSeconds > 0.0)
+        state.counters["ratio_to_placing"] = importSeconds / double(state.iterations()) / peerSeconds;
     const int objects = kMvrBenchFixtures + kMvrBenchTrusses;
     state.counters["us_per_object"] =
         benchmark::Counter(double(objects) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -16,6 +16,10 @@
 // that follows; counters rebaked (entries baked again), chunks (chunks
 // merged again) and patched (entries written over their places in their
 // chunks instead).
+// BM_View3DEditAfterFrame: the same move and rebuild right after a frame has
+// been drawn (the frame still holds the bytes of every chunk it drew);
+// counter copied_MB: chunk bytes not the ones the frame drew from (copied
+// before they were written over, or merged anew).
 // BM_View3DSteadyFrame: a frame of the unchanged scene: wall time, the CPU
 // time of the thread that renders (our scene sync, Qt Quick 3D and the GL
 // front end of Mesa, llvmpipe's vertex stage included), the part of it that
@@ -25,6 +29,10 @@
 // filled chunk buckets, instanced buckets, the brace table, text atlas
 // pages and converted models), assets (distinct instanced assets), peak_MB (peak
 // resident set of the process).
+// BM_View3DPick, BM_View3DSnapSearch, BM_View3DMarquee: the queries of the
+// pointer in 3D on the same scene: a pick, a snap search along a ray, and a
+// window selection of about a thousand objects (per_object_s and per_hit_s
+// divide the time by the scene's objects and by the objects selected).
 
 #include "../BenchMemory.h"
 #include "../store/StoreBenchObjects.h"
@@ -51,9 +59,11 @@
 #include <QLoggingCategory>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QQuickWindow>
 #include <QTest>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -298,6 +308,9 @@ void BM_View3DIncremental(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
+        // The view's coalescing timer is still running from the last edit;
+        // stopped, the commit leaves the rebuild to the timed call below.
+        scene.viewport->rebuildTimer->stop();
         scene.document.openTransaction(QStringLiteral("Move"));
         for (Vorn::SceneObject *object : scene.movable) {
             const glm::dvec3 at = object->locationAttribute().get();
@@ -318,6 +331,62 @@ void BM_View3DIncremental(benchmark::State &state)
     view3DBenchCounters(state, scene);
 }
 BENCHMARK(BM_View3DIncremental)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// view3DBenchFrame: one frame of the shown view, waited for.
+void view3DBenchFrame(QQuickWindow *window)
+{
+    int swapped = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [&swapped] { ++swapped; });
+    window->update();
+    QElapsedTimer guard;
+    guard.start();
+    while (swapped == 0 && guard.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QObject::disconnect(counting);
+}
+
+void BM_View3DEditAfterFrame(benchmark::State &state)
+{
+    View3DBenchScene &scene = View3DBenchScene::get();
+    scene.viewport->rebuildNow();
+    double sign = 1.0;
+    double copiedMB = 0.0;
+    for (auto _ : state) {
+        view3DBenchFrame(scene.viewport->quickViewWindow());
+        std::vector<const char *> drawn;
+        for (int k = 0; k < Vorn::Viewport3D::kChunkCount; ++k) {
+            for (int bucket = 0; bucket < 4; ++bucket)
+                drawn.push_back(scene.viewport->chunkItem(bucket, k)->vertexBytes().constData());
+        }
+        scene.viewport->rebuildTimer->stop();
+        scene.document.openTransaction(QStringLiteral("Move"));
+        for (Vorn::SceneObject *object : scene.movable) {
+            const glm::dvec3 at = object->locationAttribute().get();
+            object->locationAttribute().set(at.x + sign * 1000.0, at.y, at.z);
+        }
+        scene.document.commitTransaction();
+        sign = -sign;
+        QElapsedTimer timer;
+        timer.start();
+        scene.viewport->rebuildNow();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        size_t i = 0;
+        for (int k = 0; k < Vorn::Viewport3D::kChunkCount; ++k) {
+            for (int bucket = 0; bucket < 4; ++bucket, ++i) {
+                const QByteArray bytes = scene.viewport->chunkItem(bucket, k)->vertexBytes();
+                if (bytes.constData() != drawn[i])
+                    copiedMB += double(bytes.size()) / 1048576.0;
+            }
+        }
+    }
+    state.counters["copied_MB"] = benchmark::Counter(copiedMB, benchmark::Counter::kAvgIterations);
+    state.counters["rebaked"] = scene.viewport->lastRebaked;
+    state.counters["chunks"] = scene.viewport->lastChunksRebuilt;
+    state.counters["patched"] = scene.viewport->lastPatchedEntries;
+    view3DBenchCounters(state, scene);
+}
+BENCHMARK(BM_View3DEditAfterFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_View3DSteadyFrame(benchmark::State &state)
 {
@@ -359,5 +428,103 @@ void BM_View3DSteadyFrame(benchmark::State &state)
     view3DBenchCounters(state, scene);
 }
 BENCHMARK(BM_View3DSteadyFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+namespace {
+
+// The rig's vertical rays: from high above a world plan point, straight
+// down (render space is Y up).
+std::pair<QVector3D, QVector3D> view3DBenchDownRay(const Vorn::Viewport3D &viewport, double x, double y)
+{
+    return {viewport.toRender(glm::dvec3(x, y, 200000.0)), QVector3D(0.0f, -1.0f, 0.0f)};
+}
+
+// BM_View3DPick: one pointer ray resolved to the object under it (a fixture
+// body hung under a truss, the scene's own hit not given), per call.
+void BM_View3DPick(benchmark::State &state)
+{
+    View3DBenchScene &scene = View3DBenchScene::get();
+    // Run 40, member 7: a fixture hangs 1500 below its centre line.
+    const double x = 7.5 * kView3DBenchMemberLength - 8000.0, y = 40 * 30000.0 - 1500.0;
+    const auto [origin, direction] = view3DBenchDownRay(*scene.viewport, x, y);
+    const glm::dvec3 worldOrigin = scene.viewport->toWorld(origin);
+    int found = 0;
+    for (auto _ : state) {
+        Vorn::DocumentObject *leaf = scene.viewport->resolvePickedLeaf(false, QVector3D(), worldOrigin,
+                                                                       glm::dvec3(0, 0, -1), 20.0, QString());
+        found += leaf ? 1 : 0;
+        benchmark::DoNotOptimize(leaf);
+    }
+    state.counters["found"] = double(found) / double(state.iterations());
+    state.counters["per_object_s"] =
+        benchmark::Counter(double(scene.objectCount), benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
+    view3DBenchCounters(state, scene);
+}
+BENCHMARK(BM_View3DPick)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+// BM_View3DSnapSearch: one snap search along a pointer ray that passes 50
+// units from the end of the drawing's first line (12 pixels reach 240 units
+// here), with the plane hit and the geometry hit as the drawing tools give
+// them; found is the share of searches that snapped.
+void BM_View3DSnapSearch(benchmark::State &state)
+{
+    View3DBenchScene &scene = View3DBenchScene::get();
+    scene.canvas->snapSettings.enabled = true;
+    const glm::dvec3 near(130.0, 60.0, 0.0);
+    const glm::dvec3 origin = near + glm::dvec3(0, 0, 100000.0);
+    int found = 0;
+    for (auto _ : state) {
+        const Vorn::SnapHit3D hit =
+            scene.viewport->snapAlongRay(origin, glm::dvec3(0, 0, -1), 20.0, near, near, std::nullopt);
+        found += hit.found ? 1 : 0;
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["found"] = double(found) / double(state.iterations());
+    view3DBenchCounters(state, scene);
+}
+BENCHMARK(BM_View3DSnapSearch)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+// BM_View3DMarquee: one window selection from above over 46 runs of the
+// rig (runs 5 to 50, clear of the drawing; the fixtures are taken with their
+// trusses' runs as the click selection takes them): about a thousand objects.
+// hits is the size of the selection it made, per_hit_s the time per selected
+// object; select_ms is the peer measured in the same run: handing the same
+// list to the canvas view as its selection (what the marquee does last), and
+// query_ms the rest: the search itself. The selection is emptied between
+// calls, outside the timing.
+void BM_View3DMarquee(benchmark::State &state)
+{
+    View3DBenchScene &scene = View3DBenchScene::get();
+    const double x0 = -10000.0, x1 = kView3DBenchMembersPerRun * kView3DBenchMemberLength + 10000.0;
+    const double y0 = 5 * 30000.0 - 15000.0, y1 = double(5 + state.range(0)) * 30000.0 - 15000.0;
+    const auto r0 = view3DBenchDownRay(*scene.viewport, x0, y0), r1 = view3DBenchDownRay(*scene.viewport, x1, y0),
+               r2 = view3DBenchDownRay(*scene.viewport, x1, y1), r3 = view3DBenchDownRay(*scene.viewport, x0, y1);
+    double hits = 0.0, selectS = 0.0, totalS = 0.0;
+    for (auto _ : state) {
+        scene.canvas->setSelectedObjects({});
+        QElapsedTimer timer;
+        timer.start();
+        scene.viewport->marqueeSelect(r0.first, r0.second, r1.first, r1.second, r2.first, r2.second, r3.first,
+                                      r3.second, false, 0);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        totalS += double(timer.nsecsElapsed()) / 1e9;
+        const QList<Vorn::DocumentObject *> selected = scene.canvas->selectedObjects();
+        hits = double(selected.size());
+        scene.canvas->setSelectedObjects({});
+        timer.restart();
+        scene.canvas->setSelectedObjects(selected);
+        selectS += double(timer.nsecsElapsed()) / 1e9;
+    }
+    scene.canvas->setSelectedObjects({});
+    state.counters["hits"] = hits;
+    state.counters["select_ms"] = benchmark::Counter(selectS * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["query_ms"] = benchmark::Counter((totalS - selectS) * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["per_hit_s"] = benchmark::Counter(hits > 0 ? hits : 1.0, benchmark::Counter::kIsIterationInvariantRate |
+                                                                                benchmark::Counter::kInvert);
+    view3DBenchCounters(state, scene);
+}
+BENCHMARK(BM_View3DMarquee)->Arg(46)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

@@ -12,12 +12,17 @@
 #include "libraryui/LibraryGridWidget.h"
 #include "libraryui/LibraryPanel.h"
 
+#include <QCursor>
+#include <QDrag>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QTimer>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 
 namespace VornTest {
@@ -83,6 +88,48 @@ struct LibraryDriver
         panel()->grid()->scrollToItem(item);
         QTest::mouseClick(panel()->grid()->viewport(), Qt::LeftButton, modifiers,
                           panel()->grid()->visualItemRect(item).center());
+    }
+    // Drags the tile with the mouse to the point of the target widget and
+    // releases it there, through the platform's own drag. While the pointer
+    // is over the target, `whileOver` (when given) is called until it says
+    // it has seen enough; false when the drag never got that far.
+    bool dragTile(const QString &name, QWidget *target, const QPoint &at,
+                  const std::function<bool()> &whileOver = {})
+    {
+        QListWidgetItem *item = tile(name);
+        if (!item)
+            return false;
+        QListWidget *grid = panel()->grid();
+        grid->scrollToItem(item);
+        const QPoint from = grid->visualItemRect(item).center();
+        QWindow *window = grid->window()->windowHandle();
+        const QPoint global = target->mapToGlobal(at);
+        const auto send = [window, global](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, window->mapFromGlobal(global), global, button, buttons, {});
+            QCoreApplication::sendEvent(window, &event);
+        };
+        int step = 0;
+        QElapsedTimer clock;
+        clock.start();
+        // The drag runs an event loop of its own; the pointer moves from a timer.
+        QTimer pointer;
+        QObject::connect(&pointer, &QTimer::timeout, &pointer, [&] {
+            if (step == 0 && grid->findChild<QDrag *>()) {
+                QCursor::setPos(global);
+                send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton);
+                step = 1;
+            } else if (step == 1 && ((whileOver && whileOver()) || !whileOver || clock.elapsed() > 10000)) {
+                step = whileOver && clock.elapsed() > 10000 ? 3 : 2;
+                send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+                pointer.stop();
+            }
+        });
+        pointer.start(30);
+        QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(grid->viewport(), from + QPoint(QApplication::startDragDistance() + 4, 0));
+        pointer.stop();
+        driver.settle();
+        return step == 2;
     }
     // The payload a drag of the tile carries, dropped at the canvas pixel
     // (the drag itself is the platform's and cannot be driven).

@@ -370,22 +370,16 @@ TEST(MainWindowLibrary, OrganisationIsSavedInTheProjectAndFolderNamesAreChecked)
         EXPECT_TRUE(library.panel()->promptCreateFolder(source, QString()).isEmpty());
         EXPECT_EQ(refusals, QStringList{QStringLiteral("Name Already In Use: A folder named \"RIGGING\" already exists here.")});
 
-        // The tile dropped on the folder's tree node moves there; then colour and tags.
+        // The tile dragged onto the folder's tree node moves there; then colour and tags.
         VORN_ASSERT_SOON(library.panel()->findTreeFolder(QStringLiteral("document"), QStringLiteral("Rigging")));
         library.open(QStringLiteral("document"));
         QListWidgetItem *podium = library.tile(QStringLiteral("Podium"));
         ASSERT_NE(podium, nullptr);
         const QString id = podium->data(Vorn::ItemIdRole).toString();
-        std::unique_ptr<QMimeData> data(static_cast<Vorn::LibraryGridWidget *>(library.panel()->grid())->mimeData({podium}));
         QTreeWidget *tree = library.panel()->tree();
         const QPoint node = tree->visualItemRect(library.panel()->findTreeFolder(QStringLiteral("document"),
                                                                                  QStringLiteral("Rigging"))).center();
-        QDragEnterEvent enter(node, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(tree->viewport(), &enter);
-        QDragMoveEvent move(node, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(tree->viewport(), &move);
-        QDropEvent dropped(QPointF(node), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(tree->viewport(), &dropped);
+        ASSERT_TRUE(library.dragTile(QStringLiteral("Podium"), tree->viewport(), node));
         VORN_ASSERT_SOON(library.tiles().isEmpty());
         EXPECT_TRUE(source->setFolderColour(QStringLiteral("Rigging"), QColor(200, 40, 40)));
         bool asked = false;
@@ -932,6 +926,8 @@ TEST(MainWindowLibrary, FileActionsAndCollectionsOfTheItemMenus)
     chooseInItemMenu(library, QStringLiteral("Alpha"), QStringLiteral("Export 2 to .VORN File\u2026"));
     VORN_ASSERT_SOON(seen);
     library.driver.settle();
+    // The two stay selected for the next action.
+    EXPECT_EQ(library.panel()->selectedItems().size(), 2);
     {
         Vorn::Document written;
         Vorn::DocumentStore store;

@@ -15,6 +15,7 @@
 #include "store/DocumentStore.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -103,6 +104,54 @@ TEST_F(MvrExportMode, BadArgumentsAndTargetsGiveTheirCodes)
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("a.mvr"))));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("gone"))));
+}
+
+// An MVR file (named with the suffix in capitals) goes through the MVR
+// import into a scratch document and out again: every fixture of the
+// original is in the new file under its own MVR ID; a damaged MVR file ends
+// with the import's FAILED line and exit code 1.
+TEST_F(MvrExportMode, ReexportsAnMvrFileThroughTheImport)
+{
+    const QString source = QStringLiteral(VORN_SOURCE_ROOT "/../shared/testdata/gdtf-mvr/basic_gdtf.mvr");
+    QFile original(source);
+    if (!original.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "MVR test file missing: " << source.toStdString();
+    Vorn::MvrArchive before;
+    ASSERT_TRUE(Vorn::openMvrArchive(before, original.readAll()));
+    const QString in = dir.filePath(QStringLiteral("show.MVR"));
+    ASSERT_TRUE(QFile::link(source, in));
+    const QString out = dir.filePath(QStringLiteral("again.mvr"));
+    const VornTest::AppRun result = run({QStringLiteral("--export-mvr"), in, out});
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("export-mvr: format "))) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QRegularExpression(QStringLiteral("export-mvr: show\\.MVR -> .*: [1-9]\\d* fixtures"))))
+        << result.err.toStdString();
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    Vorn::MvrArchive after;
+    ASSERT_TRUE(Vorn::openMvrArchive(after, written.readAll()));
+    const QString scene = QString::fromUtf8(after.sceneDescriptionBytes());
+    const QRegularExpression fixture(QStringLiteral("<Fixture [^>]*uuid=\"([^\"]+)\""));
+    int fixtures = 0;
+    for (const QRegularExpressionMatch &m : fixture.globalMatch(QString::fromUtf8(before.sceneDescriptionBytes()))) {
+        ++fixtures;
+        EXPECT_TRUE(scene.contains(QStringLiteral("uuid=\"%1\"").arg(m.captured(1).toUpper())))
+            << m.captured(1).toStdString();
+    }
+    EXPECT_GT(fixtures, 0);
+
+    const QString broken = dir.filePath(QStringLiteral("broken.mvr"));
+    QFile damaged(broken);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("PK\x03\x04 not really an archive");
+    damaged.close();
+    const QString nothing = dir.filePath(QStringLiteral("nothing.mvr"));
+    const VornTest::AppRun failed = run({QStringLiteral("--export-mvr"), broken, nothing});
+    ASSERT_TRUE(failed.finished);
+    EXPECT_EQ(failed.exitCode, 1) << failed.err.toStdString();
+    EXPECT_TRUE(failed.err.contains(QStringLiteral("export-mvr: FAILED: "))) << failed.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(nothing));
 }
 
 } // namespace

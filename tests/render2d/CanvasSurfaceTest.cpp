@@ -1,12 +1,17 @@
 // Canvas surface: the demo scene's records and extent, wheel zoom about the
 // mouse, middle-button panning, resizing that keeps the view, repaints only
-// for a new clear colour; under an X server both modes draw real frames.
+// for a new clear colour; under an X server both modes draw real frames, and
+// exposures that come after the first frame (a window system sends several
+// while it maps and places a window) are drawn in one frame, showing the scene.
 
 #include "GpuTestSupport.h"
 
 #include "render2d/CanvasSurface.h"
 
 #include <QElapsedTimer>
+#include <QExposeEvent>
+#include <QRegion>
+#include <QTest>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
@@ -22,6 +27,19 @@
 namespace {
 
 using Vorn::CanvasSurface;
+
+// Why a window cannot draw with OpenGL 3.3 here, or null when it can.
+const char *windowGlMissing()
+{
+    GpuTest::Target probe;
+    if (!probe.makeGl())
+        return "no OpenGL 3.3 context (needs an X server, e.g. xvfb-run)";
+    // The offscreen platform makes window contexts the legacy GLX way (GL
+    // 2.1, no GLSL 330): only xcb gives a window the core context it asks for.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return "window OpenGL 3.3 needs QT_QPA_PLATFORM=xcb";
+    return nullptr;
+}
 
 class CanvasSurfaceTest : public ::testing::Test
 {
@@ -148,13 +166,8 @@ TEST_F(CanvasSurfaceTest, SameClearColourSchedulesNoRepaint)
 // Shown under an X server, each mode renders frames through its own QRhi.
 TEST_F(CanvasSurfaceTest, BothModesDrawOnOpenGl)
 {
-    GpuTest::Target probe;
-    if (!probe.makeGl())
-        GTEST_SKIP() << "no OpenGL 3.3 context (needs an X server, e.g. xvfb-run)";
-    // The offscreen platform makes window contexts the legacy GLX way (GL
-    // 2.1, no GLSL 330): only xcb gives a window the core context it asks for.
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "window OpenGL 3.3 needs QT_QPA_PLATFORM=xcb";
+    if (const char *missing = windowGlMissing())
+        GTEST_SKIP() << missing;
     for (bool scene : {false, true}) {
         auto shown = std::make_unique<CanvasSurface>();
         if (scene)
@@ -190,6 +203,38 @@ TEST_F(CanvasSurfaceTest, BothModesDrawOnOpenGl)
             EXPECT_TRUE(shown->currentCamera().visibleWorldRect().contains(QRectF(-150, -150, 300, 300)));
         }
     }
+}
+
+TEST_F(CanvasSurfaceTest, LaterExposuresJoinOneFrame)
+{
+    if (const char *missing = windowGlMissing())
+        GTEST_SKIP() << missing;
+    auto shown = std::make_unique<CanvasSurface>();
+    shown->loadDemoScene();
+    shown->resize(320, 240);
+    shown->show();
+    const auto settled = [&shown] {
+        return shown->framesRendered() > 0 && !QWindowPrivate::get(shown.get())->updateRequestPending;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(settled, 5000));
+    const int before = shown->framesRendered();
+
+    // Three exposures and a change, as when a window is mapped, placed and
+    // framed in one go: one frame draws them all.
+    for (int i = 0; i < 3; ++i) {
+        QExposeEvent exposure{QRegion(0, 0, 320, 240)};
+        QCoreApplication::sendEvent(shown.get(), &exposure);
+    }
+    shown->requestUpdate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown->framesRendered() > before && settled(); }, 5000));
+    EXPECT_EQ(shown->framesRendered(), before + 1);
+
+    // And that frame shows the scene: orange inside the star.
+    const QImage grabbed = shown->screen()->grabWindow(shown->winId()).toImage();
+    ASSERT_FALSE(grabbed.isNull());
+    const QColor star = grabbed.pixelColor(shown->currentCamera().worldToScreen(QPointF(630, 480)).toPoint());
+    EXPECT_GT(star.red(), 180) << star.name().toStdString();
+    EXPECT_LT(star.blue(), 80) << star.name().toStdString();
 }
 
 } // namespace

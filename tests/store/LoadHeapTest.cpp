@@ -2,6 +2,8 @@
 // do not; a closed document hands every block back, and the next load fills the
 // same blocks instead of taking more; and the objects behave as any others
 // (made on the pool's threads, freed on this one, edited, removed and undone).
+// A process that may map only so much address space (ulimit -v, prlimit --as)
+// still loads into the heap.
 
 #include "scene/data/ObjectHeap.h"
 #include "store/DocumentStore.h"
@@ -10,8 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QThreadPool>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#endif
 
 namespace Vorn {
 namespace {
@@ -43,10 +51,8 @@ std::unique_ptr<Document> loadHeapLoad(const QString &path)
     return doc;
 }
 
-TEST(LoadHeapTest, LoadsFillTheirOwnBlocksAndAClosedDocumentGivesThemBack)
+void loadHeapCheck()
 {
-    if (!ObjectHeap::available())
-        GTEST_SKIP() << "this build uses the normal heap for loaded objects";
     registerStoreTestTypes();
     StoreScratch scratch;
     const QString path = scratch.file(QStringLiteral("heap.VORN"));
@@ -100,6 +106,44 @@ TEST(LoadHeapTest, LoadsFillTheirOwnBlocksAndAClosedDocumentGivesThemBack)
     EXPECT_EQ(second->objects().back()->label(), QStringLiteral("object %1").arg(kLoadHeapObjects - 1));
     second.reset();
     EXPECT_EQ(ObjectHeap::stats().liveObjects, liveBefore);
+}
+
+TEST(LoadHeapTest, LoadsFillTheirOwnBlocksAndAClosedDocumentGivesThemBack)
+{
+    if (!ObjectHeap::available())
+        GTEST_SKIP() << "this build uses the normal heap for loaded objects";
+    loadHeapCheck();
+}
+
+TEST(LoadHeapTest, AProcessWithAnAddressSpaceLimitStillLoadsIntoTheHeap)
+{
+#if defined(__linux__)
+    if (!ObjectHeap::available())
+        GTEST_SKIP() << "this build uses the normal heap for loaded objects";
+    storeGuiApplication();
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=LoadHeapChild.DISABLED_LoadsUnderAnAddressSpaceLimit")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString out = QString::fromUtf8(child.readAllStandardOutput() + child.readAllStandardError());
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+#else
+    GTEST_SKIP() << "address-space limits are set this way on Linux only";
+#endif
+}
+
+// Child processes only: the limit holds for the rest of the process.
+TEST(LoadHeapChild, DISABLED_LoadsUnderAnAddressSpaceLimit)
+{
+#if defined(__linux__)
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = rlim_t(8) << 30;
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+    ASSERT_TRUE(ObjectHeap::available());
+    loadHeapCheck();
+#endif
 }
 
 } // namespace

@@ -158,11 +158,15 @@ TEST_F(Instancing, EqualMeshesShareOneTableAndOneDrawPerAsset)
     EXPECT_EQ(viewport->instanceSlotList()[0].table->count(), 24);
     EXPECT_EQ(draws(), drawsFor12);
 
-    // Fixtures hung on truss are equal meshes too: one more table, a row each.
+    // Fixtures hung on truss are equal meshes too: one more table, a row
+    // each; and so are the truss pieces they hang on.
     trussRun({0.0, 200000.0, 6000.0}, 5, 20000.0, 4);
     rebuild();
-    ASSERT_EQ(viewport->assetInstanceGroups().size(), 2);
-    EXPECT_EQ(viewport->instanceSlotList()[1].table->count(), 20);
+    ASSERT_EQ(viewport->assetInstanceGroups().size(), 3);
+    QList<int> rows;
+    for (int i = 0; i < 3; ++i)
+        rows.append(viewport->instanceSlotList()[i].table->count());
+    EXPECT_EQ(rows, QList<int>({24, 20, 5}));
 
     // Hidden-line art depends on where a mesh stands: that mode bakes them all.
     viewport->setRenderMode(1);
@@ -185,6 +189,7 @@ TEST_F(Instancing, FewPlacementsStayInTheMergedBake)
 
 TEST_F(Instancing, TrussLacingIsOneTableOfOneCylinder)
 {
+    viewport->setRenderMode(0);
     const std::vector<RigMemberObject *> run = trussRun({0, 0, 6000}, 5, 20000, 0);
     rebuild();
     size_t braces = 0;
@@ -193,13 +198,58 @@ TEST_F(Instancing, TrussLacingIsOneTableOfOneCylinder)
     ASSERT_GT(braces, 5u);
     ASSERT_TRUE(viewport->rigBraceTable());
     EXPECT_EQ(size_t(viewport->rigBraceTable()->count()), braces);
+    // Equal pieces share one table of their chords, a row each.
+    ASSERT_EQ(viewport->assetInstanceGroups().size(), 1);
+    EXPECT_EQ(viewport->instanceSlotList()[0].table->count(), 5);
+    const int drawsFor5 = draws();
     trussRun({0, 40000, 6000}, 5, 20000, 0);
     trussRun({0, 80000, 6000}, 10, 20000, 0);
     rebuild();
     EXPECT_EQ(size_t(viewport->rigBraceTable()->count()), 4 * braces);
-    // The chords merge into at most the four buckets of the sixteen chunks;
-    // the lacing adds its one model however many pieces there are.
-    EXPECT_LE(draws(), 4 * Viewport3D::kChunkCount + 1);
+    ASSERT_EQ(viewport->assetInstanceGroups().size(), 1);
+    EXPECT_EQ(viewport->instanceSlotList()[0].table->count(), 20);
+    // The chords' fills and edges and the lacing's one model, however many
+    // pieces there are; nothing of them in the merged chunks.
+    EXPECT_EQ(draws(), drawsFor5);
+    EXPECT_LE(draws(), 3);
+    for (int k = 0; k < Viewport3D::kChunkCount; ++k)
+        EXPECT_FALSE(viewport->chunkItem(0, k)->hasData()) << "no chord is baked into the merged chunks";
+
+    // Each piece is drawn where it stands (seen from above), and a moved
+    // piece where it went.
+    const auto greyNear = [](const QImage &image, const QPointF &at) {
+        for (int dy = -12; dy <= 12; ++dy) {
+            for (int dx = -12; dx <= 12; ++dx) {
+                const QPoint p = at.toPoint() + QPoint(dx, dy);
+                if (image.rect().contains(p) && colourNear(image.pixelColor(p), QColor(150, 150, 150), 45))
+                    return true;
+            }
+        }
+        return false;
+    };
+    const CameraProjection camera = setCamera(0.0, -89.99, 400000.0, {100000.0, 40000.0, 6000.0}, true);
+    QImage image = grab();
+    for (double y : {0.0, 40000.0, 80000.0})
+        EXPECT_TRUE(greyNear(image, camera.project({10000.0, y, 6000.0}))) << "the piece at y " << y;
+    EXPECT_FALSE(greyNear(image, camera.project({10000.0, 20000.0, 6000.0}))) << "nothing between the runs";
+    RigMemberObject *first = run.front();
+    document->openTransaction(QStringLiteral("Move"));
+    first->locationAttribute().set(first->locationAttribute().get() + glm::dvec3(0.0, 20000.0, 0.0));
+    document->commitTransaction();
+    rebuild();
+    EXPECT_EQ(viewport->instanceSlotList()[0].table->count(), 20);
+    image = grab();
+    EXPECT_TRUE(greyNear(image, camera.project({10000.0, 20000.0, 6000.0}))) << "the moved piece is drawn where it went";
+
+    // Hidden-line art depends on where a mesh stands: that mode bakes the
+    // chords into the chunks again.
+    viewport->setRenderMode(1);
+    rebuild();
+    EXPECT_TRUE(viewport->assetInstanceGroups().isEmpty());
+    bool baked = false;
+    for (int k = 0; k < Viewport3D::kChunkCount; ++k)
+        baked = baked || viewport->chunkItem(3, k)->hasData() || viewport->chunkItem(0, k)->hasData();
+    EXPECT_TRUE(baked);
 }
 
 } // namespace

@@ -13,6 +13,13 @@ void printLine(const QString &text)
     out.flush();
 }
 
+void printErrorLine(const QString &text)
+{
+    static QTextStream err(stderr);
+    err << text << '\n';
+    err.flush();
+}
+
 void printCheck(int &failures, bool ok, const QString &description)
 {
     printLine(QStringLiteral("  [%1] %2").arg(ok ? QStringLiteral("PASS") : QStringLiteral("FAIL"), description));

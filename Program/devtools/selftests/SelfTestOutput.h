@@ -7,6 +7,10 @@ namespace Vorn {
 // printLine: the text and a line feed on standard output, flushed.
 void printLine(const QString &text);
 
+// printErrorLine: the text and a line feed on standard error, through one
+// stream kept for the whole process, flushed.
+void printErrorLine(const QString &text);
+
 // printCheck: "  [PASS] description" or "  [FAIL] description" on standard
 // output; a failure raises the counter by one.
 void printCheck(int &failures, bool ok, const QString &description);

@@ -7,9 +7,14 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace Vorn {
+
+namespace GdtfImporter {
+struct GdtfFixture;
+} // namespace GdtfImporter
 
 class Asset;
 class Document;
@@ -41,6 +46,10 @@ struct CanvasCommandServices
     // Builds the lighting device of a GDTF fixture asset at the point inside the
     // caller's "Place Fixture" step; null when nothing could be built.
     std::function<DocumentObject *(Document *, Asset *, const QPointF &, DocumentAssetStore *)> placeFixtureFromResource;
+    // The parsed fixture (its geometry tree with model bytes, no conversion)
+    // of a GDTF fixture asset, for previews; null when it cannot be read.
+    std::function<std::shared_ptr<const GdtfImporter::GdtfFixture>(Asset *, DocumentAssetStore *)>
+        loadFixtureGeometry;
     // "glb" or "gltf" when the store holds a raw 3D model of that id, else empty.
     std::function<QString(DocumentAssetStore *, const QString &id)> storedModelExtension;
     // Places the stored model at the point ("Import 3D Model"); true on success.

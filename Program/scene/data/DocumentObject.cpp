@@ -1,5 +1,7 @@
 #include "scene/data/DocumentObject.h"
 
+#include "scene/data/LinkGuard.h"
+
 #include "scene/data/EditableAttribute.h"
 #include "scene/data/LinkAttributes.h"
 #include "scene/data/SharedSchema.h"
@@ -69,6 +71,8 @@ DocumentObject::DocumentObject(QObject *parent)
 
 DocumentObject::~DocumentObject()
 {
+    if (LinkGuard *guard = m_linkGuard.load(std::memory_order_acquire))
+        guard->objectGone();
     for (Attribute *attr : m_dynamicAttributes)
         delete attr;
 }

@@ -9,11 +9,13 @@
 #include <QList>
 #include <QObject>
 
+#include <atomic>
 #include <vector>
 
 namespace Vorn {
 
 struct EditableAttribute;
+class LinkGuard;
 
 // DocumentObject: the abstract base of everything a document holds. Gives each
 // object its id, its attribute container with "Label", "SortKey" and "ModifiedAt",
@@ -131,6 +133,8 @@ protected:
     virtual void followOwnChange();
 
 private:
+    friend class LinkGuard;
+
     void registerSchemaText();
     void addDynamicLeaves(const std::vector<AttributeDefinition> &definitions, bool applyDefaults);
 
@@ -141,6 +145,9 @@ private:
     std::vector<AttributeDefinition> m_instanceDefinitions;
     AttributeString m_schemaText; // registered as "InstanceSchema" on first use
     UniqueId m_id;
+    // What links to this object share (made by the first one); cleared as the
+    // object is destroyed.
+    std::atomic<LinkGuard *> m_linkGuard{nullptr};
 };
 
 } // namespace Vorn

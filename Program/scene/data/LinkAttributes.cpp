@@ -18,9 +18,9 @@ DocumentObject *participatingOwner(const Attribute *attr)
     return owner->containerObject();
 }
 
-DocumentObject *asObject(const QPointer<QObject> &ptr)
+DocumentObject *asObject(const LinkTarget &target)
 {
-    return static_cast<DocumentObject *>(ptr.data());
+    return target.data();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/data/Attribute.h"
+#include "scene/data/LinkGuard.h"
 #include "scene/data/UniqueId.h"
 
 #include <QObject>
@@ -16,8 +17,8 @@ class DocumentObject;
 
 // AttributeLink: a reference to one other document object. The id is what is
 // saved, copied and recorded; the object pointer is a cache filled by set() or
-// by resolveTargets(). The cache is a guarded pointer, so a link never hands out
-// an object that has been deleted, even where nobody cleared the link.
+// by resolveTargets(). The cache is guarded (LinkTarget), so a link never hands
+// out an object that has been deleted, even where nobody cleared the link.
 class AttributeLink final : public Attribute
 {
 public:
@@ -44,9 +45,7 @@ public:
     void resolveLinks(Document *document) override;
     void resolveTargets(Document *document) override;
     // resolveTargets() that also returns the object it set (null when it set none:
-    // the link had its object already or names none). The guarded pointer's count
-    // is shared by every link to the same object; a caller resolving many links
-    // on many threads uses this instead of reading the pointer back.
+    // the link had its object already or names none).
     DocumentObject *resolveTarget(Document *document);
     void registerLinks(Document *document) override;
     // The (source, target) pairs registerLinks() would add to the link index; the
@@ -57,7 +56,7 @@ public:
     virtual bool isLink() const { return true; }
 
 private:
-    QPointer<QObject> m_target;
+    LinkTarget m_target;
     UniqueId m_targetId;
 };
 
@@ -100,7 +99,7 @@ private:
     void addCount(const UniqueId &id);
     void dropCount(const UniqueId &id);
 
-    std::vector<QPointer<QObject>> m_targets;
+    std::vector<LinkTarget> m_targets;
     std::vector<UniqueId> m_ids;
     std::unordered_map<UniqueId, qint32> m_counts;
 };

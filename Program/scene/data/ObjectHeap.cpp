@@ -1,14 +1,12 @@
 #include "scene/data/ObjectHeap.h"
 
+#include "scene/data/ReservedAddressSpace.h"
+
 #include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <new>
 #include <vector>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 // Sanitizers find overruns and use after free only in memory of their own heap.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -19,7 +17,7 @@
 #endif
 #endif
 
-#if defined(__linux__) && !defined(VORN_OBJECT_HEAP_SANITIZED)
+#if !defined(VORN_OBJECT_HEAP_SANITIZED)
 #define VORN_OBJECT_HEAP_ENABLED 1
 #endif
 
@@ -29,7 +27,9 @@ namespace {
 
 constexpr std::size_t kObjectHeapBlock = std::size_t(2) << 20;
 // Address space only: blocks are made usable one at a time, as loads need them.
+// Less where the process may map less; below the least, the heap is not used.
 constexpr std::size_t kObjectHeapReserve = std::size_t(64) << 30;
+constexpr std::size_t kObjectHeapLeastReserve = std::size_t(64) << 20;
 constexpr std::size_t kObjectHeapAlign = 16;
 // Larger objects would leave too much of a block unused at its end.
 constexpr std::size_t kObjectHeapLargest = kObjectHeapBlock / 32;
@@ -69,19 +69,15 @@ ObjectHeapSpace *objectHeapSpace()
 {
 #if defined(VORN_OBJECT_HEAP_ENABLED)
     static ObjectHeapSpace *const space = [] () -> ObjectHeapSpace * {
-        void *reserved = mmap(nullptr, kObjectHeapReserve + kObjectHeapBlock, PROT_NONE,
-                              MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        if (reserved == MAP_FAILED)
+        std::size_t reserved = 0;
+        char *base = ReservedAddressSpace::reserve(kObjectHeapReserve, kObjectHeapLeastReserve, kObjectHeapBlock,
+                                                   &reserved);
+        if (!base)
             return nullptr;
-        const auto start = reinterpret_cast<std::uintptr_t>(reserved);
-        char *base = reinterpret_cast<char *>((start + kObjectHeapBlock - 1) & ~(kObjectHeapBlock - 1));
-#if defined(MADV_HUGEPAGE)
-        // Only a hint: where the system has no huge pages, blocks are made of small ones.
-        madvise(base, kObjectHeapReserve, MADV_HUGEPAGE);
-#endif
+        ReservedAddressSpace::preferHugePages(base, reserved);
         auto *made = new ObjectHeapSpace;
         made->unused = base;
-        objectHeapEnd.store(base + kObjectHeapReserve, std::memory_order_relaxed);
+        objectHeapEnd.store(base + reserved, std::memory_order_relaxed);
         objectHeapBase.store(base, std::memory_order_release);
         return made;
     }();
@@ -113,12 +109,10 @@ ObjectHeapBlock *objectHeapTake(char **next)
             block = space->free.back();
             space->free.pop_back();
         } else if (space->unused != objectHeapEnd.load(std::memory_order_relaxed)) {
-#if defined(VORN_OBJECT_HEAP_ENABLED)
             // Fails when the system will not promise the memory: the normal heap
             // then answers, as it would have without this one.
-            if (mprotect(space->unused, kObjectHeapBlock, PROT_READ | PROT_WRITE) != 0)
+            if (!ReservedAddressSpace::commit(space->unused, kObjectHeapBlock))
                 return nullptr;
-#endif
             block = new (space->unused) ObjectHeapBlock;
             space->unused += kObjectHeapBlock;
             ++space->made;
@@ -135,12 +129,10 @@ ObjectHeapBlock *objectHeapTake(char **next)
 void objectHeapGiveBack(ObjectHeapBlock *block)
 {
     ObjectHeapSpace *space = objectHeapSpace();
-#if defined(VORN_OBJECT_HEAP_ENABLED) && defined(MADV_FREE)
     // The system may take the pages when it is short of memory and otherwise
     // leaves them in place, so the next load reuses them without a fault. A page
     // it took reads as zeros: the header then still says "empty".
-    madvise(block, kObjectHeapBlock, MADV_FREE);
-#endif
+    ReservedAddressSpace::lendBack(reinterpret_cast<char *>(block), kObjectHeapBlock);
     std::lock_guard<std::mutex> guard(space->lock);
     space->free.push_back(block);
 }

@@ -6,7 +6,9 @@
 
 #include "app/services/GridSettings.h"
 #include "diagnostics/Lifecycle.h"
+#include "render2d/canvas/AlignDistributePreview.h"
 #include "render2d/canvas/Canvas2DView.h"
+#include "render2d/canvas/DuplicateArrayPreview.h"
 #include "scene/data/Document.h"
 #include "scene/data/EquipmentObject.h"
 #include "scene/data/SceneObject3D.h"
@@ -14,11 +16,13 @@
 #include "tools/Boolean2DTool.h"
 #include "tools/Boolean3DTool.h"
 #include "tools/HoverHighlightProvider.h"
+#include "tools/PushPullTool.h"
 #include "tools/TransformTool.h"
 #include "ui/kit/InputHintHub.h"
 #include "ui/kit/ThemeManager.h"
 #include "view3d/assets/BalsamCache.h"
 #include "view3d/assets/ModelBounds.h"
+#include "view3d/scene/RenderFrameGuard.h"
 #include "view3d/scene/AssetInstanceTable.h"
 #include "view3d/scene/Environment3D.h"
 #include "view3d/scene/MeshModelList.h"
@@ -40,6 +44,7 @@
 #include <QQuickView>
 #include <QQuickWidget>
 #include <QStyleHints>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -86,6 +91,10 @@ Viewport3D::Viewport3D(QWidget *parent)
     buildInputBindings();
 
     registerViewport3DQmlTypes();
+    connect(AlignDistributePreview::instance(), &AlignDistributePreview::changed, this,
+            &Viewport3D::rebuildTransformPreview);
+    connect(DuplicateArrayPreview::instance(), &DuplicateArrayPreview::changed, this,
+            &Viewport3D::rebuildTransformPreview);
     meshModels = new MeshModelList(this);
     qWarning("[Viewport3D] BUILD MARKER R4 — mesh-model channel active");
 
@@ -103,6 +112,7 @@ Viewport3D::Viewport3D(QWidget *parent)
     quickView->setResizeMode(QQuickView::SizeRootObjectToView);
     quickView->setColor(backgroundColor());
     quickView->rootContext()->setContextProperty(QStringLiteral("viewport"), this);
+    frameGuard = new RenderFrameGuard(quickView, this);
 
     const QString folder = qEnvironmentVariable("VORN_QUICK3D_SRC").trimmed();
     const bool fromFolder = !folder.isEmpty() && QFileInfo::exists(folder + QStringLiteral("/Viewport3DScene.qml"));
@@ -166,6 +176,9 @@ Viewport3D::Viewport3D(QWidget *parent)
 Viewport3D::~Viewport3D()
 {
     lifecycleLog(QStringLiteral("shutdown: ~Viewport3D"), QString());
+    finishTextEdit(true);
+    delete textEditor;
+    textEditor = nullptr;
     InputHintHub::instance()->clearSource(this);
     if (keyFilterInstalled || flyActive) {
         if (QCoreApplication *app = QCoreApplication::instance())
@@ -220,6 +233,7 @@ void Viewport3D::resolveSceneItems()
     geomAlignPreviewFill = find(QStringLiteral("geomAlignPreviewFill"));
     geomAlignPreview = find(QStringLiteral("geomAlignPreview"));
     geomNumberingPreview = find(QStringLiteral("geomNumberingPreview"));
+    rebuildTransformPreview();
     rigBraceInstanceTableItem = root->findChild<AssetInstanceTable *>(QStringLiteral("rigBraceInstanceTable"));
     if (!geomFillsOpaque[0] || !geomEdges[0])
         qWarning("[Viewport3D] scene geometry items not found — 3D view will be empty");
@@ -290,7 +304,13 @@ SceneGeometry3D *Viewport3D::namedItem(const QString &objectName) const
 
 void Viewport3D::setDocument(Document *newDocument)
 {
+    finishTextEdit(false);
     cancelInteractiveEdits();
+    clearFaceHover();
+    pendingPlacementId = UniqueId();
+    // A ghost names an asset of the document it was made for.
+    if (dragGhost.active)
+        clearDragGhost();
     clearAcquiredPoints();
     releaseKeyFilter();
     axisLock = -1;
@@ -336,6 +356,12 @@ void Viewport3D::setDocument(Document *newDocument)
         documentConnections.append(connect(document, &Document::undone, this, [this] {
             if (gizmoDragState.active() && !document->hasOpenTransaction())
                 finishGizmoDrag();
+            // Likewise a push: it was taken back whole, so it ends with nothing
+            // left to roll back.
+            if (faceDragActiveValue && qobject_cast<PushPullTool *>(activeTool) && !document->hasOpenTransaction())
+                faceCancel();
+            if (reshapeGesture.stepOpen && !document->hasOpenTransaction())
+                reshapeCancel();
         }));
         documentConnections.append(connect(document, &Document::undone, this, &Viewport3D::scheduleRebuild));
         documentConnections.append(connect(document, &Document::redone, this, &Viewport3D::scheduleRebuild));
@@ -442,8 +468,14 @@ void Viewport3D::setActiveTool(Tool *tool)
 {
     if (tool == activeTool)
         return;
+    if (reshapeGesture.armed())
+        reshapeCancel();
     if (gizmoDragState.active())
         gizmoDragState.cancel(document);
+    if (faceDragActiveValue)
+        faceCancel();
+    clearFaceHover();
+    flushPendingPlacement(true);
     releaseKeyFilter();
     for (QMetaObject::Connection &c : toolConnections) {
         disconnect(c);
@@ -465,14 +497,20 @@ void Viewport3D::setActiveTool(Tool *tool)
         toolConnections[1] = connect(tool, &Tool::previewChanged, this, [this] {
             if (gizmoDragState.active())
                 refreshGizmo();
-            if (drawToolActive())
+            if (drawToolActive()) {
+                flushPendingPlacement(false);
                 rebuildDrawPreview();
+            }
+            if (dynamic_cast<HoverHighlightProvider *>(activeTool))
+                bakeToolHoverHighlight();
         });
-        toolConnections[7] = connect(tool, &Tool::objectInserted, this, &Viewport3D::endDrawGesture);
+        toolConnections[7] = connect(tool, &Tool::objectInserted, this, &Viewport3D::placeOnWorkPlane);
         if (auto *boolean2D = qobject_cast<Boolean2DTool *>(tool)) {
             const auto readout = [this, boolean2D] {
-                if (activeTool == boolean2D)
-                    setReadout(boolean2D->operationLabel(), QPointF(width() / 2.0, 44.0));
+                if (activeTool != boolean2D)
+                    return;
+                bakeToolHoverHighlight();
+                setReadout(boolean2D->operationLabel(), QPointF(width() / 2.0, 44.0));
             };
             toolConnections[2] = connect(boolean2D, &Tool::insertionModeChanged, this, readout);
             if (canvasView)
@@ -481,11 +519,8 @@ void Viewport3D::setActiveTool(Tool *tool)
         }
         if (auto *boolean3D = qobject_cast<Boolean3DTool *>(tool)) {
             const auto readout = [this, boolean3D] {
-                if (activeTool != boolean3D)
-                    return;
-                const Boolean3DPlan plan = computeBoolean3DPlan();
-                if (!plan.message.isEmpty())
-                    setReadout(plan.message, QPointF(width() / 2.0, 44.0));
+                if (activeTool == boolean3D)
+                    bakeBoolean3DGhost();
             };
             toolConnections[4] = connect(boolean3D, &Tool::insertionModeChanged, this, readout);
             if (canvasView)
@@ -495,6 +530,7 @@ void Viewport3D::setActiveTool(Tool *tool)
     }
     refreshGizmo();
     rebuildDrawPreview();
+    bakeToolHoverHighlight();
     Q_EMIT originStateChanged();
     rebuildReshapeHandles();
     publishInputHints();
@@ -833,6 +869,7 @@ Viewport3DBakeSettings Viewport3D::bakeSettings() const
     settings.effectsEnabled = effectsEnabledValue;
     settings.renderMode = renderMode;
     settings.closedMeshes = const_cast<QHash<quint64, ClosedMeshFlags> *>(&closedMeshes);
+    settings.instancedChildren = instancedChords.isEmpty() ? nullptr : &instancedChords;
     return settings;
 }
 

@@ -6,7 +6,10 @@
 #include "view3d/assets/ModelBounds.h"
 #include "view3d/host/Viewport3DObjectDirt.h"
 #include "view3d/host/Viewport3DObjectIndex.h"
+#include "view3d/interaction/FaceHit.h"
+#include "view3d/interaction/DragGhost.h"
 #include "view3d/interaction/GizmoDrag.h"
+#include "view3d/interaction/ReshapeGesture.h"
 #include "view3d/interaction/SnapRecords3D.h"
 #include "view3d/interaction/WorkPlaneFrame.h"
 #include "view3d/scene/Boolean3DPlan.h"
@@ -50,6 +53,7 @@ class QKeyEvent;
 class QMouseEvent;
 class QQuickView;
 class QQuickWidget;
+class QTextEdit;
 class QTimer;
 
 namespace Vorn {
@@ -64,15 +68,18 @@ class MeshModelList;
 class EdgeQuadAccum;
 class MeshBuffer3D;
 class Renderable2D;
+class RenderFrameGuard;
 class SceneGroup;
 class SceneGeometry3D;
 class SceneObject;
 class SceneObject2D;
 class SceneObject3D;
 class SoftGoodsObject;
+class RigMemberCache;
 class TextAtlas;
 class TextPageGeometry;
 class TextPageTexture;
+class TextObject;
 class Tool;
 class Viewport3DBakeCache;
 class Viewport3DBakeEntry;
@@ -419,6 +426,58 @@ public:
     // preview; cleared when no drawing gesture or hover is shown.
     void rebuildDrawPreview();
 
+    // ---- Face tool (Viewport3DFaceTool.cpp, Viewport3DFaceHighlight.cpp)
+    // pickFace: the cap or wall of an extruded shape that the scene's pick
+    // (render-space point and normal, the normal zero when it has none) and
+    // the world ray (unit direction) are about; false, the record untouched,
+    // when the pick is no 2D shape.
+    bool pickFace(const QVector3D &scenePos, const QVector3D &sceneNormal, const glm::dvec3 &rayOrigin,
+                  const glm::dvec3 &rayDirection, double wpp, FaceHit &hit);
+    // updateFaceHover: the hit becomes the hovered face, tinted and outlined.
+    void updateFaceHover(const FaceHit &hit);
+    // clearFaceHover: no hovered face, no mirror preview, both face geometries
+    // cleared.
+    void clearFaceHover();
+    // bakeFaceGhost: the grey wireframe of the pressed shape as it stands.
+    void bakeFaceGhost(SceneObject2D *shape);
+    // faceHighlightLift: how far the tint floats off its face.
+    [[nodiscard]] double faceHighlightLift() const;
+    // faceTypedKey: a typed key during a push (Enter commits); false when
+    // not taken.
+    bool faceTypedKey(QKeyEvent *event);
+    UniqueId hoveredFace(int *kind = nullptr, int *edge = nullptr) const
+    {
+        if (kind)
+            *kind = hoveredFaceKind;
+        if (edge)
+            *edge = hoveredFaceEdge;
+        return hoveredFaceObject;
+    }
+
+    // ---- Mirror preview (Viewport3DMirrorPreview.cpp)
+    void updateMirrorPreview(bool hit, const QVector3D &scenePos, const QVector3D &sceneNormal);
+    std::uint32_t addMirroredVertex(MeshBuffer3D &buffer, const glm::dmat4 &reflection, const glm::dvec3 &world) const;
+    void addMirroredBounds(MeshBuffer3D &buffer, const glm::dmat4 &reflection, const SceneObject *object) const;
+
+    // ---- Tool hover highlight (Viewport3DToolHover.cpp)
+    void bakeToolHoverHighlight();
+    void clearToolHoverHighlight();
+    void bakeBoolean3DGhost();
+
+    // ---- Text editing (Viewport3DTextEdit.cpp)
+    void beginTextEdit(TextObject *text);
+    void finishTextEdit(bool commit);
+    [[nodiscard]] bool textEditOpen() const { return textEditing; }
+    [[nodiscard]] QTextEdit *textEditorWidget() const { return textEditor; }
+
+    // ---- Placing drawn objects (Viewport3DWorkPlacement.cpp)
+    // placeOnWorkPlane: the object a drawing gesture of this view made, carried
+    // onto the gesture's working plane in the tool's undo step.
+    void placeOnWorkPlane(QObject *object);
+    // flushPendingPlacement: a path that grew click by click on a working
+    // plane is carried onto it once its tool ends it (or at once with force).
+    void flushPendingPlacement(bool force);
+
     // ---- Mesh models (Viewport3DMeshModels.cpp)
     void rebuildMeshModels();
     QString ensureBalsamModel(const QString &key, const QString &ext);
@@ -431,6 +490,9 @@ public:
     // (Viewport3DMeshInstancing.cpp); fills suppressedMeshes; the next free
     // slot.
     int appendMeshInstanceGroups(int k, QVariantList &groups);
+    // setInstancedChords: the truss meshes now drawn from instance tables;
+    // the renderables of those that changed sides are baked again.
+    void setInstancedChords(QSet<UniqueId> chords, QHash<UniqueId, UniqueId> renderables);
     // plainVertexMesh: the object when it is a shown plain vertex mesh that the
     // vertex-mesh pass bakes (no model asset, not a composite's part), else null.
     [[nodiscard]] SceneObject3D *plainVertexMesh(DocumentObject *object) const;
@@ -472,10 +534,21 @@ public:
     [[nodiscard]] SoftGoodsObject *selectedSoftGoods() const;
     [[nodiscard]] SceneObject2D *reshapeTargetObject() const;
     [[nodiscard]] bool transformToolActive() const;
-    [[nodiscard]] bool faceToolActive() const { return false; }
-    // A face push or a reshape grip drag under way (none are run here yet).
-    [[nodiscard]] bool faceDragActive() const { return false; }
-    [[nodiscard]] bool reshapeGestureArmed() const { return false; }
+    // faceToolActive: the active tool works on the surface under the pointer
+    // (push/pull, working planes, connections, mirror).
+    [[nodiscard]] bool faceToolActive() const;
+    // A face push or working-plane drag under way.
+    [[nodiscard]] bool faceDragActive() const { return faceDragActiveValue; }
+    [[nodiscard]] bool reshapeGestureArmed() const { return reshapeGesture.armed(); }
+    // ---- Reshape gestures (Viewport3DReshapeGestures.cpp)
+    // removeHoveredVertex: removes the base vertex under the pointer as one
+    // step "Remove Vertex"; false when there is none that may go.
+    bool removeHoveredVertex();
+    // moveConnectionPoint: one step of a connection point drag along the
+    // world ray; with commit the end is also hung on the host found.
+    void moveConnectionPoint(const glm::dvec3 &origin, const glm::dvec3 &direction, bool commit);
+    [[nodiscard]] const ReshapeGesture &reshapeGestureState() const { return reshapeGesture; }
+    [[nodiscard]] const DragGhost &dragGhostState() const { return dragGhost; }
     // drawToolActive: the active tool is a drawing tool (placement tools
     // included) or the freehand tool (Viewport3DDrawTools.cpp).
     [[nodiscard]] bool drawToolActive() const;
@@ -500,8 +573,14 @@ public:
     [[nodiscard]] bool effectsEnabled() const { return effectsEnabledValue; }
     [[nodiscard]] bool captureMode() const { return captureModeValue; }
     [[nodiscard]] bool cameraEditMode() const { return cameraEditModeValue; }
-    [[nodiscard]] bool originToolActive() const { return false; }
-    [[nodiscard]] int originMode() const { return 0; }
+    // ---- Origin tool (Viewport3DOriginTool.cpp)
+    [[nodiscard]] bool originToolActive() const;
+    [[nodiscard]] int originMode() const;
+    // originTarget: the single selected scene object, else null.
+    [[nodiscard]] SceneObject *originTarget() const;
+    // originTargetBounds: the world box of the 3D geometry at or below the
+    // object (mesh points, else the boxes of its models); false when none.
+    bool originTargetBounds(SceneObject *object, glm::dvec3 *minimum, glm::dvec3 *maximum) const;
 
     void setReadout(const QString &text, const QPointF &position);
     void clearReadout();
@@ -745,6 +824,35 @@ private:
 
     // ---- Interaction helpers
     void applyPickSelection(DocumentObject *picked, int modifiers);
+    // ---- Face tool helpers
+    void applyFacePush(double distance);
+    void endFaceGesture();
+    // textEditorEvent: the in-place editor's own events (Escape, focus loss).
+    bool textEditorEvent(QObject *watched, QEvent *event);
+
+    // ---- Quick duplicate (Viewport3DQuickDuplicate.cpp)
+public:
+    // quickDuplicate: every selected object copied once beside itself as one
+    // step "Duplicate", the copies selected.
+    void quickDuplicate();
+    // rebuildTransformPreview: the pending align or duplicate-array ghosts
+    // in their two geometries (Viewport3DTransformPreview.cpp).
+    void rebuildTransformPreview();
+
+private:
+    // ---- Placement ghost (Viewport3DDragGhost.cpp)
+    void clearDragGhost();
+    // buildDragGhostMeshes: the model triangles of a dragged fixture asset;
+    // none for anything else or a fixture that cannot be read.
+    void buildDragGhostMeshes(const QString &symbolId);
+    // rebuildDragGhostGeometry: the ghost written into its two geometries, or
+    // both cleared when no ghost is shown.
+    void rebuildDragGhostGeometry();
+
+    // ---- Reshape gesture helpers (Viewport3DReshapeGestures.cpp)
+    void reshapeRebuildThrottled();
+    void endReshapeGesture(bool keepDropTarget);
+    RigMemberCache &rigMemberCache();
 
     // ---- Drawing helpers (Viewport3DDrawTools.cpp)
     enum class DrawEventType { Press, Release, DoubleClick, Move };
@@ -790,6 +898,9 @@ private:
 public:
     // ---- State shared by the files of the class
     QQuickView *quickView = nullptr;
+    // Whether the view's window is preparing a frame (chunks are then copied
+    // before they are written over).
+    RenderFrameGuard *frameGuard = nullptr;
     QWidget *viewContainer = nullptr;
     QUrl sceneUrl;
     QFileSystemWatcher *reloadWatcher = nullptr;
@@ -924,6 +1035,10 @@ public:
     // Instancing.
     QSet<UniqueId> suppressedActors;
     QSet<UniqueId> suppressedMeshes;
+    // The truss meshes (3D halves of rig members) drawn from instance
+    // tables, each with the renderable that would otherwise bake it.
+    QSet<UniqueId> instancedChords;
+    QHash<UniqueId, UniqueId> instancedChordRenderables;
     QList<AssetInstanceSlot> instanceSlots;
     QVariantList assetInstanceGroupList;
     bool rigBracesTranslucentValue = false;
@@ -972,6 +1087,9 @@ public:
     QString reshapeHotGrip;
     UniqueId reshapeTargetId;
     std::vector<RigConnectionPoint> reshapeConnectionPoints;
+    ReshapeGesture reshapeGesture;
+    DragGhost dragGhost;
+    RigMemberCache *rigCache = nullptr;
 
     // Working plane and snap geometry.
     WorkPlaneFrame workPlane;
@@ -1014,6 +1132,41 @@ public:
     glm::dvec3 axisGuideAnchor{0.0};
     glm::dvec3 moveAnchor{0.0};
     bool moveInference = false;
+
+    // Face tool: the drag line (anchor, unit axis) and where the pointer was
+    // on it at the press; the hovered face; the kept mirror preview.
+    bool faceDragActiveValue = false;
+    bool faceReleaseDeferred = false;
+    glm::dvec3 faceDragAxis{0.0};
+    glm::dvec3 faceDragAnchor{0.0};
+    double faceDragStartParam = 0.0;
+    double faceDragDistance = 0.0;
+    double workingPlaneStartOffset = 0.0;
+    UniqueId faceDragObject;
+    UniqueId hoveredFaceObject;
+    int hoveredFaceKind = 0;
+    int hoveredFaceEdge = -1;
+    bool mirrorPreviewValid = false;
+    glm::dvec3 mirrorPreviewNormal{0.0};
+    double mirrorPreviewOffset = 0.0;
+    int mirrorPreviewSelectionCount = 0;
+
+    // A growing path waiting to be carried onto its plane when it is ended.
+    UniqueId pendingPlacementId;
+
+    // Text editing: the editor window (made on first use), the text and the
+    // camera to go back to.
+    QTextEdit *textEditor = nullptr;
+    bool textEditing = false;
+    UniqueId editedTextId;
+    struct SavedCamera
+    {
+        double yaw = 0.0;
+        double pitch = 0.0;
+        double dist = 0.0;
+        QVector3D target;
+    };
+    SavedCamera savedCamera;
 
     // Readout.
     QString readoutTextValue;

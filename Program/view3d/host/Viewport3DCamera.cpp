@@ -237,6 +237,8 @@ bool Viewport3D::eventFilter(QObject *watched, QEvent *event)
     const bool keyEvent = type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
     if (keyEvent)
         QMetaObject::invokeMethod(this, &Viewport3D::publishInputHints, Qt::QueuedConnection);
+    if (textEditorEvent(watched, event))
+        return true;
     const bool onView = watched == quickView || watched == viewContainer;
     auto *key = keyEvent ? static_cast<QKeyEvent *>(event) : nullptr;
 
@@ -279,6 +281,37 @@ bool Viewport3D::eventFilter(QObject *watched, QEvent *event)
                 finishGizmoDrag();
                 return true;
             }
+        }
+    }
+
+    if (keyFilterInstalled && faceDragActiveValue) {
+        if (type == QEvent::ShortcutOverride && (isCancelKey(key) || isTypedEntryKey(key))) {
+            event->accept();
+            return true;
+        }
+        if (type == QEvent::KeyPress) {
+            if (isCancelKey(key)) {
+                faceCancel();
+                return true;
+            }
+            if (faceTypedKey(key))
+                return true;
+        }
+        if (type == QEvent::MouseButtonPress && isCancelMouse(static_cast<QMouseEvent *>(event))) {
+            faceCancel();
+            return true;
+        }
+    }
+
+    if (keyFilterInstalled && reshapeGesture.armed()) {
+        if (type == QEvent::ShortcutOverride && isCancelKey(key)) {
+            event->accept();
+            return true;
+        }
+        if ((type == QEvent::KeyPress && isCancelKey(key))
+            || (type == QEvent::MouseButtonPress && isCancelMouse(static_cast<QMouseEvent *>(event)))) {
+            reshapeCancel();
+            return true;
         }
     }
 
@@ -390,6 +423,12 @@ bool Viewport3D::eventFilter(QObject *watched, QEvent *event)
         }
         return true;
     }
+    // The cancel key also hides the working plane or forgets a first
+    // connection pick when no drag runs.
+    if (isCancelKey(key) && faceToolActive()) {
+        faceCancel();
+        return true;
+    }
     if (isCancelKey(key)) {
         const bool hadLock = axisLock >= 0;
         axisLock = -1;
@@ -423,7 +462,10 @@ bool Viewport3D::eventFilter(QObject *watched, QEvent *event)
         exitContainerEdit();
         return true;
     }
-    if (inputBindings.matchesKey(ActionDelete, key) && canvasView && document && !gizmoDragState.active()) {
+    if (inputBindings.matchesKey(ActionDelete, key) && canvasView && document && !gizmoDragState.active()
+        && !reshapeGesture.armed() && !faceDragActive()) {
+        if (reshapeOffered && removeHoveredVertex())
+            return true;
         if (canvasView->deleteSelection())
             return true;
     }

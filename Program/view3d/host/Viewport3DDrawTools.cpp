@@ -203,6 +203,8 @@ void Viewport3D::refreshDrawHover()
 
 void Viewport3D::endDrawGesture()
 {
+    // A path ended by the cancel key is carried onto its plane as drawn.
+    flushPendingPlacement(true);
     gestureArmed = false;
     pressPending = false;
 }

@@ -82,6 +82,7 @@ void Viewport3D::rebuildAssetInstanceGroups()
     suppressedActors.clear();
     suppressedMeshes.clear();
     if (!instancingEnabled || !document || !canvasView) {
+        setInstancedChords({}, {});
         if (!assetInstanceGroupList.isEmpty()) {
             assetInstanceGroupList.clear();
             Q_EMIT assetInstanceGroupsChanged();

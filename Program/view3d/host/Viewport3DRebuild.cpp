@@ -23,6 +23,7 @@
 #include "view3d/scene/TextAtlas.h"
 #include "view3d/scene/TorusGeometry.h"
 #include "view3d/scene/NavCubeFacetGeometry.h"
+#include "view3d/scene/RenderFrameGuard.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -250,7 +251,7 @@ bool Viewport3D::hasBakedGeometry(const UniqueId &objectId) const
         return e.hasTextQuad || !e.fillsOpaque.indices.empty() || !e.fillsBlend.indices.empty()
             || !e.edges.indices.empty() || !e.edgeQuads.indices.empty() || !e.hlParts.empty();
     };
-    if (suppressedMeshes.contains(objectId))
+    if (suppressedMeshes.contains(objectId) || instancedChords.contains(objectId))
         return true;
     const auto renderable = bakeCache->renderableEntries.find(objectId);
     if (renderable != bakeCache->renderableEntries.end() && has(renderable->second))
@@ -409,6 +410,8 @@ void Viewport3D::rebuildNow()
         }
         suppressedActors.clear();
         suppressedMeshes.clear();
+        instancedChords.clear();
+        instancedChordRenderables.clear();
         if (!assetInstanceGroupList.isEmpty()) {
             assetInstanceGroupList.clear();
             Q_EMIT assetInstanceGroupsChanged();
@@ -577,7 +580,7 @@ void Viewport3D::rebuildNow()
         bakeCache->chunkMembers[k] = std::move(lists.members[k]);
         lastPatchedEntries += int(chunk.patches.size());
         if (chunk.patch) {
-            patchChunkItems(items, chunk.patches);
+            patchChunkItems(items, chunk.patches, !frameGuard || frameGuard->idle());
             continue;
         }
         ++rebuiltChunks;
@@ -638,6 +641,7 @@ void Viewport3D::rebuildNow()
     mark("selection");
     refreshGizmo();
     mark("gizmo");
+    rebuildTransformPreview();
 
     rebuilding = false;
     lastRebuildMs = duration.elapsed();

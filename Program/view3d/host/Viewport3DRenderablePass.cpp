@@ -97,7 +97,7 @@ void Viewport3D::renderablePassFull(RebuildLists &lists, const QRectF &bounds, b
             bakeRenderable3D(settings, document, rec->id, *rec, *entry);
             entry->version = bakeCache->newVersion();
             ++lastRebaked;
-        } else if (entry->isEmpty()) {
+        } else if (entry->isWaiting()) {
             entry->reset();
             bakeRenderable3D(settings, document, rec->id, *rec, *entry);
             if (!entry->isEmpty())
@@ -120,7 +120,7 @@ void Viewport3D::renderablePassFull(RebuildLists &lists, const QRectF &bounds, b
             lists.textQuads.append(entry->textQuad);
         }
         kept.places.emplace(rec->id, place);
-        if (entry->isEmpty())
+        if (entry->isWaiting())
             kept.empty.push_back(rec->id);
     }
     for (auto it = bakeCache->renderableEntries.begin(); it != bakeCache->renderableEntries.end();) {
@@ -213,7 +213,7 @@ Viewport3D::ChangedPass Viewport3D::renderablePassFromChanges(RebuildLists &list
             kept.textQuads[place->text] = entry->textQuad;
             lists.changedTextFaces.push_back(place->text);
         }
-        if (entry->isEmpty())
+        if (entry->isWaiting())
             empty.push_back(rec->id);
         lists.all.append(entry);
     }

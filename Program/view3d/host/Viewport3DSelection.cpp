@@ -13,6 +13,7 @@
 #include "scene/data/SceneObject.h"
 #include "scene/data/SceneObject2D.h"
 #include "scene/data/SceneObject3D.h"
+#include "scene/data/TextObject.h"
 #include "tools/TransformTool.h"
 #include "ui/kit/InputHintHub.h"
 #include "view3d/host/Viewport3DRebuildLists.h"
@@ -156,10 +157,14 @@ void Viewport3D::bakeSelectionOutline(const QSet<UniqueId> &selectedIds, EdgeQua
         const auto found = bakeCache->renderableEntries.find(id);
         Viewport3DBakeEntry scratch;
         const Viewport3DBakeEntry *entry = nullptr;
-        if (found != bakeCache->renderableEntries.end()) {
+        if (found != bakeCache->renderableEntries.end() && !found->second.drawnByInstances) {
             entry = &found->second;
         } else if (renderableInRange(*r)) {
-            bakeRenderable3D(settings, document, id, *r, scratch);
+            // A truss piece drawn by an instance table is baked whole for
+            // its outline.
+            Viewport3DBakeSettings whole = settings;
+            whole.instancedChildren = nullptr;
+            bakeRenderable3D(whole, document, id, *r, scratch);
             entry = &scratch;
         }
         if (entry)
@@ -394,6 +399,10 @@ void Viewport3D::cancelInteractiveEdits()
     }
     if (gizmoDragState.active())
         gizmoCancel();
+    if (faceDragActiveValue)
+        faceCancel();
+    if (reshapeGesture.armed())
+        reshapeCancel();
 }
 
 QPointF Viewport3D::warpCursorTo(int globalX, int globalY)
@@ -455,11 +464,11 @@ bool Viewport3D::objectDoubleClick(bool hit, const QVector3D &scenePos, const QV
     if (!(length >= 1e-12))
         return false;
     DocumentObject *leaf = resolvePickedLeaf(hit, scenePos, toWorld(rayOrigin), d / length, wpp, meshObjectId);
+    if (auto *text = qobject_cast<TextObject *>(leaf)) {
+        beginTextEdit(text);
+        return true;
+    }
     return leaf && canvasView->openContainerOnDoubleClick(leaf);
-}
-
-void Viewport3D::textDoubleClick(bool, const QVector3D &)
-{
 }
 
 void Viewport3D::exitContainerEdit()

@@ -118,7 +118,8 @@ bool entryFitsSlot(const Viewport3DBakeEntry &entry, const ChunkSlot &slot)
 }
 
 void patchChunkItems(const std::array<SceneGeometry3D *, kChunkBuckets> &items,
-                     const std::vector<std::pair<const Viewport3DBakeEntry *, const ChunkSlot *>> &patches)
+                     const std::vector<std::pair<const Viewport3DBakeEntry *, const ChunkSlot *>> &patches,
+                     bool shared)
 {
     std::vector<std::uint32_t> rebased;
     for (int b = 0; b < kChunkBuckets; ++b) {
@@ -147,7 +148,7 @@ void patchChunkItems(const std::array<SceneGeometry3D *, kChunkBuckets> &items,
                              vertexSize, qsizetype(slot->firstIndex[size_t(b)]) * qsizetype(sizeof(std::uint32_t)),
                              rebased.data(), same ? 0 : qsizetype(rebased.size() * sizeof(std::uint32_t)),
                              QVector3D(view.boundsMin[0], view.boundsMin[1], view.boundsMin[2]),
-                             QVector3D(view.boundsMax[0], view.boundsMax[1], view.boundsMax[2]));
+                             QVector3D(view.boundsMax[0], view.boundsMax[1], view.boundsMax[2]), shared);
         }
     }
 }

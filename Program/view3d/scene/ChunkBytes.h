@@ -41,9 +41,12 @@ bool entryFitsSlot(const Viewport3DBakeEntry &entry, const ChunkSlot &slot);
 
 // patchChunkItems: each listed entry written over its slot in the chunk's
 // four items, in place (a moved shape's unchanged indices are not written),
-// the bounds widened by it. Only the written bytes are touched, nothing is
-// copied. GUI thread.
+// the bounds widened by it. Only the written bytes are touched; with
+// `shared` (no frame is being prepared) also while the last frame still
+// holds the items' bytes, which are otherwise copied first
+// (SceneGeometry3D::patchBytes). GUI thread.
 void patchChunkItems(const std::array<SceneGeometry3D *, kChunkBuckets> &items,
-                     const std::vector<std::pair<const Viewport3DBakeEntry *, const ChunkSlot *>> &patches);
+                     const std::vector<std::pair<const Viewport3DBakeEntry *, const ChunkSlot *>> &patches,
+                     bool shared);
 
 } // namespace Vorn

@@ -15,6 +15,8 @@ class QColor;
 
 namespace Vorn {
 
+struct ObjectPlaneFrame;
+
 // reserveGrowth: room for `extra` more elements, growing the capacity at
 // least twofold, so that appending piece by piece stays linear (reserving the
 // exact sum each time would copy the whole vector on every append).
@@ -110,6 +112,17 @@ public:
                         float g, float b, float a);
     void addTiltedCornerEdges(const QList<QPointF> &outline, const RenderOrigin &origin, const TiltedPlane &plane,
                               double height, float r, float g, float b, float a);
+    // addPlanOutline: a plan polygon lifted into an object's frame at a
+    // height along its normal, as a chain of lines (not closed here: a polygon
+    // that repeats its first point closes itself); fewer than 2 points add
+    // nothing (PlanOutlineLines.cpp).
+    void addPlanOutline(const QList<QPointF> &polygon, const RenderOrigin &origin, const ObjectPlaneFrame &frame,
+                        double height, float r, float g, float b, float a);
+    // addExtrusionEdges: the vertical edges of that polygon extruded by the
+    // height, at the corners where the outline turns by about 20 degrees or
+    // more and at the first point of an open polygon.
+    void addExtrusionEdges(const QList<QPointF> &polygon, const RenderOrigin &origin, const ObjectPlaneFrame &frame,
+                           double height, float r, float g, float b, float a);
     // mirrorSince: makes the triangles appended since the mark double-sided.
     void mirrorSince(const Mark &mark);
     // translate: moves every position and the bounds by a render-space delta.

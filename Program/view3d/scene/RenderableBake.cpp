@@ -195,6 +195,29 @@ bool isRenderableRepresentedIn3D(const SceneObject *object)
     return false;
 }
 
+void meshChildLook(const Viewport3DBakeSettings &settings, const Renderable2D &r, const SceneObject3D &child,
+                   QColor *fill, QColor *edge, double *creaseAngle)
+{
+    const bool hasTriangulation = !r.solidFill.indices.isEmpty() && r.solidFill.vertices.size() >= 6;
+    const bool drawableFill = r.fillMode == 1 && hasTriangulation && r.fillColor.alpha() >= 1 && r.fillOpacity > 0.0;
+    const bool hasStroke = r.strokeEnabled && r.strokeColor.alpha() > 0;
+    if (drawableFill) {
+        *fill = r.fillColor;
+        *edge = hasStroke ? r.strokeColor : renderableBakeDarker(*fill);
+    } else if (settings.hiddenLine()) {
+        *fill = Qt::white;
+        *edge = hasStroke ? r.strokeColor : QColor(Qt::black);
+    } else if (!r.strokeEnabled) {
+        *fill = QColor(150, 150, 150);
+        *edge = renderableBakeDarker(*fill);
+    } else {
+        *fill = r.strokeColor.alpha() > 0 ? r.strokeColor : QColor(150, 150, 150);
+        fill->setAlpha(255);
+        *edge = hasStroke ? r.strokeColor : renderableBakeDarker(*fill);
+    }
+    *creaseAngle = qobject_cast<RigMemberObject *>(child.parentGroupLink().target()) ? 35.0 : 0.0;
+}
+
 bool renderableIsText(const Document *document, const UniqueId &keyId, const Renderable2D &r)
 {
     return r.textDocument || qobject_cast<TextObject *>(sceneObjectForRenderable(document, keyId, r));
@@ -471,26 +494,18 @@ void bakeRenderable3D(const Viewport3DBakeSettings &settings, const Document *do
         }
     }
 
-    // 11. The 3D half of a computed-geometry object.
+    // 11. The 3D half of a computed-geometry object (unless an instance
+    // table draws it).
     if (child) {
-        const bool rigMember = qobject_cast<RigMemberObject *>(child->parentGroupLink().target()) != nullptr;
-        QColor fill;
-        QColor edge;
-        if (drawableFill) {
-            fill = r.fillColor;
-            edge = hasStroke ? r.strokeColor : renderableBakeDarker(fill);
-        } else if (hiddenLine) {
-            fill = Qt::white;
-            edge = hasStroke ? r.strokeColor : QColor(Qt::black);
-        } else if (!r.strokeEnabled) {
-            fill = QColor(150, 150, 150);
-            edge = renderableBakeDarker(fill);
+        if (!settings.instancedChildren || !settings.instancedChildren->contains(child->id())) {
+            QColor fill;
+            QColor edge;
+            double crease = 0.0;
+            meshChildLook(settings, r, *child, &fill, &edge, &crease);
+            bakeSceneMesh3D(settings, child, fill, edge, r.strokeWidth, o, entry, crease);
         } else {
-            fill = r.strokeColor.alpha() > 0 ? r.strokeColor : QColor(150, 150, 150);
-            fill.setAlpha(255);
-            edge = hasStroke ? r.strokeColor : renderableBakeDarker(fill);
+            entry.drawnByInstances = true;
         }
-        bakeSceneMesh3D(settings, child, fill, edge, r.strokeWidth, o, entry, rigMember ? 35.0 : 0.0);
         // A plan renderable that draws nothing in plan yet (its art is made
         // when the canvas first paints it) takes the box of its mesh.
         if (b.width() == 0.0 && b.height() == 0.0) {

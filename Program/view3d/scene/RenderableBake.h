@@ -3,6 +3,7 @@
 #include "scene/data/UniqueId.h"
 #include "view3d/scene/Viewport3DBakeSettings.h"
 
+class QColor;
 class QImage;
 
 namespace Vorn {
@@ -26,6 +27,12 @@ bool isRenderableRepresentedIn3D(const SceneObject *object);
 // meshChildOf: the 3D half (with vertices) of the computed-geometry object
 // the object belongs to; null otherwise.
 SceneObject3D *meshChildOf(const SceneObject *object);
+
+// meshChildLook: the fill and edge colours the renderable gives the 3D half
+// of its computed-geometry object; `creaseAngle` the crease angle its mesh is
+// drawn with (rig members show their tube creases).
+void meshChildLook(const Viewport3DBakeSettings &settings, const Renderable2D &r, const SceneObject3D &child,
+                   QColor *fill, QColor *edge, double *creaseAngle);
 
 // renderableIsText: the renderable draws a text object.
 bool renderableIsText(const Document *document, const UniqueId &keyId, const Renderable2D &r);

@@ -2,7 +2,10 @@
 
 #include <QVector3D>
 
+#include <QtQuick3D/private/qquick3dgeometry_p.h>
+
 #include <algorithm>
+#include <cstring>
 
 namespace Vorn {
 
@@ -74,12 +77,29 @@ void SceneGeometry3D::setEdgeQuadData(const QByteArray &vertexBytes, const QByte
 
 void SceneGeometry3D::patchBytes(qsizetype vertexOffset, const void *vertices, qsizetype vertexSize,
                                  qsizetype indexOffset, const void *indices, qsizetype indexSize,
-                                 const QVector3D &lo, const QVector3D &hi)
+                                 const QVector3D &lo, const QVector3D &hi, bool shared)
 {
-    if (vertexSize > 0)
-        setVertexData(int(vertexOffset), QByteArray::fromRawData(static_cast<const char *>(vertices), vertexSize));
-    if (indexSize > 0)
-        setIndexData(int(indexOffset), QByteArray::fromRawData(static_cast<const char *>(indices), indexSize));
+    auto *d = static_cast<QQuick3DGeometryPrivate *>(QQuick3DObjectPrivate::get(this));
+    const auto fits = [](const QByteArray &bytes, qsizetype at, qsizetype size) {
+        return size > 0 && at >= 0 && at <= bytes.size() - size;
+    };
+    const bool writeVertices = fits(d->m_vertexBuffer, vertexOffset, vertexSize);
+    const bool writeIndices = fits(d->m_indexBuffer, indexOffset, indexSize);
+    if (shared) {
+        // Written through the shared bytes: nothing is detached, and the
+        // next sync hands the same bytes over again as changed.
+        if (writeVertices)
+            std::memcpy(const_cast<char *>(d->m_vertexBuffer.constData()) + vertexOffset, vertices, size_t(vertexSize));
+        if (writeIndices)
+            std::memcpy(const_cast<char *>(d->m_indexBuffer.constData()) + indexOffset, indices, size_t(indexSize));
+        if (writeVertices || writeIndices)
+            d->m_geometryChanged = true;
+    } else {
+        if (writeVertices)
+            setVertexData(int(vertexOffset), QByteArray::fromRawData(static_cast<const char *>(vertices), vertexSize));
+        if (writeIndices)
+            setIndexData(int(indexOffset), QByteArray::fromRawData(static_cast<const char *>(indices), indexSize));
+    }
     const QVector3D min = boundsMin(), max = boundsMax();
     const QVector3D grownMin(std::min(min.x(), lo.x()), std::min(min.y(), lo.y()), std::min(min.z(), lo.z()));
     const QVector3D grownMax(std::max(max.x(), hi.x()), std::max(max.y(), hi.y()), std::max(max.z(), hi.z()));

@@ -25,12 +25,16 @@ public:
     void clearData();
     // copyDataFrom: the same bytes (shared), bounds and kind as another item.
     void copyDataFrom(const SceneGeometry3D &other);
-    // patchBytes: bytes of the pushed data written over in place, from the
-    // given byte offsets (a size of 0 writes nothing), and the bounds grown
-    // to take in lo..hi. The item holds the only reference to its data, so
-    // nothing is copied but what is written.
+    // patchBytes: bytes of the pushed data written over from the given byte
+    // offsets (a size of 0 writes nothing, a range past the end nothing
+    // either), and the bounds grown to take in lo..hi. With `shared` the
+    // bytes are written where they lie, also under the references that the
+    // scene's render side keeps from its last sync, which must not be
+    // reading them now (see RenderFrameGuard); without it the item's data is
+    // first made its own, a copy when a frame still holds it.
     void patchBytes(qsizetype vertexOffset, const void *vertices, qsizetype vertexSize, qsizetype indexOffset,
-                    const void *indices, qsizetype indexSize, const QVector3D &lo, const QVector3D &hi);
+                    const void *indices, qsizetype indexSize, const QVector3D &lo, const QVector3D &hi,
+                    bool shared = false);
     // The bytes last pushed (for checks and the offscreen copy); shared.
     [[nodiscard]] QByteArray vertexBytes() const { return vertexData(); }
     [[nodiscard]] QByteArray indexBytes() const { return indexData(); }

@@ -22,6 +22,7 @@ void Viewport3DBakeEntry::reset()
     edgeQuads.clear();
     hlParts.clear();
     hasTextQuad = false;
+    drawnByInstances = false;
     textQuad.clear();
     textImage = QImage();
     textKey.clear();

@@ -37,6 +37,9 @@ public:
     EdgeQuadAccum edgeQuads;
     std::vector<HlPart> hlParts;
     bool hasTextQuad = false;
+    // Empty because an instance table draws what it would hold: complete,
+    // not waiting for anything (an empty entry is otherwise baked again).
+    bool drawnByInstances = false;
     bool seen = false;
     int version = 0;
     QVariantMap textQuad;
@@ -46,6 +49,8 @@ public:
 
     // isEmpty: no quad, no indices in any buffer and no hidden-line part.
     [[nodiscard]] bool isEmpty() const;
+    // isWaiting: empty for want of something the next pass may have.
+    [[nodiscard]] bool isWaiting() const { return !drawnByInstances && isEmpty(); }
     // reset: back to a new entry's content, keeping the version.
     void reset();
     // translate: moves the whole entry by a world delta (positions, bounds,

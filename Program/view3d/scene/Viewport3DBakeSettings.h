@@ -2,7 +2,10 @@
 
 #include "view3d/scene/MeshBuffer3D.h"
 
+#include "scene/data/UniqueId.h"
+
 #include <QHash>
+#include <QSet>
 
 namespace Vorn {
 
@@ -26,6 +29,9 @@ struct Viewport3DBakeSettings
     bool effectsEnabled = true;
     int renderMode = 1;
     QHash<quint64, ClosedMeshFlags> *closedMeshes = nullptr;
+    // The 3D halves of computed-geometry objects drawn from instance tables:
+    // the renderables that hold them bake without them. Null: none.
+    const QSet<UniqueId> *instancedChildren = nullptr;
 
     [[nodiscard]] bool hiddenLine() const { return renderMode == 1; }
 };

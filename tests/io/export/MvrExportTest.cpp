@@ -10,8 +10,10 @@
 #include "io/export/MvrExport.h"
 
 #include "GltfValidator.h"
+#include "../mvr/import/MvrImportFixture.h"
 
 #include "io/gdtf/fixture/GdtfFixtureDevice.h"
+#include "io/mvr/roundtrip/MvrRoundTrip.h"
 #include "scene/data/DesignLayer.h"
 #include "scene/data/Document.h"
 #include "scene/data/DocumentObjectRegistry.h"
@@ -37,6 +39,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <glm/glm.hpp>
 
 namespace {
 
@@ -111,6 +115,65 @@ protected:
         return mesh;
     }
 
+    // Three fixtures of two GDTF types, a truss and a hoist on the layer
+    // "Rig"; on "Set" an outer group holding a box and an inner group of a
+    // box and a line; a loose line in no group.
+    struct Rig
+    {
+        bool complete = false;
+        Vorn::LightingDevice *devices[3] = {};
+        Vorn::RigMemberObject *truss = nullptr;
+        Vorn::HoistObject *hoist = nullptr;
+        Vorn::SceneGroup *outer = nullptr;
+        Vorn::SceneGroup *inner = nullptr;
+    };
+    Rig buildRig()
+    {
+        Rig made;
+        Vorn::Asset *par = fixtureType("BlenderDMX@LED_PAR_64_RGBW@v0.3.gdtf");
+        Vorn::Asset *profile = fixtureType("BlenderDMX@Source_Four@v0.2.gdtf");
+        if (!par || !profile)
+            return made;
+        Vorn::DesignLayer *rig = document.addDesignLayer(QStringLiteral("Rig"));
+        Vorn::DesignLayer *set = document.addDesignLayer(QStringLiteral("Set"));
+        made.devices[0] = fixture(par, {0, 0, 60000}, "101", 1, 1);
+        made.devices[1] = fixture(par, {10000, 0, 60000}, "102", 1, 20);
+        made.devices[2] = fixture(profile, {20000, 0, 60000}, "201", 2, 7);
+        for (Vorn::LightingDevice *device : made.devices) {
+            if (!device)
+                return made;
+            device->designLayerLink().set(rig);
+        }
+        Vorn::ObjectType *trussType = Vorn::ensureObjectType(&document, QStringLiteral("Straight Truss"));
+        auto *trussEquipment = document.createObject<Vorn::EquipmentObject>(nullptr, trussType);
+        Vorn::applyTypeSchema(trussEquipment, trussType);
+        trussEquipment->setNumberParameter(QStringLiteral("length"), 30000);
+        made.truss = Vorn::RigMemberObject::createStraightTruss(&document, trussEquipment, {0, 0, 65000}, 0);
+        made.hoist = Vorn::createHoist(&document, Vorn::ensureObjectType(&document, QStringLiteral("Hoist")),
+                                       {0, 0, 80000}, 15000);
+        if (!made.truss || !made.hoist)
+            return made;
+        made.truss->labelAttribute().set(QStringLiteral("Truss A"));
+        made.truss->designLayerLink().set(rig);
+        made.hoist->designLayerLink().set(rig);
+
+        made.inner = document.createObject<Vorn::SceneGroup>();
+        made.inner->labelAttribute().set(QStringLiteral("Inner"));
+        made.inner->appendChild(box({0, 30000, 0}, QStringLiteral("Crate")));
+        auto *line = document.createObject<Vorn::LineObject>();
+        line->labelAttribute().set(QStringLiteral("Centre line"));
+        made.inner->appendChild(line);
+        made.outer = document.createObject<Vorn::SceneGroup>();
+        made.outer->labelAttribute().set(QStringLiteral("Outer"));
+        made.outer->appendChild(box({-20000, 30000, 0}, QStringLiteral("Riser")));
+        made.outer->appendChild(made.inner);
+        made.outer->designLayerLink().set(set);
+        auto *loose = document.createObject<Vorn::LineObject>();
+        loose->labelAttribute().set(QStringLiteral("Setting line"));
+        made.complete = true;
+        return made;
+    }
+
     // Python's reading of the file; the .glb entries land in `models`.
     QJsonObject oracle(const QString &path, const QString &models)
     {
@@ -131,49 +194,10 @@ protected:
 
 TEST_F(MvrExportTest, ARigAndItsSceneryLeaveAsAnMvrScene)
 {
-    Vorn::Asset *par = fixtureType("BlenderDMX@LED_PAR_64_RGBW@v0.3.gdtf");
-    Vorn::Asset *profile = fixtureType("BlenderDMX@Source_Four@v0.2.gdtf");
-    if (!par || !profile)
+    const Rig rig = buildRig();
+    if (!rig.complete)
         GTEST_SKIP() << "GDTF test files missing at " VORN_GDTF_MVR_TESTDATA;
-
-    Vorn::DesignLayer *rig = document.addDesignLayer(QStringLiteral("Rig"));
-    Vorn::DesignLayer *set = document.addDesignLayer(QStringLiteral("Set"));
-    Vorn::LightingDevice *devices[3] = {fixture(par, {0, 0, 60000}, "101", 1, 1),
-                                        fixture(par, {10000, 0, 60000}, "102", 1, 20),
-                                        fixture(profile, {20000, 0, 60000}, "201", 2, 7)};
-    for (Vorn::LightingDevice *device : devices) {
-        ASSERT_NE(device, nullptr);
-        device->designLayerLink().set(rig);
-    }
-
-    auto *trussEquipment =
-        document.createObject<Vorn::EquipmentObject>(nullptr, Vorn::ensureObjectType(&document, QStringLiteral("Straight Truss")));
-    Vorn::applyTypeSchema(trussEquipment, Vorn::ensureObjectType(&document, QStringLiteral("Straight Truss")));
-    trussEquipment->setNumberParameter(QStringLiteral("length"), 30000);
-    Vorn::RigMemberObject *truss = Vorn::RigMemberObject::createStraightTruss(&document, trussEquipment, {0, 0, 65000}, 0);
-    ASSERT_NE(truss, nullptr);
-    truss->labelAttribute().set(QStringLiteral("Truss A"));
-    truss->designLayerLink().set(rig);
-    Vorn::HoistObject *hoist = Vorn::createHoist(&document, Vorn::ensureObjectType(&document, QStringLiteral("Hoist")),
-                                                 {0, 0, 80000}, 15000);
-    ASSERT_NE(hoist, nullptr);
-    hoist->designLayerLink().set(rig);
-
-    // Scenery: an outer group holding a box and an inner group of a box and
-    // a line, so the outer one is written as a group with both boxes inside.
-    auto *inner = document.createObject<Vorn::SceneGroup>();
-    inner->labelAttribute().set(QStringLiteral("Inner"));
-    inner->appendChild(box({0, 30000, 0}, QStringLiteral("Crate")));
-    auto *line = document.createObject<Vorn::LineObject>();
-    line->labelAttribute().set(QStringLiteral("Centre line"));
-    inner->appendChild(line);
-    auto *outer = document.createObject<Vorn::SceneGroup>();
-    outer->labelAttribute().set(QStringLiteral("Outer"));
-    outer->appendChild(box({-20000, 30000, 0}, QStringLiteral("Riser")));
-    outer->appendChild(inner);
-    outer->designLayerLink().set(set);
-    auto *loose = document.createObject<Vorn::LineObject>();
-    loose->labelAttribute().set(QStringLiteral("Setting line"));
+    Vorn::LightingDevice *const *devices = rig.devices;
 
     QStringList captions;
     Vorn::MvrExportOptions options;
@@ -285,6 +309,63 @@ TEST_F(MvrExportTest, ARigAndItsSceneryLeaveAsAnMvrScene)
         EXPECT_EQ(verdicts.at(i).errors, 0) << files.at(i).toStdString() << " " << verdicts.at(i).codes.toStdString();
         EXPECT_GT(verdicts.at(i).triangles, 0) << files.at(i).toStdString();
     }
+}
+
+// The exported rig read back by the program's own MVR import into a fresh
+// project: every object comes back once, of its kind, with its name, its
+// place, its layer and its nesting; fixtures keep their IDs and addresses.
+TEST_F(MvrExportTest, TheExportedRigComesBackThroughTheImport)
+{
+    const Rig rig = buildRig();
+    if (!rig.complete)
+        GTEST_SKIP() << "GDTF test files missing at " VORN_GDTF_MVR_TESTDATA;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("show.mvr"));
+    const Vorn::MvrExportResult result = Vorn::exportMvr(&document, model, &store, path, Vorn::MvrExportOptions());
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+
+    Vorn::Testing::MvrImportProject project;
+    const Vorn::ImportOutcome outcome = project.import(path);
+    ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
+    const QHash<QString, Vorn::SceneObject *> imported = project.byMvrId();
+
+    auto layerName = [](const Vorn::SceneObject *object) {
+        auto *layer = qobject_cast<Vorn::DesignLayer *>(object->designLayerLink().target());
+        return layer ? layer->name() : QString();
+    };
+    auto origin = [](const Vorn::SceneObject *object) { return glm::dvec3(object->worldMatrix()[3]); };
+    Vorn::SceneObject *originals[] = {rig.devices[0], rig.devices[1], rig.devices[2], rig.truss, rig.hoist,
+                                      rig.outer,      rig.inner,
+                                      qobject_cast<Vorn::SceneObject *>(rig.outer->childrenLinks().targets().at(0)),
+                                      qobject_cast<Vorn::SceneObject *>(rig.inner->childrenLinks().targets().at(0))};
+    QSet<Vorn::SceneObject *> seen;
+    for (Vorn::SceneObject *original : originals) {
+        const QString id = original->id().toString().toUpper();
+        Vorn::SceneObject *back = imported.value(id);
+        ASSERT_NE(back, nullptr) << original->label().toStdString() << " " << id.toStdString();
+        EXPECT_FALSE(seen.contains(back));
+        seen.insert(back);
+        EXPECT_EQ(back->label(), original->label());
+        EXPECT_EQ(layerName(back), layerName(original)) << original->label().toStdString();
+        const glm::dvec3 a = origin(original), b = origin(back);
+        EXPECT_LT(glm::length(a - b), 1.0) << original->label().toStdString() << ": (" << a.x << ", " << a.y << ", "
+                                           << a.z << ") came back at (" << b.x << ", " << b.y << ", " << b.z << ")";
+    }
+    for (int i = 0; i < 3; ++i) {
+        auto *device = qobject_cast<Vorn::LightingDevice *>(imported.value(rig.devices[i]->id().toString().toUpper()));
+        ASSERT_NE(device, nullptr) << i;
+        for (const char *field : {"fixtureId", "universe", "address"})
+            EXPECT_EQ(Vorn::attributeValue(device, QLatin1String(field)).toString(),
+                      Vorn::attributeValue(rig.devices[i], QLatin1String(field)).toString())
+                << i << " " << field;
+    }
+    EXPECT_NE(qobject_cast<Vorn::HoistObject *>(imported.value(rig.hoist->id().toString().toUpper())), nullptr);
+    Vorn::SceneObject *innerBack = imported.value(rig.inner->id().toString().toUpper());
+    Vorn::SceneObject *outerBack = imported.value(rig.outer->id().toString().toUpper());
+    ASSERT_NE(innerBack, nullptr);
+    EXPECT_EQ(innerBack->placementParent(), outerBack);
+    // Only what MVR carries came in: nothing for the two lines.
+    EXPECT_EQ(project.countOf("LineObject"), 0);
 }
 
 TEST_F(MvrExportTest, BadInputGivesAMessageAndNoFile)

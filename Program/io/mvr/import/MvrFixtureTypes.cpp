@@ -2,14 +2,8 @@
 
 #include "io/GdtfImportSource.h"
 #include "io/gdtf/fixture/GdtfArchiveLoader.h"
-#include "io/gdtf/fixture/GdtfFixtureCache.h"
-#include "io/gdtf/fixture/GdtfFixtureDevice.h"
 #include "io/mvr/MvrArchive.h"
 #include "io/mvr/MvrRecords.h"
-#include "library/GdtfResourceIndex.h"
-#include "scene/data/Asset.h"
-#include "store/DocumentAssetStore.h"
-#include "store/ImageAsset.h"
 
 #include <QCryptographicHash>
 #include <QSet>
@@ -104,9 +98,21 @@ MvrFixtureTypes scanMvrFixtureTypes(const MvrScene &scene, const MvrArchive &arc
     }
     out.fixtureTypeCount += int(out.missingSpecs.size());
 
+    // Entries with the same bytes (one fixture type under several names)
+    // share one parse: it converts the type's models, which takes a process
+    // each.
+    QHash<QString, std::shared_ptr<const GdtfImporter::GdtfFixture>> parsedBySha1;
     for (MvrFixtureTypeFile &file : out.files) {
         if (!file.usedByFixtures)
             continue;
+        if (const auto same = parsedBySha1.constFind(file.sha1); !file.sha1.isEmpty() && same != parsedBySha1.constEnd()) {
+            file.fixture = same.value();
+            if (file.fixture->ok)
+                file.resourceKey = gdtfResourceKey(*file.fixture);
+            else
+                file.error = file.fixture->error.isEmpty() ? QStringLiteral("not a readable GDTF file") : file.fixture->error;
+            continue;
+        }
         GdtfImporter::GdtfFixture parsed;
         if (file.bytes.isEmpty())
             parsed.error = file.error;
@@ -117,57 +123,9 @@ MvrFixtureTypes scanMvrFixtureTypes(const MvrScene &scene, const MvrArchive &arc
         else if (file.error.isEmpty())
             file.error = parsed.error.isEmpty() ? QStringLiteral("not a readable GDTF file") : parsed.error;
         file.fixture = std::make_shared<const GdtfImporter::GdtfFixture>(std::move(parsed));
+        if (!file.sha1.isEmpty())
+            parsedBySha1.insert(file.sha1, file.fixture);
     }
-    return out;
-}
-
-QHash<QString, Asset *> registerMvrFixtureTypes(Document *document, DocumentAssetStore *store,
-                                                const MvrFixtureTypes &types,
-                                                const std::function<void(int done, int total)> &progress)
-{
-    QHash<QString, Asset *> out;
-    if (!document || !store || types.files.isEmpty())
-        return out;
-    QList<const MvrFixtureTypeFile *> usable;
-    for (const MvrFixtureTypeFile &file : types.files) {
-        if (file.usedByFixtures && file.fixture && file.fixture->ok)
-            usable.append(&file);
-    }
-    const int total = int(usable.size());
-    for (int i = 0; i < total; ++i) {
-        const MvrFixtureTypeFile &file = *usable.at(i);
-        if (progress)
-            progress(i, total);
-        Asset *asset = findDocumentGdtfAsset(document, file.resourceKey);
-        if (asset) {
-            // Reused only when it holds these very bytes.
-            const QString archiveId = asset->attribute(QStringLiteral("GdtfArchiveId"))
-                                          ? asset->attribute(QStringLiteral("GdtfArchiveId"))->value().toString()
-                                          : QString();
-            const std::shared_ptr<ImageAsset> held =
-                archiveId.isEmpty() ? nullptr : GdtfImporter::cachedFixture(store, archiveId);
-            if (!held || sha1Hex(held->data()) != file.sha1)
-                asset = nullptr;
-        }
-        if (!asset) {
-            const QString itemId = file.resourceKey + QLatin1Char('-') + file.sha1.left(12);
-            asset = addFixtureToLibrary(document, file.bytes, itemId, store, file.fixture.get());
-            if (!asset)
-                continue;
-        }
-        const Attribute *archiveAttribute = asset->attribute(QStringLiteral("GdtfArchiveId"));
-        const QString archiveId = archiveAttribute ? archiveAttribute->value().toString() : QString();
-        if (!archiveId.isEmpty()) {
-            const QString key = QStringLiteral("doc:") + archiveId;
-            if (!GdtfFixtureCache::instance().lookup(key)) {
-                GdtfImporter::GdtfFixture copy = *file.fixture;
-                GdtfFixtureCache::instance().store(key, std::move(copy));
-            }
-        }
-        out.insert(file.fileName, asset);
-    }
-    if (progress && total > 0)
-        progress(total, total);
     return out;
 }
 

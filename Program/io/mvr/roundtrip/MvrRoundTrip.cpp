@@ -4,8 +4,13 @@
 #include "scene/data/Attribute.h"
 #include "scene/data/DocumentObject.h"
 #include "scene/data/MvrAttributeDefinitions.h"
+#include "scene/data/SharedSchema.h"
+
+#include <QHash>
+#include <QMutex>
 
 #include <cmath>
+#include <memory>
 
 namespace Vorn {
 
@@ -36,6 +41,47 @@ QString mvrRoundTripText(const DocumentObject *object, const char *key)
     return attribute ? attribute->value().toString() : QString();
 }
 
+// The schema with the group, made once per schema text: an import gives the
+// group to thousands of objects of a few types, and each would otherwise
+// write the whole schema out as text again. Bounded: a drawing has few
+// distinct schemas.
+std::shared_ptr<const SharedSchema> mvrRoundTripSchemaWithGroup(const QString &schemaText,
+                                                                const std::vector<AttributeDefinition> &existing,
+                                                                const AttributeDefinition &group)
+{
+    static QMutex mutex;
+    static QHash<QString, std::shared_ptr<const SharedSchema>> cache;
+    // Definitions without their text (never the case for a schema that was
+    // applied or loaded) are not cached under it.
+    const bool cacheable = !schemaText.isEmpty() || existing.empty();
+    QMutexLocker lock(&mutex);
+    if (const auto found = cache.constFind(schemaText); cacheable && found != cache.constEnd())
+        return found.value();
+    // The current group replaces an older one where it stood (a second
+    // top-level one is dropped), or comes last.
+    std::vector<AttributeDefinition> definitions;
+    definitions.reserve(existing.size() + 1);
+    bool replaced = false;
+    for (const AttributeDefinition &definition : existing) {
+        if (definition.isGroup() && definition.key == mvrRoundTripGroupKey()) {
+            if (!replaced)
+                definitions.push_back(group);
+            replaced = true;
+            continue;
+        }
+        definitions.push_back(definition);
+    }
+    if (!replaced)
+        definitions.push_back(group);
+    std::shared_ptr<const SharedSchema> made = SharedSchema::make(std::move(definitions));
+    if (cacheable) {
+        if (cache.size() >= 64)
+            cache.clear();
+        cache.insert(schemaText, made);
+    }
+    return made;
+}
+
 } // namespace
 
 const AttributeDefinition &mvrAttributeGroup()
@@ -54,21 +100,8 @@ void ensureMvrAttributes(DocumentObject *object)
         found && found->children.size() >= current.children.size())
         return;
 
-    std::vector<AttributeDefinition> definitions;
-    definitions.reserve(existing.size() + 1);
-    bool replaced = false;
-    for (const AttributeDefinition &definition : existing) {
-        if (definition.isGroup() && definition.key == mvrRoundTripGroupKey()) {
-            if (!replaced)
-                definitions.push_back(current);
-            replaced = true;
-            continue;
-        }
-        definitions.push_back(definition);
-    }
-    if (!replaced)
-        definitions.push_back(current);
-    object->applySchema(definitions);
+    const QString schemaText = mvrRoundTripText(object, "InstanceSchema");
+    applySharedSchema(object, *mvrRoundTripSchemaWithGroup(schemaText, existing, current));
 }
 
 void setMvrAttribute(DocumentObject *object, const QString &key, const QVariant &value)
@@ -82,6 +115,11 @@ void setMvrAttribute(DocumentObject *object, const QString &key, const QVariant 
         if (!attribute)
             return;
     }
+    assignAttributeValue(attribute, value);
+}
+
+void assignAttributeValue(Attribute *attribute, const QVariant &value)
+{
     // The typed setters record the change in the open transaction; they run
     // only on a real change so that an unchanged value leaves no trace.
     if (auto *text = dynamic_cast<AttributeString *>(attribute)) {

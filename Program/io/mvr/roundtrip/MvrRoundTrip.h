@@ -7,6 +7,7 @@
 
 namespace Vorn {
 
+class Attribute;
 class DocumentObject;
 
 // The "mvr" attribute group: how a document object keeps its MVR identity and
@@ -29,6 +30,10 @@ void ensureMvrAttributes(DocumentObject *object);
 // group when the attribute is missing; an unchanged value records nothing.
 void setMvrAttribute(DocumentObject *object, const QString &key, const QVariant &value);
 void setMvrAttribute(DocumentObject *object, const char *key, const QVariant &value);
+// assignAttributeValue: a text, int, bool or float attribute takes the value
+// through its recorded setter, only when it differs; anything else (and a
+// null attribute) is left alone.
+void assignAttributeValue(Attribute *attribute, const QVariant &value);
 // attributeValue: the attribute's value, invalid when the object has none.
 QVariant attributeValue(const DocumentObject *object, const QString &name);
 

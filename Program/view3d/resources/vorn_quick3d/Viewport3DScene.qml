@@ -124,7 +124,12 @@ Item {
             var g = gizmoPickView.pick(vx, vy)
             var name = g.objectHit ? g.objectHit.objectName : ""
             viewport.gizmoHover(name.indexOf("gizmo:") === 0 ? name : "")
-        } else if (viewport.toolHoverHighlightActive) {
+        }
+        if (viewport.faceToolActive) {
+            var fray = navArea.rayAtD(vx, vy)
+            var fp = view3d.pick(vx, vy)
+            viewport.faceHover(fp.objectHit !== null, fp.scenePosition, fp.sceneNormal, fray.o, fray.d, wpp)
+        } else if (!viewport.gizmoVisible && viewport.toolHoverHighlightActive) {
             var ray = navArea.rayAt(vx, vy)
             var p = view3d.pick(vx, vy)
             viewport.toolHoverProbe(p.objectHit !== null, p.scenePosition, ray.o, ray.d, wpp)
@@ -143,6 +148,9 @@ Item {
             viewport.drawHoverEnd()
         if (viewport && viewport.toolHoverHighlightActive)
             viewport.toolHoverProbe(false, Qt.vector3d(0, 0, 0), Qt.vector3d(0, 0, 0), Qt.vector3d(0, 0, 0), 0)
+        if (viewport && viewport.faceToolActive)
+            viewport.faceHover(false, Qt.vector3d(0, 0, 0), Qt.vector3d(0, 0, 0), Qt.vector3d(0, 0, 0),
+                               Qt.vector3d(0, 0, 0), 0)
     }
     function externalHoverGlobal(gx, gy) {
         var p = root.mapFromGlobal(gx, gy)
@@ -984,6 +992,30 @@ Item {
                     return
                 }
             }
+            if (viewport.faceToolActive) {
+                var fp = view3d.pick(mouse.x, mouse.y)
+                if (fp.objectHit !== null) {
+                    viewport.facePress(fp.scenePosition, fp.sceneNormal, ray.o, ray.d, root.wpp, mouse.modifiers,
+                                       mouse.x, mouse.y)
+                    dragMode = "face"
+                    return
+                }
+            }
+            if (viewport.reshapeActive && !viewport.selectHasModifier(mouse.modifiers)) {
+                var rg = reshapeLayer.childAt(mouse.x, mouse.y)
+                if (rg && rg.objectName.indexOf("reshape:") === 0) {
+                    viewport.reshapePress(rg.objectName, ray.o.x, ray.o.y, ray.o.z, ray.d.x, ray.d.y, ray.d.z, mouse.x, mouse.y)
+                    dragMode = "reshape"
+                    return
+                }
+            }
+            if (viewport.originToolActive) {
+                var op = view3d.pick(mouse.x, mouse.y)
+                viewport.originPick(op.objectHit !== null, op.scenePosition, ray.o, ray.d, root.wpp,
+                                    op.objectHit ? meshObjectIdFor(op.objectHit) : "")
+                dragMode = "origin"
+                return
+            }
             if (viewport.drawToolActive) {
                 var dp = view3d.pick(mouse.x, mouse.y)
                 viewport.drawPress(dp.objectHit !== null, dp.scenePosition, dp.sceneNormal, ray.o, ray.d,
@@ -1026,6 +1058,12 @@ Item {
                 var dp = view3d.pick(mouse.x, mouse.y)
                 viewport.drawMove(dp.objectHit !== null, dp.scenePosition, dp.sceneNormal, ray.o, ray.d,
                                   mouse.buttons, mouse.modifiers, root.wpp, mouse.x, mouse.y)
+            } else if (dragMode === "face") {
+                ray = rayAtD(mouse.x, mouse.y)
+                viewport.faceDrag(ray.o, ray.d, root.wpp, mouse.x, mouse.y)
+            } else if (dragMode === "reshape") {
+                ray = rayAtD(mouse.x, mouse.y)
+                viewport.reshapeDrag(ray.o.x, ray.o.y, ray.o.z, ray.d.x, ray.d.y, ray.d.z, root.wpp, mouse.x, mouse.y)
             } else if (dragMode === "gizmo") {
                 ray = rayAtD(mouse.x, mouse.y)
                 viewport.gizmoDrag(ray.o.x, ray.o.y, ray.o.z, ray.d.x, ray.d.y, ray.d.z, root.wpp, mouse.x, mouse.y)
@@ -1108,6 +1146,10 @@ Item {
                 p = view3d.pick(mouse.x, mouse.y)
                 viewport.drawRelease(p.objectHit !== null, p.scenePosition, ray.o, ray.d, mouse.modifiers, root.wpp,
                                      mouse.x, mouse.y)
+            } else if (dragMode === "face") {
+                viewport.faceRelease()
+            } else if (dragMode === "reshape") {
+                viewport.reshapeRelease()
             } else if (dragMode === "gizmo") {
                 viewport.gizmoRelease()
             } else if (dragMode === "move") {
@@ -1145,6 +1187,10 @@ Item {
                 viewport.gizmoCancel()
             } else if (dragMode === "gizmo") {
                 viewport.gizmoCancel()
+            } else if (dragMode === "face") {
+                viewport.faceCancel()
+            } else if (dragMode === "reshape") {
+                viewport.reshapeCancel()
             }
             if (dragMode === "orbit" || dragMode === "pan") {
                 midReleasePending = true
@@ -1163,8 +1209,24 @@ Item {
                 return
             }
             var ray = rayAt(mouse.x, mouse.y)
+            if (viewport.reshapeActive) {
+                var eg = reshapeLayer.childAt(mouse.x, mouse.y)
+                if (eg && eg.objectName.indexOf("reshape:e:") === 0) {
+                    var rd = rayAtD(mouse.x, mouse.y)
+                    viewport.reshapeInsert(eg.objectName, rd.o.x, rd.o.y, rd.o.z, rd.d.x, rd.d.y, rd.d.z)
+                    return
+                }
+            }
             if (viewport.drawToolActive) {
                 viewport.drawDoubleClick(ray.o, ray.d, mouse.modifiers, root.wpp, mouse.x, mouse.y)
+                return
+            }
+            if (viewport.faceToolActive) {
+                if (dragMode === "face") {
+                    viewport.faceRelease()
+                    dragMode = ""
+                }
+                viewport.faceDoubleClick()
                 return
             }
             var p = view3d.pick(mouse.x, mouse.y)
@@ -1428,5 +1490,14 @@ Item {
                 }
             }
         }
+    }
+
+    OriginToolPanel {
+        host: viewport
+        visible: viewport ? (viewport.originToolActive && !root.captureMode && !root.cameraEditMode) : false
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.margins: 12
+        z: 950
     }
 }
