@@ -38,6 +38,7 @@ void MainWindow::setupExportMenu(QMenu *menu)
     menu->addAction(tr("&PDF\u2026"), this, &MainWindow::onExportPdf);
     menu->addAction(tr("PN&G Image\u2026"), this, &MainWindow::onExportPng);
     menu->addAction(tr("&JPEG Image\u2026"), this, &MainWindow::onExportJpeg);
+    menu->addAction(tr("&DXF\u2026"), this, &MainWindow::exportDxf);
     QAction *mvr = menu->addAction(tr("&MVR Scene\u2026"), this, &MainWindow::onExportMvr);
     mvr->setObjectName(QStringLiteral("vorn-export-mvr"));
 }

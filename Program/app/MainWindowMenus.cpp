@@ -94,9 +94,7 @@ void MainWindow::setupMenuBar()
     withStandardKeys(file->addAction(tr("Save &As\u2026"), this, &MainWindow::onSaveAsDocument), QKeySequence::SaveAs);
     file->addSeparator();
     setupImportMenu(file->addMenu(tr("&Import")));
-    QMenu *exportMenu = file->addMenu(tr("&Export"));
-    setupExportMenu(exportMenu);
-    exportMenu->addAction(tr("&DXF\u2026"), this, &MainWindow::exportDxf);
+    setupExportMenu(file->addMenu(tr("&Export")));
     file->addSeparator();
     withStandardKeys(file->addAction(tr("&Quit"), this, &QWidget::close), QKeySequence::Quit);
 

@@ -2,6 +2,8 @@
 
 #include <QJsonObject>
 
+#include <cmath>
+
 namespace Vorn {
 
 namespace {
@@ -14,7 +16,8 @@ int component(const QJsonObject &object, const QString &key, int fallback)
     if (!value.isDouble())
         return fallback;
     const double number = value.toDouble();
-    if (number != static_cast<double>(static_cast<long long>(number)) || number < -1e9 || number > 1e9)
+    // The range first: a number past it has no integer to compare with.
+    if (!(number >= -1e9 && number <= 1e9) || number != std::trunc(number))
         return fallback;
     return static_cast<int>(number);
 }

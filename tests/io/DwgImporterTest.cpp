@@ -160,6 +160,8 @@ TEST(DwgColour, ValuesOfRecords)
         {"an object with alpha", R"({"v": {"r": 1, "g": 2, "b": 3, "a": 64}})", QStringLiteral("A"), QColor(1, 2, 3, 64), false},
         {"red out of range", R"({"v": {"r": 300, "g": 0, "b": 0}})", QStringLiteral("A"), QColor(), false},
         {"a component not whole", R"({"v": {"r": 1.5, "g": 7, "b": 8}})", QStringLiteral("A"), QColor(0, 7, 8), false},
+        {"a component past any integer", R"({"v": {"r": 3.3e109, "g": 7, "b": -1e300}})", QStringLiteral("A"),
+         QColor(0, 7, 0), false},
         {"by block", R"({"v": "K"})", QStringLiteral("A"), QColor(Qt::black), true},
         {"white", R"({"v": "W"})", QStringLiteral("A"), QColor(Qt::black), false},
         {"another string", R"({"v": "X"})", QStringLiteral("A"), QColor(10, 20, 30), false},
