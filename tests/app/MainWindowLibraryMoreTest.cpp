@@ -297,8 +297,12 @@ TEST(MainWindowLibraryMore, RefreshFromSourceRedrawsTheAssetFromItsRow)
     VORN_ASSERT_SOON(library.tile(QStringLiteral("Riser")));
 
     const int before = library.steps();
+    bool complained = false;
+    const QPointer<QTimer> watch = AppTest::answerMessageBox(QStringLiteral("OK"), &complained);
     const QStringList offered =
         libraryMoreItemMenu(library, library.tile(QStringLiteral("Riser")), QStringLiteral("Refresh from Source  (origin updated)"));
+    AppTest::endWatch(watch);
+    EXPECT_FALSE(complained);
     EXPECT_TRUE(offered.contains(QStringLiteral("Refresh from Source  (origin updated)"))) << offered.join(u'|').toStdString();
     VORN_ASSERT_SOON(riser->childObjectsAttribute().size() == 3);
     EXPECT_EQ(library.steps(), before + 1);
