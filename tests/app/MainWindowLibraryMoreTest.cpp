@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -189,6 +190,49 @@ TEST(MainWindowLibraryMore, AFolderUnderADragIsMarkedAndTakesTheItem)
         EXPECT_FALSE(grid->item(i)->data(Vorn::DropHighlightRole).toBool());
 }
 
+// A catalog item that is not on the machine yet is followed by a picture of
+// its tile while it is dragged (its download, here refused by the server,
+// gives no outline to draw instead); the picture goes when the drag ends.
+TEST(MainWindowLibraryMore, ADownloadingCatalogItemIsFollowedByItsTile)
+{
+    AppTest::app();
+    CatalogTestServer server;
+    ASSERT_NE(server.port(), 0);
+    const QJsonObject entry{{"id", "truss-x"},
+                            {"name", "Truss X"},
+                            {"type", "2d-object"},
+                            {"folder", "Catalog"},
+                            {"modifiedAt", 1700000000.0},
+                            {"payload", QJsonObject{{"sha256", QString(64, QLatin1Char('0'))},
+                                                    {"size", 10},
+                                                    {"url", "assets/truss-x/p.bin"}}}};
+    server.route("/catalog/manifest.json",
+                 QJsonDocument(QJsonObject{{"version", 3}, {"assets", QJsonArray{entry}}}).toJson());
+    server.route("/catalog/assets/truss-x/p.bin", QByteArrayLiteral("not here"), 404);
+    QSettings().setValue(QStringLiteral("Library/catalogUrl"),
+                         QStringLiteral("http://127.0.0.1:%1/catalog/").arg(server.port()));
+    QSettings().setValue(QStringLiteral("Library/catalogKey"), QStringLiteral("0123456789abcdef0123456789abcdef"));
+    LibraryDriver library;
+    ASSERT_TRUE(library.start());
+    Vorn::LibrarySource *catalog = library.panel()->sourceById(QStringLiteral("vorn-library"));
+    ASSERT_NE(catalog, nullptr);
+    VORN_ASSERT_SOON(catalog->items(QStringLiteral("Catalog")).size() == 1);
+    VORN_ASSERT_SOON(library.panel()->findTreeFolder(QStringLiteral("vorn-library"), QStringLiteral("Catalog")));
+    library.open(QStringLiteral("vorn-library"), QStringLiteral("Catalog"));
+    VORN_ASSERT_SOON(library.tile(QStringLiteral("Truss X")));
+    QListWidget *grid = library.panel()->grid();
+    const QPoint target(grid->viewport()->width() / 2, grid->viewport()->height() - 10);
+    const QPoint cursor = grid->viewport()->mapToGlobal(target);
+    // Shown, its download asked for and refused, centred on the pointer
+    // (within rounding).
+    ASSERT_TRUE(library.dragTile(QStringLiteral("Truss X"), grid->viewport(), target, [&] {
+        QLabel *ghost = library.panel()->dragGhost();
+        return ghost && ghost->isVisible() && server.count("/catalog/assets/truss-x/p.bin") > 0
+               && (ghost->geometry().center() - cursor).manhattanLength() <= 2;
+    }));
+    EXPECT_FALSE(library.panel()->dragGhost()->isVisible());
+}
+
 // A search of every source that finds little in the catalog ends with a
 // request tile; a click and a double-click on it open one mail to the
 // library with the search text.
@@ -297,8 +341,12 @@ TEST(MainWindowLibraryMore, RefreshFromSourceRedrawsTheAssetFromItsRow)
     VORN_ASSERT_SOON(library.tile(QStringLiteral("Riser")));
 
     const int before = library.steps();
+    bool complained = false;
+    const QPointer<QTimer> watch = AppTest::answerMessageBox(QStringLiteral("OK"), &complained);
     const QStringList offered =
         libraryMoreItemMenu(library, library.tile(QStringLiteral("Riser")), QStringLiteral("Refresh from Source  (origin updated)"));
+    AppTest::endWatch(watch);
+    EXPECT_FALSE(complained);
     EXPECT_TRUE(offered.contains(QStringLiteral("Refresh from Source  (origin updated)"))) << offered.join(u'|').toStdString();
     VORN_ASSERT_SOON(riser->childObjectsAttribute().size() == 3);
     EXPECT_EQ(library.steps(), before + 1);
