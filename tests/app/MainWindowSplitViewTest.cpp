@@ -1,6 +1,7 @@
 // The split design view of the real main window: a new drawing opens in one
 // frame; the document controls split it into two frames (the plan beside a
-// 3D front view) and into four; a press in a frame makes it the one F4 turns;
+// 3D front view) and into four; a press in a frame makes it the one F4 turns,
+// and the 3D camera it gets looks at the centre the frame's canvas showed;
 // the layout and each frame's kind of view are saved with the file and come
 // back when it is opened again.
 
@@ -95,11 +96,19 @@ TEST(MainWindowSplitView, FramesSplitTakeF4WhenActiveAndComeBackWithTheFile)
     ASSERT_EQ(host->activeFrame(), third);
     EXPECT_EQ(driver.window->activeCanvasPanel(), third->canvasPanel());
     const Mode primaryBefore = frames[0]->mode();
+    thirdCanvas->setView(QPointF(3000, -2000), thirdCanvas->camera.zoom, 0.0);
     driver.key(Qt::Key_F4);
     ASSERT_EQ(third->mode(), Mode::View3D);
     EXPECT_EQ(frames[0]->mode(), primaryBefore);
     Vorn::Viewport3D *thirdView = third->view3D();
     ASSERT_TRUE(thirdView);
+    // The camera handed to the 3D view looks at the centre the canvas showed.
+    double yaw = 0, pitch = 0, dist = 0;
+    glm::dvec3 target(0.0);
+    bool ortho = false;
+    VORN_ASSERT_SOON(thirdView->isVisible() && thirdView->currentCamera(&yaw, &pitch, &dist, &target, &ortho));
+    EXPECT_NEAR(target.x, 3000.0, 1e-6);
+    EXPECT_NEAR(target.y, -2000.0, 1e-6);
     thirdView->restoreCamera(20.0, -30.0, 60000.0, glm::dvec3(0, 0, 5000), false);
     VORN_EXPECT_SOON(splitViewGreenShare(thirdView) > 0.8);
     const QList<Mode> saved = splitViewModes(host);

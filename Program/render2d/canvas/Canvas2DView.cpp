@@ -217,6 +217,7 @@ void Canvas2DView::syncCameraViewport()
 {
     camera.viewportWidth = std::max(1, width());
     camera.viewportHeight = std::max(1, height());
+    placeViewportCameraEditor();
 }
 
 void Canvas2DView::resizeEvent(QResizeEvent *event)

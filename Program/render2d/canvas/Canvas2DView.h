@@ -178,6 +178,9 @@ public:
     // viewport shows, mapped back onto the sheet; false when it gives none.
     bool snapThroughViewport(Viewport *viewport, const QPointF &point, SnapEngine::SnapStats *stats,
                              SnapResult *result);
+    // snapThroughViewport3D: the nearest projected corner of an object a 3D
+    // viewport shows, within 12 pixels of the point.
+    bool snapThroughViewport3D(Viewport *viewport, const QPointF &point, SnapResult *result) const;
     QPointF constrainToAxis(const QPointF &point, bool updateMarker);
     void trackHoverDwell(const QPoint &pixel, const SnapResult &snap);
     void cancelHoverDwell();
@@ -297,12 +300,20 @@ public:
     [[nodiscard]] bool viewportCameraEditActive() const;
     [[nodiscard]] Viewport *cropEditViewport() const;
     // beginViewportCameraEdit: edits what the viewport shows: its crop for a 2D
-    // viewport; a 3D viewport's camera needs a 3D source this canvas lacks.
+    // viewport, the camera of a 3D one in an interactive 3D view laid over it
+    // (false when the 3D source has no view to make one from).
     bool beginViewportCameraEdit(Viewport *viewport);
     bool beginViewportCropEdit(Viewport *viewport);
     void finishViewportCropEdit(bool commit);
     void cancelViewportCropEdit();
     void finishViewportCameraEdit(bool commit);
+    // applyEditedCamera: the camera the editor reports (target in model
+    // coordinates), written into the edited viewport inside the edit's step.
+    void applyEditedCamera(double yawDeg, double pitchDeg, double dist, const glm::dvec3 &target, bool ortho);
+    // placeViewportCameraEditor: keeps the camera editor exactly over the
+    // edited viewport's visible shape.
+    void placeViewportCameraEditor();
+    [[nodiscard]] QWidget *viewportCameraEditor() const { return cameraEditor; }
     void switchViewportEditKind();
     void selectEditedViewport();
     void updateViewportEditHint();
@@ -523,6 +534,8 @@ public:
     QList<QMetaObject::Connection> cropEditConnections;
     UniqueId cameraEditViewportId;
     bool cameraEditTransactionOpen = false;
+    QPointer<QWidget> cameraEditor;
+    QList<QMetaObject::Connection> cameraEditConnections;
     QLabel *viewportEditHintLabel = nullptr;
 
 Q_SIGNALS:

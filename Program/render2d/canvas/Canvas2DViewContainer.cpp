@@ -275,8 +275,11 @@ void Canvas2DView::updateEditModeChrome()
     ensureEditBanner();
     editBreadcrumb->setText(updateEditBanner());
     editModeToggle->setText(viewportCropEditActive() ? tr("Camera") : tr("Crop"));
-    // The switch needs a 3D source to edit a camera with; this canvas has none.
-    editModeToggle->setVisible(false);
+    // The switch is offered for a 3D viewport when there is a 3D source to
+    // edit its camera with.
+    const Viewport *cropped = cropEditViewport();
+    editModeToggle->setVisible(viewport3DSource
+                               && (viewportCameraEditActive() || (cropped && cropped->isThreeD())));
     editBanner->show();
     editBanner->raise();
     updateViewportEditHint();

@@ -57,8 +57,11 @@ bool Canvas2DView::snapThroughViewport(Viewport *viewport, const QPointF &point,
 {
     // A viewport drawn as lines has its line art on the sheet, where the sheet
     // search finds it; a picture is snapped through in the model it shows.
-    if (viewport->rendersAsLines() || !viewport->renderComplete || viewport->renderStale || viewport->isThreeD()
-        || !viewportRenderHost)
+    if (viewport->rendersAsLines() || !viewport->renderComplete || viewport->renderStale)
+        return false;
+    if (viewport->isThreeD())
+        return snapThroughViewport3D(viewport, point, result);
+    if (!viewportRenderHost)
         return false;
     Canvas2DView *host = viewportRenderHost;
     const double scale = std::max(viewport->sourceScaleAttribute().get(), 1.0);
@@ -95,6 +98,36 @@ bool Canvas2DView::snapThroughViewport(Viewport *viewport, const QPointF &point,
     if (own && !own->path.isEmpty() && !own->path.contains(found.point))
         return false;
     *result = found;
+    return true;
+}
+
+bool Canvas2DView::snapThroughViewport3D(Viewport *viewport, const QPointF &point, SnapResult *result) const
+{
+    // A 3D picture has no model plane to search; its visible objects carry the
+    // points their bounds project to on the sheet, and the nearest one within
+    // reach of the pointer is taken.
+    const QPointF local = viewport->mapFromScene(point);
+    const double reach = camera.zoom > 1e-9 ? 12.0 / camera.zoom : 1e10;
+    double best = reach * reach;
+    bool found = false;
+    QPointF nearest;
+    for (const Viewport::IndexEntry &entry : viewport->visibleObjectIndex()) {
+        for (const QPointF &p : entry.footprint) {
+            const double dx = p.x() - local.x(), dy = p.y() - local.y();
+            const double d2 = dx * dx + dy * dy;
+            if (d2 < best) {
+                best = d2;
+                nearest = p;
+                found = true;
+            }
+        }
+    }
+    if (!found)
+        return false;
+    SnapResult taken;
+    taken.kind = SnapKind::Endpoint;
+    taken.point = viewport->mapToScene(nearest);
+    *result = taken;
     return true;
 }
 

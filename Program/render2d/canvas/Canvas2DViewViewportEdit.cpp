@@ -46,19 +46,6 @@ void Canvas2DView::refreshViewportProvider(Viewport *viewport)
         provider->refresh();
 }
 
-bool Canvas2DView::beginViewportCameraEdit(Viewport *viewport)
-{
-    if (!sheetMode || !document || !viewport || !providers.contains(viewport->id()))
-        return false;
-    if (!viewport->isThreeD())
-        return beginViewportCropEdit(viewport);
-    // A 3D viewport's camera is edited in a 3D view laid over it; this canvas
-    // has no 3D source to make one from.
-    finishViewportCropEdit(false);
-    finishViewportCameraEdit(false);
-    return false;
-}
-
 bool Canvas2DView::beginViewportCropEdit(Viewport *viewport)
 {
     if (!sheetMode || !document || !viewport || !providers.contains(viewport->id()))
@@ -131,25 +118,6 @@ void Canvas2DView::cancelViewportCropEdit()
         }
     }
     finishViewportCropEdit(false);
-}
-
-void Canvas2DView::finishViewportCameraEdit(bool commit)
-{
-    if (!viewportCameraEditActive() && !cameraEditTransactionOpen)
-        return;
-    if (cameraEditTransactionOpen && document) {
-        if (commit)
-            document->commitTransaction();
-        else
-            document->abortTransaction();
-    }
-    cameraEditTransactionOpen = false;
-    cameraEditViewportId = UniqueId();
-    if (commit)
-        requestRefresh();
-    updateEditModeChrome();
-    emit containerEditModeChanged();
-    scheduleRepaint();
 }
 
 void Canvas2DView::switchViewportEditKind()

@@ -89,6 +89,8 @@ void Canvas2DView::setViewport3DSource(Viewport3DRenderSource *source)
 {
     if (source == viewport3DSource)
         return;
+    // The camera editor came from the source being replaced.
+    finishViewportCameraEdit(false);
     viewport3DSource = source;
     if (viewportRenderHost && viewportRenderHost != this)
         viewportRenderHost->setViewport3DSource(source);

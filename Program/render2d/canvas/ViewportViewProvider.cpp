@@ -230,7 +230,7 @@ void ViewportViewProvider::render()
         if (!scene || seen.contains(owner))
             continue;
         seen.insert(owner);
-        entries.append({owner, UniqueId(), QString()});
+        entries.append({owner, UniqueId(), QString(), {}});
         entry.visibleIds.insert(owner.toString());
     }
     takeRender(scope, entries, stateKey());
@@ -273,7 +273,7 @@ void ViewportViewProvider::render3D(Viewport3DRenderSource &source)
     QList<Viewport::IndexEntry> entries;
     for (const ViewportScopeRecord &record : snapshot.records) {
         scope.insert(record.objectId);
-        entries.append({record.objectId, record.instanceId, record.featureId});
+        entries.append({record.objectId, record.instanceId, record.featureId, record.footprint});
     }
     takeRender(scope, entries, stateKey());
     update2DRepresentation();

@@ -51,12 +51,14 @@ public:
     void invalidateVisibleIndex();
 
     // One record of the visible-object index: the object drawn and, for parts
-    // of instances, the instance and feature.
+    // of instances, the instance and feature; for a 3D view also the points
+    // its bounds project to, in the viewport's own coordinates.
     struct IndexEntry
     {
         UniqueId objectId;
         UniqueId instanceId;
         QString featureId;
+        QList<QPointF> footprint;
     };
     // visibleObjectIndex: the records of the current index (empty while it is
     // invalidated); setVisibleEntries replaces them and makes the index current.

@@ -59,7 +59,7 @@ void writeScopeSnapshot(Viewport *viewport, const ViewportScopeSnapshot &snapsho
     QList<Viewport::IndexEntry> entries;
     for (const ViewportScopeRecord &record : snapshot.records) {
         ids.append(record.objectId.toString());
-        entries.append({record.objectId, record.instanceId, record.featureId});
+        entries.append({record.objectId, record.instanceId, record.featureId, record.footprint});
     }
     viewport->completedScopeSnapshotAttribute().setValue(scopeSnapshotJson(snapshot, viewport));
     viewport->visibleObjectIdsAttribute().setValue(QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact)));

@@ -242,13 +242,20 @@ bool Viewport3D::eventFilter(QObject *watched, QEvent *event)
     const bool onView = watched == quickView || watched == viewContainer;
     auto *key = keyEvent ? static_cast<QKeyEvent *>(event) : nullptr;
 
-    if (cameraEditModeValue && onView && key && key->key() == Qt::Key_Escape) {
+    // A sheet viewport's camera edit is kept with Return or Enter and dropped
+    // with Escape, as the hint under the sheet's banner says.
+    const bool editKey = key
+        && (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
+    if (cameraEditModeValue && onView && editKey) {
         if (type == QEvent::ShortcutOverride) {
             event->accept();
             return true;
         }
         if (type == QEvent::KeyPress) {
-            Q_EMIT cameraEditEscapeRequested();
+            if (key->key() == Qt::Key_Escape)
+                Q_EMIT cameraEditEscapeRequested();
+            else
+                Q_EMIT cameraEditDoneRequested();
             return true;
         }
     }

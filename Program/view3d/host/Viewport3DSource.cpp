@@ -14,6 +14,7 @@
 #include "scene/data/Viewport.h"
 #include "view3d/assets/MeshLineArt.h"
 #include "view3d/host/Viewport3D.h"
+#include "view3d/host/ViewportPick3D.h"
 #include "view3d/scene/RenderableBake.h"
 #include "view3d/scene/Viewport3DBakeCache.h"
 
@@ -218,6 +219,7 @@ Viewport3DSource::Viewport3DSource(QObject *parent)
 {
     view->setAttribute(Qt::WA_DontShowOnScreen);
     view->hide();
+    installViewportPick3D();
 }
 
 Viewport3DSource::~Viewport3DSource()

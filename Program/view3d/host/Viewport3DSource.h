@@ -76,6 +76,8 @@ public:
     QImage renderImage(Viewport *viewport, const QSize &size) override;
     ViewportLineArt computeLineArt(Viewport *viewport) override;
     ViewportScopeSnapshot computeScopeSnapshot(Viewport *viewport) override;
+    QWidget *createCameraEditor(Viewport *viewport, QWidget *parent, Canvas2DView *fallbackCanvas,
+                                const ViewportCameraEditHooks &hooks) override;
     QSet<UniqueId> hiddenObjectIds(Viewport *viewport) const;
 
 private:
