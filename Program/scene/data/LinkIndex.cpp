@@ -33,11 +33,14 @@ QList<UniqueId> linkIndexCopyOf(const LinkIndexMap &map, const UniqueId &key)
 // Enters the pairs of the lists into parts, keyed by one side of the pair and
 // holding the other. First the part of every pair's key is found, a list per
 // task; then each part is filled by a task of its own from the pairs of its
-// part. Pairs with the same key come in stretches (the objects of a layer, the
-// links of one source): one lookup per stretch, and every set is given its room
-// before it is filled.
+// part. Pairs with the same key come in stretches (the links of one source):
+// one lookup per stretch. fewKeys: the keys are few and their sets large (the
+// layers, types and spaces every object names), so each set is given its room
+// before it is filled; otherwise the keys are many and their sets short, and only
+// the map is given its room, one place per stretch.
 template <typename Key, typename Value>
-void linkIndexEnter(LinkIndex::Parts &parts, const std::vector<const LinkIndex::Pairs *> &lists, Key key, Value value)
+void linkIndexEnter(LinkIndex::Parts &parts, const std::vector<const LinkIndex::Pairs *> &lists, Key key, Value value,
+                    bool fewKeys)
 {
     std::vector<std::vector<quint8>> partsOfPairs(lists.size());
     runParallelChunks(qsizetype(lists.size()), 1, [&](qsizetype from, qsizetype to) {
@@ -53,40 +56,43 @@ void linkIndexEnter(LinkIndex::Parts &parts, const std::vector<const LinkIndex::
     });
     runParallelChunks(LinkIndex::kParts, 1, [&](qsizetype part, qsizetype) {
         LinkIndexMap &map = parts[size_t(part)];
-        QHash<UniqueId, qsizetype> counts;
-        for (size_t l = 0; l < lists.size(); ++l) {
-            const LinkIndex::Pairs &pairs = *lists[l];
-            const std::vector<quint8> &partOfPair = partsOfPairs[l];
-            qsizetype *count = nullptr;
-            for (size_t i = 0; i < pairs.size(); ++i) {
-                if (partOfPair[i] != part) {
-                    count = nullptr;
-                    continue;
+        // The pairs of this part, stretch by stretch.
+        const auto eachStretch = [&](const auto &stretch) {
+            for (size_t l = 0; l < lists.size(); ++l) {
+                const LinkIndex::Pairs &pairs = *lists[l];
+                const std::vector<quint8> &partOfPair = partsOfPairs[l];
+                for (size_t i = 0; i < pairs.size();) {
+                    size_t end = i + 1;
+                    while (end < pairs.size() && key(pairs[end]) == key(pairs[i]))
+                        ++end;
+                    if (partOfPair[i] == part)
+                        stretch(pairs, i, end);
+                    i = end;
                 }
-                if (!count || key(pairs[i]) != key(pairs[i - 1]))
-                    count = &counts[key(pairs[i])];
-                ++*count;
             }
+        };
+        if (fewKeys) {
+            QHash<UniqueId, qsizetype> counts;
+            eachStretch([&](const LinkIndex::Pairs &pairs, size_t from, size_t to) {
+                counts[key(pairs[from])] += qsizetype(to - from);
+            });
+            if (counts.isEmpty())
+                return;
+            map.reserve(map.size() + counts.size());
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+                map[it.key()].reserveMore(it.value());
+        } else {
+            qsizetype stretches = 0;
+            eachStretch([&](const LinkIndex::Pairs &, size_t, size_t) { ++stretches; });
+            if (stretches == 0)
+                return;
+            map.reserve(map.size() + stretches);
         }
-        if (counts.isEmpty())
-            return;
-        map.reserve(map.size() + counts.size());
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-            map[it.key()].reserveMore(it.value());
-        for (size_t l = 0; l < lists.size(); ++l) {
-            const LinkIndex::Pairs &pairs = *lists[l];
-            const std::vector<quint8> &partOfPair = partsOfPairs[l];
-            LinkIdSet *set = nullptr;
-            for (size_t i = 0; i < pairs.size(); ++i) {
-                if (partOfPair[i] != part) {
-                    set = nullptr;
-                    continue;
-                }
-                if (!set || key(pairs[i]) != key(pairs[i - 1]))
-                    set = &map[key(pairs[i])];
-                set->insert(value(pairs[i]));
-            }
-        }
+        eachStretch([&](const LinkIndex::Pairs &pairs, size_t from, size_t to) {
+            LinkIdSet &set = map[key(pairs[from])];
+            for (size_t i = from; i < to; ++i)
+                set.insert(value(pairs[i]));
+        });
     });
 }
 
@@ -128,14 +134,14 @@ void LinkIndex::addReferrers(const std::vector<const Pairs *> &lists)
 {
     linkIndexEnter(
         m_referrers, lists, [](const Pairs::value_type &pair) -> const UniqueId & { return pair.second; },
-        [](const Pairs::value_type &pair) -> const UniqueId & { return pair.first; });
+        [](const Pairs::value_type &pair) -> const UniqueId & { return pair.first; }, true);
 }
 
 void LinkIndex::addTargets(const std::vector<const Pairs *> &lists)
 {
     linkIndexEnter(
         m_targets, lists, [](const Pairs::value_type &pair) -> const UniqueId & { return pair.first; },
-        [](const Pairs::value_type &pair) -> const UniqueId & { return pair.second; });
+        [](const Pairs::value_type &pair) -> const UniqueId & { return pair.second; }, false);
 }
 
 void LinkIndex::removeLink(const UniqueId &source, const UniqueId &target)
