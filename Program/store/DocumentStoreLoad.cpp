@@ -12,6 +12,7 @@
 #include "scene/data/LinkAttributes.h"
 #include "scene/data/LinkIndex.h"
 #include "scene/data/ParallelChunks.h"
+#include "scene/data/PoolHelpers.h"
 #include "scene/data/SceneObject.h"
 #include "scene/data/SortKey.h"
 #include "diagnostics/PerfCounters.h"
@@ -34,6 +35,7 @@
 #include <QtConcurrentRun>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -128,10 +130,12 @@ ViewState documentStoreLoadViewFrame(const QJsonObject &frame)
     return state;
 }
 
-// The link index of a load, entered on two threads of the pool: the sources'
-// lists while the links are still being resolved, from each stretch of objects
-// once it is resolved, and the targets' sets once every link is. Nothing reads
-// the index until join() returns.
+// The link index of a load, entered on the pool: the sources' lists while the
+// links are still being resolved, from each stretch of objects once it is
+// resolved, and the targets' sets once every link is. The targets' sets are
+// entered by a helper of the pool, or by the thread that joins when it gets there
+// first, so that a busy pool keeps nobody waiting. Nothing reads the index until
+// join() returns.
 class DocumentStoreLoadLinkIndex
 {
 public:
@@ -165,18 +169,19 @@ public:
         m_more.wakeOne();
         if (m_parts.empty())
             return;
-        m_referrers = QtConcurrent::run(QThreadPool::globalInstance(),
-                                        [this] { m_document->linkIndex().addReferrers(lists(0, m_parts.size())); });
+        m_referrers.emplace(1, [this] { enterReferrers(); });
     }
 
     // Returns once every pair handed over is in the index.
     void join()
     {
         resolved();
+        if (m_referrers) {
+            enterReferrers();
+            m_referrers->wait();
+        }
         if (m_targets.isValid())
             m_targets.waitForFinished();
-        if (m_referrers.isValid())
-            m_referrers.waitForFinished();
         m_document->linkIndexStale = false;
     }
 
@@ -188,6 +193,13 @@ private:
         for (size_t i = from; i < to; ++i)
             out.push_back(&m_parts[i]);
         return out;
+    }
+
+    // Once, by whoever comes first.
+    void enterReferrers()
+    {
+        if (!m_referrersTaken.exchange(true))
+            m_document->linkIndex().addReferrers(lists(0, m_parts.size()));
     }
 
     void enterTargets()
@@ -214,7 +226,8 @@ private:
     std::deque<LinkIndex::Pairs> m_parts; // elements stay where they are as more come
     bool m_resolved = false;
     QFuture<void> m_targets;
-    QFuture<void> m_referrers;
+    std::atomic<bool> m_referrersTaken{false};
+    std::optional<PoolHelpers> m_referrers;
 };
 
 // What makes an object the load made plain for the sort-key pass: the only

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,7 @@ public:
     // The two directions of addLinks on their own. Each touches only its own half,
     // so the two may run on two threads at once, and the lists of one may reach
     // it in several calls; both given the same pairs, they do what addLinks does.
+    // Each fills its half's parts side by side on the thread pool.
     void addReferrers(const std::vector<const Pairs *> &lists);
     void addTargets(const std::vector<const Pairs *> &lists);
     void removeLink(const UniqueId &source, const UniqueId &target);
@@ -35,13 +37,20 @@ public:
     void removeObject(const UniqueId &id);
     QList<UniqueId> referrersOf(const UniqueId &id) const;
     QList<UniqueId> targetsOf(const UniqueId &id) const;
-    bool isEmpty() const { return m_referrers.isEmpty() && m_targets.isEmpty(); }
+    bool isEmpty() const;
+
+    // Each direction is kept in parts, an id always in the same part, so that a
+    // load of many links fills the parts of one direction on several threads.
+    static constexpr int kParts = 16;
+    using Map = QHash<UniqueId, LinkIdSet>;
+    using Parts = std::array<Map, kParts>;
+    static int partOf(const UniqueId &id);
 
 private:
-    // Both maps hold the same pairs: a pair is new to one exactly when it is new
-    // to the other.
-    QHash<UniqueId, LinkIdSet> m_referrers; // target -> sources
-    QHash<UniqueId, LinkIdSet> m_targets;   // source -> targets
+    // Both directions hold the same pairs: a pair is new to one exactly when it is
+    // new to the other.
+    Parts m_referrers; // target -> sources
+    Parts m_targets;   // source -> targets
 };
 
 } // namespace Vorn

@@ -108,6 +108,45 @@ TEST(LinkIndexTest, RemoveObjectTakesOutBothRoles)
     EXPECT_EQ(index.targetsOf(UniqueId()), QList<UniqueId>{a});
 }
 
+// Many links entered in bulk, in lists over several calls with repeats and
+// long stretches of one key (a layer every object names), hold exactly what
+// entering them one by one holds, and come out again one object at a time.
+TEST(LinkIndexTest, BulkEntryHoldsWhatSingleLinksHold)
+{
+    std::vector<UniqueId> ids(600);
+    for (UniqueId &id : ids)
+        id = UniqueId::create();
+    const UniqueId layer = UniqueId::create();
+    std::vector<LinkIndex::Pairs> lists(6);
+    LinkIndex single;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        LinkIndex::Pairs &pairs = lists[i * lists.size() / ids.size()];
+        for (const UniqueId &target : {layer, ids[(i * 7 + 3) % ids.size()], ids[(i * 7 + 3) % ids.size()]}) {
+            pairs.emplace_back(ids[i], target);
+            single.addLink(ids[i], target);
+        }
+    }
+    LinkIndex bulk;
+    bulk.addLinks(lists[0]);
+    bulk.addTargets({&lists[1], &lists[2]});
+    bulk.addReferrers({&lists[1], &lists[2]});
+    bulk.addLinks({&lists[3], &lists[4], &lists[5], &lists[0]});
+
+    const auto asSet = [](const QList<UniqueId> &list) { return QSet<UniqueId>(list.cbegin(), list.cend()); };
+    ids.push_back(layer);
+    for (const UniqueId &id : ids) {
+        const QList<UniqueId> referrers = bulk.referrersOf(id);
+        const QList<UniqueId> targets = bulk.targetsOf(id);
+        EXPECT_EQ(referrers.size(), asSet(referrers).size());
+        EXPECT_EQ(asSet(referrers), asSet(single.referrersOf(id)));
+        EXPECT_EQ(asSet(targets), asSet(single.targetsOf(id)));
+    }
+    EXPECT_EQ(bulk.referrersOf(layer).size(), qsizetype(ids.size() - 1));
+    for (const UniqueId &id : ids)
+        bulk.removeObject(id);
+    EXPECT_TRUE(bulk.isEmpty());
+}
+
 // ---- Single links ---------------------------------------------------------
 
 TEST_F(LinksTest, SetCompareAndIndexUpkeep)
