@@ -22,8 +22,7 @@ bool catalogBundleKeepsUnit(QChar unit)
         return (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') || (code >= '0' && code <= '9')
             || code == '-' || code == '.' || code == '_';
     }
-    if (unit.isSurrogate())
-        return false;
+    // A lone surrogate half is of category Cs, neither letter nor number.
     return unit.isLetter() || unit.isNumber();
 }
 

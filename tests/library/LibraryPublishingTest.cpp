@@ -231,6 +231,16 @@ TEST_F(LibraryPublishing, LaterRunsReuseRebuildAndPrune)
     EXPECT_TRUE(QFile::exists(out + QStringLiteral("/assets/.keep")));
     EXPECT_FALSE(Vorn::readPublishState(QDir(out), &format).contains(QStringLiteral("\u03b1\u03b2")));
     EXPECT_EQ(manifest().value("assets").toArray().size(), 2);
+
+    // A state entry that names any other file is not taken over: the manifest
+    // never points outside the bundle's payloads.
+    state = Vorn::readPublishState(QDir(out), &format);
+    state[QStringLiteral("b-two")].rel = QStringLiteral("manifest.json");
+    ASSERT_TRUE(Vorn::writePublishState(QDir(out), state, nullptr));
+    ASSERT_EQ(Vorn::runPublishLibrary(db, out, 6), 0);
+    EXPECT_TRUE(entry(QStringLiteral("b-two")).value("payload")["url"].toString().startsWith("/assets/b-two/"));
+    EXPECT_EQ(Vorn::readPublishState(QDir(out), &format).value(QStringLiteral("b-two")).rel,
+              entry(QStringLiteral("b-two")).value("payload")["url"].toString().mid(1));
 }
 
 TEST_F(LibraryPublishing, AFailedWriteKeepsTheLastManifestAndState)
