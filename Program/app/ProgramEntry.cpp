@@ -12,6 +12,7 @@
 #include "app/SplashScreen.h"
 #include "app/StartupPlan.h"
 #include "app/GdtfLibraryModes.h"
+#include "app/PublishLibraryMode.h"
 #include "app/GdtfTestModes.h"
 #include "app/MvrTestModes.h"
 #include "app/LibraryModes.h"
@@ -64,6 +65,7 @@ void programRegisterModes()
     registerSceneSelfTestModes();
     registerLibraryModes();
     registerGdtfLibraryModes();
+    registerPublishLibraryMode();
     registerGdtfTestModes();
     registerMvrTestModes();
     registerSvgBuildMode();
