@@ -159,8 +159,6 @@ void CanvasSurface::initialize(QRhiCommandBuffer *)
     camera.viewportHeight = height();
     if (sceneMode) {
         renderer.initResources(rhiInUse, renderPass, sampleCount);
-        if (sceneRect.width() > 0.0 && sceneRect.height() > 0.0)
-            camera.fitRect(sceneRect, 0.1);
         return;
     }
 
@@ -184,7 +182,31 @@ void CanvasSurface::initialize(QRhiCommandBuffer *)
     testStrokeVertexBuffer = make(QRhiBuffer::VertexBuffer,
                                   testStroke.vertices.size() * qsizetype(sizeof(StrokeVertex)));
     testStrokeIndexBuffer = make(QRhiBuffer::IndexBuffer, testStroke.indices.size() * qsizetype(sizeof(quint32)));
-    camera.fitRect(testFill.bounds, 0.15);
+}
+
+void CanvasSurface::exposeEvent(QExposeEvent *event)
+{
+    // Framed as the window first comes up, before its first frame is asked
+    // for: a pan or zoom made before that frame is drawn then starts from
+    // this view and is kept.
+    if (isExposed() && !viewFitted)
+        fitInitialView();
+    RhiWindow::exposeEvent(event);
+}
+
+void CanvasSurface::fitInitialView()
+{
+    camera.viewportWidth = width();
+    camera.viewportHeight = height();
+    if (sceneMode) {
+        if (sceneRect.width() > 0.0 && sceneRect.height() > 0.0)
+            camera.fitRect(sceneRect, 0.1);
+    } else {
+        if (!testGeometryBuilt)
+            buildTestStar();
+        camera.fitRect(testFill.bounds, 0.15);
+    }
+    viewFitted = true;
 }
 
 void CanvasSurface::render(QRhiCommandBuffer *cb)

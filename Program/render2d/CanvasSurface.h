@@ -48,6 +48,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void exposeEvent(QExposeEvent *event) override;
 
     void initialize(QRhiCommandBuffer *cb) override;
     void render(QRhiCommandBuffer *cb) override;
@@ -56,6 +57,7 @@ protected:
 
 private:
     void buildDemoScene();
+    void fitInitialView();
     void buildTestStar();
     void deleteTestBuffers();
 
@@ -66,6 +68,7 @@ private:
     bool sceneMode = false;
     Scene2DRenderer renderer;
     QRectF sceneRect{0.0, 0.0, 0.0, 0.0};
+    bool viewFitted = false;
     bool panning = false;
     QPoint lastPanPos{0, 0};
     StencilFillGeometry testFill;

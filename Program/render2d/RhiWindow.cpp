@@ -52,15 +52,15 @@ void RhiWindow::exposeEvent(QExposeEvent *)
 {
     if (!isExposed() || !ensureRhi())
         return;
-    // The first frame is drawn at once, so the window never comes up empty.
-    // Later exposures (a window system often sends several while it maps and
-    // places a window) ask for a frame instead: it joins whatever else asks for
-    // one meanwhile, so a large drawing, whose every frame costs the GPU driver
-    // seconds in software, is drawn once instead of once per exposure.
-    if (frameCount == 0)
-        renderFrame();
-    else
-        requestUpdate();
+    // Every exposure asks for a frame rather than drawing one on the spot: the
+    // request is answered at the next turn of the event loop, so the first
+    // frame joins whatever is asked for as the window comes up (the further
+    // exposures a window system sends while it maps and places a window, the
+    // framing of the drawing just opened). A large drawing, whose every frame
+    // costs the GPU driver seconds in software, is then drawn once, at the
+    // view the person is meant to see, instead of once per exposure and again
+    // for the framing.
+    requestUpdate();
 }
 
 bool RhiWindow::event(QEvent *event)

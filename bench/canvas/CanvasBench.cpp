@@ -196,7 +196,8 @@ void BM_CanvasOpen(benchmark::State &state)
     state.counters["rebuild_us_per_obj"] = rebuildS * 1e6 / n / kCanvasBenchObjects;
     // Where the time from the loaded drawing to its first frame goes: the view
     // providers (rebuild_ms), then showing the window until it is on screen
-    // (its first frame is drawn on the way), the renderer's own work in
+    // (its first frame is asked for then and drawn after the framing, which it
+    // joins; frames counts the frames drawn), the renderer's own work in
     // render() over every frame until the drawing is shown (the tessellation,
     // tile bake and upload of its full rebuild among it), and the rest (the GPU
     // driver drawing and presenting, window system).

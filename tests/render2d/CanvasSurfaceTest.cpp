@@ -2,7 +2,8 @@
 // mouse, middle-button panning, resizing that keeps the view, repaints only
 // for a new clear colour; under an X server both modes draw real frames, and
 // exposures that come after the first frame (a window system sends several
-// while it maps and places a window) are drawn in one frame, showing the scene.
+// while it maps and places a window) are drawn in one frame, showing the scene;
+// a view change made as the window comes up is in its very first frame.
 
 #include "GpuTestSupport.h"
 
@@ -235,6 +236,81 @@ TEST_F(CanvasSurfaceTest, LaterExposuresJoinOneFrame)
     const QColor star = grabbed.pixelColor(shown->currentCamera().worldToScreen(QPointF(630, 480)).toPoint());
     EXPECT_GT(star.red(), 180) << star.name().toStdString();
     EXPECT_LT(star.blue(), 80) << star.name().toStdString();
+}
+
+// Where the star's centre was on screen in each frame the surface drew, in
+// order. A frame is drawn inside one event; the view it was drawn at is the
+// one found when the next event comes (nothing moves the view in between).
+class StarPerFrame : public QObject
+{
+public:
+    explicit StarPerFrame(CanvasSurface *watched)
+        : surface(watched)
+    {
+        surface->installEventFilter(this);
+    }
+    const QList<QPoint> &frames()
+    {
+        catchUp();
+        return drawn;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *) override
+    {
+        catchUp();
+        return false;
+    }
+
+private:
+    void catchUp()
+    {
+        while (drawn.size() < surface->framesRendered())
+            drawn.append(surface->currentCamera().worldToScreen(QPointF(630, 480)).toPoint());
+    }
+    CanvasSurface *surface;
+    QList<QPoint> drawn;
+};
+
+TEST_F(CanvasSurfaceTest, ViewChangedAsTheWindowComesUpIsItsFirstFrame)
+{
+    if (const char *missing = windowGlMissing())
+        GTEST_SKIP() << missing;
+    auto shown = std::make_unique<CanvasSurface>();
+    shown->loadDemoScene();
+    shown->resize(320, 240);
+    StarPerFrame frames(shown.get());
+    shown->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown.get()));
+
+    // Panned with the middle button in the same turn of the event loop as the
+    // window came on screen, as a drawing is framed when it opens: the first
+    // frame is already at the new view, never at the one before it.
+    const QPoint unpanned = shown->currentCamera().worldToScreen(QPointF(630, 480)).toPoint();
+    const QPoint from(160, 120);
+    const QPoint to(200, 150);
+    const auto pan = [&shown](QEvent::Type type, const QPoint &at, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, shown->mapToGlobal(at), Qt::MiddleButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(shown.get(), &event);
+    };
+    pan(QEvent::MouseButtonPress, from, Qt::MiddleButton);
+    pan(QEvent::MouseMove, to, Qt::MiddleButton);
+    pan(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    const auto settled = [&shown] {
+        return shown->framesRendered() > 0 && !QWindowPrivate::get(shown.get())->updateRequestPending;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(settled, 5000));
+    const QPoint star = shown->currentCamera().worldToScreen(QPointF(630, 480)).toPoint();
+    EXPECT_EQ(star - unpanned, to - from);
+    ASSERT_FALSE(frames.frames().isEmpty());
+    EXPECT_EQ(frames.frames().first(), star) << "first frame drawn with the star at " << frames.frames().first().x()
+                                             << "," << frames.frames().first().y();
+
+    const QImage grabbed = shown->screen()->grabWindow(shown->winId()).toImage();
+    ASSERT_FALSE(grabbed.isNull());
+    const QColor c = grabbed.pixelColor(star);
+    EXPECT_GT(c.red(), 180) << c.name().toStdString() << " at " << star.x() << "," << star.y();
+    EXPECT_LT(c.blue(), 80) << c.name().toStdString();
 }
 
 } // namespace
