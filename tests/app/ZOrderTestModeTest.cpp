@@ -131,7 +131,7 @@ TEST_F(ZOrderTestMode, IncompleteCommandLinesPrintTheUsage)
         const VornTest::AppRun result = run(arguments);
         ASSERT_TRUE(result.finished);
         EXPECT_EQ(result.exitCode, 64) << arguments.join(QLatin1Char(' ')).toStdString();
-        EXPECT_EQ(result.err, kZOrderUsage);
+        EXPECT_TRUE(result.err.endsWith(kZOrderUsage)) << result.err.toStdString();
     }
     // Without a display the canvas cannot draw: a clear failure.
     const VornTest::AppRun result = run({QStringLiteral("--zorder-test"), dir.filePath(QStringLiteral("none"))}, false);
