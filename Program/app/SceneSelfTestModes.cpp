@@ -1,10 +1,12 @@
-// The command lines of the headless modes that drive the 3D scene and the
-// project store: their arguments read, the usage line and exit code 64 when
+// The command lines of the headless modes that drive the 3D scene, the 2D
+// canvas's stacking order and the project store: their arguments read, the usage line and exit code 64 when
 // they are incomplete, otherwise the self-test routine's own exit code.
 
 #include "app/SceneSelfTestModes.h"
 
+#include "app/HeadlessArguments.h"
 #include "app/HeadlessModes.h"
+#include "devtools/benches/ZOrderTest.h"
 #include "devtools/selftests/AltDup3DTest.h"
 #include "devtools/selftests/Group3DTest.h"
 #include "devtools/selftests/HlrFixture.h"
@@ -13,7 +15,11 @@
 #include "devtools/selftests/TiltedPairTest.h"
 #include "devtools/selftests/ViewportLineArtDump.h"
 
+#include <QRegularExpression>
+#include <QSize>
+
 #include <cstdio>
+#include <cstdlib>
 
 namespace Vorn {
 
@@ -69,6 +75,42 @@ int runHlrFixtureMode(const QStringList &arguments)
     return runHlrFixture(output, meshes, scene);
 }
 
+// zOrderSize: "WxH" as a pixel size (a number too large for an int counts as
+// 0); anything else gives the default 1600 x 1000.
+QSize zOrderSize(const QString &value)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\d+)x(\\d+)$"));
+    const QRegularExpressionMatch match = pattern.match(value);
+    if (!match.hasMatch())
+        return QSize(1600, 1000);
+    bool ok = false;
+    int width = match.captured(1).toInt(&ok, 10);
+    if (!ok)
+        width = 0;
+    int height = match.captured(2).toInt(&ok, 10);
+    if (!ok)
+        height = 0;
+    return QSize(width, height);
+}
+
+// runZOrderMode: the stacking-order test ends the process itself once its
+// output is flushed, skipping the application's teardown.
+int runZOrderMode(const QStringList &arguments)
+{
+    const QString output = sceneModeArgument(arguments, "--zorder-test", 1);
+    if (output.isEmpty() || output.startsWith(QLatin1String("--")))
+        return sceneModeUsage(
+            "Usage: MirlowApp --zorder-test <outDir> [--scene overlap|dense] [--baseline <dir>] [--size WxH]\n");
+    QString scene = optionValue(arguments, QStringLiteral("--scene"));
+    if (scene.isEmpty())
+        scene = QStringLiteral("overlap");
+    const QSize size = zOrderSize(optionValue(arguments, QStringLiteral("--size")));
+    const QString baseline = optionValue(arguments, QStringLiteral("--baseline"));
+    const int code = runZOrderTest(output, scene, baseline, size);
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
 int runTiltedPairMode(const QStringList &arguments)
 {
     QString output = sceneModeArgument(arguments, "--tilted-pair-test", 1);
@@ -88,6 +130,7 @@ void registerSceneSelfTestModes()
     registerHeadlessMode(QStringLiteral("--alt-dup-3d-test"), [](const QStringList &) { return runAltDup3DTest(); });
     registerHeadlessMode(QStringLiteral("--tilted-pair-test"), &runTiltedPairMode);
     registerHeadlessMode(QStringLiteral("--stage-deck-test"), [](const QStringList &) { return runStageDeckTest(); });
+    registerHeadlessMode(QStringLiteral("--zorder-test"), &runZOrderMode);
 }
 
 } // namespace Vorn

@@ -138,10 +138,41 @@ void RhiWindow::renderFrame()
         initialized = true;
     }
     render(cb);
+    if (pendingReadback)
+        enqueueReadback(cb);
     ownedRhi->endFrame(swapChain);
     ++frameCount;
     if (wantsAnotherFrame())
         requestUpdate();
+}
+
+void RhiWindow::enqueueReadback(QRhiCommandBuffer *cb)
+{
+    // A readback without a texture reads the swap chain's back buffer once the
+    // pass is over; OpenGL resolves a multisampled default framebuffer itself.
+    QRhiResourceUpdateBatch *batch = ownedRhi->nextResourceUpdateBatch();
+    batch->readBackTexture(QRhiReadbackDescription(), pendingReadback);
+    cb->resourceUpdate(batch);
+}
+
+QImage RhiWindow::grabFramebuffer()
+{
+    if (!ownedRhi || !swapChain || !isExposed())
+        return {};
+    QRhiReadbackResult readback;
+    bool delivered = false;
+    readback.completed = [&delivered] { delivered = true; };
+    pendingReadback = &readback;
+    renderFrame();
+    pendingReadback = nullptr;
+    const QSize size = readback.pixelSize;
+    if (!delivered || size.isEmpty() || readback.data.size() < qsizetype(size.width()) * size.height() * 4)
+        return {};
+    const QImage wrapped(reinterpret_cast<const uchar *>(readback.data.constData()), size.width(), size.height(),
+                         size.width() * 4, QImage::Format_RGBA8888_Premultiplied);
+    // OpenGL's rows run bottom up; mirrored() and copy() both detach from the
+    // readback's bytes.
+    return ownedRhi->isYUpInFramebuffer() ? wrapped.mirrored() : wrapped.copy();
 }
 
 void RhiWindow::teardownRhi()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QWindow>
 
 #include <memory>
@@ -11,6 +12,7 @@ class QRhiRenderBuffer;
 class QRhiRenderPassDescriptor;
 class QRhiRenderTarget;
 class QRhiSwapChain;
+struct QRhiReadbackResult;
 
 namespace Vorn {
 
@@ -36,6 +38,10 @@ public:
     [[nodiscard]] QRhiRenderTarget *currentRenderTarget() const;
     // framesRendered: frames recorded so far.
     [[nodiscard]] int framesRendered() const { return frameCount; }
+    // grabFramebuffer: renders a new frame at once and returns what it put in
+    // the window's back buffer, top row first; a null image while the window
+    // has no QRhi or is not exposed (nothing can be drawn then).
+    [[nodiscard]] QImage grabFramebuffer();
 
 protected:
     // The hooks of the render loop.
@@ -54,6 +60,8 @@ private:
     [[nodiscard]] bool ensureRhi();
     [[nodiscard]] bool resizeSwapChain();
     void renderFrame();
+    // enqueueReadback: asks for the back buffer of the frame being recorded.
+    void enqueueReadback(QRhiCommandBuffer *cb);
 
     std::unique_ptr<QOffscreenSurface> fallbackSurface;
     std::unique_ptr<QRhi> ownedRhi;
@@ -64,6 +72,9 @@ private:
     int samples = 1;
     bool initialized = false;
     int frameCount = 0;
+    // pendingReadback: where the frame being recorded delivers its pixels
+    // (grabFramebuffer only).
+    QRhiReadbackResult *pendingReadback = nullptr;
 };
 
 } // namespace Vorn

@@ -92,10 +92,11 @@ TEST(ProgramEntry, ModesNotInThisBuildFail)
     AppTest::app();
     QTemporaryDir profile;
     const AppTest::AppRun run =
-        AppTest::runApp({QStringLiteral("--zorder-test"), QStringLiteral("out")}, AppTest::appEnvironment(profile.path()));
+        AppTest::runApp({QStringLiteral("--perf-lifecycle"), QStringLiteral("out.csv")},
+                        AppTest::appEnvironment(profile.path()));
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("MirlowApp: --zorder-test is not available in this build.")));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("MirlowApp: --perf-lifecycle is not available in this build.")));
     EXPECT_FALSE(run.out.contains(QStringLiteral("startup: window shown")));
 }
 
