@@ -10,6 +10,7 @@
 
 #include "render2d/canvas/Canvas2DView.h"
 #include "render2d/canvas/CanvasRenderWindow.h"
+#include "render2d/canvas/ViewportViewProvider.h"
 #include "scene/data/PaperProperties.h"
 #include "scene/data/Viewport.h"
 #include "tools/ViewportPicking.h"
@@ -85,7 +86,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         window = view->renderWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        ASSERT_EQ(view->flushViewportRenders(true), 1);
+        // The view may already have drawn the viewport while it came up (on a
+        // quiet machine its render pump runs with the first frame); either way
+        // the viewport has its picture before the test begins.
+        ASSERT_LE(view->flushViewportRenders(true), 1);
+        auto *provider = qobject_cast<ViewportViewProvider *>(view->viewProviderFor(viewport));
+        ASSERT_TRUE(provider);
+        ASSERT_TRUE(provider->hasRender);
+        ASSERT_FALSE(provider->picture.isNull());
     }
     void TearDown() override
     {
