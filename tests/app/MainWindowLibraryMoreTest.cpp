@@ -258,6 +258,11 @@ TEST(MainWindowLibraryMore, TheRequestTileMailsOneRequest)
         QListWidgetItem *request = nullptr;
         VORN_ASSERT_SOON((request = grid->count() ? grid->item(grid->count() - 1) : nullptr)
                          && request->data(Vorn::RequestTileRole).toBool());
+        // A source that answers late (the catalog) fills the grid again; let
+        // that happen before the tile is clicked, then take the tile anew.
+        library.driver.settle();
+        request = grid->count() ? grid->item(grid->count() - 1) : nullptr;
+        ASSERT_TRUE(request && request->data(Vorn::RequestTileRole).toBool());
         EXPECT_EQ(request->text(), QStringLiteral("Request \u201czebra stand\u201d"));
         const QPoint at = grid->visualItemRect(request).center();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
@@ -271,6 +276,8 @@ TEST(MainWindowLibraryMore, TheRequestTileMailsOneRequest)
         EXPECT_EQ(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded),
                   QStringLiteral("I searched for \"zebra stand\" in the library but couldn't find what I was "
                                  "expecting. I was trying to find: "));
+        request = grid->count() ? grid->item(grid->count() - 1) : nullptr;
+        ASSERT_TRUE(request);
         EXPECT_FALSE(request->flags() & Qt::ItemIsSelectable);
     }
     QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));

@@ -727,6 +727,10 @@ TEST(MainWindowLibrary, ReplaceInstancesPicksAnotherAssetInOneStep)
     // The library's item menu of "Chair", still used once.
     library.open(QStringLiteral("document"));
     VORN_ASSERT_SOON(library.tile(QStringLiteral("Chair")));
+    // Opening the source can leave a refill of the grid pending; let it run
+    // before the tile is found and clicked, or the click can land where a
+    // tile has just moved.
+    library.driver.settle();
     listed.clear();
     pickInLibraryDialog(QStringLiteral("bench"), &seen, &listed, &title);
     const int beforePanel = library.steps();
